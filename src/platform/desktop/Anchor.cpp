@@ -1,0 +1,1 @@
+// The desktop back-end library; see the other files in this folder.
