@@ -1,0 +1,147 @@
+#pragma once
+// Per-class tables of inspectable fields and callable methods.
+//
+// Behaviours are reached by name from outside the C++ type system in two places: scheduled
+// calls name the method to run ("GrantReward_Internal" in 1 s), and the automation driver and
+// in-game inspector read fields by the names designers use. Each class builds one ClassInfo,
+// chained to its base class's, listing both.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+class Component;
+class SceneObject;
+
+// Path of an object for inspection ("Canvas/Panel[1]/Label"), or null for none.
+nlohmann::json InspectObjectPath(const SceneObject* object);
+nlohmann::json InspectComponentPath(const Component* component);
+
+// --- value conversion for inspection ----------------------------------------------------------
+template <class T>
+nlohmann::json Inspect(const T& value);
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+nlohmann::json Inspect(const T& value) {
+    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<std::underlying_type_t<T>>(value);
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        return nlohmann::json::array({value.x, value.y});
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        return nlohmann::json::array({value.x, value.y, value.z});
+    } else if constexpr (std::is_same_v<T, Quat>) {
+        return nlohmann::json::array({value.x, value.y, value.z, value.w});
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return nlohmann::json::array({value.r, value.g, value.b, value.a});
+    } else if constexpr (detail::IsVector<T>::value) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : value) out.push_back(Inspect(item));
+        return out;
+    } else if constexpr (detail::IsRef<T>::value) {
+        return Inspect(value.get());
+    } else if constexpr (std::is_pointer_v<T>) {
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_base_of_v<SceneObject, Pointee>)
+            return InspectObjectPath(value);
+        else if constexpr (std::is_base_of_v<Component, Pointee>)
+            return InspectComponentPath(value);
+        else
+            return value ? nlohmann::json("<pointer>") : nlohmann::json(nullptr);
+    } else {
+        return nlohmann::json("<not inspectable>");
+    }
+}
+
+// --- class tables --------------------------------------------------------------------------------
+class ClassInfo {
+public:
+    using Getter = std::function<nlohmann::json(const Component&)>;
+    using Method = std::function<void(Component&)>;
+
+    ClassInfo(std::string name, const ClassInfo* base) : name_(std::move(name)), base_(base) {}
+
+    std::string_view name() const { return name_; }
+    const ClassInfo* base() const { return base_; }
+    // True for this class or any class it derives from.
+    bool IsA(std::string_view className) const;
+
+    // Looked up in this class first, then its bases. Null when unknown.
+    const Getter* FindField(std::string_view field) const;
+    const Method* FindMethod(std::string_view method) const;
+    // Every field name, bases first.
+    std::vector<std::string> FieldNames() const;
+
+    void AddField(std::string name, Getter getter) { fields_[std::move(name)] = std::move(getter); }
+    void AddMethod(std::string name, Method method) { methods_[std::move(name)] = std::move(method); }
+
+private:
+    std::string name_;
+    const ClassInfo* base_;
+    std::map<std::string, Getter, std::less<>> fields_;
+    std::map<std::string, Method, std::less<>> methods_;
+};
+
+// Fluent helper used inside a class's StaticClass():
+//   static const ClassInfo info = ClassBuilder<Foo>("Foo", &Base::StaticClass())
+//       .Field("speed", &Foo::speed).Method("Grant_Internal", &Foo::Grant_Internal).Build();
+template <class C>
+class ClassBuilder {
+public:
+    ClassBuilder(std::string name, const ClassInfo* base) : info_(std::move(name), base) {}
+
+    template <class T>
+    ClassBuilder& Field(std::string name, T C::*member) {
+        info_.AddField(std::move(name), [member](const Component& c) {
+            return Inspect(static_cast<const C&>(c).*member);
+        });
+        return *this;
+    }
+    // A computed field, for state that is not a plain member.
+    template <class F>
+    ClassBuilder& Computed(std::string name, F getter) {
+        info_.AddField(std::move(name), [getter](const Component& c) {
+            return Inspect(getter(static_cast<const C&>(c)));
+        });
+        return *this;
+    }
+    ClassBuilder& Method(std::string name, void (C::*method)()) {
+        info_.AddMethod(std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); });
+        return *this;
+    }
+    ClassInfo Build() { return std::move(info_); }
+
+private:
+    ClassInfo info_;
+};
+
+}  // namespace platform
+
+// Declares the class table of a component class. Define StaticClass() in the .cpp file.
+#define PLATFORM_CLASS(Class)                                                          \
+public:                                                                                \
+    static const ::platform::ClassInfo& StaticClass();                                 \
+    const ::platform::ClassInfo& classInfo() const override { return StaticClass(); }  \
+                                                                                       \
+private:

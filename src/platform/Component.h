@@ -1,0 +1,51 @@
+#pragma once
+// Base of everything attached to a scene object: behaviours, colliders, renderers, UI parts.
+#include <string_view>
+
+#include "platform/ClassInfo.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+
+class Component : public Lifetime {
+public:
+    ~Component() override = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+
+    // Whether the component itself is switched on. Components without an enabled state
+    // (e.g. transforms) ignore it.
+    bool enabled() const { return enabled_; }
+    virtual void setEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Name and inspectable fields of the concrete class.
+    virtual const ClassInfo& classInfo() const { return StaticClass(); }
+    static const ClassInfo& StaticClass();
+    std::string_view typeName() const { return classInfo().name(); }
+
+    // Whether the component is scheduled for destruction at the end of this frame.
+    bool destroyPending() const { return destroyPending_; }
+
+protected:
+    Component() = default;
+
+    // Hooks for engine-side subclasses; behaviours get richer ones.
+    virtual void onAttached() {}
+    virtual void onActiveChanged(bool /*activeAndEnabled*/) {}
+    virtual void onDetached() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool destroyPending_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,463 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "platform/Log.h"
+#include "platform/StaticReset.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace platform {
+
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* engine = nullptr;
+    return engine;
+}
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine(std::uint64_t seed)
+    : random_(seed), scheduler_(time_), sequences_(time_), scenes_(*this) {
+    if (CurrentEngine()) {
+        log::Line("Engine: a second engine was created while one is alive; the first one is no longer reachable");
+    }
+    CurrentEngine() = this;
+    StaticReset::RunAll();
+    tweens_ = std::make_unique<TweenSystem>();
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    sequences_.Clear();
+    scheduler_.Clear();
+    tweens_->Clear();
+    // Destroy every object with its hooks, persistent ones too.
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    physics_.reset();
+    tweens_.reset();
+    services_.Clear();
+    if (CurrentEngine() == this) CurrentEngine() = nullptr;
+    StaticReset::RunAll();
+}
+
+Engine& Engine::Get() {
+    if (!CurrentEngine()) {
+        log::Line("Engine: no engine is running");
+        std::abort();
+    }
+    return *CurrentEngine();
+}
+
+bool Engine::Exists() { return CurrentEngine() != nullptr; }
+
+// --- the frame ----------------------------------------------------------------------------------
+
+void Engine::callHook(void (Behaviour::*hook)()) {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->destroyPending()) (b->*hook)();
+    }
+}
+
+void Engine::Frame(float unscaledDelta) {
+    inFrame_ = true;
+    const float real = std::clamp(unscaledDelta, 0.f, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    input_.BeginFrame();
+    runPendingStarts();
+
+    int steps = 0;
+    while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+        if (steps == kMaxPhysicsStepsPerFrame) {  // far behind: drop the backlog rather than spiral
+            time_.fixedTime = time_.time;
+            break;
+        }
+        time_.fixedTime += time_.fixedDeltaTime;
+        callHook(&Behaviour::OnFixedUpdate);
+        physics_->Step(time_.fixedDeltaTime);
+        ++steps;
+    }
+
+    runPendingStarts();
+    callHook(&Behaviour::OnUpdate);
+    scheduler_.RunDue();
+    sequences_.RunDue();
+    tweens_->Update(time_);
+    callHook(&Behaviour::OnLateUpdate);
+    processDestroyQueue();
+    compactBehaviours();
+    scenes_.AdvanceBackgroundLoads();
+    scenes_.PerformPendingLoads();
+    inFrame_ = false;
+}
+
+void Engine::runPendingStarts() {
+    // Starting may create and queue further behaviours; they start in this same pass.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* b = pendingStarts_[i].get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->isActiveAndEnabled() || b->destroyPending()) continue;
+        b->started_ = true;
+        b->OnStart();
+    }
+    pendingStarts_.clear();
+}
+
+void Engine::queueStart(Behaviour& b) {
+    if (b.started_ || b.startQueued_) return;
+    b.startQueued_ = true;
+    pendingStarts_.emplace_back(&b);
+}
+
+// --- objects ------------------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    ref.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(object));
+    else
+        roots_.push_back(std::move(object));
+    ref.refreshActiveInHierarchy();
+    return ref;
+}
+
+SceneObject& Engine::Instantiate(const Prefab& prefab, SceneObject* parent) {
+    BeginConstruction();
+    SceneObject& object = prefab.build(*this, parent);
+    EndConstruction();
+    return object;
+}
+
+SceneObject& Engine::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent) {
+    BeginConstruction();
+    SceneObject& object = prefab.build(*this, parent);
+    object.transform().setPosition(position);
+    object.transform().setRotation(rotation);
+    EndConstruction();
+    return object;
+}
+
+void Engine::BeginConstruction() { ++constructionDepth_; }
+
+void Engine::EndConstruction() {
+    if (constructionDepth_ == 0) return;
+    if (--constructionDepth_ > 0) return;
+    std::vector<Ref<Component>> built;
+    built.swap(constructed_);
+    std::unordered_set<const Component*> seen;
+    for (auto& ref : built) {
+        Component* c = ref.get();
+        if (!c || !seen.insert(c).second) continue;
+        if (c->object().activeInHierarchy()) activate(*c);
+    }
+}
+
+void Engine::onAttached(SceneObject& object, Component& component) {
+    component.onAttached();
+    if (constructionDepth_ > 0) {
+        constructed_.emplace_back(&component);
+        return;
+    }
+    if (object.activeInHierarchy()) activate(component);
+}
+
+void Engine::activate(Component& component) {
+    if (component.destroyPending()) return;
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) {
+        if (component.enabled()) component.onActiveChanged(true);
+        return;
+    }
+    if (!b->created_) {
+        b->created_ = true;
+        behaviours_.push_back(b);
+        b->OnCreate();
+        if (b->destroyPending() || !b->object().activeInHierarchy()) return;
+    }
+    if (b->enabled() && !b->enabledHookState_) {
+        b->enabledHookState_ = true;
+        b->OnEnable();
+        queueStart(*b);
+    }
+}
+
+void Engine::deactivate(Component& component, bool objectDeactivated) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) {
+        component.onActiveChanged(false);
+        return;
+    }
+    if (objectDeactivated) sequences_.StopAll(*b);
+    if (b->enabledHookState_) {
+        b->enabledHookState_ = false;
+        b->OnDisable();
+    }
+}
+
+void Engine::onObjectActiveChanged(SceneObject& object, bool active) {
+    if (active) {
+        if (constructionDepth_ > 0) {
+            for (auto& c : object.components_) constructed_.emplace_back(c.get());
+            return;
+        }
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (!object.activeInHierarchy()) break;  // a hook deactivated it again
+            activate(c);
+        }
+    } else {
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (c.enabled()) deactivate(c, true);
+            else if (auto* b = dynamic_cast<Behaviour*>(&c)) sequences_.StopAll(*b);
+        }
+    }
+}
+
+void Engine::Destroy(SceneObject* object) {
+    if (!object || object->destroyPending_) return;
+    if (!inFrame_ && constructionDepth_ == 0) {
+        destroyNow(*object);
+        return;
+    }
+    object->destroyPending_ = true;
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    if (!inFrame_ && constructionDepth_ == 0) {
+        destroyComponentNow(*component);
+        return;
+    }
+    component->destroyPending_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+    if (object.parent()) {
+        log::Line(fmt::format("DontDestroyOnLoad: '{}' is not a root object; it is kept with its root only",
+                              object.name()));
+        return;
+    }
+    object.persistent_ = true;
+}
+
+void Engine::destroyComponentNow(Component& component) {
+    SceneObject& object = component.object();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->enabledHookState_) {
+            b->enabledHookState_ = false;
+            b->OnDisable();
+        }
+        if (b->created_) b->OnDestroy();
+        sequences_.StopAll(*b);
+        scheduler_.Cancel(*b);
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+        if (it != behaviours_.end()) {
+            *it = nullptr;
+            ++deadBehaviours_;
+        }
+    } else if (component.enabled() && object.activeInHierarchy()) {
+        component.onActiveChanged(false);
+    }
+    component.onDetached();
+    component.markDead();
+    auto& list = object.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Engine::destroyNow(SceneObject& object) {
+    // Children first, last to first, then the object's own components.
+    object.destroyPending_ = true;
+    while (!object.children_.empty()) destroyNow(*object.children_.back());
+    for (std::size_t i = object.components_.size(); i-- > 0;) {
+        if (i >= object.components_.size()) continue;
+        Component& c = *object.components_[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            if (b->enabledHookState_) {
+                b->enabledHookState_ = false;
+                b->OnDisable();
+            }
+        } else if (c.enabled() && object.activeInHierarchy_) {
+            c.onActiveChanged(false);
+        }
+    }
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = object.components_.size(); i-- > 0;) {
+        if (i >= object.components_.size()) continue;
+        Component& c = *object.components_[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            if (b->created_) b->OnDestroy();
+            sequences_.StopAll(*b);
+            scheduler_.Cancel(*b);
+            auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+            if (it != behaviours_.end()) {
+                *it = nullptr;
+                ++deadBehaviours_;
+            }
+        }
+    }
+    for (auto& c : object.components_) {
+        c->onDetached();
+        c->markDead();
+    }
+    object.markDead();
+    std::unique_ptr<SceneObject> owned;
+    if (object.parent_) {
+        owned = object.parent_->detachChild(&object);
+    } else {
+        auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
+        if (it != roots_.end()) {
+            owned = std::move(*it);
+            roots_.erase(it);
+        }
+    }
+    // owned goes out of scope here and frees the object and its components.
+}
+
+void Engine::processDestroyQueue() {
+    // Destroy hooks may ask for more destruction; keep going until the queues are empty.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(destroyComponents_);
+        for (auto& ref : components)
+            if (Component* c = ref.get()) destroyComponentNow(*c);
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(destroyObjects_);
+        for (auto& ref : objects)
+            if (SceneObject* o = ref.get()) destroyNow(*o);
+    }
+}
+
+void Engine::compactBehaviours() {
+    if (deadBehaviours_ < 64 && deadBehaviours_ * 4 < behaviours_.size()) return;
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    deadBehaviours_ = 0;
+}
+
+std::size_t Engine::behaviourCount() const { return behaviours_.size() - deadBehaviours_; }
+
+void Engine::unloadScene() {
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+        if (i >= roots_.size()) continue;
+        if (!roots_[i]->persistent_) destroyNow(*roots_[i]);
+    }
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                        [](const Ref<Behaviour>& r) { return !r; }),
+                         pendingStarts_.end());
+}
+
+// --- finding ------------------------------------------------------------------------------------
+
+SceneObject* Engine::Find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    visit([&](SceneObject& o) {
+        if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    visit([&](SceneObject& o) {
+        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    visit([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+namespace {
+template <class List>
+std::string PathPart(const SceneObject& object, const List& siblings) {
+    int sameName = 0;
+    int index = 0;
+    for (const auto& s : siblings) {
+        if (s->name() != object.name()) continue;
+        if (s.get() == &object) index = sameName;
+        ++sameName;
+    }
+    if (sameName <= 1) return object.name();
+    return fmt::format("{}[{}]", object.name(), index);
+}
+}  // namespace
+
+std::string Engine::PathOf(const SceneObject& object) const {
+    std::vector<std::string> parts;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (o->parent())
+            parts.push_back(PathPart(*o, o->parent()->children()));
+        else
+            parts.push_back(PathPart(*o, roots_));
+    }
+    std::string path;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += *it;
+    }
+    return path;
+}
+
+SceneObject* Engine::FindByPath(std::string_view path) const {
+    const std::vector<std::unique_ptr<SceneObject>>* level = &roots_;
+    SceneObject* current = nullptr;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        int wanted = 0;
+        if (!part.empty() && part.back() == ']') {
+            const std::size_t open = part.rfind('[');
+            if (open == std::string_view::npos) return nullptr;
+            const std::string digits(part.substr(open + 1, part.size() - open - 2));
+            if (digits.empty() || digits.size() > 6 ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return nullptr;
+            wanted = std::stoi(digits);
+            part = part.substr(0, open);
+        }
+        SceneObject* next = nullptr;
+        int seen = 0;
+        for (const auto& o : *level) {
+            if (o->name() != part) continue;
+            if (seen++ == wanted) {
+                next = o.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        level = &next->children();
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return current;
+}
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#pragma once
+// The engine instance: owns the scene graph, time, input, the frame loop and the services.
+//
+// One frame, always in this order:
+//   input edges; pending starts; physics steps (fixed-step hooks, then the simulation with its
+//   trigger events); pending starts; per-frame hooks; due scheduled calls; due timed
+//   sequences; tweens; after-frame hooks; end-of-frame destruction; scene switches.
+// Rendering is the front-end's business and happens after Frame() returns.
+//
+// Only one Engine lives at a time; Engine::Get() reaches it. Creating one resets the game's
+// registered statics (see StaticReset).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
+#include "platform/Prefab.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Scheduler.h"
+#include "platform/SequenceRunner.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/WallClock.h"
+
+namespace platform {
+
+class TweenSystem;
+class PhysicsWorld;
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine. Only valid while one exists.
+    static Engine& Get();
+    static bool Exists();
+
+    // Runs one frame whose real length is unscaledDelta seconds.
+    void Frame(float unscaledDelta);
+    bool inFrame() const { return inFrame_; }
+
+    // --- subsystems ---
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    WallClock& clock() { return clock_; }
+    Services& services() { return services_; }
+    SceneManager& scenes() { return scenes_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SequenceRunner& sequences() { return sequences_; }
+    TweenSystem& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    // Whether the game runs inside an authoring editor. We have none, so never.
+    bool isEditor() const { return false; }
+
+    // --- objects ---
+    // Creates an object, active, at the origin, under parent (or at the scene root).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Destroyed at the end of this frame (at once when no frame runs).
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    // Keeps a root object (and its children) alive across scene loads.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // While a construction scope is open, creation hooks wait until the outermost scope
+    // closes; then every behaviour built in it is created before any of them starts.
+    void BeginConstruction();
+    void EndConstruction();
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+    // --- finding ---
+    // First object with this name that is active in the hierarchy.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        visit([&](SceneObject& o) {
+            if (found || (!includeInactive && !o.activeInHierarchy())) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visit([&](SceneObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return;
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    // Every object, depth first in hierarchy order.
+    template <class F>
+    void visit(F&& f) const {
+        for (const auto& root : roots_) visitTree(*root, f);
+    }
+
+    // Path of names from the root joined by "/", with Name[k] where siblings share a name.
+    std::string PathOf(const SceneObject& object) const;
+    SceneObject* FindByPath(std::string_view path) const;
+
+    // Count of live behaviours; for benchmarks and tests.
+    std::size_t behaviourCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Behaviour;
+    friend class SceneManager;
+
+    template <class F>
+    static void visitTree(SceneObject& o, F& f) {
+        f(o);
+        for (std::size_t i = 0; i < o.children().size(); ++i) visitTree(*o.children()[i], f);
+    }
+
+    // Component lifecycle.
+    void onAttached(SceneObject& object, Component& component);
+    void activate(Component& component);
+    void deactivate(Component& component, bool objectDeactivated);
+    void onObjectActiveChanged(SceneObject& object, bool active);
+    void queueStart(Behaviour& behaviour);
+    void runPendingStarts();
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void processDestroyQueue();
+    void unloadScene();
+    void compactBehaviours();
+
+    void callHook(void (Behaviour::*hook)());
+
+    TimeState time_;
+    Input input_;
+    Random random_;
+    WallClock clock_;
+    Services services_;
+    Scheduler scheduler_;
+    SequenceRunner sequences_;
+    SceneManager scenes_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Behaviour*> behaviours_;  // created behaviours, in creation order
+    std::size_t deadBehaviours_ = 0;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int constructionDepth_ = 0;
+    std::vector<Ref<Component>> constructed_;
+    bool inFrame_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace platform

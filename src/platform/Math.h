@@ -1,0 +1,38 @@
+#pragma once
+// Vector, rotation and colour types shared by the engine and the game.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.f) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    // Colour from 0xRRGGBB.
+    static constexpr Color Hex(unsigned rgb, float alpha = 1.f) {
+        return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, alpha};
+    }
+    friend constexpr bool operator==(const Color&, const Color&) = default;
+};
+
+inline Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Rotation from Euler angles in degrees (applied Z, then X, then Y, as a typical engine does).
+Quat EulerDegrees(const Vec3& degrees);
+Vec3 ToEulerDegrees(const Quat& q);
+
+}  // namespace platform

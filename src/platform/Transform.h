@@ -1,0 +1,66 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+//
+// World matrices are cached and recomputed only after the object or one of its ancestors
+// moved, because thousands of static props are queried every physics step.
+#include <cstdint>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& object() const { return owner_; }
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(EulerDegrees(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
+    void setPosition(const Vec3& world);
+    void setRotation(const Quat& world);
+    void setEulerAngles(const Vec3& degrees) { setRotation(EulerDegrees(degrees)); }
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    void Translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
+    // Turns the object so that its forward axis points at the target.
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+
+    // Bumped whenever the world pose changes; lets systems skip objects that did not move.
+    std::uint64_t version() const;
+
+private:
+    friend class SceneObject;
+    void markDirty();
+
+    SceneObject& owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.f};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace platform
