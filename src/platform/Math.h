@@ -36,3 +36,21 @@ Quat EulerDegrees(const Vec3& degrees);
 Vec3 ToEulerDegrees(const Quat& q);
 
 }  // namespace platform
+
+namespace platform {
+
+// Axis-aligned box by centre and full size.
+struct Bounds {
+    Vec3 center{0, 0, 0};
+    Vec3 size{0, 0, 0};
+
+    Vec3 min() const { return center - size * 0.5f; }
+    Vec3 max() const { return center + size * 0.5f; }
+    Vec3 extents() const { return size * 0.5f; }
+    bool Contains(const Vec3& p) const {
+        const Vec3 lo = min(), hi = max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+};
+
+}  // namespace platform
