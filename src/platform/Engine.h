@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ActivityLog.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 #include "platform/Prefab.h"
@@ -54,6 +55,7 @@ public:
     Random& random() { return random_; }
     WallClock& clock() { return clock_; }
     Services& services() { return services_; }
+    ActivityLog& activity() { return activity_; }
     SceneManager& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     SequenceRunner& sequences() { return sequences_; }
@@ -149,6 +151,7 @@ private:
     Random random_;
     WallClock clock_;
     Services services_;
+    ActivityLog activity_;
     Scheduler scheduler_;
     SequenceRunner sequences_;
     SceneManager scenes_;

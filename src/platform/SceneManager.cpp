@@ -74,6 +74,7 @@ void SceneManager::perform(int buildIndex) {
     engine_.unloadScene();
     active_ = buildIndex;
     history_.push_back(buildIndex);
+    engine_.activity().Add("scene.load", {{"buildIndex", buildIndex}, {"name", it->second.name}});
     engine_.BeginConstruction();
     it->second.builder(engine_);
     engine_.EndConstruction();
