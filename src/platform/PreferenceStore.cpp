@@ -109,16 +109,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
 }
 
 std::string PreferenceStore::DefaultPath() {
-    std::string base;
+    namespace fs = std::filesystem;
+    fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {  // the XDG rules ignore relative values
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] == '/')  // the XDG rules ignore relative values
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        base = std::string(home) + "/.local/share";
-    } else {
+    else if (home && home[0] != '\0')
+        base = fs::path(home) / ".local" / "share";
+    else
         base = ".";
-    }
-    return base + "/slimecity/progress.db";
+    return (base / "slimecity" / "progress.db").string();
 }
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
@@ -258,10 +259,10 @@ void PreferenceStore::OpenOrReplace() {
                        "); the file is left as it is and progress is kept in memory for this run");
         return;
     }
-    std::string aside = MoveAside();
-    if (aside.rfind("!", 0) == 0) {
+    std::string aside, moveError;
+    if (!MoveAside(aside, moveError)) {
         SwitchToMemory(head + " cannot be read (" + why + ") and cannot be moved aside (" +
-                       aside.substr(1) + "); progress is kept in memory for this run");
+                       moveError + "); progress is kept in memory for this run");
         return;
     }
     std::string why2;
@@ -275,25 +276,28 @@ void PreferenceStore::OpenOrReplace() {
               " and started a fresh store");
 }
 
-// Renames the store file (and its journal files) to "<file>.damaged-<timestamp>". Returns the
-// new name, or "!" followed by the reason when the file cannot be moved.
-std::string PreferenceStore::MoveAside() {
+// Renames the store file (and its journal files) to "<file>.damaged-<timestamp>", and gives the
+// new name in `target`; on failure gives the reason in `why` and returns false.
+bool PreferenceStore::MoveAside(std::string& target, std::string& why) {
     namespace fs = std::filesystem;
     CloseConnection();
     std::error_code error;
     const std::string stamp = path_ + ".damaged-" + Timestamp();
-    std::string target = stamp;
+    target = stamp;
     for (int n = 2; fs::exists(target, error) || fs::exists(target + "-wal", error); ++n)
         target = stamp + "-" + std::to_string(n);
     fs::rename(path_, target, error);
-    if (error) return "!" + error.message();
+    if (error) {
+        why = error.message();
+        return false;
+    }
     for (const char* suffix : {"-wal", "-journal"}) {
         std::error_code ignored;
         if (fs::exists(path_ + suffix, ignored)) fs::rename(path_ + suffix, target + suffix, ignored);
     }
     std::error_code ignored;
     fs::remove(path_ + "-shm", ignored);  // shared-memory index only; holds no data
-    return target;
+    return true;
 }
 
 // Continues in memory, with a copy of what the current connection can still read.
@@ -307,14 +311,16 @@ bool PreferenceStore::SwitchToMemory(const std::string& line) {
     inMemory_ = true;
     bool ok = sqlite3_open_v2(kMemoryPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
+    bool copied = false;
     if (ok && old) {
         if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", old, "main")) {
-            sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
         }
     }
     if (old) sqlite3_close_v2(old);
-    ok = ok && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+    ok = ok && (copied || !old) &&
+         sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
          PrepareStatements();
     if (!ok) {  // the copy was unusable: start empty
         CloseConnection();
@@ -400,10 +406,10 @@ bool PreferenceStore::Recover(int rc, const char* operation) {
                               "); the file is left as it is and progress is kept in memory "
                               "for this run");
     }
-    std::string aside = MoveAside();
-    if (aside.rfind("!", 0) == 0)
+    std::string aside, moveError;
+    if (!MoveAside(aside, moveError))
         return SwitchToMemory(head + " was found damaged during a " + operation + " (" + error +
-                              ") and cannot be moved aside (" + aside.substr(1) +
+                              ") and cannot be moved aside (" + moveError +
                               "); progress is kept in memory for this run");
     std::string why;
     Failure failure;

@@ -72,7 +72,7 @@ private:
     bool PrepareStatements();
     void CloseConnection();
     void OpenOrReplace();
-    std::string MoveAside();
+    bool MoveAside(std::string& target, std::string& why);
     bool SwitchToMemory(const std::string& why);
 
     // One attempt of each operation; returns an SQLite result code.

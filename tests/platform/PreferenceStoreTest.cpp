@@ -310,6 +310,32 @@ TEST_F(PreferenceStoreTest, DamageFoundByALaterReadIsRecovered) {
     EXPECT_EQ(store->GetInt("Reward", 0), 9) << "the fresh file store keeps later writes";
 }
 
+TEST_F(PreferenceStoreTest, WriteThatCannotReachTheFileContinuesInMemoryWithTheValues) {
+    auto store = PreferenceStore::Open(path_);
+    store->SetInt("Reward", 300);
+    store->SetString("PlayerName", "Blob");
+    // Another program holds the write lock past the store's busy timeout: the file is fine,
+    // but this write cannot reach it. The store keeps the file and goes on in memory.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::log::Capture capture;
+    store->SetInt("Reward", 400);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("in memory")) << capture.lines()[0];
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_EQ(store->GetInt("Reward", 0), 400);
+    EXPECT_EQ(store->GetString("PlayerName", ""), "Blob") << "earlier values were copied";
+    store->SetInt("Sound", 0);
+    EXPECT_EQ(capture.lines().size(), 1u) << "reported once";
+    EXPECT_TRUE(DamagedFiles().empty());
+    store.reset();
+    store = PreferenceStore::Open(path_);
+    EXPECT_EQ(store->GetInt("Reward", 0), 300) << "the file still holds what it had";
+}
+
 TEST_F(PreferenceStoreTest, UnwritableFolderFallsBackToMemory) {
     if (::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
     fs::create_directories(dir_);
