@@ -1,0 +1,495 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "platform/Log.h"
+#include "platform/StaticReset.h"
+
+using namespace platform;
+using platform::testing::Journal;
+using platform::testing::Recorder;
+using platform::testing::Step;
+
+namespace {
+
+std::ptrdiff_t IndexOf(const Journal& j, const std::string& entry) {
+    auto it = std::find(j.begin(), j.end(), entry);
+    return it == j.end() ? -1 : it - j.begin();
+}
+
+TEST(EngineScene, EveryBehaviourOfANewSceneIsCreatedBeforeAnyStarts) {
+    Engine engine;
+    Journal journal;
+    engine.scenes().Register(0, "Fixture", [&](Engine& e) {
+        auto& a = e.CreateObject("A");
+        a.AddComponent<Recorder>(&journal, "a");
+        auto& b = e.CreateObject("B", &a);
+        b.AddComponent<Recorder>(&journal, "b")->recordFrames = true;
+        // Nothing may be created while the scene is still being built.
+        EXPECT_TRUE(journal.empty());
+    });
+    engine.scenes().LoadScene(0);
+    EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "b:create", "b:enable"}));
+
+    Step(engine, 1);
+    EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start", "b:update"}));
+}
+
+TEST(EngineScene, InactiveObjectIsCreatedWhenFirstActivated) {
+    Engine engine;
+    Journal journal;
+    auto& parent = engine.CreateObject("Parent");
+    parent.SetActive(false);
+    auto& child = engine.CreateObject("Child", &parent);
+    child.AddComponent<Recorder>(&journal, "c");
+    Step(engine, 3);
+    EXPECT_TRUE(journal.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c:create", "c:enable"}));
+    Step(engine, 1);
+    EXPECT_EQ(journal.back(), "c:start");
+
+    parent.SetActive(false);
+    EXPECT_EQ(journal.back(), "c:disable");
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+}
+
+TEST(EngineScene, DisabledBehaviourIsCreatedButNotStartedUntilEnabled) {
+    Engine engine;
+    Journal journal;
+    auto& o = engine.CreateObject("O");
+    engine.BeginConstruction();
+    auto* r = o.AddComponent<Recorder>(&journal, "r");
+    r->setEnabled(false);
+    engine.EndConstruction();
+    Step(engine, 2);
+    EXPECT_EQ(journal, (Journal{"r:create"}));
+    r->setEnabled(true);
+    Step(engine, 1);
+    EXPECT_EQ(journal, (Journal{"r:create", "r:enable", "r:start"}));
+}
+
+TEST(EngineObjects, DestroyIsDeferredAndReferencesReadEmptyAfterwards) {
+    Engine engine;
+    Journal journal;
+    auto& o = engine.CreateObject("Prop");
+    auto& child = engine.CreateObject("Part", &o);
+    Ref<Recorder> behaviour = child.AddComponent<Recorder>(&journal, "p");
+    Ref<SceneObject> object = &o;
+    Ref<SceneObject> part = &child;
+
+    struct Killer : Behaviour {
+        Ref<SceneObject> victim;
+        void OnUpdate() override {
+            if (victim) engine().Destroy(victim.get());
+        }
+    };
+    engine.CreateObject("Killer").AddComponent<Killer>()->victim = object;
+    engine.Frame(1.f / 60);  // start frame; the killer's first update destroys
+    // Destroyed at the end of the frame in which it was asked for.
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(part);
+    EXPECT_FALSE(behaviour);
+    EXPECT_EQ(engine.Find("Prop"), nullptr);
+    EXPECT_EQ(journal.back(), "p:destroy");
+    EXPECT_GE(IndexOf(journal, "p:disable"), 0);
+    EXPECT_LT(IndexOf(journal, "p:disable"), IndexOf(journal, "p:destroy"));
+}
+
+TEST(EngineObjects, DestroyedComponentReadsEmptyAndObjectLivesOn) {
+    Engine engine;
+    auto& o = engine.CreateObject("O");
+    Ref<Recorder> r = o.AddComponent<Recorder>();
+    engine.Destroy(r.get());  // outside a frame: at once
+    EXPECT_FALSE(r);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(engine.Find("O"), &o);
+}
+
+TEST(EngineObjects, ReparentingKeepsTheWorldPose) {
+    Engine engine;
+    auto& a = engine.CreateObject("A");
+    a.transform().setPosition({10, 0, 0});
+    a.transform().setLocalScale({2, 2, 2});
+    a.transform().setEulerAngles({0, 90, 0});
+    auto& b = engine.CreateObject("B");
+    b.transform().setPosition({1, 2, 3});
+
+    b.SetParent(&a);
+    const Vec3 p = b.transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
+    EXPECT_NEAR(b.transform().lossyScale().x, 1, 1e-4);
+    EXPECT_NEAR(b.transform().localScale().x, 0.5, 1e-4);
+
+    // Moving the parent carries the child along.
+    a.transform().setPosition({20, 0, 0});
+    EXPECT_NEAR(b.transform().position().x, 11, 1e-4);
+
+    b.SetParent(nullptr, /*keepWorldPose=*/false);
+    EXPECT_NEAR(b.transform().position().x, b.transform().localPosition().x, 1e-6);
+}
+
+TEST(EngineObjects, FindsByNameTagTypeAndPath) {
+    Engine engine;
+    auto& root = engine.CreateObject("Canvas");
+    engine.CreateObject("Label", &root);
+    auto& second = engine.CreateObject("Label", &root);
+    second.setTag("Player");
+    second.AddComponent<Recorder>();
+    auto& hidden = engine.CreateObject("Hidden", &root);
+    hidden.AddComponent<Recorder>();
+    hidden.SetActive(false);
+
+    EXPECT_EQ(engine.PathOf(second), "Canvas/Label[1]");
+    EXPECT_EQ(engine.PathOf(hidden), "Canvas/Hidden");
+    EXPECT_EQ(engine.FindByPath("Canvas/Label[1]"), &second);
+    EXPECT_EQ(engine.FindByPath("Canvas/Label"), root.child(0));
+    EXPECT_EQ(engine.FindByPath("Canvas/Label[7]"), nullptr);
+    EXPECT_EQ(engine.FindByPath("Canvas/Label[x]"), nullptr);
+    EXPECT_EQ(engine.FindWithTag("Player"), &second);
+    EXPECT_EQ(engine.Find("Hidden"), nullptr);  // inactive objects are not found by name
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>(/*includeInactive=*/true).size(), 2u);
+    EXPECT_EQ(root.FindChild("Hidden"), &hidden);
+}
+
+TEST(EngineObjects, PrefabCopiesAreCreatedAfterTheyAreBuilt) {
+    Engine engine;
+    Journal journal;
+    Prefab coin{"Coin", [&](Engine& e, SceneObject* parent) -> SceneObject& {
+                    auto& o = e.CreateObject("Coin", parent);
+                    e.CreateObject("Shine", &o).AddComponent<Recorder>(&journal, "shine");
+                    o.AddComponent<Recorder>(&journal, "coin");
+                    journal.push_back("built");
+                    return o;
+                }};
+    auto& copy = engine.Instantiate(coin, Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    EXPECT_EQ(journal, (Journal{"built", "shine:create", "shine:enable", "coin:create", "coin:enable"}));
+    EXPECT_NEAR(copy.transform().position().y, 2, 1e-6);
+}
+
+// --- sequences and scheduled calls ------------------------------------------------------------
+
+class Waiter : public Behaviour {
+    PLATFORM_CLASS(Waiter)
+public:
+    Journal* journal = nullptr;
+    void Grant() { journal->push_back("grant"); }
+    Sequence WaitThenNote(float seconds, std::string what) {
+        co_await WaitSeconds(seconds);
+        journal->push_back(what);
+    }
+    Sequence WaitRealThenNote(float seconds, std::string what) {
+        co_await WaitRealSeconds(seconds);
+        journal->push_back(what);
+    }
+    Sequence Steps() {
+        journal->push_back("first");  // runs at once
+        co_await NextFrame();
+        journal->push_back("second");
+        co_await Nested();
+        journal->push_back("after nested");
+    }
+    Sequence Nested() {
+        co_await WaitSeconds(0.1f);
+        journal->push_back("nested");
+    }
+};
+
+const ClassInfo& Waiter::StaticClass() {
+    static const ClassInfo info =
+        ClassBuilder<Waiter>("Waiter", &Behaviour::StaticClass()).Method("Grant", &Waiter::Grant).Build();
+    return info;
+}
+
+struct SequenceFixture : ::testing::Test {
+    Engine engine;
+    Journal journal;
+    Waiter* waiter = nullptr;
+    void SetUp() override {
+        waiter = engine.CreateObject("W").AddComponent<Waiter>();
+        waiter->journal = &journal;
+        Step(engine, 1);
+    }
+};
+
+TEST_F(SequenceFixture, FirstStepRunsAtOnceThenFramesAndNestedSequences) {
+    waiter->StartSequence(waiter->Steps());
+    EXPECT_EQ(journal, (Journal{"first"}));
+    Step(engine, 1);
+    EXPECT_EQ(journal, (Journal{"first", "second"}));
+    platform::testing::StepSeconds(engine, 0.12);
+    EXPECT_EQ(journal, (Journal{"first", "second", "nested", "after nested"}));
+}
+
+TEST_F(SequenceFixture, ScheduledCallRunsBeforeASequenceWaitOfTheSameLengthInTheSameFrame) {
+    waiter->Invoke("Grant", 1.f);
+    waiter->StartSequence(waiter->WaitThenNote(1.f, "waited"));
+    std::uint64_t grantFrame = 0, waitFrame = 0;
+    for (int i = 0; i < 120 && journal.size() < 2; ++i) {
+        engine.Frame(1.f / 60);
+        if (!grantFrame && !journal.empty()) grantFrame = engine.time().frameCount;
+        if (journal.size() == 2) waitFrame = engine.time().frameCount;
+    }
+    EXPECT_EQ(journal, (Journal{"grant", "waited"}));
+    EXPECT_EQ(grantFrame, waitFrame);
+}
+
+TEST_F(SequenceFixture, SequencesStopWithTheirOwner) {
+    waiter->StartSequence(waiter->WaitThenNote(0.5f, "deactivated-late"));
+    waiter->object().SetActive(false);
+    platform::testing::StepSeconds(engine, 1);
+    waiter->object().SetActive(true);
+    platform::testing::StepSeconds(engine, 1);
+    EXPECT_TRUE(journal.empty());
+
+    waiter->StartSequence(waiter->WaitThenNote(0.5f, "destroyed-late"));
+    engine.Destroy(&waiter->object());
+    platform::testing::StepSeconds(engine, 1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(engine.sequences().count(), 0u);
+}
+
+TEST_F(SequenceFixture, StoppedByHandle) {
+    auto keep = waiter->StartSequence(waiter->WaitThenNote(0.2f, "kept"));
+    auto stop = waiter->StartSequence(waiter->WaitThenNote(0.2f, "stopped"));
+    EXPECT_TRUE(engine.sequences().IsRunning(stop));
+    waiter->StopSequence(stop);
+    EXPECT_FALSE(engine.sequences().IsRunning(stop));
+    platform::testing::StepSeconds(engine, 0.5);
+    EXPECT_EQ(journal, (Journal{"kept"}));
+    EXPECT_FALSE(engine.sequences().IsRunning(keep));
+}
+
+TEST_F(SequenceFixture, TimeScaleSlowsScaledWaitsButNotRealTimeWaits) {
+    engine.time().timeScale = 0.1f;
+    waiter->StartSequence(waiter->WaitThenNote(0.5f, "scaled"));
+    waiter->StartSequence(waiter->WaitRealThenNote(0.5f, "real"));
+    Step(engine, 36);  // 0.6 s of real time
+    EXPECT_EQ(journal, (Journal{"real"}));
+    Step(engine, 4 * 60);  // 4.6 s real: 0.46 s scaled, still waiting
+    EXPECT_EQ(journal, (Journal{"real"}));
+    Step(engine, 30);  // 5.1 s real: 0.51 s scaled
+    EXPECT_EQ(journal, (Journal{"real", "scaled"}));
+}
+
+TEST_F(SequenceFixture, RepeatingCallsAndCancel) {
+    waiter->InvokeRepeating("Grant", 0.5f, 0.25f);
+    platform::testing::StepSeconds(engine, 1.01);
+    EXPECT_EQ(journal.size(), 3u);  // at 0.5, 0.75, 1.0
+    EXPECT_TRUE(waiter->IsInvoking("Grant"));
+    waiter->CancelInvoke("Grant");
+    platform::testing::StepSeconds(engine, 1);
+    EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST_F(SequenceFixture, UnknownMethodNameIsReportedAndNothingRuns) {
+    log::Capture captured;
+    waiter->Invoke("NoSuchMethod_Internal", 0.1f);
+    EXPECT_TRUE(captured.Contains("NoSuchMethod_Internal"));
+    EXPECT_FALSE(waiter->IsInvoking("NoSuchMethod_Internal"));
+    platform::testing::StepSeconds(engine, 0.5);
+    EXPECT_TRUE(journal.empty());
+}
+
+// --- scenes -----------------------------------------------------------------------------------
+
+TEST(EngineSceneLoading, BackgroundLoadReachesPointNineBeforeTheSwitch) {
+    Engine engine;
+    engine.scenes().Register(0, "Home", [](Engine& e) { e.CreateObject("HomeThing"); });
+    engine.scenes().Register(1, "Play", [](Engine& e) { e.CreateObject("PlayThing"); });
+    engine.scenes().LoadScene(0);
+    auto load = engine.scenes().LoadSceneAsync(1);
+    ASSERT_TRUE(load);
+    std::vector<float> progress;
+    bool sawNineBeforeSwitch = false;
+    for (int i = 0; i < 30 && !load->isDone(); ++i) {
+        engine.Frame(1.f / 60);
+        if (!load->isDone()) {
+            progress.push_back(load->progress());
+            EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+            if (load->progress() >= 0.9f - 1e-6f) sawNineBeforeSwitch = true;
+        }
+    }
+    EXPECT_TRUE(load->isDone());
+    EXPECT_TRUE(sawNineBeforeSwitch);
+    EXPECT_GE(progress.size(), 3u);  // rises over several frames
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+    EXPECT_NE(engine.Find("PlayThing"), nullptr);
+    EXPECT_EQ(engine.Find("HomeThing"), nullptr);
+}
+
+TEST(EngineSceneLoading, UnloadKeepsOnlySurvivingObjects) {
+    Engine engine;
+    Journal journal;
+    engine.scenes().Register(0, "Home", [&](Engine& e) {
+        auto& keeper = e.CreateObject("Keeper");
+        keeper.AddComponent<Recorder>(&journal, "keeper");
+        e.DontDestroyOnLoad(keeper);
+        e.CreateObject("Local").AddComponent<Recorder>(&journal, "local");
+    });
+    engine.scenes().Register(1, "Play", [](Engine&) {});
+    engine.scenes().LoadScene(0);
+    Step(engine, 1);
+    journal.clear();
+    engine.scenes().LoadScene(1);
+    EXPECT_NE(engine.Find("Keeper"), nullptr);
+    EXPECT_EQ(engine.Find("Local"), nullptr);
+    EXPECT_EQ(journal, (Journal{"local:disable", "local:destroy"}));
+}
+
+TEST(EngineSceneLoading, UnknownBuildIndexIsReportedAndIgnored) {
+    Engine engine;
+    engine.scenes().Register(0, "Home", [](Engine& e) { e.CreateObject("HomeThing"); });
+    engine.scenes().LoadScene(0);
+    log::Capture captured;
+    EXPECT_FALSE(engine.scenes().LoadScene(9));
+    EXPECT_EQ(engine.scenes().LoadSceneAsync(-1), nullptr);
+    EXPECT_TRUE(captured.Contains("build index 9"));
+    Step(engine, 10);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+    EXPECT_NE(engine.Find("HomeThing"), nullptr);
+}
+
+TEST(EngineSceneLoading, LoadAskedDuringAFrameHappensAtItsEnd) {
+    Engine engine;
+    engine.scenes().Register(0, "Home", [](Engine& e) { e.CreateObject("HomeThing"); });
+    engine.scenes().Register(1, "Play", [](Engine& e) { e.CreateObject("PlayThing"); });
+    engine.scenes().LoadScene(0);
+    struct Loader : Behaviour {
+        void OnUpdate() override {
+            engine().scenes().LoadScene(1);
+            seenHome = engine().Find("HomeThing") != nullptr;
+        }
+        bool seenHome = false;
+    };
+    engine.CreateObject("Loader").AddComponent<Loader>();
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+}
+
+// --- statics, time, random, clock --------------------------------------------------------------
+
+int gLeakyStatic = 0;
+StaticReset resetLeaky([] { gLeakyStatic = 0; });
+
+TEST(EngineStatics, NewEngineResetsRegisteredStatics) {
+    {
+        Engine engine;
+        gLeakyStatic = 42;
+    }
+    Engine engine;
+    EXPECT_EQ(gLeakyStatic, 0);
+}
+
+TEST(EngineTime, FixedStepsFollowScaledTime) {
+    Engine engine;
+    struct Counter : Behaviour {
+        int steps = 0;
+        void OnFixedUpdate() override { ++steps; }
+    };
+    auto* c = engine.CreateObject("C").AddComponent<Counter>();
+    Step(engine, 60);  // 1 s at 50 steps per second
+    EXPECT_NEAR(c->steps, 50, 1);
+    engine.time().timeScale = 0.1f;
+    c->steps = 0;
+    Step(engine, 60);
+    EXPECT_NEAR(c->steps, 5, 1);
+    EXPECT_NEAR(engine.time().deltaTime, 0.1f / 60, 1e-6);
+    EXPECT_NEAR(engine.time().unscaledDeltaTime, 1.f / 60, 1e-6);
+}
+
+TEST(EngineRandom, SeededAndIntegerRangesExcludeTheUpperBound) {
+    Random a(7), b(7);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.Range(3, 6);
+        EXPECT_EQ(v, b.Range(3, 6));
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 6);
+        sawLow |= v == 3;
+        sawHigh |= v == 5;
+        const float f = a.Range(-1.f, 1.f);
+        b.Range(-1.f, 1.f);
+        EXPECT_GE(f, -1.f);
+        EXPECT_LE(f, 1.f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    EXPECT_EQ(a.Range(5, 2), 5);
+}
+
+TEST(EngineClock, TicksSinceYearOneAndSettable) {
+    WallClock clock;
+    // 2026 lies between 2020-01-01 and 2100-01-01 in ticks.
+    EXPECT_GT(clock.NowTicks(), 637134336000000000ull);
+    EXPECT_LT(clock.NowTicks(), 662380416000000000ull);
+    clock.SetTicks(1000);
+    EXPECT_EQ(clock.NowTicks(), 1000u);
+    clock.AdvanceMilliseconds(2);
+    EXPECT_EQ(clock.NowTicks(), 1000u + 2 * WallClock::kTicksPerMillisecond);
+    clock.AdvanceMilliseconds(-10);
+    EXPECT_EQ(clock.NowTicks(), 0u);
+}
+
+TEST(EngineInput, PressedEdgesLastOneFrame) {
+    Engine engine;
+    engine.input().SetKey("P", true);
+    engine.Frame(1.f / 60);
+    EXPECT_TRUE(engine.input().GetKeyDown("P"));
+    EXPECT_TRUE(engine.input().GetKey("P"));
+    engine.Frame(1.f / 60);
+    EXPECT_FALSE(engine.input().GetKeyDown("P"));
+    EXPECT_TRUE(engine.input().GetKey("P"));
+    // A tap between two frames still counts as a press.
+    engine.input().SetKey("B", true);
+    engine.input().SetKey("B", false);
+    engine.Frame(1.f / 60);
+    EXPECT_TRUE(engine.input().GetKeyDown("B"));
+    engine.input().SetJoystick({3, -0.5f});
+    EXPECT_FLOAT_EQ(engine.input().joystickHorizontal(), 1.f);
+}
+
+class Probe : public Behaviour {
+    PLATFORM_CLASS(Probe)
+public:
+    float speed = 6.5f;
+    Ref<SceneObject> target;
+    std::vector<int> ids{1, 2};
+};
+
+const ClassInfo& Probe::StaticClass() {
+    static const ClassInfo info = ClassBuilder<Probe>("Probe", &Behaviour::StaticClass())
+                                      .Field("speed", &Probe::speed)
+                                      .Field("target", &Probe::target)
+                                      .Field("ids", &Probe::ids)
+                                      .Build();
+    return info;
+}
+
+TEST(EngineInspection, FieldsAndMethodsByName) {
+    Engine engine;
+    auto& o = engine.CreateObject("P");
+    auto& t = engine.CreateObject("T", &o);
+    auto* p = o.AddComponent<Probe>();
+    p->target = &t;
+    const ClassInfo& info = p->classInfo();
+    ASSERT_NE(info.FindField("speed"), nullptr);
+    EXPECT_FLOAT_EQ((*info.FindField("speed"))(*p).get<float>(), 6.5f);
+    EXPECT_EQ((*info.FindField("target"))(*p), "P/T");
+    EXPECT_EQ((*info.FindField("ids"))(*p), nlohmann::json::array({1, 2}));
+    EXPECT_EQ((*info.FindField("enabled"))(*p), true);
+    EXPECT_EQ(info.FindField("missing"), nullptr);
+    EXPECT_TRUE(info.IsA("Behaviour"));
+    engine.Destroy(&t);
+    EXPECT_TRUE((*info.FindField("target"))(*p).is_null());
+}
+
+}  // namespace
+
