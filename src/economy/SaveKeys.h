@@ -1,5 +1,5 @@
 #pragma once
-// The game's saved-progress key table (spec Part 3.1), in one place: every key with its value
+// The game's saved-progress key table, in one place: every key with its value
 // type and the default that its readers pass. Behaviours read and write through the typed
 // helpers below (Read, Write, Add), so a key is always used with the type of the table.
 //

@@ -1,6 +1,6 @@
 #pragma once
 // The durable key-value preference store: signed 32-bit integers, 32-bit floats and strings
-// under string keys (spec Part 3.1), backed by SQLite.
+// under string keys, backed by SQLite.
 //
 // Semantics the game relies on:
 // - A read names its value type and a default; the default comes back for a missing key.

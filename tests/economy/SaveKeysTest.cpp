@@ -18,7 +18,7 @@ using platform::PreferenceStore;
 
 namespace {
 
-// Part 3.1's table, typed out from the specification: key, type and the default when read.
+// The saved-progress table typed out independently of SaveKeys.h: key, type and the default when read.
 struct SpecRow {
     const char* name;
     std::variant<int, float, std::string> defaultValue;
@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<PreferenceStore> store_;
 };
 
-TEST_F(SaveKeysTest, TableHasThirtyDistinctKeysMatchingTheSpecification) {
+TEST_F(SaveKeysTest, TableHasThirtyDistinctKeysMatchingTheAgreedFormat) {
     ASSERT_EQ(SpecTable().size(), 30u);
     ASSERT_EQ(Constants().size(), 30u);
     ASSERT_EQ(K::Table.size(), 30u);
