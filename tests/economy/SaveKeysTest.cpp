@@ -40,7 +40,7 @@ const std::vector<SpecRow>& SpecTable() {
     return rows;
 }
 
-// The constants of SaveKeys, one per spec row (the three prefixes stand for their built keys).
+// The constants of SaveKeys, one per table row (the three prefixes stand for their built keys).
 using AnyKey = std::variant<game::IntKey, game::FloatKey, game::StringKey>;
 const std::vector<AnyKey>& Constants() {
     static const std::vector<AnyKey> keys = {
