@@ -54,3 +54,15 @@ struct Bounds {
 };
 
 }  // namespace platform
+
+namespace platform {
+
+// A half-line: origin plus a unit direction (ray casts, picking through the camera).
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace platform
