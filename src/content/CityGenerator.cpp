@@ -1,0 +1,693 @@
+#include "content/CityGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "content/PlanRandom.h"
+
+namespace game {
+namespace {
+
+struct Rect {
+    float x0, z0, x1, z1;
+    float Width() const { return x1 - x0; }
+    float Depth() const { return z1 - z0; }
+    bool Overlaps(const Rect& o, float margin) const {
+        return x0 - margin < o.x1 && o.x0 - margin < x1 && z0 - margin < o.z1 && o.z0 - margin < z1;
+    }
+};
+
+// Horizontal footprint of a box turned by a multiple of 90 degrees.
+Rect Footprint(const glm::vec3& pos, const glm::vec3& size, float yaw) {
+    const bool turned = static_cast<int>(std::lround(yaw / 90.f)) % 2 != 0;
+    const float hx = (turned ? size.z : size.x) / 2.f;
+    const float hz = (turned ? size.x : size.z) / 2.f;
+    return {pos.x - hx, pos.z - hz, pos.x + hx, pos.z + hz};
+}
+
+float MaxSide(const glm::vec3& s) { return std::max(s.x, s.z); }
+float MinSide(const glm::vec3& s) { return std::min(s.x, s.z); }
+
+float PathLength(const std::vector<glm::vec3>& pts, bool closed) {
+    float len = 0.f;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        glm::vec3 d = pts[i + 1] - pts[i];
+        len += std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    if (closed && pts.size() > 1) {
+        glm::vec3 d = pts.front() - pts.back();
+        len += std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    return len;
+}
+
+// Position and heading (yaw in degrees, multiple of 90 on straight stretches) at a share
+// of a closed path.
+void PointOnPath(const PlanPath& path, float share, glm::vec3& pos, float& yaw) {
+    float target = share * path.length;
+    const std::size_t n = path.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3& a = path.points[i];
+        const glm::vec3& b = path.points[(i + 1) % n];
+        glm::vec3 d = b - a;
+        float seg = std::sqrt(d.x * d.x + d.z * d.z);
+        if (target <= seg || i + 1 == n) {
+            float t = seg > 0.f ? std::clamp(target / seg, 0.f, 1.f) : 0.f;
+            pos = a + d * t;
+            // Nearest axis heading; the path follower turns the mover properly at run time.
+            if (std::fabs(d.x) >= std::fabs(d.z))
+                yaw = d.x >= 0.f ? 90.f : 270.f;
+            else
+                yaw = d.z >= 0.f ? 0.f : 180.f;
+            return;
+        }
+        target -= seg;
+    }
+    pos = path.points.empty() ? glm::vec3(0.f) : path.points.front();
+    yaw = 0.f;
+}
+
+// A rectangle loop with its corners cut by `chamfer`, counter-clockwise seen from above
+// (+x right, +z up) unless `clockwise`.
+std::vector<glm::vec3> RectLoop(const Rect& r, float chamfer, bool clockwise) {
+    const float c = std::min({chamfer, r.Width() / 3.f, r.Depth() / 3.f});
+    std::vector<glm::vec3> p = {
+        {r.x0 + c, 0.f, r.z0}, {r.x1 - c, 0.f, r.z0}, {r.x1, 0.f, r.z0 + c}, {r.x1, 0.f, r.z1 - c},
+        {r.x1 - c, 0.f, r.z1}, {r.x0 + c, 0.f, r.z1}, {r.x0, 0.f, r.z1 - c}, {r.x0, 0.f, r.z0 + c}};
+    if (clockwise) std::reverse(p.begin(), p.end());
+    return p;
+}
+
+enum class BlockKind { downtown, residential, park, plaza, parking };
+
+// One generation run.
+class CityBuilder {
+public:
+    CityBuilder(const CityContent& content, const CitySceneParams& params, std::uint64_t seed)
+        : content_(content), p_(params), rng_(seed) {
+        plan_.buildIndex = params.buildIndex;
+        plan_.name = params.name;
+        plan_.seed = seed;
+        plan_.halfExtentX = params.halfExtentX;
+        plan_.halfExtentZ = params.halfExtentZ;
+        plan_.hasNightVariant = params.hasNightVariant;
+    }
+
+    CityPlan Build() {
+        Grid();
+        GroundAndRoads();
+        for (int i = 0; i < nx_; ++i)
+            for (int j = 0; j < nz_; ++j) Block(i, j);
+        CarPaths();
+        PedestrianPaths();
+        Points();
+        Lights();
+        return std::move(plan_);
+    }
+
+private:
+    void Grid() {
+        nx_ = std::max(1, static_cast<int>(2.f * p_.halfExtentX / p_.blockPitch + 0.5f));
+        nz_ = std::max(1, static_cast<int>(2.f * p_.halfExtentZ / p_.blockPitch + 0.5f));
+        for (int i = 0; i <= nx_; ++i)
+            xs_.push_back(-p_.halfExtentX + 2.f * p_.halfExtentX * static_cast<float>(i) / nx_);
+        for (int j = 0; j <= nz_; ++j)
+            zs_.push_back(-p_.halfExtentZ + 2.f * p_.halfExtentZ * static_cast<float>(j) / nz_);
+        halfStreet_ = p_.roadWidth / 2.f + p_.sidewalkWidth;
+    }
+
+    Rect BlockRect(int i, int j) const {
+        return {xs_[i] + halfStreet_, zs_[j] + halfStreet_, xs_[i + 1] - halfStreet_,
+                zs_[j + 1] - halfStreet_};
+    }
+
+    void GroundAndRoads() {
+        const float hx = p_.halfExtentX, hz = p_.halfExtentZ;
+        const float margin = halfStreet_ + 20.f;
+        plan_.ground = {"Ground", "ground", kTagUntagged, {0.f, -0.2f, 0.f},
+                        {2.f * (hx + margin), 0.2f, 2.f * (hz + margin)}, 0.f,
+                        {0.36f, 0.55f, 0.32f, 1.f}};
+        const Rgba asphalt{0.22f, 0.23f, 0.25f, 1.f};
+        const Rgba pavement{0.62f, 0.62f, 0.60f, 1.f};
+        for (int i = 0; i <= nx_; ++i)
+            plan_.roads.push_back({fmt::format("StreetX{}", i), "road", kTagUntagged,
+                                   {xs_[i], 0.f, 0.f},
+                                   {p_.roadWidth, 0.02f, 2.f * hz + p_.roadWidth}, 0.f, asphalt});
+        for (int j = 0; j <= nz_; ++j)
+            plan_.roads.push_back({fmt::format("StreetZ{}", j), "road", kTagUntagged,
+                                   {0.f, 0.f, zs_[j]},
+                                   {2.f * hx + p_.roadWidth, 0.02f, p_.roadWidth}, 0.f, asphalt});
+        for (int i = 0; i < nx_; ++i)
+            for (int j = 0; j < nz_; ++j) {
+                Rect r = BlockRect(i, j);
+                plan_.roads.push_back(
+                    {fmt::format("Sidewalk{}_{}", i, j), "sidewalk", kTagUntagged,
+                     {(r.x0 + r.x1) / 2.f, 0.f, (r.z0 + r.z1) / 2.f},
+                     {r.Width() + 2.f * p_.sidewalkWidth, 0.15f, r.Depth() + 2.f * p_.sidewalkWidth},
+                     0.f, pavement});
+            }
+        // Walls just beyond the outer sidewalks keep every slime inside the city.
+        const float wx = hx + halfStreet_ + 1.f, wz = hz + halfStreet_ + 1.f;
+        const Rgba clear{0.f, 0.f, 0.f, 0.f};
+        plan_.boundary = {
+            {"BoundaryWest", "boundary", kTagUntagged, {-wx, 0.f, 0.f}, {2.f, 12.f, 2.f * wz + 2.f}, 0.f, clear},
+            {"BoundaryEast", "boundary", kTagUntagged, {wx, 0.f, 0.f}, {2.f, 12.f, 2.f * wz + 2.f}, 0.f, clear},
+            {"BoundarySouth", "boundary", kTagUntagged, {0.f, 0.f, -wz}, {2.f * wx + 2.f, 12.f, 2.f}, 0.f, clear},
+            {"BoundaryNorth", "boundary", kTagUntagged, {0.f, 0.f, wz}, {2.f * wx + 2.f, 12.f, 2.f}, 0.f, clear}};
+    }
+
+    // ------------------------------------------------------------ props
+
+    Rgba PickColor(const std::vector<Rgba>& colors) {
+        return colors[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(colors.size())))];
+    }
+
+    bool Free(const Rect& r, float margin) const {
+        for (const Rect& o : occupied_)
+            if (r.Overlaps(o, margin)) return false;
+        return true;
+    }
+
+    void AddProp(const PropKind& k, glm::vec3 pos, float yaw) {
+        PlanBox b;
+        b.name = fmt::format("{}_{}", k.kind, plan_.props.size());
+        b.kind = k.kind;
+        b.tag = kTagObstacle;
+        b.position = pos;
+        b.size = k.size;
+        b.yaw = yaw;
+        b.color = PickColor(k.colors);
+        occupied_.push_back(Footprint(pos, k.size, yaw));
+        plan_.props.push_back(std::move(b));
+        if (plan_.hasNightVariant && k.kind.rfind("lamp", 0) == 0) {
+            PlanLight l;
+            l.name = fmt::format("StreetLight{}", plan_.streetLights.size());
+            l.directional = false;
+            l.position = pos + glm::vec3(0.f, k.size.y, 0.f);
+            l.color = p_.streetLightColor;
+            l.intensity = 1.5f;
+            l.range = p_.streetLightRange;
+            plan_.streetLights.push_back(l);
+        }
+    }
+
+    // Scatters kinds of one placement whose larger side lies in (minMax, maxMax] over a
+    // jittered grid of cells `spacing` wide.
+    void Scatter(const Rect& area, PropPlacement placement, float minMax, float maxMax,
+                 float spacing, float fill) {
+        std::vector<const PropKind*> kinds;
+        std::vector<float> weights;
+        for (const auto& k : content_.props) {
+            float m = MaxSide(k.size);
+            if (k.placement == placement && m > minMax && m <= maxMax &&
+                m < std::min(area.Width(), area.Depth())) {
+                kinds.push_back(&k);
+                weights.push_back(k.weight);
+            }
+        }
+        if (kinds.empty()) return;
+        spacing /= std::sqrt(p_.propDensity);
+        const int cx = std::max(1, static_cast<int>(area.Width() / spacing));
+        const int cz = std::max(1, static_cast<int>(area.Depth() / spacing));
+        const float cw = area.Width() / cx, cd = area.Depth() / cz;
+        for (int a = 0; a < cx; ++a)
+            for (int b = 0; b < cz; ++b) {
+                if (!rng_.Chance(fill)) continue;
+                int w = rng_.Weighted(weights);
+                if (w < 0) return;
+                const PropKind& k = *kinds[static_cast<std::size_t>(w)];
+                float yaw = 90.f * static_cast<float>(rng_.Range(0, 4));
+                Rect fp = Footprint({0.f, 0.f, 0.f}, k.size, yaw);
+                float hx = fp.x1, hz = fp.z1;
+                float x = area.x0 + cw * (static_cast<float>(a) + rng_.Range(0.2f, 0.8f));
+                float z = area.z0 + cd * (static_cast<float>(b) + rng_.Range(0.2f, 0.8f));
+                x = std::clamp(x, area.x0 + hx, area.x1 - hx);
+                z = std::clamp(z, area.z0 + hz, area.z1 - hz);
+                glm::vec3 pos{x, 0.f, z};
+                if (!Free(Footprint(pos, k.size, yaw), 0.6f)) continue;
+                AddProp(k, pos, yaw);
+            }
+    }
+
+    void Fill(const Rect& area, PropPlacement placement, float fillScale) {
+        Scatter(area, placement, 6.f, 1e9f, 14.f, 0.55f * fillScale);
+        Scatter(area, placement, 2.5f, 6.f, 7.f, 0.6f * fillScale);
+        Scatter(area, placement, 0.f, 2.5f, 3.6f, 0.55f * fillScale);
+    }
+
+    // Props along the kerb of each side of a block, lamp posts at a steady rhythm.
+    void Sidewalks(const Rect& block) {
+        std::vector<const PropKind*> kinds;
+        std::vector<float> weights;
+        const PropKind* lamp = nullptr;
+        for (const auto& k : content_.props) {
+            if (k.placement != PropPlacement::sidewalk || MinSide(k.size) > p_.sidewalkWidth * 0.6f)
+                continue;
+            if (!lamp && k.kind.rfind("lamp", 0) == 0) lamp = &k;
+            kinds.push_back(&k);
+            weights.push_back(k.weight);
+        }
+        if (kinds.empty()) return;
+        const float kerb = p_.sidewalkWidth;  // from the block edge out to the road edge
+        const float step = 7.f / std::sqrt(p_.propDensity);
+        for (int side = 0; side < 4; ++side) {
+            const bool alongX = side % 2 == 0;
+            const float from = (alongX ? block.x0 : block.z0) + 2.f;
+            const float to = (alongX ? block.x1 : block.z1) - 2.f;
+            int slot = 0;
+            for (float t = from; t <= to; t += step, ++slot) {
+                const PropKind* k = nullptr;
+                if (lamp && slot % 4 == 0)
+                    k = lamp;
+                else if (rng_.Chance(0.75f))
+                    k = kinds[static_cast<std::size_t>(rng_.Weighted(weights))];
+                if (!k) continue;
+                // Long side along the street, set close to the road edge.
+                const bool longX = k->size.x >= k->size.z;
+                const float yaw = (alongX == longX) ? 0.f : 90.f;
+                const float across = MinSide(k->size) / 2.f + 0.25f;
+                float off = kerb - across;  // distance outward from the block edge
+                glm::vec3 pos;
+                switch (side) {
+                    case 0: pos = {t, 0.f, block.z0 - off}; break;
+                    case 1: pos = {block.x1 + off, 0.f, t}; break;
+                    case 2: pos = {t, 0.f, block.z1 + off}; break;
+                    default: pos = {block.x0 - off, 0.f, t}; break;
+                }
+                if (!Free(Footprint(pos, k->size, yaw), 0.4f)) continue;
+                AddProp(*k, pos, yaw);
+            }
+        }
+    }
+
+    void AddBuilding(const Rect& lot, float heightScale) {
+        PlanBuilding b;
+        float w = lot.Width() * rng_.Range(0.7f, 1.f);
+        float d = lot.Depth() * rng_.Range(0.7f, 1.f);
+        float h = rng_.Range(p_.minBuildingHeight, p_.maxBuildingHeight) * heightScale;
+        h = std::clamp(h, p_.minBuildingHeight, p_.maxBuildingHeight);
+        glm::vec3 pos{lot.x0 + w / 2.f + rng_.Range(0.f, lot.Width() - w), 0.f,
+                      lot.z0 + d / 2.f + rng_.Range(0.f, lot.Depth() - d)};
+        b.box = {fmt::format("Building{}", plan_.buildings.size()), "building", kTagObstacle, pos,
+                 {w, h, d}, 0.f, PickColor(content_.buildingColors)};
+        occupied_.push_back(Footprint(pos, b.box.size, 0.f));
+        if (p_.hasNightVariant) WindowLights(b);
+        plan_.buildings.push_back(std::move(b));
+    }
+
+    void WindowLights(PlanBuilding& b) {
+        const glm::vec3 s = b.box.size, c = b.box.position;
+        const int floors = std::max(1, static_cast<int>((s.y - 1.f) / 3.5f));
+        const int colsX = std::max(1, static_cast<int>(s.x / 4.f));
+        const int colsZ = std::max(1, static_cast<int>(s.z / 4.f));
+        const int perFloor = 2 * colsX + 2 * colsZ;
+        const int total = floors * perFloor;
+        int want = std::min(p_.maxWindowLightsPerBuilding,
+                            static_cast<int>(std::lround(total * p_.windowLightChance)));
+        std::vector<int> picked;
+        for (int tries = 0; static_cast<int>(picked.size()) < want && tries < want * 8; ++tries) {
+            int k = rng_.Range(0, total);
+            if (std::find(picked.begin(), picked.end(), k) == picked.end()) picked.push_back(k);
+        }
+        std::sort(picked.begin(), picked.end());
+        for (int k : picked) {
+            const int floor = k / perFloor;
+            int col = k % perFloor;
+            const float y = 1.5f + 3.5f * static_cast<float>(floor);
+            glm::vec3 pos;
+            float yaw;
+            if (col < colsX) {
+                pos = {c.x - s.x / 2.f + s.x * (col + 0.5f) / colsX, y, c.z - s.z / 2.f - 0.05f};
+                yaw = 0.f;
+            } else if ((col -= colsX) < colsX) {
+                pos = {c.x - s.x / 2.f + s.x * (col + 0.5f) / colsX, y, c.z + s.z / 2.f + 0.05f};
+                yaw = 180.f;
+            } else if ((col -= colsX) < colsZ) {
+                pos = {c.x - s.x / 2.f - 0.05f, y, c.z - s.z / 2.f + s.z * (col + 0.5f) / colsZ};
+                yaw = 90.f;
+            } else {
+                col -= colsZ;
+                pos = {c.x + s.x / 2.f + 0.05f, y, c.z - s.z / 2.f + s.z * (col + 0.5f) / colsZ};
+                yaw = 270.f;
+            }
+            b.windowLights.push_back({fmt::format("{}_Window{}", b.box.name, b.windowLights.size()),
+                                      "window_light", kTagUntagged, pos, {1.4f, 1.8f, 0.1f}, yaw,
+                                      p_.windowLightColor});
+        }
+    }
+
+    void Block(int i, int j) {
+        occupied_.clear();
+        const Rect r = BlockRect(i, j);
+        Sidewalks(r);
+        std::vector<float> w = {p_.blocks.downtown, p_.blocks.residential, p_.blocks.park,
+                                p_.blocks.plaza, p_.blocks.parking};
+        // The centre of the city is denser and taller.
+        const float cx = (r.x0 + r.x1) / 2.f / p_.halfExtentX;
+        const float cz = (r.z0 + r.z1) / 2.f / p_.halfExtentZ;
+        const float central = 1.f - std::min(1.f, std::sqrt(cx * cx + cz * cz) / 1.4142f);
+        w[0] *= 0.5f + 1.5f * central;
+        w[1] *= 1.5f - central;
+        const auto kind = static_cast<BlockKind>(rng_.Weighted(w));
+        switch (kind) {
+            case BlockKind::downtown: {
+                const int lx = rng_.Range(1, 4), lz = rng_.Range(1, 3) + (lx == 1 ? 1 : 0);
+                const float gap = 3.f;
+                const float lw = (r.Width() - gap * (lx - 1)) / lx;
+                const float ld = (r.Depth() - gap * (lz - 1)) / lz;
+                for (int a = 0; a < lx; ++a)
+                    for (int b = 0; b < lz; ++b) {
+                        if (lx * lz > 2 && rng_.Chance(0.2f)) continue;  // a small square instead
+                        float x0 = r.x0 + a * (lw + gap), z0 = r.z0 + b * (ld + gap);
+                        AddBuilding({x0, z0, x0 + lw, z0 + ld}, 0.6f + 0.8f * central);
+                    }
+                Fill(r, PropPlacement::plaza, 0.6f);
+                break;
+            }
+            case BlockKind::residential: Fill(r, PropPlacement::yard, 1.f); Fill(r, PropPlacement::park, 0.5f); break;
+            case BlockKind::park: Fill(r, PropPlacement::park, 1.f); break;
+            case BlockKind::plaza: Fill(r, PropPlacement::plaza, 1.f); break;
+            case BlockKind::parking: Fill(r, PropPlacement::parking, 1.1f); break;
+        }
+    }
+
+    // ------------------------------------------------------------ movers
+
+    void AddMovers(int count, bool people, const std::vector<int>& pathIds) {
+        const auto& kinds = people ? content_.pedestrians : content_.cars;
+        std::vector<float> weights;
+        for (const auto& k : kinds) weights.push_back(k.weight);
+        if (pathIds.empty() || rng_.Weighted(weights) < 0) return;
+        std::vector<int> perPath(pathIds.size(), 0);
+        for (int n = 0; n < count; ++n) ++perPath[static_cast<std::size_t>(n) % pathIds.size()];
+        for (std::size_t pi = 0; pi < pathIds.size(); ++pi) {
+            const int id = pathIds[pi];
+            const PlanPath& path = plan_.paths[static_cast<std::size_t>(id)];
+            for (int n = 0; n < perPath[pi]; ++n) {
+                const MoverKind& k = kinds[static_cast<std::size_t>(rng_.Weighted(weights))];
+                PlanMover m;
+                m.isPeople = people;
+                m.path = id;
+                m.speed = rng_.Range(k.minSpeed, k.maxSpeed);
+                // Evenly spaced along the loop with some jitter, inside the 0..0.95 start range.
+                m.startShare = 0.95f * (static_cast<float>(n) + rng_.Range(0.f, 0.6f)) /
+                               static_cast<float>(perPath[pi]);
+                m.Xoffset = people ? p_.pedestrianXoffset : 0.f;
+                glm::vec3 pos;
+                float yaw;
+                PointOnPath(path, m.startShare, pos, yaw);
+                auto& list = people ? plan_.pedestrians : plan_.cars;
+                m.box = {fmt::format("{}_{}", k.kind, list.size()), k.kind, kTagCar, pos, k.size,
+                         yaw, PickColor(k.colors)};
+                list.push_back(std::move(m));
+            }
+        }
+    }
+
+    void CarPaths() {
+        std::vector<int> ids;
+        const float lane = p_.roadWidth / 4.f;
+        for (int n = 0; n < p_.carPaths; ++n) {
+            int i0 = rng_.Range(0, nx_), i1 = rng_.Range(i0 + 1, nx_ + 1);
+            int j0 = rng_.Range(0, nz_), j1 = rng_.Range(j0 + 1, nz_ + 1);
+            const bool clockwise = rng_.Chance(0.5f);
+            // Keep to the right: inside the loop when driving clockwise, outside otherwise.
+            const float o = clockwise ? lane : -lane;
+            Rect r{xs_[i0] + o, zs_[j0] + o, xs_[i1] - o, zs_[j1] - o};
+            PlanPath path;
+            path.name = fmt::format("CarPath{}", n);
+            path.points = RectLoop(r, p_.roadWidth / 2.f, clockwise);
+            path.length = PathLength(path.points, true);
+            ids.push_back(static_cast<int>(plan_.paths.size()));
+            plan_.paths.push_back(std::move(path));
+        }
+        AddMovers(p_.cars, false, ids);
+    }
+
+    void PedestrianPaths() {
+        std::vector<int> blocks;
+        for (int b = 0; b < nx_ * nz_; ++b) blocks.push_back(b);
+        rng_.Shuffle(blocks);
+        std::vector<int> ids;
+        for (int n = 0; n < p_.pedestrianPaths; ++n) {
+            const int b = blocks[static_cast<std::size_t>(n) % blocks.size()];
+            Rect r = BlockRect(b / nz_, b % nz_);
+            const float out = p_.sidewalkWidth * 0.4f;  // the inner part of the sidewalk
+            r = {r.x0 - out, r.z0 - out, r.x1 + out, r.z1 + out};
+            PlanPath path;
+            path.name = fmt::format("WalkPath{}", n);
+            path.points = RectLoop(r, 1.f, rng_.Chance(0.5f));
+            path.length = PathLength(path.points, true);
+            ids.push_back(static_cast<int>(plan_.paths.size()));
+            plan_.paths.push_back(std::move(path));
+        }
+        AddMovers(p_.pedestrians, true, ids);
+    }
+
+    // ------------------------------------------------------------ points
+
+    void Points() {
+        struct Crossing {
+            glm::vec3 pos;
+            bool inner;
+        };
+        std::vector<Crossing> all;
+        for (int i = 0; i <= nx_; ++i)
+            for (int j = 0; j <= nz_; ++j)
+                all.push_back({{xs_[i], 0.f, zs_[j]}, i > 0 && i < nx_ && j > 0 && j < nz_});
+
+        // Wander points: taken from the four quarters in turn so they cover the whole city.
+        std::vector<std::vector<glm::vec3>> quarters(4);
+        for (const auto& c : all)
+            quarters[(c.pos.x >= 0.f ? 1u : 0u) + (c.pos.z >= 0.f ? 2u : 0u)].push_back(c.pos);
+        for (auto& q : quarters) rng_.Shuffle(q);
+        plan_.wanderPoints.name = kWanderPointsName;
+        std::vector<std::size_t> next(4, 0);
+        for (int taken = 0, q = 0; taken < p_.wanderPoints; q = (q + 1) % 4) {
+            if (next[q] >= quarters[q].size()) {
+                bool any = false;
+                for (int k = 0; k < 4; ++k) any = any || next[k] < quarters[k].size();
+                if (!any) break;
+                continue;
+            }
+            plan_.wanderPoints.children.push_back(
+                {fmt::format("WayPoint{}", taken), quarters[q][next[q]++], kTagWayPoint});
+            ++taken;
+        }
+
+        // Player start points: spread as far apart as possible, starting next to the centre,
+        // on inner crossings where there are enough.
+        std::vector<glm::vec3> cand;
+        for (const auto& c : all)
+            if (c.inner) cand.push_back(c.pos);
+        if (static_cast<int>(cand.size()) < p_.playerWayPoints) {
+            cand.clear();
+            for (const auto& c : all) cand.push_back(c.pos);
+        }
+        auto dist2 = [](const glm::vec3& a, const glm::vec3& b) {
+            return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
+        };
+        std::vector<glm::vec3> starts;
+        std::size_t first = 0;
+        for (std::size_t k = 1; k < cand.size(); ++k)
+            if (dist2(cand[k], {}) < dist2(cand[first], {})) first = k;
+        starts.push_back(cand[first]);
+        while (static_cast<int>(starts.size()) < p_.playerWayPoints) {
+            std::size_t best = 0;
+            float bestD = -1.f;
+            for (std::size_t k = 0; k < cand.size(); ++k) {
+                float d = 1e30f;
+                for (const auto& s : starts) d = std::min(d, dist2(cand[k], s));
+                if (d > bestD) {
+                    bestD = d;
+                    best = k;
+                }
+            }
+            starts.push_back(cand[best]);
+        }
+        plan_.playerWayPoints.name = kPlayerWayPointsName;
+        for (std::size_t k = 0; k < starts.size(); ++k)
+            plan_.playerWayPoints.children.push_back(
+                {fmt::format("PlayerWayPoint{}", k), starts[k], kTagUntagged});
+
+        // Bot start points: other crossings, kept a block apart from the player's starts
+        // and from each other where the city allows.
+        std::vector<glm::vec3> rest;
+        for (const auto& c : all)
+            if (std::find(starts.begin(), starts.end(), c.pos) == starts.end()) rest.push_back(c.pos);
+        rng_.Shuffle(rest);
+        std::vector<glm::vec3> bots;
+        const float apart = 0.8f * p_.blockPitch;
+        for (int pass = 0; pass < 2 && static_cast<int>(bots.size()) < p_.bots; ++pass)
+            for (const auto& c : rest) {
+                if (static_cast<int>(bots.size()) >= p_.bots) break;
+                if (std::find(bots.begin(), bots.end(), c) != bots.end()) continue;
+                bool ok = pass == 1;
+                if (!ok) {
+                    ok = true;
+                    for (const auto& s : starts) ok = ok && dist2(c, s) >= apart * apart;
+                    for (const auto& s : bots) ok = ok && dist2(c, s) >= apart * apart;
+                }
+                if (ok) bots.push_back(c);
+            }
+        plan_.botStarts.name = kBotStartsName;
+        for (std::size_t k = 0; k < bots.size(); ++k)
+            plan_.botStarts.children.push_back({fmt::format("BotStart{}", k), bots[k], kTagUntagged});
+    }
+
+    void Lights() {
+        plan_.daySun = {"Sun", true, {}, p_.daySun.direction, p_.daySun.color, p_.daySun.intensity, 0.f};
+        if (p_.hasNightVariant)
+            plan_.nightSun = {"NightSun", true, {}, p_.nightSun.direction, p_.nightSun.color,
+                              p_.nightSun.intensity, 0.f};
+    }
+
+    const CityContent& content_;
+    const CitySceneParams& p_;
+    PlanRandom rng_;
+    CityPlan plan_;
+    int nx_ = 1, nz_ = 1;
+    std::vector<float> xs_, zs_;
+    float halfStreet_ = 0.f;
+    std::vector<Rect> occupied_;  // footprints in the current block
+};
+
+PlanLight Sun(const SunLight& s, const char* name) {
+    return {name, true, {}, s.direction, s.color, s.intensity, 0.f};
+}
+
+}  // namespace
+
+CityPlan CityGenerator::Generate(const CitySceneParams& params, std::uint64_t seed) const {
+    return CityBuilder(content_, params, seed).Build();
+}
+
+HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
+    PlanRandom rng(p.seed);
+    HomePlan h;
+    const float s = p.plazaSize;
+    h.ground = {"Plaza", "plaza", kTagUntagged, {0.f, -0.2f, 0.f}, {s, 0.2f, s}, 0.f,
+                {0.70f, 0.68f, 0.62f, 1.f}};
+    h.slimeStand = p.slimeStand;
+    h.playerWayPoints.name = kPlayerWayPointsName;
+    // The slime stands on the same spot whatever the level.
+    for (int k = 0; k < 5; ++k)
+        h.playerWayPoints.children.push_back(
+            {fmt::format("PlayerWayPoint{}", k), p.slimeStand, kTagUntagged});
+
+    // A ring of small park and plaza props around the stand.
+    std::vector<const PropKind*> decor;
+    for (const auto& k : content_.props)
+        if ((k.placement == PropPlacement::park || k.placement == PropPlacement::plaza) &&
+            MaxSide(k.size) < s / 8.f)
+            decor.push_back(&k);
+    const int slots = 12;
+    const float radius = s * 0.38f;
+    // Points on the ring without trigonometry: a square ring keeps plans identical everywhere.
+    for (int k = 0; k < slots && !decor.empty(); ++k) {
+        const PropKind& kind = *decor[static_cast<std::size_t>(rng.Range(0, static_cast<int>(decor.size())))];
+        float t = static_cast<float>(k) / slots * 4.f;
+        int side = static_cast<int>(t);
+        float f = (t - side) * 2.f - 1.f;
+        glm::vec3 pos = side == 0 ? glm::vec3{f * radius, 0.f, -radius}
+                        : side == 1 ? glm::vec3{radius, 0.f, f * radius}
+                        : side == 2 ? glm::vec3{-f * radius, 0.f, radius}
+                                    : glm::vec3{-radius, 0.f, -f * radius};
+        pos += p.slimeStand * glm::vec3(1.f, 0.f, 1.f);
+        h.decor.push_back({fmt::format("{}_{}", kind.kind, k), kind.kind, kTagUntagged, pos,
+                           kind.size, 90.f * static_cast<float>(side),
+                           kind.colors[static_cast<std::size_t>(rng.Range(0, static_cast<int>(kind.colors.size())))]});
+    }
+
+    // Skylines behind the plaza: the small city, the big city by day and by night.
+    auto skyline = [&](std::vector<PlanBox>& out, const char* prefix, float minH, float maxH,
+                       float darken, bool windows) {
+        const int n = 14;
+        const float width = s * 2.f;
+        for (int k = 0; k < n; ++k) {
+            float w = rng.Range(4.f, 9.f), h2 = rng.Range(minH, maxH);
+            glm::vec3 pos{-width / 2.f + width * (k + 0.5f) / n, 0.f, s * 0.9f + rng.Range(0.f, 8.f)};
+            Rgba c = content_.buildingColors[static_cast<std::size_t>(
+                rng.Range(0, static_cast<int>(content_.buildingColors.size())))];
+            c = {c.r * darken, c.g * darken, c.b * darken, 1.f};
+            out.push_back({fmt::format("{}{}", prefix, k), "backdrop_building", kTagUntagged, pos,
+                           {w, h2, 6.f}, 0.f, c});
+            if (windows)
+                for (int f = 1; f < static_cast<int>(h2 / 4.f); f += 2)
+                    if (rng.Chance(0.4f))
+                        h.nightWindowLights.push_back(
+                            {fmt::format("{}{}_Window{}", prefix, k, f), "window_light", kTagUntagged,
+                             pos + glm::vec3(0.f, 4.f * f, -3.05f), {1.4f, 1.8f, 0.1f}, 0.f,
+                             {1.f, 0.86f, 0.5f, 1.f}});
+        }
+    };
+    skyline(h.initScene, "SmallCity", 6.f, 16.f, 1.f, false);
+    skyline(h.newScene, "BigCity", 10.f, 30.f, 1.f, false);
+    skyline(h.newScene_Night, "BigCityNight", 10.f, 30.f, 0.35f, true);
+    h.sun = Sun(p.sun, "Sun");
+    return h;
+}
+
+ArenaPlan CityGenerator::GenerateArena(const ArenaSceneParams& p) const {
+    PlanRandom rng(p.seed);
+    ArenaPlan a;
+    a.buildIndex = p.buildIndex;
+    const float hw = p.width / 2.f, hl = p.length / 2.f, t = 1.f, wh = p.wallHeight;
+    const Rgba stone{0.55f, 0.52f, 0.48f, 1.f};
+    a.floor = {"ArenaFloor", "floor", kTagUntagged, {0.f, -0.2f, 0.f}, {p.width, 0.2f, p.length},
+               0.f, {0.48f, 0.62f, 0.40f, 1.f}};
+    a.walls = {
+        {"WallWest", "wall", kTagUntagged, {-hw - t / 2.f, 0.f, 0.f}, {t, wh, p.length + 2.f * t}, 0.f, stone},
+        {"WallEast", "wall", kTagUntagged, {hw + t / 2.f, 0.f, 0.f}, {t, wh, p.length + 2.f * t}, 0.f, stone},
+        {"WallSouth", "wall", kTagUntagged, {0.f, 0.f, -hl - t / 2.f}, {p.width, wh, t}, 0.f, stone},
+        {"WallNorth", "wall", kTagUntagged, {0.f, 0.f, hl + t / 2.f}, {p.width, wh, t}, 0.f, stone}};
+    // The dividing wall across the middle, open where the gate stands.
+    const float side = (p.width - p.gateWidth) / 2.f;
+    a.walls.push_back({"GateWallWest", "wall", kTagUntagged, {-hw + side / 2.f, 0.f, 0.f}, {side, wh, t}, 0.f, stone});
+    a.walls.push_back({"GateWallEast", "wall", kTagUntagged, {hw - side / 2.f, 0.f, 0.f}, {side, wh, t}, 0.f, stone});
+    // Doors stand at world height 1 when closed and sink to -1 when open.
+    a.door1 = {"1Door", "gate", kTagUntagged, {0.f, 1.f, 0.f}, {p.gateWidth, wh, t}, 0.f, {0.45f, 0.30f, 0.18f, 1.f}};
+    a.door2 = {"2Door", "gate", kTagUntagged, {0.f, 1.f, hl * 0.5f}, {p.gateWidth, wh, t}, 0.f, {0.45f, 0.30f, 0.18f, 1.f}};
+    a.gateTrigger = {"EnemyDoor", "gate_trigger", kTagUntagged, {0.f, 0.f, -2.f}, {p.gateWidth, wh, 2.f}, 0.f, {0.f, 0.f, 0.f, 0.f}};
+    a.playerStart = {0.f, 0.f, -hl + 6.f};
+    a.firstCam = {0.f, 10.f, -hl - 2.f};
+    a.secondCam = {0.f, 16.f, -hl - 8.f};
+
+    std::vector<glm::vec3> used = {a.playerStart};
+    auto freeSpot = [&](float z0, float z1, float gap) {
+        for (int tries = 0; tries < 64; ++tries) {
+            glm::vec3 q{rng.Range(-hw + 3.f, hw - 3.f), 0.f, rng.Range(z0, z1)};
+            bool ok = true;
+            for (const auto& u : used)
+                ok = ok && (q.x - u.x) * (q.x - u.x) + (q.z - u.z) * (q.z - u.z) >= gap * gap;
+            if (ok) {
+                used.push_back(q);
+                return q;
+            }
+        }
+        glm::vec3 q{rng.Range(-hw + 3.f, hw - 3.f), 0.f, rng.Range(z0, z1)};
+        used.push_back(q);
+        return q;
+    };
+    for (int k = 0; k < p.orbs; ++k)
+        a.orbs.push_back({freeSpot(-hl + 10.f, -4.f, 2.5f) + glm::vec3(0.f, 0.8f, 0.f), rng.Range(0, 4)});
+    for (int k = 0; k < p.breakables; ++k)
+        a.breakables.push_back({fmt::format("Crate{}", k), "crate", kTagBreakable,
+                                freeSpot(-hl + 10.f, -4.f, 3.f), {2.f, 2.f, 2.f}, 0.f,
+                                {0.66f, 0.47f, 0.27f, 1.f}});
+    for (int k = 0; k < p.obstacles; ++k)
+        a.obstacles.push_back({fmt::format("Spikes{}", k), "spikes", kTagObstacle,
+                               freeSpot(-hl + 12.f, -6.f, 4.f), {3.f, 1.f, 1.5f}, 0.f,
+                               {0.35f, 0.35f, 0.38f, 1.f}});
+    a.enemyWayPoints.name = "EnemyWayPoints";
+    for (int k = 0; k < p.enemyWayPoints; ++k)
+        a.enemyWayPoints.children.push_back(
+            {fmt::format("EnemyWayPoint{}", k), freeSpot(4.f, hl - 4.f, 4.f), kTagWayPoint});
+    for (int k = 0; k < p.enemies; ++k) a.enemyStarts.push_back(freeSpot(hl * 0.55f, hl - 3.f, 3.f));
+    a.sun = Sun(p.sun, "Sun");
+    return a;
+}
+
+}  // namespace game

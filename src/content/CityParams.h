@@ -1,0 +1,125 @@
+#pragma once
+// Generator parameters for the scenes, authored in assets/city.json. The generator turns
+// them (and a seed) into a plan; the same parameters and seed always give the same plan.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "content/Rgba.h"
+
+namespace game {
+
+// Where in the city a prop kind may stand.
+enum class PropPlacement { sidewalk, park, plaza, yard, parking };
+
+// One kind of swallowable prop. `size` is its collider box (x, y, z) before any scale.
+struct PropKind {
+    std::string kind;
+    glm::vec3 size{1.f};
+    std::vector<Rgba> colors;
+    PropPlacement placement = PropPlacement::park;
+    float weight = 1.f;
+};
+
+// One kind of path walker: a car (isPeople false) or a pedestrian.
+struct MoverKind {
+    std::string kind;
+    glm::vec3 size{1.f};
+    std::vector<Rgba> colors;
+    float weight = 1.f;
+    float minSpeed = 1.f, maxSpeed = 2.f;
+};
+
+struct BlockWeights {
+    float downtown = 1.f, residential = 1.f, park = 1.f, plaza = 1.f, parking = 1.f;
+};
+
+struct SunLight {
+    glm::vec3 direction{0.f, -1.f, 0.f};
+    Rgba color;
+    float intensity = 1.f;
+};
+
+// One play scene's city.
+struct CitySceneParams {
+    int buildIndex = 1;
+    std::string name;
+    std::uint64_t seed = 1;
+    float halfExtentX = 200.f;  // the city spans -halfExtentX..halfExtentX in x
+    float halfExtentZ = 100.f;
+    float blockPitch = 50.f;    // distance between street centre lines
+    float roadWidth = 9.f;
+    float sidewalkWidth = 3.f;
+    BlockWeights blocks;
+    float propDensity = 1.f;    // scales how closely props are scattered
+    float minBuildingHeight = 8.f, maxBuildingHeight = 30.f;
+    int cars = 30;
+    int carPaths = 10;
+    int pedestrians = 60;
+    int pedestrianPaths = 16;
+    float pedestrianXoffset = 0.8f;
+    int wanderPoints = 24;
+    int playerWayPoints = 5;
+    int bots = 7;
+    SunLight daySun;
+    bool hasNightVariant = false;
+    SunLight nightSun;  // what the night variant turns the sun lights into
+    float windowLightChance = 0.25f;
+    int maxWindowLightsPerBuilding = 10;
+    Rgba windowLightColor;
+    Rgba streetLightColor;
+    float streetLightRange = 14.f;
+};
+
+struct HomeSceneParams {
+    std::uint64_t seed = 1;
+    float plazaSize = 30.f;
+    glm::vec3 slimeStand{0.f};
+    SunLight sun;
+};
+
+struct ArenaSceneParams {
+    int buildIndex = 3;
+    std::uint64_t seed = 1;
+    float width = 40.f;   // x extent
+    float length = 90.f;  // z extent; the player starts at the low end, the gate is across the middle
+    float wallHeight = 4.f;
+    float gateWidth = 10.f;
+    int orbs = 24;
+    int breakables = 8;
+    int obstacles = 6;
+    int enemyWayPoints = 8;
+    int enemies = 4;
+    SunLight sun;
+};
+
+struct CityContent {
+    std::vector<PropKind> props;
+    std::vector<MoverKind> cars;
+    std::vector<MoverKind> pedestrians;
+    std::vector<Rgba> buildingColors;
+    std::vector<CitySceneParams> scenes;  // the play scenes, build indices 1 and 2
+    HomeSceneParams home;
+    ArenaSceneParams arena;
+
+    const CitySceneParams* Scene(int buildIndex) const {
+        for (const auto& s : scenes)
+            if (s.buildIndex == buildIndex) return &s;
+        return nullptr;
+    }
+};
+
+// Points a swallow of a thing of size measure `s` is worth (its smaller horizontal side).
+// Used to check that the authored props cover every points band.
+inline int SwallowPointsForSize(float s) {
+    if (s <= 0.f) return 0;
+    if (s < 2.f) return 1;
+    if (s < 4.f) return 2;
+    if (s < 6.f) return 3;
+    if (s < 10.f) return 5;
+    return 6;
+}
+
+}  // namespace game

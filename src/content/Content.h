@@ -1,0 +1,20 @@
+#pragma once
+// Everything the game reads from assets/ at start.
+#include "content/CityParams.h"
+#include "content/ContentTypes.h"
+#include "content/Tunables.h"
+
+namespace game {
+
+struct Content {
+    LevelList levels;     // levels.json
+    SkinCatalogue skins;  // skins.json
+    Economy economy;      // economy.json
+    SoundTable sounds;    // sounds.json
+    AdUnits ads;          // ads.json
+    Texts texts;          // texts.json
+    Tunables tunables;    // tunables.json
+    CityContent city;     // city.json
+};
+
+}  // namespace game

@@ -1,0 +1,609 @@
+#include "content/ContentLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "content/JsonReader.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lookup of an enum by its authored name.
+template <class E, std::size_t N>
+E EnumField(const JsonNode& parent, const std::string& key,
+            const std::array<std::pair<const char*, E>, N>& names) {
+    std::string list;
+    for (const auto& [n, _] : names) list += (list.empty() ? "" : ", ") + std::string(n);
+    JsonNode node = parent.Field(key, "one of " + list);
+    if (node.Raw().is_string()) {
+        const auto& s = node.Raw().get_ref<const std::string&>();
+        for (const auto& [n, e] : names)
+            if (s == n) return e;
+    }
+    node.Expected("one of " + list);
+}
+
+// A clip is a plain file name inside assets/sounds/: no folders, no way out of the folder.
+bool IsPlainClipName(const std::string& s) {
+    if (s.empty() || s.size() > 64 || s[0] == '.') return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    auto dot = s.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = s.substr(dot);
+    return ext == ".wav" || ext == ".ogg";
+}
+
+bool IsAdUnitId(const std::string& s) {
+    if (s.size() != 16) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// Texts shown one word per line: words separated by single spaces.
+void CheckSingleSpaced(const JsonNode& node, const std::string& s) {
+    if (s.empty() || s.front() == ' ' || s.back() == ' ' || s.find("  ") != std::string::npos)
+        node.Expected("words separated by single spaces");
+}
+
+// ------------------------------------------------------------------ levels
+
+LevelList ParseLevels(const JsonNode& root) {
+    root.OnlyFields({"Player", "Environment", "materials", "newItems", "levels"});
+    LevelList list;
+    list.Player = root.NonEmptyString("Player");
+    list.Environment = root.NonEmptyString("Environment");
+
+    std::set<std::string> seen;
+    for (const JsonNode& m : root.Array("materials", 1)) {
+        m.OnlyFields({"name", "color", "gloss"});
+        BodyMaterial mat;
+        mat.name = m.NonEmptyString("name");
+        if (!seen.insert(mat.name).second)
+            m.Field("name", "").Expected("a material name not used before");
+        mat.color = m.Color("color");
+        mat.gloss = m.FloatIn("gloss", 0.f, 1.f);
+        list.materials.push_back(mat);
+    }
+    seen.clear();
+    for (const JsonNode& n : root.Array("newItems")) {
+        n.OnlyFields({"name", "Player", "Enviornment"});
+        NewUnlockedItem item;
+        item.name = n.NonEmptyString("name");
+        if (!seen.insert(item.name).second)
+            n.Field("name", "").Expected("an item name not used before");
+        item.Player = n.String("Player");
+        item.Enviornment = n.String("Enviornment");
+        list.newItems.push_back(item);
+    }
+    for (const JsonNode& l : root.Array("levels", 1)) {
+        l.OnlyFields({"EnemyAndCollectables", "NewItem", "SkinMat", "SkinColor", "AlwaysWin",
+                      "Environment", "AutoGrowValue"});
+        LevelRecord r;
+        r.EnemyAndCollectables = l.String("EnemyAndCollectables");
+        r.NewItem = l.String("NewItem");
+        if (!r.NewItem.empty() && !list.FindNewItem(r.NewItem))
+            l.Field("NewItem", "").Expected("empty or the name of an entry of newItems");
+        r.SkinMat = l.String("SkinMat");
+        if (!r.SkinMat.empty() && !list.FindMaterial(r.SkinMat))
+            l.Field("SkinMat", "").Expected("empty or the name of an entry of materials");
+        r.SkinColor = l.Color("SkinColor");
+        r.AlwaysWin = l.Bool("AlwaysWin");
+        r.Environment = l.String("Environment");
+        r.AutoGrowValue = l.Float("AutoGrowValue");
+        list.Levels.push_back(r);
+    }
+    return list;
+}
+
+// ------------------------------------------------------------------- skins
+
+constexpr std::array<std::pair<const char*, EyeStyle>, 8> kEyeNames = {{
+    {"Round", EyeStyle::Round}, {"Sleepy", EyeStyle::Sleepy}, {"Angry", EyeStyle::Angry},
+    {"Happy", EyeStyle::Happy}, {"Cyclops", EyeStyle::Cyclops}, {"Star", EyeStyle::Star},
+    {"Heart", EyeStyle::Heart}, {"Visor", EyeStyle::Visor}}};
+constexpr std::array<std::pair<const char*, HatStyle>, 10> kHatNames = {{
+    {"None", HatStyle::None}, {"Cap", HatStyle::Cap}, {"TopHat", HatStyle::TopHat},
+    {"Bow", HatStyle::Bow}, {"Horns", HatStyle::Horns}, {"Halo", HatStyle::Halo},
+    {"Antenna", HatStyle::Antenna}, {"Chef", HatStyle::Chef}, {"Viking", HatStyle::Viking},
+    {"Flower", HatStyle::Flower}}};
+constexpr std::array<std::pair<const char*, BodyPattern>, 8> kPatternNames = {{
+    {"Plain", BodyPattern::Plain}, {"Spots", BodyPattern::Spots},
+    {"Stripes", BodyPattern::Stripes}, {"Stars", BodyPattern::Stars},
+    {"Gradient", BodyPattern::Gradient}, {"Glitter", BodyPattern::Glitter},
+    {"Checker", BodyPattern::Checker}, {"Swirl", BodyPattern::Swirl}}};
+
+SkinCatalogue ParseSkins(const JsonNode& root) {
+    root.OnlyFields({"skins", "unlockOrder", "botDefaultBodyColor", "botDefaultTrailColor"});
+    SkinCatalogue cat;
+    std::set<int> ids;
+    std::set<std::tuple<EyeStyle, HatStyle, BodyPattern>> looks;
+    for (const JsonNode& s : root.Array("skins", 1)) {
+        s.OnlyFields({"id", "name", "price", "bodyColor", "trailColor", "eyes", "hat", "pattern",
+                      "crownColor"});
+        SkinRecord r;
+        r.id = s.IntAtLeast("id", 0);
+        if (!ids.insert(r.id).second) s.Field("id", "").Expected("a skin id not used before");
+        r.name = s.NonEmptyString("name");
+        r.price = s.IntAtLeast("price", 0);
+        r.bodyColor = s.Color("bodyColor");
+        r.trailColor = s.Color("trailColor");
+        r.eyes = EnumField(s, "eyes", kEyeNames);
+        r.hat = EnumField(s, "hat", kHatNames);
+        r.pattern = EnumField(s, "pattern", kPatternNames);
+        if (!looks.insert({r.eyes, r.hat, r.pattern}).second)
+            s.Fail("expected a look (eyes, hat, pattern) that no earlier skin has");
+        r.crownColor = s.Color("crownColor");
+        cat.skins.push_back(r);
+    }
+    if (!ids.count(0)) root.Field("skins", "").Expected("a skin with id 0 (the default skin)");
+
+    std::set<int> inOrder;
+    for (const JsonNode& u : root.Array("unlockOrder")) {
+        int id = u.AsInt();
+        if (!ids.count(id)) u.Expected("the id of a skin in skins");
+        if (id == 0) u.Expected("a skin other than the default skin 0, which is always owned");
+        if (!inOrder.insert(id).second) u.Expected("a skin id not listed before");
+        cat.unlockOrder.push_back(id);
+    }
+    cat.botDefaultBodyColor = root.Color("botDefaultBodyColor");
+    cat.botDefaultTrailColor = root.Color("botDefaultTrailColor");
+    return cat;
+}
+
+// ----------------------------------------------------------------- economy
+
+Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
+    root.OnlyFields({"costs", "daily", "wheel", "stars"});
+    Economy e;
+    for (const JsonNode& c : root.Array("costs", 1)) {
+        int v = c.AsInt();
+        if (v < 0) c.Expected("a price of 0 or more");
+        e.costs.push_back(v);
+    }
+
+    auto checkSkin = [&](const JsonNode& n, int id) {
+        if (!skins.Find(id)) n.Expected("the id of a skin in skins.json");
+    };
+
+    JsonNode d = root.Object("daily");
+    d.OnlyFields({"msToWait", "days", "colors"});
+    e.daily.msToWait = d.FloatAbove("msToWait", 0.f);
+    constexpr std::array<std::pair<const char*, DailyRewardType>, 3> kDaily = {
+        {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin},
+         {"stars", DailyRewardType::stars}}};
+    for (const JsonNode& day : d.Array("days", 1)) {
+        day.OnlyFields({"rewardType", "rewardAmount"});
+        DailyRewardDay r;
+        r.rewardType = EnumField(day, "rewardType", kDaily);
+        JsonNode amount = day.Field("rewardAmount", "a whole number");
+        r.rewardAmount = amount.AsInt();
+        if (r.rewardType == DailyRewardType::skin)
+            checkSkin(amount, r.rewardAmount);
+        else if (r.rewardAmount <= 0)
+            amount.Expected("an amount above 0");
+        e.daily.days.push_back(r);
+    }
+    JsonNode dc = d.Object("colors");
+    dc.OnlyFields({"bgImgClr", "bgShadowClr", "dayImgClr", "dayShadowClr", "brightBgClr",
+                   "brightShadowClr"});
+    e.daily.colors = {dc.Color("bgImgClr"),    dc.Color("bgShadowClr"), dc.Color("dayImgClr"),
+                      dc.Color("dayShadowClr"), dc.Color("brightBgClr"),
+                      dc.Color("brightShadowClr")};
+
+    JsonNode w = root.Object("wheel");
+    w.OnlyFields({"rotateSpeed", "deacceleration", "loadAtLevel", "segments"});
+    e.wheel.rotateSpeed = w.FloatAbove("rotateSpeed", 0.f);
+    e.wheel.deacceleration = w.FloatAbove("deacceleration", 0.f);
+    e.wheel.loadAtLevel = w.IntAtLeast("loadAtLevel", 0);
+    JsonNode segs = w.Field("segments", "an array of six segments");
+    auto segNodes = segs.AsArray();
+    if (segNodes.size() != kWheelSegmentNames.size())
+        segs.Expected("an array of six segments (yellow, red, green, blue, pink, lightBlue)");
+    constexpr std::array<std::pair<const char*, WheelReward>, 3> kWheel = {
+        {{"cash", WheelReward::cash}, {"skin", WheelReward::skin}, {"points", WheelReward::points}}};
+    for (std::size_t i = 0; i < segNodes.size(); ++i) {
+        const JsonNode& s = segNodes[i];
+        s.OnlyFields({"color", "reward", "amount"});
+        WheelSegment seg;
+        seg.color = s.String("color");
+        if (seg.color != kWheelSegmentNames[i])
+            s.Field("color", "").Expected(fmt::format("\"{}\" (segments go yellow, red, green, "
+                                                      "blue, pink, lightBlue)",
+                                                      kWheelSegmentNames[i]));
+        seg.reward = EnumField(s, "reward", kWheel);
+        JsonNode amount = s.Field("amount", "a whole number");
+        seg.amount = amount.AsInt();
+        if (seg.reward == WheelReward::skin)
+            checkSkin(amount, seg.amount);
+        else if (seg.amount <= 0)
+            amount.Expected("an amount above 0");
+        e.wheel.segments[i] = seg;
+    }
+
+    JsonNode st = root.Object("stars");
+    st.OnlyFields({"MaxPoints", "EnabledColor", "DisableColor", "Bronze", "Silver", "Gold"});
+    e.starMaxPoints = st.IntAtLeast("MaxPoints", 1);
+    e.starColors = {st.Color("EnabledColor"), st.Color("DisableColor"), st.Color("Bronze"),
+                    st.Color("Silver"), st.Color("Gold")};
+    return e;
+}
+
+// ------------------------------------------------------------------ sounds
+
+SoundTable ParseSounds(const JsonNode& root) {
+    root.OnlyFields({"Music", "sounds"});
+    SoundTable t;
+    t.Music = root.Bool("Music");
+    for (const JsonNode& s : root.Array("sounds", 1)) {
+        s.OnlyFields({"name", "clip", "Volume", "pitch", "loop"});
+        SoundEntry e;
+        e.name = s.NonEmptyString("name");
+        JsonNode clip = s.Field("clip", "a file name in assets/sounds ending in .wav or .ogg");
+        e.clip = clip.AsString();
+        if (!IsPlainClipName(e.clip))
+            clip.Expected("a plain file name (letters, digits, _ - .) ending in .wav or .ogg");
+        e.Volume = s.FloatIn("Volume", 0.f, 1.f);
+        e.pitch = s.FloatIn("pitch", 0.1f, 3.f);
+        e.loop = s.Bool("loop");
+        t.sounds.push_back(e);
+    }
+    for (const char* name : kRequiredSoundNames)
+        if (!t.Find(name))
+            root.Field("sounds", "").Fail(fmt::format("expected an entry named \"{}\"", name));
+    return t;
+}
+
+// --------------------------------------------------------------------- ads
+
+AdUnits ParseAds(const JsonNode& root) {
+    root.OnlyFields({"rewarded", "interstitial"});
+    AdUnits ads;
+    JsonNode rv = root.Object("rewarded");
+    std::set<std::string> used;
+    auto readUnit = [&](const JsonNode& n) {
+        const char* what = "an ad unit of exactly 16 lowercase hexadecimal characters";
+        if (!n.Raw().is_string() || !IsAdUnitId(n.Raw().get<std::string>())) n.Expected(what);
+        std::string id = n.Raw().get<std::string>();
+        if (!used.insert(id).second) n.Expected("an ad unit not used by another placement");
+        return id;
+    };
+    for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i)
+        ads.rewarded[i] = readUnit(rv.Field(kRewardedPlacements[i], "an ad unit"));
+    for (auto it = rv.Raw().begin(); it != rv.Raw().end(); ++it) {
+        bool known = false;
+        for (const char* p : kRewardedPlacements) known = known || it.key() == p;
+        if (!known) rv.Field(it.key(), "").Fail("unexpected placement name");
+    }
+    ads.interstitial = readUnit(root.Field("interstitial", "an ad unit"));
+    return ads;
+}
+
+// ------------------------------------------------------------------- texts
+
+std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::string& key,
+                                         std::size_t minCount) {
+    std::vector<std::string> out;
+    for (const JsonNode& n : parent.Array(key, minCount)) out.push_back(n.AsNonEmptyString());
+    return out;
+}
+
+Texts ParseTexts(const JsonNode& root, const CityContent& city) {
+    root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
+                     "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages"});
+    Texts t;
+    for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
+        std::string s = n.AsNonEmptyString();
+        CheckSingleSpaced(n, s);
+        t.LevelCompleteText.push_back(s);
+    }
+    t.killComments = NonEmptyStrings(root, "killComments", 1);
+
+    int mostBots = 0;
+    for (const auto& s : city.scenes) mostBots = std::max(mostBots, s.bots);
+    JsonNode names = root.Field("botNames", "an array of names");
+    std::set<std::string> seen;
+    for (const JsonNode& n : names.AsArray()) {
+        std::string s = n.AsNonEmptyString();
+        if (!seen.insert(s).second) n.Expected("a name not listed before");
+        t.botNames.push_back(s);
+    }
+    if (static_cast<int>(t.botNames.size()) < mostBots)
+        names.Expected(fmt::format("at least {} names (the bots of the biggest scene in city.json)",
+                                   mostBots));
+
+    t.GoText = root.NonEmptyString("GoText");
+    t.LevelSucessMsg = root.NonEmptyString("LevelSucessMsg");
+    t.LevelFaildMsg = root.NonEmptyString("LevelFaildMsg");
+    t.noAdNotice = root.NonEmptyString("noAdNotice");
+    JsonNode modes = root.Field("modeNames", "three names: Classical, Time, VS");
+    for (const JsonNode& n : modes.AsArray()) t.modeNames.push_back(n.AsNonEmptyString());
+    if (t.modeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
+    t.timeUnlockHint = root.NonEmptyString("timeUnlockHint");
+    t.versusUnlockHint = root.NonEmptyString("versusUnlockHint");
+    t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
+    t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
+    return t;
+}
+
+// ---------------------------------------------------------------- tunables
+
+Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
+    root.RequireObject();
+    Tunables t(shownName);
+    for (auto sec = root.Raw().begin(); sec != root.Raw().end(); ++sec) {
+        JsonNode section = root.Object(sec.key());
+        for (auto it = sec.value().begin(); it != sec.value().end(); ++it) {
+            JsonNode v = section.Field(it.key(), "a number or true/false");
+            if (v.Raw().is_boolean())
+                t.Set(sec.key(), it.key(), v.Raw().get<bool>() ? 1.0 : 0.0);
+            else if (v.Raw().is_number()) {
+                v.AsFloat();  // rejects values out of range
+                t.Set(sec.key(), it.key(), v.Raw().get<double>());
+            }
+            else
+                v.Expected("a number or true/false");
+        }
+    }
+    // The eaten share of the Time mode divides by this.
+    JsonNode gm = root.Object("GameMode");
+    JsonNode total = gm.Field("TotalSwallowables", "a whole number above 0");
+    if (total.AsInt() <= 0) total.Expected("a whole number above 0");
+    return t;
+}
+
+// -------------------------------------------------------------------- city
+
+constexpr std::array<std::pair<const char*, PropPlacement>, 5> kPlacementNames = {
+    {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
+     {"plaza", PropPlacement::plaza}, {"yard", PropPlacement::yard},
+     {"parking", PropPlacement::parking}}};
+
+glm::vec3 PositiveSize(const JsonNode& parent, const std::string& key) {
+    JsonNode n = parent.Field(key, "an array of three sizes above 0");
+    glm::vec3 v = n.AsVec3();
+    if (v.x <= 0.f || v.y <= 0.f || v.z <= 0.f) n.Expected("an array of three sizes above 0");
+    return v;
+}
+
+std::vector<Rgba> Colors(const JsonNode& parent, const std::string& key) {
+    std::vector<Rgba> out;
+    for (const JsonNode& c : parent.Array(key, 1)) out.push_back(c.AsColor());
+    return out;
+}
+
+SunLight ParseSun(const JsonNode& parent, const std::string& key) {
+    JsonNode s = parent.Object(key);
+    s.OnlyFields({"direction", "color", "intensity"});
+    SunLight sun;
+    JsonNode dir = s.Field("direction", "an array of three numbers");
+    sun.direction = dir.AsVec3();
+    if (sun.direction.y >= 0.f) dir.Expected("a direction pointing down (negative y)");
+    sun.color = s.Color("color");
+    sun.intensity = s.FloatIn("intensity", 0.f, 8.f);
+    return sun;
+}
+
+MoverKind ParseMover(const JsonNode& m) {
+    m.OnlyFields({"kind", "size", "colors", "weight", "minSpeed", "maxSpeed"});
+    MoverKind k;
+    k.kind = m.NonEmptyString("kind");
+    k.size = PositiveSize(m, "size");
+    k.colors = Colors(m, "colors");
+    k.weight = m.FloatIn("weight", 0.f, 1000.f);
+    k.minSpeed = m.FloatAbove("minSpeed", 0.f);
+    k.maxSpeed = m.FloatAbove("maxSpeed", 0.f);
+    if (k.maxSpeed < k.minSpeed) m.Field("maxSpeed", "").Expected("a speed of at least minSpeed");
+    return k;
+}
+
+CitySceneParams ParseCityScene(const JsonNode& s) {
+    s.OnlyFields({"buildIndex", "name", "seed", "halfExtentX", "halfExtentZ", "blockPitch",
+                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "minBuildingHeight",
+                  "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
+                  "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
+                  "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
+                  "windowLightColor", "streetLightColor", "streetLightRange"});
+    CitySceneParams p;
+    JsonNode bi = s.Field("buildIndex", "1 or 2");
+    p.buildIndex = bi.AsInt();
+    if (p.buildIndex != 1 && p.buildIndex != 2) bi.Expected("1 or 2 (the play scenes)");
+    p.name = s.NonEmptyString("name");
+    p.seed = s.Field("seed", "a whole number of 0 or more").AsUInt64();
+    p.roadWidth = s.FloatIn("roadWidth", 4.f, 30.f);
+    p.sidewalkWidth = s.FloatIn("sidewalkWidth", 1.f, 10.f);
+    const float street = p.roadWidth + 2.f * p.sidewalkWidth;
+    JsonNode pitch = s.Field("blockPitch", "a number");
+    p.blockPitch = pitch.AsFloat();
+    if (p.blockPitch < street + 16.f)
+        pitch.Expected(fmt::format("at least {} (road and sidewalks plus a 16 wide block)",
+                                   street + 16.f));
+    // The VS mode squeezes the wander points by (0.4, 1, 0.8) about the centre and keeps
+    // the player inside +-80 (scene 1) or +-120 (scene 2); the city must fit that squeeze.
+    const float bound = p.buildIndex == 2 ? 120.f : 80.f;
+    p.halfExtentX = s.FloatIn("halfExtentX", p.blockPitch / 2.f, bound / 0.4f);
+    p.halfExtentZ = s.FloatIn("halfExtentZ", p.blockPitch / 2.f, bound / 0.8f);
+
+    JsonNode b = s.Object("blocks");
+    b.OnlyFields({"downtown", "residential", "park", "plaza", "parking"});
+    p.blocks = {b.FloatIn("downtown", 0.f, 100.f), b.FloatIn("residential", 0.f, 100.f),
+                b.FloatIn("park", 0.f, 100.f), b.FloatIn("plaza", 0.f, 100.f),
+                b.FloatIn("parking", 0.f, 100.f)};
+    if (p.blocks.downtown + p.blocks.residential + p.blocks.park + p.blocks.plaza +
+            p.blocks.parking <= 0.f)
+        b.Expected("at least one block weight above 0");
+    p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
+    p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
+    p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
+    p.cars = s.IntAtLeast("cars", 0);
+    p.carPaths = s.IntAtLeast("carPaths", 1);
+    p.pedestrians = s.IntAtLeast("pedestrians", 0);
+    p.pedestrianPaths = s.IntAtLeast("pedestrianPaths", 1);
+    p.pedestrianXoffset = s.FloatIn("pedestrianXoffset", 0.f, p.sidewalkWidth / 2.f);
+
+    const int streetsX = std::max(1, static_cast<int>(2.f * p.halfExtentX / p.blockPitch + 0.5f));
+    const int streetsZ = std::max(1, static_cast<int>(2.f * p.halfExtentZ / p.blockPitch + 0.5f));
+    const int crossings = (streetsX + 1) * (streetsZ + 1);
+    JsonNode wp = s.Field("wanderPoints", "a whole number");
+    p.wanderPoints = wp.AsInt();
+    if (p.wanderPoints < 20 || p.wanderPoints > crossings)
+        wp.Expected(fmt::format("from 20 to {} (the street crossings of this city)", crossings));
+    p.playerWayPoints = s.IntAtLeast("PlayerWayPoints", 5);
+    // Four bots are drawn to grow with the player from all but the last, so at least five.
+    p.bots = s.IntAtLeast("bots", 5);
+    if (p.playerWayPoints + p.bots > crossings)
+        s.Field("bots", "").Expected(
+            fmt::format("start points that fit the {} street crossings", crossings));
+    p.daySun = ParseSun(s, "daySun");
+    p.hasNightVariant = s.Bool("hasNightVariant");
+    p.nightSun = ParseSun(s, "nightSun");
+    p.windowLightChance = s.FloatIn("windowLightChance", 0.f, 1.f);
+    p.maxWindowLightsPerBuilding = s.IntAtLeast("maxWindowLightsPerBuilding", 0);
+    p.windowLightColor = s.Color("windowLightColor");
+    p.streetLightColor = s.Color("streetLightColor");
+    p.streetLightRange = s.FloatIn("streetLightRange", 1.f, 100.f);
+    return p;
+}
+
+CityContent ParseCity(const JsonNode& root) {
+    root.OnlyFields({"props", "cars", "pedestrians", "buildingColors", "scenes", "home", "arena"});
+    CityContent c;
+    std::set<std::string> kinds;
+    bool band[7] = {};
+    for (const JsonNode& p : root.Array("props", 1)) {
+        p.OnlyFields({"kind", "size", "colors", "placement", "weight"});
+        PropKind k;
+        k.kind = p.NonEmptyString("kind");
+        if (!kinds.insert(k.kind).second)
+            p.Field("kind", "").Expected("a kind name not used before");
+        k.size = PositiveSize(p, "size");
+        k.colors = Colors(p, "colors");
+        k.placement = EnumField(p, "placement", kPlacementNames);
+        k.weight = p.FloatIn("weight", 0.f, 1000.f);
+        band[SwallowPointsForSize(std::min(k.size.x, k.size.z))] = true;
+        c.props.push_back(k);
+    }
+    // Props must come in every points band, from under 2 to 10 and over.
+    constexpr const char* kBandNames[] = {"", "under 2", "2 to 4", "4 to 6", "", "6 to 10",
+                                          "10 and over"};
+    for (int pts : {1, 2, 3, 5, 6})
+        if (!band[pts])
+            root.Field("props", "").Fail(fmt::format(
+                "expected a prop kind whose smaller side is {} (every points band)",
+                kBandNames[pts]));
+    for (auto pl : kPlacementNames) {
+        bool any = false;
+        for (const auto& k : c.props) any = any || (k.placement == pl.second && k.weight > 0.f);
+        if (!any)
+            root.Field("props", "").Fail(fmt::format(
+                "expected a prop kind with placement \"{}\" and a weight above 0", pl.first));
+    }
+    for (const JsonNode& m : root.Array("cars", 1)) c.cars.push_back(ParseMover(m));
+    for (const JsonNode& m : root.Array("pedestrians", 1)) c.pedestrians.push_back(ParseMover(m));
+    c.buildingColors = Colors(root, "buildingColors");
+
+    std::set<int> indices;
+    for (const JsonNode& s : root.Array("scenes", 2)) {
+        CitySceneParams p = ParseCityScene(s);
+        if (!indices.insert(p.buildIndex).second)
+            s.Field("buildIndex", "").Expected("a build index not used by an earlier scene");
+        c.scenes.push_back(p);
+    }
+
+    JsonNode h = root.Object("home");
+    h.OnlyFields({"seed", "plazaSize", "slimeStand", "sun"});
+    c.home.seed = h.Field("seed", "a whole number of 0 or more").AsUInt64();
+    c.home.plazaSize = h.FloatIn("plazaSize", 10.f, 200.f);
+    c.home.slimeStand = h.Vec3("slimeStand");
+    c.home.sun = ParseSun(h, "sun");
+
+    JsonNode a = root.Object("arena");
+    a.OnlyFields({"buildIndex", "seed", "width", "length", "wallHeight", "gateWidth", "orbs",
+                  "breakables", "obstacles", "enemyWayPoints", "enemies", "sun"});
+    JsonNode abi = a.Field("buildIndex", "a build index above 2");
+    c.arena.buildIndex = abi.AsInt();
+    if (c.arena.buildIndex <= 2) abi.Expected("a build index above 2 (0 to 2 are the slime game)");
+    c.arena.seed = a.Field("seed", "a whole number of 0 or more").AsUInt64();
+    c.arena.width = a.FloatIn("width", 16.f, 400.f);
+    c.arena.length = a.FloatIn("length", 40.f, 800.f);
+    c.arena.wallHeight = a.FloatIn("wallHeight", 1.f, 50.f);
+    c.arena.gateWidth = a.FloatIn("gateWidth", 2.f, c.arena.width - 2.f);
+    c.arena.orbs = a.IntAtLeast("orbs", 1);
+    c.arena.breakables = a.IntAtLeast("breakables", 0);
+    c.arena.obstacles = a.IntAtLeast("obstacles", 0);
+    // Enemies never walk to the last waypoint, so two are the fewest that let them move.
+    c.arena.enemyWayPoints = a.IntAtLeast("enemyWayPoints", 2);
+    c.arena.enemies = a.IntAtLeast("enemies", 1);
+    c.arena.sun = ParseSun(a, "sun");
+    return c;
+}
+
+std::string ShownName(const fs::path& dir, const std::string& file) {
+    fs::path d = dir;
+    if (d.filename().empty()) d = d.parent_path();  // trailing slash
+    std::string last = d.filename().string();
+    return last.empty() ? file : last + "/" + file;
+}
+
+}  // namespace
+
+std::string DefaultAssetDir() {
+#ifdef SLIME_ASSET_DIR
+    return SLIME_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+ContentResult LoadContent(const std::string& assetDir) {
+    ContentResult result;
+    try {
+        const fs::path dir(assetDir);
+        // Names must outlive the nodes that point at them.
+        struct File {
+            std::string shown;
+            nlohmann::json json;
+        };
+        auto load = [&](const char* name) {
+            File f{ShownName(dir, name), {}};
+            f.json = ParseJsonFile((dir / name).string(), f.shown);
+            return f;
+        };
+        Content c;
+        File levels = load("levels.json");
+        c.levels = ParseLevels(JsonNode(levels.json, "", levels.shown));
+        File skins = load("skins.json");
+        c.skins = ParseSkins(JsonNode(skins.json, "", skins.shown));
+        File economy = load("economy.json");
+        c.economy = ParseEconomy(JsonNode(economy.json, "", economy.shown), c.skins);
+        File sounds = load("sounds.json");
+        c.sounds = ParseSounds(JsonNode(sounds.json, "", sounds.shown));
+        File ads = load("ads.json");
+        c.ads = ParseAds(JsonNode(ads.json, "", ads.shown));
+        File city = load("city.json");
+        c.city = ParseCity(JsonNode(city.json, "", city.shown));
+        File texts = load("texts.json");
+        c.texts = ParseTexts(JsonNode(texts.json, "", texts.shown), c.city);
+        File tunables = load("tunables.json");
+        c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown), tunables.shown);
+        result.content = std::move(c);
+    } catch (const ContentError& e) {
+        result.error = e.what();
+    } catch (const std::exception& e) {
+        result.error = fmt::format("{}: content could not be loaded: {}", assetDir, e.what());
+    } catch (...) {
+        result.error = fmt::format("{}: content could not be loaded", assetDir);
+    }
+    return result;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Loads and checks every content file under an asset folder. A missing file, bad JSON,
+// a missing or mistyped field or a value outside its limits gives one message naming the
+// file, the field and what was expected; the game shows it and stops instead of running on
+// broken data.
+#include <optional>
+#include <string>
+
+#include "content/Content.h"
+
+namespace game {
+
+struct ContentResult {
+    std::optional<Content> content;
+    std::string error;  // set when content is empty
+
+    bool ok() const { return content.has_value(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// The asset folder of this build.
+std::string DefaultAssetDir();
+
+// Never throws.
+ContentResult LoadContent(const std::string& assetDir);
+
+}  // namespace game

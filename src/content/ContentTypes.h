@@ -1,0 +1,209 @@
+#pragma once
+// Plain records of the authored content. Field names follow the names the game's
+// behaviours use for them; the loader fills them from the JSON files in assets/.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/Rgba.h"
+
+namespace game {
+
+// ---------------------------------------------------------------- levels.json
+
+// A slime body material that levels may name in `SkinMat`.
+struct BodyMaterial {
+    std::string name;
+    Rgba color;
+    float gloss = 0.f;  // 0 = matte, 1 = mirror-like
+    friend bool operator==(const BodyMaterial&, const BodyMaterial&) = default;
+};
+
+// Optional replacement templates for the element brawler.
+struct NewUnlockedItem {
+    std::string name;
+    std::string Player;       // template name, may be empty
+    std::string Enviornment;  // template name, may be empty
+    friend bool operator==(const NewUnlockedItem&, const NewUnlockedItem&) = default;
+};
+
+struct LevelRecord {
+    std::string EnemyAndCollectables;  // brawler content template, may be empty
+    std::string NewItem;               // name of a NewUnlockedItem, may be empty
+    std::string SkinMat;               // name of a BodyMaterial, may be empty
+    Rgba SkinColor;
+    bool AlwaysWin = false;
+    std::string Environment;  // carried with the record, read by nothing
+    float AutoGrowValue = 0.f;
+    friend bool operator==(const LevelRecord&, const LevelRecord&) = default;
+};
+
+struct LevelList {
+    std::string Player;       // default brawler player template
+    std::string Environment;  // default brawler environment template
+    std::vector<BodyMaterial> materials;
+    std::vector<NewUnlockedItem> newItems;
+    std::vector<LevelRecord> Levels;
+
+    const BodyMaterial* FindMaterial(const std::string& name) const {
+        for (const auto& m : materials)
+            if (m.name == name) return &m;
+        return nullptr;
+    }
+    const NewUnlockedItem* FindNewItem(const std::string& name) const {
+        for (const auto& n : newItems)
+            if (n.name == name) return &n;
+        return nullptr;
+    }
+};
+
+// ----------------------------------------------------------------- skins.json
+
+enum class EyeStyle { Round, Sleepy, Angry, Happy, Cyclops, Star, Heart, Visor };
+enum class HatStyle { None, Cap, TopHat, Bow, Horns, Halo, Antenna, Chef, Viking, Flower };
+enum class BodyPattern { Plain, Spots, Stripes, Stars, Gradient, Glitter, Checker, Swirl };
+
+struct SkinRecord {
+    int id = 0;
+    std::string name;
+    int price = 0;  // shop price in cash
+    Rgba bodyColor;
+    Rgba trailColor;
+    EyeStyle eyes = EyeStyle::Round;
+    HatStyle hat = HatStyle::None;
+    BodyPattern pattern = BodyPattern::Plain;
+    Rgba crownColor;
+    friend bool operator==(const SkinRecord&, const SkinRecord&) = default;
+};
+
+struct SkinCatalogue {
+    std::vector<SkinRecord> skins;  // authored order = shop order
+    std::vector<int> unlockOrder;   // skins the level-complete bar fills towards, in order
+    Rgba botDefaultBodyColor;       // the bots' plain default look
+    Rgba botDefaultTrailColor;
+
+    const SkinRecord* Find(int id) const {
+        for (const auto& s : skins)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+};
+
+// --------------------------------------------------------------- economy.json
+
+enum class DailyRewardType { cash = 0, skin = 1, stars = 2 };
+
+struct DailyRewardDay {
+    DailyRewardType rewardType = DailyRewardType::cash;
+    int rewardAmount = 100;  // cash, skin id, or star points
+    friend bool operator==(const DailyRewardDay&, const DailyRewardDay&) = default;
+};
+
+struct DailyRewardColors {
+    Rgba bgImgClr, bgShadowClr, dayImgClr, dayShadowClr, brightBgClr, brightShadowClr;
+};
+
+struct DailyRewards {
+    float msToWait = 0.f;
+    std::vector<DailyRewardDay> days;
+    DailyRewardColors colors;
+};
+
+enum class WheelReward { cash = 0, skin = 1, points = 2 };
+
+// Segment order: yellow, red, green, blue, pink, light blue.
+inline constexpr std::array<const char*, 6> kWheelSegmentNames = {"yellow", "red",  "green",
+                                                                  "blue",   "pink", "lightBlue"};
+
+struct WheelSegment {
+    std::string color;  // one of kWheelSegmentNames, in that order
+    WheelReward reward = WheelReward::cash;
+    int amount = 0;
+    friend bool operator==(const WheelSegment&, const WheelSegment&) = default;
+};
+
+struct FortuneWheel {
+    float rotateSpeed = 500.f;
+    float deacceleration = 5.f;
+    int loadAtLevel = 2;
+    std::array<WheelSegment, 6> segments;
+};
+
+struct StarColors {
+    Rgba EnabledColor, DisableColor, Bronze, Silver, Gold;
+};
+
+struct Economy {
+    std::vector<int> costs;  // the upgrade price table all three upgrades share, by level
+    DailyRewards daily;
+    FortuneWheel wheel;
+    int starMaxPoints = 100;
+    StarColors starColors;
+};
+
+// ---------------------------------------------------------------- sounds.json
+
+struct SoundEntry {
+    std::string name;
+    std::string clip;  // file name inside assets/sounds/
+    float Volume = 1.f;
+    float pitch = 1.f;
+    bool loop = false;
+    friend bool operator==(const SoundEntry&, const SoundEntry&) = default;
+};
+
+// Every name the game plays or stops; the table must hold each of them.
+inline constexpr std::array<const char*, 13> kRequiredSoundNames = {
+    "Theme", "Birds", "Ambient", "Carhorns", "Tap",     "Win",      "Cash",
+    "CoinDrop", "Death", "Swallow", "Time", "WinSfx", "Completed"};
+
+struct SoundTable {
+    bool Music = true;
+    std::vector<SoundEntry> sounds;
+
+    const SoundEntry* Find(const std::string& name) const {
+        for (const auto& s : sounds)
+            if (s.name == name) return &s;
+        return nullptr;
+    }
+};
+
+// ------------------------------------------------------------------- ads.json
+
+// Rewarded placements in their declared order (the order adverts are loaded in).
+inline constexpr std::array<const char*, 12> kRewardedPlacements = {
+    "SpinWheelRV",    "CashWheelRV",   "PointsWheelRV",  "UnlockNowSkinLC",
+    "GetBiggerRV",    "ShopCashRV",    "SpeedUpgradeRV", "ScoreUpgradeRV",
+    "CashUpgradeRV",  "CashRV",        "StartBiggerRV",  "TimeIncreaseRV"};
+
+struct AdUnits {
+    std::array<std::string, 12> rewarded;  // ad unit per placement, same order as kRewardedPlacements
+    std::string interstitial;
+
+    // Ad unit of a placement name, or empty when the name is not a placement.
+    std::string ForPlacement(const std::string& placement) const {
+        for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i)
+            if (placement == kRewardedPlacements[i]) return rewarded[i];
+        return {};
+    }
+};
+
+// ----------------------------------------------------------------- texts.json
+
+struct Texts {
+    std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
+    std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
+    std::vector<std::string> botNames;
+    std::string GoText;
+    std::string LevelSucessMsg;
+    std::string LevelFaildMsg;
+    std::string noAdNotice;
+    std::vector<std::string> modeNames;  // by playing mode: Classical, Time, VS
+    std::string timeUnlockHint;
+    std::string versusUnlockHint;
+    std::vector<std::string> brawlerWinMessages;
+    std::vector<std::string> brawlerFailMessages;
+};
+
+}  // namespace game

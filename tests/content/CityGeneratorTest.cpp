@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "content/CityGenerator.h"
+#include "content/ContentLoader.h"
+
+namespace game {
+namespace {
+
+const Content& Shipped() {
+    static const ContentResult r = LoadContent(SLIME_ASSET_DIR);
+    if (!r.ok()) throw std::runtime_error(r.error);
+    return *r.content;
+}
+
+const CitySceneParams& Scene(int buildIndex) {
+    const CitySceneParams* p = Shipped().city.Scene(buildIndex);
+    if (!p) throw std::runtime_error("no scene");
+    return *p;
+}
+
+struct Foot {
+    float x0, z0, x1, z1;
+};
+Foot FootOf(const PlanBox& b) {
+    const bool turned = static_cast<int>(std::lround(b.yaw / 90.f)) % 2 != 0;
+    const float hx = (turned ? b.size.z : b.size.x) / 2.f, hz = (turned ? b.size.x : b.size.z) / 2.f;
+    return {b.position.x - hx, b.position.z - hz, b.position.x + hx, b.position.z + hz};
+}
+
+TEST(ContentCity, SameSeedSamePlanOtherSeedOtherPlan) {
+    CityGenerator gen(Shipped().city);
+    for (int bi : {1, 2}) {
+        const CityPlan a = gen.Generate(Scene(bi));
+        const CityPlan b = gen.Generate(Scene(bi));
+        EXPECT_TRUE(a == b) << "scene " << bi;
+        const CityPlan c = gen.Generate(Scene(bi), Scene(bi).seed + 1);
+        EXPECT_FALSE(a == c) << "scene " << bi;
+        EXPECT_NE(a.props, c.props);
+        EXPECT_NE(a.cars, c.cars);
+    }
+    EXPECT_TRUE(gen.GenerateHome(Shipped().city.home) == gen.GenerateHome(Shipped().city.home));
+    EXPECT_TRUE(gen.GenerateArena(Shipped().city.arena) == gen.GenerateArena(Shipped().city.arena));
+}
+
+TEST(ContentCity, PlayScenesAreRealCities) {
+    CityGenerator gen(Shipped().city);
+    struct Expect {
+        int buildIndex;
+        std::size_t minProps, maxProps;
+        float vsBound;
+    };
+    for (const Expect e : {Expect{1, 1500, 3000, 80.f}, Expect{2, 3000, 5000, 120.f}}) {
+        SCOPED_TRACE("scene " + std::to_string(e.buildIndex));
+        const CitySceneParams& p = Scene(e.buildIndex);
+        const CityPlan plan = gen.Generate(p);
+        EXPECT_GE(plan.props.size(), e.minProps);
+        EXPECT_LE(plan.props.size(), e.maxProps);
+        EXPECT_GE(plan.cars.size(), 20u);
+        EXPECT_LE(plan.cars.size(), 40u);
+        EXPECT_GE(plan.pedestrians.size(), 40u);
+        EXPECT_LE(plan.pedestrians.size(), 80u);
+        EXPECT_FALSE(plan.buildings.empty());
+
+        // Every points band, by the smaller horizontal side of the collider box.
+        int bands[7] = {};
+        for (const auto& b : plan.props) {
+            EXPECT_EQ(b.tag, "Obs");
+            ++bands[SwallowPointsForSize(std::min(b.size.x, b.size.z))];
+        }
+        for (int pts : {1, 2, 3, 5, 6}) EXPECT_GT(bands[pts], 0) << "band worth " << pts;
+        EXPECT_EQ(bands[0], 0);
+
+        // Nothing stands on a carriageway, where the cars drive and the slimes start.
+        const float half = p.roadWidth / 2.f;
+        auto onRoad = [&](const Foot& f) {
+            for (float i = -plan.halfExtentX; i <= plan.halfExtentX + 0.01f; i += p.blockPitch)
+                if (f.x0 < i + half && f.x1 > i - half) return true;
+            for (float j = -plan.halfExtentZ; j <= plan.halfExtentZ + 0.01f; j += p.blockPitch)
+                if (f.z0 < j + half && f.z1 > j - half) return true;
+            return false;
+        };
+        int blocked = 0;
+        for (const auto& b : plan.props) blocked += onRoad(FootOf(b));
+        for (const auto& b : plan.buildings) blocked += onRoad(FootOf(b.box));
+        EXPECT_EQ(blocked, 0);
+
+        // Wander points over the whole city, inside the VS arena once squeezed.
+        const auto& wp = plan.wanderPoints.children;
+        EXPECT_EQ(plan.wanderPoints.name, "WayPoints");
+        ASSERT_GE(wp.size(), 20u);
+        int quarter[4] = {};
+        for (const auto& w : wp) {
+            EXPECT_EQ(w.tag, "WayPoint");
+            ++quarter[(w.position.x >= 0 ? 1 : 0) + (w.position.z >= 0 ? 2 : 0)];
+            EXPECT_LE(std::fabs(w.position.x * 0.4f), e.vsBound);
+            EXPECT_LE(std::fabs(w.position.z * 0.8f), e.vsBound);
+        }
+        for (int q : quarter) EXPECT_GE(q, 4);
+
+        // Player starts: at least five, spread at least a block apart, all on crossings.
+        const auto& starts = plan.playerWayPoints.children;
+        EXPECT_EQ(plan.playerWayPoints.name, "PlayerWayPoints");
+        ASSERT_GE(starts.size(), 5u);
+        for (std::size_t a = 0; a < starts.size(); ++a)
+            for (std::size_t b = a + 1; b < starts.size(); ++b)
+                EXPECT_GE(glm::length(starts[a].position - starts[b].position), p.blockPitch * 0.99f);
+        for (const auto& s : starts)
+            EXPECT_TRUE(onRoad({s.position.x, s.position.z, s.position.x, s.position.z}));
+        EXPECT_EQ(plan.botStarts.children.size(), static_cast<std::size_t>(p.bots));
+
+        // Movers run on closed loops and start inside the allowed share.
+        for (const auto* list : {&plan.cars, &plan.pedestrians})
+            for (const auto& m : *list) {
+                ASSERT_GE(m.path, 0);
+                ASSERT_LT(static_cast<std::size_t>(m.path), plan.paths.size());
+                EXPECT_EQ(m.box.tag, "Car");
+                EXPECT_GE(m.startShare, 0.f);
+                EXPECT_LE(m.startShare, 0.95f);
+                EXPECT_GT(m.speed, 0.f);
+            }
+        for (const auto& path : plan.paths) {
+            EXPECT_TRUE(path.closed);
+            EXPECT_GE(path.points.size(), 4u);
+            EXPECT_GT(path.length, 0.f);
+        }
+
+        // Only the big city has a night variant with lit windows and street lights.
+        EXPECT_EQ(plan.hasNightVariant, e.buildIndex == 2);
+        EXPECT_EQ(plan.WindowLightCount() > 0, e.buildIndex == 2);
+        EXPECT_EQ(plan.streetLights.empty(), e.buildIndex != 2);
+    }
+}
+
+TEST(ContentCity, HomeAndArenaPlansCarryWhatTheirScenesLookUp) {
+    CityGenerator gen(Shipped().city);
+    const HomePlan home = gen.GenerateHome(Shipped().city.home);
+    EXPECT_EQ(home.playerWayPoints.name, "PlayerWayPoints");
+    EXPECT_EQ(home.playerWayPoints.children.size(), 5u);
+    EXPECT_FALSE(home.initScene.empty());
+    EXPECT_FALSE(home.newScene.empty());
+    EXPECT_FALSE(home.newScene_Night.empty());
+
+    const ArenaPlan arena = gen.GenerateArena(Shipped().city.arena);
+    EXPECT_EQ(arena.buildIndex, 3);
+    EXPECT_EQ(arena.door1.name, "1Door");
+    EXPECT_EQ(arena.door2.name, "2Door");
+    EXPECT_EQ(arena.orbs.size(), static_cast<std::size_t>(Shipped().city.arena.orbs));
+    bool element[4] = {};
+    for (const auto& o : arena.orbs) element[o.element] = true;
+    for (bool e : element) EXPECT_TRUE(e);
+    for (const auto& w : arena.enemyWayPoints.children) EXPECT_GT(w.position.z, 0.f);  // behind the gate
+    for (const auto& b : arena.breakables) EXPECT_EQ(b.tag, "Breakable");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentLoader.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* const kFiles[] = {"levels.json", "skins.json",   "economy.json",  "sounds.json",
+                              "ads.json",    "texts.json",   "tunables.json", "city.json"};
+
+// A scratch copy of the shipped assets that a test may damage.
+class AssetCopy {
+public:
+    AssetCopy() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("content_test_" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        for (const char* f : kFiles) fs::copy_file(fs::path(SLIME_ASSET_DIR) / f, dir_ / f);
+    }
+    ~AssetCopy() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    json Read(const std::string& file) const {
+        std::ifstream in(dir_ / file);
+        return json::parse(in);
+    }
+    void Write(const std::string& file, const json& j) const { WriteText(file, j.dump(2)); }
+    void WriteText(const std::string& file, const std::string& text) const {
+        std::ofstream out(dir_ / file, std::ios::trunc);
+        out << text;
+    }
+    std::string Dir() const { return dir_.string(); }
+    std::string Name() const { return dir_.filename().string(); }
+
+private:
+    fs::path dir_;
+};
+
+TEST(ContentLoader, ShippedContentLoadsAndHoldsRealContent) {
+    ContentResult r = LoadContent(SLIME_ASSET_DIR);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Content& c = *r.content;
+
+    EXPECT_GE(c.levels.Levels.size(), 10u);
+    EXPECT_TRUE(c.levels.Levels[0].AlwaysWin);
+    EXPECT_FALSE(c.levels.Levels.back().AlwaysWin);
+    int emptyMats = 0;
+    for (const auto& l : c.levels.Levels) emptyMats += l.SkinMat.empty();
+    EXPECT_GT(emptyMats, 0);
+    EXPECT_FALSE(c.levels.Levels[0].SkinMat.empty());
+
+    EXPECT_GE(c.skins.skins.size(), 8u);
+    ASSERT_NE(c.skins.Find(0), nullptr);
+    std::set<std::string> trails;
+    for (const auto& s : c.skins.skins)
+        trails.insert(std::to_string(s.trailColor.r) + std::to_string(s.trailColor.g) +
+                      std::to_string(s.trailColor.b));
+    EXPECT_EQ(trails.size(), c.skins.skins.size()) << "every skin has its own trail colour";
+
+    std::set<std::string> units(c.ads.rewarded.begin(), c.ads.rewarded.end());
+    units.insert(c.ads.interstitial);
+    EXPECT_EQ(units.size(), 13u);
+    EXPECT_EQ(c.ads.ForPlacement("TimeIncreaseRV"), c.ads.rewarded[11]);
+    EXPECT_EQ(c.ads.ForPlacement("NoSuchPlacement"), "");
+
+    for (const char* name : kRequiredSoundNames) EXPECT_NE(c.sounds.Find(name), nullptr) << name;
+    EXPECT_TRUE(c.sounds.Find("Birds")->loop);
+
+    int mostBots = 0;
+    for (const auto& s : c.city.scenes) mostBots = std::max(mostBots, s.bots);
+    EXPECT_GE(c.texts.botNames.size(), 20u);
+    EXPECT_GT(static_cast<int>(c.texts.botNames.size()), mostBots);
+    EXPECT_GT(c.tunables.Int("GameMode", "TotalSwallowables"), 0);
+    EXPECT_EQ(c.economy.wheel.segments[5].color, "lightBlue");
+}
+
+TEST(ContentLoader, TunablesFailClearlyWhenANameIsMissing) {
+    ContentResult r = LoadContent(SLIME_ASSET_DIR);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Tunables& t = r.content->tunables;
+    EXPECT_FLOAT_EQ(t.Float("JoystickPlayerController", "MoveSpeed"), 8.f);
+    EXPECT_TRUE(t.Flag("Gameplay", "autoSendEnemy"));
+    try {
+        t.Float("slimeCharacter", "NoSuchTunable");
+        FAIL() << "a missing tunable must not read as a value";
+    } catch (const TunableError& e) {
+        EXPECT_NE(std::string(e.what()).find("tunables.json: slimeCharacter.NoSuchTunable"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(t.Int("NoSuchBehaviour", "x"), TunableError);
+    EXPECT_THROW(t.Int("ShowPointsAdding", "Xoffset"), TunableError);  // 0.6 is not whole
+    EXPECT_EQ(t.Missing("MyNpc", {"pedestrianXoffset", "nope"}), std::vector<std::string>{"nope"});
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* file;
+    std::function<void(json&)> damage;
+    std::vector<std::string> expected;  // parts of the one error message
+};
+
+class ContentBrokenFile : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ContentBrokenFile, IsRejectedNamingFileAndField) {
+    const BrokenCase& c = GetParam();
+    AssetCopy copy;
+    json j = copy.Read(c.file);
+    c.damage(j);
+    copy.Write(c.file, j);
+    ContentResult r = LoadContent(copy.Dir());
+    ASSERT_FALSE(r.ok()) << c.name << " was accepted";
+    for (const auto& part : c.expected)
+        EXPECT_NE(r.error.find(part), std::string::npos)
+            << "message \"" << r.error << "\" lacks \"" << part << "\"";
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+}
+
+json& SoundNamed(json& j, const std::string& name) {
+    for (auto& s : j["sounds"])
+        if (s["name"] == name) return s;
+    throw std::logic_error("no sound " + name);
+}
+
+const BrokenCase kBroken[] = {
+    {"level number is text", "levels.json", [](json& j) { j["levels"][3]["AutoGrowValue"] = "abc"; },
+     {"levels.json: levels[3].AutoGrowValue: expected a number, found \"abc\""}},
+    {"empty level list", "levels.json", [](json& j) { j["levels"] = json::array(); },
+     {"levels.json: levels: expected a non-empty array"}},
+    {"missing AlwaysWin", "levels.json", [](json& j) { j["levels"][2].erase("AlwaysWin"); },
+     {"levels.json: levels[2].AlwaysWin: expected true or false, but the field is missing"}},
+    {"misspelt field", "levels.json", [](json& j) { j["levels"][0]["AutoGrowVal"] = 1; },
+     {"levels.json: levels[0].AutoGrowVal: unexpected field"}},
+    {"unknown material", "levels.json", [](json& j) { j["levels"][1]["SkinMat"] = "Plaid"; },
+     {"levels.json: levels[1].SkinMat:", "materials", "\"Plaid\""}},
+    {"duplicate skin id", "skins.json", [](json& j) { j["skins"][1]["id"] = j["skins"][0]["id"]; },
+     {"skins.json: skins[1].id: expected a skin id not used before"}},
+    {"no default skin", "skins.json",
+     [](json& j) {
+         j["skins"].erase(0);
+         j["unlockOrder"] = json::array();
+     },
+     {"skins.json: skins:", "id 0"}},
+    {"unknown eye style", "skins.json", [](json& j) { j["skins"][2]["eyes"] = "Squinty"; },
+     {"skins.json: skins[2].eyes: expected one of Round", "\"Squinty\""}},
+    {"ad unit in capitals", "ads.json", [](json& j) { j["rewarded"]["CashRV"] = "ABCDEF0123456789"; },
+     {"ads.json: rewarded.CashRV: expected an ad unit of exactly 16 lowercase hexadecimal"}},
+    {"ad unit too short", "ads.json", [](json& j) { j["interstitial"] = "0123456789abcde"; },
+     {"ads.json: interstitial:", "16 lowercase"}},
+    {"duplicate ad unit", "ads.json",
+     [](json& j) { j["rewarded"]["ShopCashRV"] = j["rewarded"]["SpinWheelRV"]; },
+     {"ads.json: rewarded.ShopCashRV: expected an ad unit not used by another placement"}},
+    {"missing placement", "ads.json", [](json& j) { j["rewarded"].erase("GetBiggerRV"); },
+     {"ads.json: rewarded.GetBiggerRV:", "missing"}},
+    {"volume above 1", "sounds.json", [](json& j) { j["sounds"][4]["Volume"] = 1.5; },
+     {"sounds.json: sounds[4].Volume: expected a number from 0 to 1, found 1.5"}},
+    {"required sound missing", "sounds.json",
+     [](json& j) { SoundNamed(j, "Swallow")["name"] = "Gulp"; },
+     {"sounds.json: sounds:", "\"Swallow\""}},
+    {"clip outside the sound folder", "sounds.json",
+     [](json& j) { j["sounds"][0]["clip"] = "../../etc/passwd"; },
+     {"sounds.json: sounds[0].clip: expected a plain file name"}},
+    {"four player start points", "city.json", [](json& j) { j["scenes"][0]["PlayerWayPoints"] = 4; },
+     {"city.json: scenes[0].PlayerWayPoints: expected a whole number of at least 5, found 4"}},
+    {"four bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 4; },
+     {"city.json: scenes[1].bots: expected a whole number of at least 5"}},
+    {"city too wide for the VS squeeze", "city.json",
+     [](json& j) { j["scenes"][0]["halfExtentX"] = 260; },
+     {"city.json: scenes[0].halfExtentX: expected a number from"}},
+    {"no prop of 10 and over", "city.json",
+     [](json& j) {
+         json keep = json::array();
+         for (auto& p : j["props"])
+             if (std::min(p["size"][0].get<float>(), p["size"][2].get<float>()) < 10.f)
+                 keep.push_back(p);
+         j["props"] = keep;
+     },
+     {"city.json: props:", "10 and over"}},
+    {"fewer bot names than bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 40; },
+     {"texts.json: botNames: expected at least 40 names"}},
+    {"bad colour", "city.json", [](json& j) { j["buildingColors"][2] = "teal"; },
+     {"city.json: buildingColors[2]: expected a colour"}},
+    {"no swallowable total", "tunables.json",
+     [](json& j) { j["GameMode"]["TotalSwallowables"] = 0; },
+     {"tunables.json: GameMode.TotalSwallowables: expected a whole number above 0, found 0"}},
+    {"tunable is text", "tunables.json",
+     [](json& j) { j["JoystickPlayerController"]["MoveSpeed"] = "fast"; },
+     {"tunables.json: JoystickPlayerController.MoveSpeed: expected a number or true/false"}},
+    {"daily skin that does not exist", "economy.json",
+     [](json& j) {
+         j["daily"]["days"][3]["rewardType"] = "skin";
+         j["daily"]["days"][3]["rewardAmount"] = 99;
+     },
+     {"economy.json: daily.days[3].rewardAmount: expected the id of a skin"}},
+    {"five wheel segments", "economy.json", [](json& j) { j["wheel"]["segments"].erase(5); },
+     {"economy.json: wheel.segments: expected an array of six segments"}},
+    {"negative price", "economy.json", [](json& j) { j["costs"][2] = -50; },
+     {"economy.json: costs[2]: expected a price of 0 or more"}},
+    {"headline with a double space", "texts.json",
+     [](json& j) { j["LevelCompleteText"][0] = "You  Win"; },
+     {"texts.json: LevelCompleteText[0]: expected words separated by single spaces"}},
+    {"duplicate bot name", "texts.json", [](json& j) { j["botNames"][5] = j["botNames"][0]; },
+     {"texts.json: botNames[5]: expected a name not listed before"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ContentLoader, ContentBrokenFile, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST(ContentLoader, MissingFileAndBadJsonAreNamed) {
+    {
+        AssetCopy copy;
+        fs::remove(fs::path(copy.Dir()) / "economy.json");
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error, copy.Name() + "/economy.json: file missing or unreadable");
+    }
+    {
+        AssetCopy copy;
+        copy.WriteText("levels.json", "{\n  \"levels\": [\n    1,\n  ]\n}\n");
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(copy.Name() + "/levels.json: line 4, column 3: invalid JSON"),
+                  std::string::npos)
+            << r.error;
+    }
+    {
+        AssetCopy copy;
+        copy.WriteText("ads.json", "[1, 2, 3]");
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("ads.json: (top level): expected an object, found an array of 3"),
+                  std::string::npos)
+            << r.error;
+    }
+    {
+        ContentResult r = LoadContent("/nonexistent/asset/folder");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("folder/levels.json: file missing"), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace game
