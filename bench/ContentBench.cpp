@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "content/CityGenerator.h"
@@ -34,6 +35,16 @@ void BM_GenerateCity(benchmark::State& state) {
     state.counters["cars"] = static_cast<double>(plan.cars.size());
     state.counters["pedestrians"] = static_cast<double>(plan.pedestrians.size());
     state.counters["windows"] = static_cast<double>(plan.WindowLightCount());
+    // Swallow points the whole city is worth, the natural denominator of the eaten share.
+    double points = 0;
+    auto add = [&](const game::PlanBox& b) {
+        points += game::SwallowPointsForSize(std::min(b.size.x, b.size.z));
+    };
+    for (const auto& b : plan.props) add(b);
+    for (const auto& b : plan.buildings) add(b.box);
+    for (const auto& m : plan.cars) add(m.box);
+    for (const auto& m : plan.pedestrians) add(m.box);
+    state.counters["points"] = points;
 }
 BENCHMARK(BM_GenerateCity)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

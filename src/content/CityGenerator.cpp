@@ -232,9 +232,9 @@ private:
     }
 
     void Fill(const Rect& area, PropPlacement placement, float fillScale) {
-        Scatter(area, placement, 6.f, 1e9f, 14.f, 0.55f * fillScale);
-        Scatter(area, placement, 2.5f, 6.f, 7.f, 0.6f * fillScale);
-        Scatter(area, placement, 0.f, 2.5f, 3.6f, 0.55f * fillScale);
+        Scatter(area, placement, 6.f, 1e9f, 14.f, 0.6f * fillScale);
+        Scatter(area, placement, 2.5f, 6.f, 6.5f, 0.75f * fillScale);
+        Scatter(area, placement, 0.f, 2.5f, 3.2f, 0.9f * fillScale);
     }
 
     // Props along the kerb of each side of a block, lamp posts at a steady rhythm.
@@ -251,7 +251,7 @@ private:
         }
         if (kinds.empty()) return;
         const float kerb = p_.sidewalkWidth;  // from the block edge out to the road edge
-        const float step = 7.f / std::sqrt(p_.propDensity);
+        const float step = 6.f / std::sqrt(p_.propDensity);
         for (int side = 0; side < 4; ++side) {
             const bool alongX = side % 2 == 0;
             const float from = (alongX ? block.x0 : block.z0) + 2.f;
@@ -261,7 +261,7 @@ private:
                 const PropKind* k = nullptr;
                 if (lamp && slot % 4 == 0)
                     k = lamp;
-                else if (rng_.Chance(0.75f))
+                else if (rng_.Chance(0.85f))
                     k = kinds[static_cast<std::size_t>(rng_.Weighted(weights))];
                 if (!k) continue;
                 // Long side along the street, set close to the road edge.

@@ -136,6 +136,23 @@ TEST(ContentCity, PlayScenesAreRealCities) {
     }
 }
 
+// One total serves every level, so the eaten share of the Time mode can only stay within
+// 100% if the total covers the richest city.
+TEST(ContentCity, SwallowableTotalCoversEveryCity) {
+    CityGenerator gen(Shipped().city);
+    const int total = Shipped().tunables.Int("GameMode", "TotalSwallowables");
+    for (int bi : {1, 2}) {
+        const CityPlan plan = gen.Generate(Scene(bi));
+        int points = 0;
+        auto add = [&](const PlanBox& b) { points += SwallowPointsForSize(std::min(b.size.x, b.size.z)); };
+        for (const auto& b : plan.props) add(b);
+        for (const auto& b : plan.buildings) add(b.box);
+        for (const auto& m : plan.cars) add(m.box);
+        for (const auto& m : plan.pedestrians) add(m.box);
+        EXPECT_LE(points, total) << "scene " << bi;
+    }
+}
+
 TEST(ContentCity, HomeAndArenaPlansCarryWhatTheirScenesLookUp) {
     CityGenerator gen(Shipped().city);
     const HomePlan home = gen.GenerateHome(Shipped().city.home);

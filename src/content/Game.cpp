@@ -1,0 +1,70 @@
+#include "content/Game.h"
+
+#include "content/ContentLoader.h"
+#include "content/scenes/Scenes.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace game {
+
+namespace {
+const Content*& CurrentContentPointer() {
+    static const Content* content = nullptr;
+    return content;
+}
+}  // namespace
+
+std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
+    const std::string assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
+    ContentResult loaded = LoadContent(assetDir);
+    if (!loaded) {
+        if (error) *error = loaded.error;
+        return nullptr;
+    }
+    std::unique_ptr<Game> game(new Game());
+    game->options_ = options;
+    game->options_.assetDir = assetDir;
+    game->content_ = std::move(*loaded.content);
+    game->engine_ = std::make_unique<platform::Engine>(options.seed);
+    CurrentContentPointer() = &game->content_;
+    game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
+    ProvideDefaultServices(*game);
+    RegisterScenes(*game);
+    return game;
+}
+
+Game::~Game() {
+    // Behaviours may touch content and saved progress while they are destroyed.
+    engine_.reset();
+    if (CurrentContentPointer() == &content_) CurrentContentPointer() = nullptr;
+}
+
+void Game::UseStore(const std::string& path) {
+    prefs_ = std::shared_ptr<platform::PreferenceStore>(platform::PreferenceStore::Open(path));
+    engine_->services().Provide<platform::PreferenceStore>(prefs_);
+}
+
+void Game::Start() { engine_->scenes().LoadScene(kHomeScene); }
+
+void Game::Step(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(frameSeconds);
+}
+
+const Content& CurrentContent() {
+    if (!CurrentContentPointer()) {
+        platform::log::Line("Content: asked for before the game loaded it");
+        std::abort();
+    }
+    return *CurrentContentPointer();
+}
+
+platform::PreferenceStore& Prefs() {
+    auto& engine = platform::Engine::Get();
+    if (auto* store = engine.services().Get<platform::PreferenceStore>()) return *store;
+    platform::log::Line("Saved progress: no store was opened; using a temporary one for this run");
+    std::shared_ptr<platform::PreferenceStore> memory(platform::PreferenceStore::Open(":memory:"));
+    engine.services().Provide<platform::PreferenceStore>(memory);
+    return *memory;
+}
+
+}  // namespace game
