@@ -2,6 +2,7 @@
 // The generators' own random numbers: xoshiro256** seeded through splitmix64, with our
 // own mapping to ranges, so a seed gives the same city with every compiler and library.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace game {
