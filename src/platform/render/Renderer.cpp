@@ -1,10 +1,77 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
+#include "platform/SceneObject.h"
+
 namespace platform {
 
+ActiveList<Renderer> Renderer::active_;
+
 const ClassInfo& Renderer::StaticClass() {
-    static const ClassInfo info = ClassBuilder<Renderer>("Renderer", &Component::StaticClass()).Build();
+    static const ClassInfo info =
+        ClassBuilder<Renderer>("Renderer", &Component::StaticClass())
+            .Field("castShadows", &Renderer::castShadows)
+            .Computed("materials",
+                      [](const Renderer& r) {
+                          std::vector<std::string> names;
+                          for (const auto& m : r.materials()) names.push_back(m ? m->name : std::string());
+                          return names;
+                      })
+            .Computed("mesh", [](const Renderer& r) {
+                const Mesh* mesh = r.drawMesh();
+                return std::string(mesh ? mesh->name() : "");
+            })
+            .Build();
     return info;
+}
+
+Renderer::~Renderer() { active_.Remove(this, activeSlot_); }
+
+void Renderer::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled)
+        active_.Add(this, activeSlot_);
+    else
+        active_.Remove(this, activeSlot_);
+}
+
+Bounds Renderer::localBounds() const {
+    const Mesh* mesh = drawMesh();
+    return mesh ? mesh->bounds : Bounds{{0, 0, 0}, {1, 1, 1}};
+}
+
+Bounds Renderer::worldBounds() const {
+    const Bounds local = localBounds();
+    const Mat4& m = transform().localToWorld();
+    // Transformed box: centre moves with the matrix, extents grow by the absolute axes.
+    const Vec3 center = Vec3(m * Vec4(local.center, 1));
+    const Vec3 e = local.extents();
+    Vec3 extents{0, 0, 0};
+    for (int axis = 0; axis < 3; ++axis)
+        extents += glm::abs(Vec3(m[axis])) * e[axis];
+    return Bounds{center, extents * 2.f};
+}
+
+void Renderer::setMaterials(std::vector<MaterialPtr> materials) {
+    materials_ = std::move(materials);
+    ++materialsVersion_;
+}
+
+void Renderer::setSharedMaterial(MaterialPtr material) {
+    if (materials_.empty())
+        materials_.push_back(std::move(material));
+    else
+        materials_[0] = std::move(material);
+    ++materialsVersion_;
+}
+
+MaterialPtr Renderer::material() {
+    if (materials_.empty() || !materials_[0]) return nullptr;
+    if (ownCopy_ && materials_[0] == ownCopy_) return ownCopy_;
+    ownCopy_ = materials_[0]->Clone(materials_[0]->name + " (Instance)");
+    materials_[0] = ownCopy_;
+    ++materialsVersion_;
+    return ownCopy_;
 }
 
 }  // namespace platform

@@ -1,16 +1,66 @@
 #pragma once
-// Base of the components that draw something in the 3D scene. The data lives here, in the
+// Base of the components that draw a mesh in the 3D scene. The data lives here, in the
 // headless engine, so tests and the automation driver see it; a front-end draws it.
+//
+// A renderer holds an array of materials. The first one decides how the mesh is drawn; the
+// array is replaceable as a whole, which is how an obstacle turns see-through and back.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/render/ActiveList.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace platform {
 
 class Renderer : public Component {
     PLATFORM_CLASS(Renderer)
 public:
+    ~Renderer() override;
+
     // Bounds of what is drawn, in the object's local space (before its scale).
-    virtual Bounds localBounds() const { return Bounds{{0, 0, 0}, {1, 1, 1}}; }
+    virtual Bounds localBounds() const;
+    // Axis-aligned box around the transformed local bounds.
+    Bounds worldBounds() const;
+
+    // What to draw; null draws nothing.
+    virtual const Mesh* drawMesh() const { return nullptr; }
+
+    // --- materials ---
+    const std::vector<MaterialPtr>& materials() const { return materials_; }
+    void setMaterials(std::vector<MaterialPtr> materials);
+    // The first material, shared with every other renderer that uses it.
+    MaterialPtr sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    void setSharedMaterial(MaterialPtr material);
+    // This renderer's own copy of its first material, made on first use, so changing it
+    // changes this renderer only.
+    MaterialPtr material();
+    void setMaterial(MaterialPtr material) { setSharedMaterial(std::move(material)); }
+    // Bumped whenever the material array changes.
+    std::uint64_t materialsVersion() const { return materialsVersion_; }
+
+    bool castShadows = true;
+
+    // Every renderer that is enabled and active in the hierarchy, in no particular order.
+    static const std::vector<Renderer*>& Active() { return active_.items(); }
+
+    Renderer() = default;
+
+protected:
+    void onActiveChanged(bool activeAndEnabled) override;
+
+private:
+    template <class>
+    friend class ActiveList;
+    std::vector<MaterialPtr> materials_;
+    MaterialPtr ownCopy_;  // what material() handed out, while it still sits in slot 0
+    std::uint64_t materialsVersion_ = 1;
+    std::size_t activeSlot_ = ActiveList<Renderer>::npos;
+    static ActiveList<Renderer> active_;
 };
 
 }  // namespace platform

@@ -1,0 +1,132 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+namespace {
+int gScreenWidth = 1080;
+int gScreenHeight = 1920;
+}  // namespace
+
+ActiveList<Camera> Camera::active_;
+
+const ClassInfo& Camera::StaticClass() {
+    static const ClassInfo info = ClassBuilder<Camera>("Camera", &Component::StaticClass())
+                                      .Field("fieldOfView", &Camera::fieldOfView)
+                                      .Field("nearClipPlane", &Camera::nearClipPlane)
+                                      .Field("farClipPlane", &Camera::farClipPlane)
+                                      .Field("backgroundColor", &Camera::backgroundColor)
+                                      .Build();
+    return info;
+}
+
+Camera::~Camera() { active_.Remove(this, activeSlot_); }
+
+void Camera::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled)
+        active_.Add(this, activeSlot_);
+    else
+        active_.Remove(this, activeSlot_);
+}
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Camera* camera : active_.items()) {
+        if (camera->destroyPending()) continue;
+        if (camera->object().CompareTag("MainCamera")) return camera;
+        if (!first) first = camera;
+    }
+    return first;
+}
+
+void Camera::SetScreenSize(int width, int height) {
+    gScreenWidth = width > 0 ? width : 1;
+    gScreenHeight = height > 0 ? height : 1;
+}
+int Camera::screenWidth() { return gScreenWidth; }
+int Camera::screenHeight() { return gScreenHeight; }
+
+float Camera::aspect() const { return static_cast<float>(gScreenWidth) / static_cast<float>(gScreenHeight); }
+
+Mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    const Quat q = t.rotation();
+    const Vec3 right = q * Vec3(1, 0, 0);
+    const Vec3 up = q * Vec3(0, 1, 0);
+    const Vec3 forward = q * Vec3(0, 0, 1);
+    const Vec3 eye = t.position();
+    // Rows: right, up, -forward; the camera looks down -z of eye space as OpenGL expects.
+    Mat4 view(1.f);
+    for (int c = 0; c < 3; ++c) {
+        view[c][0] = right[c];
+        view[c][1] = up[c];
+        view[c][2] = -forward[c];
+    }
+    view[3][0] = -glm::dot(right, eye);
+    view[3][1] = -glm::dot(up, eye);
+    view[3][2] = glm::dot(forward, eye);
+    return view;
+}
+
+Mat4 Camera::projectionMatrix() const {
+    const float nearClip = std::max(nearClipPlane, 1e-4f);
+    const float farClip = std::max(farClipPlane, nearClip + 1e-3f);
+    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+    const Transform& t = transform();
+    const Quat q = t.rotation();
+    const Vec3 rel = world - t.position();
+    const float x = glm::dot(rel, q * Vec3(1, 0, 0));
+    const float y = glm::dot(rel, q * Vec3(0, 1, 0));
+    const float depth = glm::dot(rel, q * Vec3(0, 0, 1));
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    // A point in the camera plane has no screen position; keep the numbers finite.
+    float w = depth;
+    if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
+    const float ndcX = x / (w * tanHalf * aspect());
+    const float ndcY = y / (w * tanHalf);
+    return {0.5f + 0.5f * ndcX, 0.5f + 0.5f * ndcY, depth};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
+    const Transform& t = transform();
+    const Quat q = t.rotation();
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float depth = viewport.z;
+    const float x = (viewport.x * 2.f - 1.f) * tanHalf * aspect() * depth;
+    const float y = (viewport.y * 2.f - 1.f) * tanHalf * depth;
+    return t.position() + q * Vec3(x, y, depth);
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Vec3 Camera::ViewportToScreenPoint(const Vec3& viewport) const {
+    return {viewport.x * static_cast<float>(gScreenWidth), viewport.y * static_cast<float>(gScreenHeight), viewport.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(const Vec3& screen) const {
+    return {screen.x / static_cast<float>(gScreenWidth), screen.y / static_cast<float>(gScreenHeight), screen.z};
+}
+
+Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
+    const Vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    const Vec3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane + 1.f});
+    return Ray{nearPoint, glm::normalize(farPoint - nearPoint)};
+}
+
+Ray Camera::ScreenPointToRay(const Vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+}  // namespace platform

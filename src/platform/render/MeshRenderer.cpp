@@ -1,0 +1,30 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace platform {
+
+MeshRenderer::MeshRenderer(MeshKind kind, MaterialPtr material) : mesh(Mesh::Get(kind)) {
+    if (material) setSharedMaterial(std::move(material));
+}
+
+const ClassInfo& MeshRenderer::StaticClass() {
+    static const ClassInfo info = ClassBuilder<MeshRenderer>("MeshRenderer", &Renderer::StaticClass()).Build();
+    return info;
+}
+
+SkinnedMeshRenderer::SkinnedMeshRenderer(MeshKind kind, MaterialPtr material) : mesh(Mesh::Get(kind)) {
+    if (material) setSharedMaterial(std::move(material));
+}
+
+const ClassInfo& SkinnedMeshRenderer::StaticClass() {
+    static const ClassInfo info = ClassBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer", &Renderer::StaticClass())
+                                      .Field("mouthOpen", &SkinnedMeshRenderer::mouthOpen)
+                                      .Field("eyeLook", &SkinnedMeshRenderer::eyeLook)
+                                      .Field("squash", &SkinnedMeshRenderer::squash)
+                                      .Field("showFace", &SkinnedMeshRenderer::showFace)
+                                      .Build();
+    return info;
+}
+
+}  // namespace platform

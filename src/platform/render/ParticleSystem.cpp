@@ -1,0 +1,186 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+ActiveList<ParticleSystem> ParticleSystem::active_;
+
+namespace {
+// Each system draws from its own generator so that effects never shift the game's seeded
+// random sequence, and runs stay repeatable whether or not anything is drawn.
+std::uint32_t gSeedCounter = 0x9e3779b9u;
+constexpr float kGravity = 9.81f;
+}  // namespace
+
+const ClassInfo& ParticleSystem::StaticClass() {
+    static const ClassInfo info = ClassBuilder<ParticleSystem>("ParticleSystem", &Behaviour::StaticClass())
+                                      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+                                      .Field("looping", &ParticleSystem::looping)
+                                      .Field("duration", &ParticleSystem::duration)
+                                      .Field("startLifetime", &ParticleSystem::startLifetime)
+                                      .Field("startSpeed", &ParticleSystem::startSpeed)
+                                      .Field("startSize", &ParticleSystem::startSize)
+                                      .Field("startColor", &ParticleSystem::startColor)
+                                      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+                                      .Field("burstCount", &ParticleSystem::burstCount)
+                                      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+                                      .Field("rateOverDistance", &ParticleSystem::rateOverDistance)
+                                      .Field("stopAction", &ParticleSystem::stopAction)
+                                      .Computed("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+                                      .Computed("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); })
+                                      .Computed("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
+                                      .Build();
+    return info;
+}
+
+ParticleSystem::ParticleSystem() : seed_(gSeedCounter += 0x6d2b79f5u) {}
+
+ParticleSystem::~ParticleSystem() { active_.Remove(this, activeSlot_); }
+
+float ParticleSystem::random01() {
+    // xorshift32
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    return static_cast<float>(seed_ >> 8) * (1.f / 16777216.f);
+}
+
+void ParticleSystem::OnEnable() {
+    active_.Add(this, activeSlot_);
+    lastPosition_ = transform().position();
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() { active_.Remove(this, activeSlot_); }
+
+void ParticleSystem::Play(bool withChildren) {
+    playing_ = true;
+    emitting_ = true;
+    elapsed_ = 0;
+    rateCarry_ = 0;
+    distanceCarry_ = 0;
+    if (object().activeInHierarchy()) lastPosition_ = transform().position();
+    Emit(burstCount);
+    if (withChildren)
+        for (const auto& child : object().children())
+            for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Play(false);
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    const bool wasAlive = IsAlive();
+    playing_ = false;
+    emitting_ = false;
+    if (clear) particles_.clear();
+    if (withChildren)
+        for (const auto& child : object().children())
+            for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false, clear);
+    if (wasAlive && !IsAlive()) finish();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Detach() { object().SetParent(nullptr, true); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) emitOne();
+}
+
+void ParticleSystem::emitOne() {
+    const Transform& t = transform();
+    // Direction: a cone around the object's up axis whose half-angle grows with spread.
+    const float cosMax = 1.f - 2.f * std::clamp(spread, 0.f, 1.f);
+    const float cosTheta = 1.f - random01() * (1.f - cosMax);
+    const float sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+    const float phi = random01() * 6.2831853f;
+    const Vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+    const Vec3 dir = t.rotation() * local;
+
+    Particle p;
+    const float r = shapeRadius * std::cbrt(random01());
+    p.position = t.position() + dir * r;
+    p.velocity = dir * startSpeed * (0.6f + 0.4f * random01());
+    p.color = startColor;
+    p.size = startSize * (0.7f + 0.6f * random01());
+    p.lifetime = std::max(0.01f, startLifetime * (0.75f + 0.5f * random01()));
+    particles_.push_back(p);
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    Color c = p.color;
+    const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+    // Fade over the last 40% of life.
+    c.a *= std::clamp((1.f - life) / 0.4f, 0.f, 1.f);
+    return c;
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+    return p.size * (1.f + (endSizeScale - 1.f) * life);
+}
+
+void ParticleSystem::OnUpdate() { Simulate(engine().time().deltaTime); }
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt < 0) dt = 0;
+    const bool hadAny = IsAlive();
+
+    // Age and move the living.
+    const Vec3 gravity(0, -kGravity * gravityModifier, 0);
+    const float keep = std::max(0.f, 1.f - drag * dt);
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + gravity * dt) * keep;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+
+    // Emit.
+    const Vec3 here = transform().position();
+    if (emitting_) {
+        elapsed_ += dt;
+        if (rateOverTime > 0) {
+            rateCarry_ += rateOverTime * dt;
+            const int n = static_cast<int>(rateCarry_);
+            rateCarry_ -= static_cast<float>(n);
+            Emit(n);
+        }
+        if (rateOverDistance > 0) {
+            distanceCarry_ += glm::length(here - lastPosition_) * rateOverDistance;
+            const int n = std::min(static_cast<int>(distanceCarry_), maxParticles);
+            distanceCarry_ -= static_cast<float>(n);
+            Emit(n);
+        }
+        if (elapsed_ >= duration) {
+            if (looping) {
+                elapsed_ = 0;
+                Emit(burstCount);
+            } else {
+                emitting_ = false;
+            }
+        }
+    }
+    lastPosition_ = here;
+
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (hadAny && !IsAlive()) finish();
+}
+
+void ParticleSystem::finish() {
+    switch (stopAction) {
+        case ParticleStopAction::None: break;
+        case ParticleStopAction::Disable: object().SetActive(false); break;
+        case ParticleStopAction::Destroy: engine().Destroy(&object()); break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/render/TrailRenderer.h"
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+ActiveList<TrailRenderer> TrailRenderer::active_;
+
+const ClassInfo& TrailRenderer::StaticClass() {
+    static const ClassInfo info = ClassBuilder<TrailRenderer>("TrailRenderer", &Behaviour::StaticClass())
+                                      .Field("emitting", &TrailRenderer::emitting)
+                                      .Field("time", &TrailRenderer::time)
+                                      .Field("startWidth", &TrailRenderer::startWidth)
+                                      .Field("endWidth", &TrailRenderer::endWidth)
+                                      .Field("startColor", &TrailRenderer::startColor)
+                                      .Field("endColor", &TrailRenderer::endColor)
+                                      .Computed("pointCount", [](const TrailRenderer& t) { return t.points().size(); })
+                                      .Build();
+    return info;
+}
+
+TrailRenderer::~TrailRenderer() { active_.Remove(this, activeSlot_); }
+
+void TrailRenderer::OnEnable() { active_.Add(this, activeSlot_); }
+
+void TrailRenderer::OnDisable() {
+    active_.Remove(this, activeSlot_);
+    // A trail that comes back on starts fresh rather than drawing a line across the gap.
+    points_.clear();
+}
+
+float TrailRenderer::AgeOf(const TrailPoint& p) const { return static_cast<float>(now_ - p.time); }
+
+void TrailRenderer::OnLateUpdate() { Record(transform().position(), engine().time().time); }
+
+void TrailRenderer::Record(const Vec3& position, double now) {
+    now_ = now;
+    while (!points_.empty() && now - points_.back().time > time) points_.pop_back();
+    if (!emitting) return;
+    if (points_.empty() || glm::length(position - points_.front().position) >= minVertexDistance)
+        points_.push_front({position, now});
+    else
+        points_.front().position = position;  // the head follows the object between samples
+}
+
+}  // namespace platform

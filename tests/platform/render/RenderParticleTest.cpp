@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "platform/Engine.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+using namespace platform;
+using platform::testing::Step;
+
+namespace {
+
+ParticleSystem* Burst(SceneObject& o, int count, float lifetime) {
+    auto* p = o.AddComponent<ParticleSystem>();
+    p->burstCount = count;
+    p->startLifetime = lifetime;
+    p->duration = lifetime;  // emission ends with the first particles
+    return p;
+}
+
+TEST(RenderParticles, PlayBurstsAndFinishesOnItsOwn) {
+    Engine engine;
+    auto& o = engine.CreateObject("Splash");
+    auto* p = Burst(o, 30, 0.5f);
+    EXPECT_FALSE(p->isPlaying());
+    p->startColor = Color(1, 0, 0, 1);
+    p->Play();
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(p->particleCount(), 30u);
+    EXPECT_EQ(p->particles()[0].color, Color(1, 0, 0, 1));
+
+    Step(engine, 30);  // half a second: gravity pulls the burst down
+    float lowest = 1e9f;
+    for (const auto& q : p->particles()) lowest = std::min(lowest, q.position.y);
+    ASSERT_GT(p->particleCount(), 0u);
+    EXPECT_LT(lowest, 0.f);
+
+    Step(engine, 60);  // every particle (at most 1.25 x lifetime) has died
+    EXPECT_EQ(p->particleCount(), 0u);
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsAlive());
+}
+
+TEST(RenderParticles, StopEndsEmissionButLetsParticlesLive) {
+    Engine engine;
+    auto& o = engine.CreateObject("Stream");
+    auto* p = Burst(o, 0, 1.f);
+    p->looping = true;
+    p->rateOverTime = 60;
+    p->Play();
+    Step(engine, 30);
+    const auto count = p->particleCount();
+    EXPECT_GT(count, 20u);
+
+    p->Stop();
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_TRUE(p->IsAlive());
+    Step(engine, 5);
+    EXPECT_LE(p->particleCount(), count);
+
+    p->Play();
+    p->Stop(true, true);  // stop and clear
+    EXPECT_EQ(p->particleCount(), 0u);
+}
+
+TEST(RenderParticles, DetachedBurstOutlivesItsOwnerAndDestroysItselfWhenDone) {
+    Engine engine;
+    auto& slime = engine.CreateObject("Slime");
+    slime.transform().setPosition({4, 0, 2});
+    auto& fx = engine.CreateObject("DeathParticle", &slime);
+    auto* p = Burst(fx, 10, 0.3f);
+    p->stopAction = ParticleStopAction::Destroy;
+    Ref<SceneObject> fxRef(&fx);
+
+    p->Detach();
+    p->Play();
+    engine.Destroy(&slime);
+    Step(engine, 2);
+    ASSERT_TRUE(fxRef);
+    EXPECT_EQ(fxRef->parent(), nullptr);
+    EXPECT_TRUE(p->isPlaying());
+    // Particles started where the slime was.
+    ASSERT_GT(p->particleCount(), 0u);
+    EXPECT_NEAR(p->particles()[0].position.x, 4.f, 1.f);
+
+    Step(engine, 40);
+    EXPECT_FALSE(fxRef);  // finished and destroyed
+}
+
+TEST(RenderParticles, DistanceEmissionFollowsMovement) {
+    Engine engine;
+    auto& o = engine.CreateObject("Goo");
+    auto* p = Burst(o, 0, 5.f);
+    p->looping = true;
+    p->rateOverDistance = 4;
+    p->Play();
+    Step(engine, 5);
+    EXPECT_EQ(p->particleCount(), 0u);  // standing still leaves nothing
+    for (int i = 0; i < 10; ++i) {
+        o.transform().Translate({0.5f, 0, 0});
+        Step(engine, 1);
+    }
+    EXPECT_EQ(p->particleCount(), 20u);  // 5 m at 4 per metre
+}
+
+TEST(RenderTrail, RecordsPositionsAndDropsOldOnes) {
+    Engine engine;
+    auto& o = engine.CreateObject("Slime");
+    auto* trail = o.AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.1f;
+    for (int i = 0; i < 30; ++i) {
+        o.transform().Translate({0.2f, 0, 0});
+        Step(engine, 1);
+    }
+    ASSERT_FALSE(trail->points().empty());
+    EXPECT_NEAR(trail->points().front().position.x, 6.f, 1e-4f);  // newest first
+    EXPECT_LE(trail->AgeOf(trail->points().back()), 0.5f);
+    EXPECT_LE(trail->points().size(), 32u);
+
+    trail->emitting = false;
+    Step(engine, 40);
+    EXPECT_TRUE(trail->points().empty());
+}
+
+}  // namespace
