@@ -1,0 +1,11 @@
+#include "services/Analytics.h"
+
+namespace game {
+
+const platform::ClassInfo& Analytics::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<Analytics>("Analytics", &platform::Behaviour::StaticClass()).Build();
+    return info;
+}
+
+}  // namespace game

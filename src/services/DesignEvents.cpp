@@ -1,0 +1,62 @@
+#include "services/DesignEvents.h"
+
+#include "economy/SaveKeys.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/StaticReset.h"
+#include "platform/analytics/AnalyticsService.h"
+
+namespace game {
+
+namespace {
+
+std::function<int()> levelSource;
+bool missingServiceReported = false;
+
+platform::StaticReset resetDesignEvents([] {
+    levelSource = nullptr;
+    missingServiceReported = false;
+});
+
+platform::AnalyticsService* Service() {
+    platform::AnalyticsService* service = nullptr;
+    if (platform::Engine::Exists())
+        service = platform::Engine::Get().services().Get<platform::AnalyticsService>();
+    if (!service && !missingServiceReported) {
+        missingServiceReported = true;
+        platform::log::Line("Analytics: no analytics service is running; events are not reported");
+    }
+    return service;
+}
+
+int SavedShownLevel() {
+    if (!platform::Engine::Exists()) return 0;
+    auto* prefs = platform::Engine::Get().services().Get<platform::PreferenceStore>();
+    if (!prefs) return 0;
+    return Read(*prefs, SaveKeys::LoopNumber) + Read(*prefs, SaveKeys::CurrentLevel) + 1;
+}
+
+}  // namespace
+
+void SetCurrentLevelSource(std::function<int()> source) { levelSource = std::move(source); }
+
+int CurrentLevelForEvents() { return levelSource ? levelSource() : SavedShownLevel(); }
+
+std::string WithLevel(std::string_view prefix) {
+    return std::string(prefix) + std::to_string(CurrentLevelForEvents());
+}
+
+void DesignEvent(std::string_view name) {
+    if (auto* analytics = Service()) analytics->NewDesignEvent(name);
+}
+
+void DesignEventWithLevel(std::string_view prefix) {
+    if (auto* analytics = Service()) analytics->NewDesignEvent(WithLevel(prefix));
+}
+
+void LevelFinished(bool completed, float score, std::string_view levelNumber, nlohmann::json extraProperties) {
+    if (auto* analytics = Service()) analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// The analytics anchor that lives for the whole run. The first copy keeps its object across
+// scene loads; a copy authored in a later scene destroys its own object on creation.
+#include "platform/Engine.h"
+
+namespace game {
+
+class GAScript : public platform::Behaviour {
+    PLATFORM_CLASS(GAScript)
+public:
+    static GAScript* i;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "services/Monetization.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/StaticReset.h"
+#include "platform/ads/AdvertService.h"
+
+namespace game::OrvaneSDK {
+
+std::string Monetization::OnRewardedVideoSuccess;
+std::string Monetization::InterstitialAdUnit;
+
+namespace {
+bool missingServiceReported = false;
+
+platform::StaticReset resetMonetization([] {
+    Monetization::OnRewardedVideoSuccess.clear();
+    Monetization::InterstitialAdUnit.clear();
+    missingServiceReported = false;
+});
+}  // namespace
+
+platform::AdvertService* Monetization::Service() {
+    platform::AdvertService* service = nullptr;
+    if (platform::Engine::Exists()) service = platform::Engine::Get().services().Get<platform::AdvertService>();
+    if (!service && !missingServiceReported) {
+        missingServiceReported = true;
+        platform::log::Line("Adverts: no advert service is running; every advert reads as not ready");
+    }
+    return service;
+}
+
+bool Monetization::IsRewardedVideoAvailable(const std::string& id) {
+    auto* ads = Service();
+    return ads && ads->IsRewardedReady(id);
+}
+
+void Monetization::ShowRewardedVideo(const std::string& adID) {
+    auto* ads = Service();
+    // R1: nothing ready, so start a load; it completes in the background.
+    if (ads && !ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
+    // R2: only an advert that was ready already can be shown now.
+    if (!ads || !ads->IsRewardedReady(adID)) {
+        // Nothing is shown, so the marker must not go on naming an earlier placement.
+        OnRewardedVideoSuccess.clear();
+        return;
+    }
+    // R3, R4: the marker names this unit from the moment the show is asked for.
+    OnRewardedVideoSuccess = adID;
+    ads->ShowRewarded(adID);
+    // R5: showing used the advert up; fetch the next one.
+    if (!ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
+}
+
+void Monetization::ShowInterstitial(const std::string& one) {
+    auto* ads = Service();
+    if (!ads) return;
+    if (InterstitialAdUnit.empty()) {
+        platform::log::Line("Adverts: no interstitial ad unit is configured; '" + one + "' shows nothing");
+        return;
+    }
+    // I1 to I3: no cap and no counter; whenever one is ready it is shown.
+    if (!ads->IsInterstitialReady(InterstitialAdUnit)) ads->LoadInterstitial(InterstitialAdUnit);
+    if (ads->IsInterstitialReady(InterstitialAdUnit)) ads->ShowInterstitial(InterstitialAdUnit, one);
+}
+
+Monetization::~Monetization() {
+    if (!subscribedTo_ || !platform::Engine::Exists()) return;
+    // Ids are unique for the process, so this is harmless even if the service was replaced.
+    if (auto* ads = platform::Engine::Get().services().Get<platform::AdvertService>(); ads == subscribedTo_)
+        ads->Unsubscribe(subscription_);
+}
+
+void Monetization::InitializeRewardedVideos() {
+    auto* ads = Service();
+    if (!ads || subscribedTo_ == ads) return;
+    subscribedTo_ = ads;
+    subscription_ = ads->SubscribeRewardReceived(
+        [this](const std::string& unit, const platform::AdReward& reward, const platform::AdInfo& info) {
+            OnRewardedAdReceivedRewardEvent(unit, reward, info);
+        });
+}
+
+void Monetization::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/,
+                                                   const platform::AdReward& /*reward*/,
+                                                   const platform::AdInfo& /*adInfo*/) {
+    // Rewards are granted by the screens' scheduled calls, never from here.
+}
+
+}  // namespace game::OrvaneSDK

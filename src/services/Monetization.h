@@ -1,0 +1,53 @@
+#pragma once
+// The game's one thin wrapper around the advert service. Every screen reaches adverts
+// through its static members; the marker OnRewardedVideoSuccess is what a screen compares
+// with its placement's ad unit before it schedules a reward.
+//
+// Without an advert service (a front-end that provides none) every advert reads as never
+// ready and nothing is shown; that is logged once per run.
+#include <cstdint>
+#include <string>
+
+#include "platform/ads/AdvertTypes.h"
+
+namespace platform {
+class AdvertService;
+}
+
+namespace game::OrvaneSDK {
+
+class Monetization {
+public:
+    // The ad unit of the last rewarded advert the wrapper asked to show, or empty. It lives
+    // for the whole run. It is emptied when a show request finds no advert to show, so a
+    // screen that did not test readiness cannot grant a reward for an advert that never ran.
+    static std::string OnRewardedVideoSuccess;
+
+    // The one ad unit every interstitial uses (set from content at start-up).
+    static std::string InterstitialAdUnit;
+
+    static bool IsRewardedVideoAvailable(const std::string& id);
+    static void ShowRewardedVideo(const std::string& adID);
+    // one names the spot that asks ("NextBtn", ...); it only labels the activity log.
+    static void ShowInterstitial(const std::string& one);
+
+    Monetization() = default;
+    ~Monetization();
+    Monetization(const Monetization&) = delete;
+    Monetization& operator=(const Monetization&) = delete;
+
+    // Subscribes OnRewardedAdReceivedRewardEvent to the service's reward event. The reward
+    // plays no part in granting; the game schedules its grants itself.
+    void InitializeRewardedVideos();
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const platform::AdReward& reward,
+                                         const platform::AdInfo& adInfo);
+
+    // The running engine's advert service, or null (logged once per run).
+    static platform::AdvertService* Service();
+
+private:
+    platform::AdvertService* subscribedTo_ = nullptr;
+    std::uint64_t subscription_ = 0;
+};
+
+}  // namespace game::OrvaneSDK
