@@ -25,6 +25,9 @@ inline constexpr int kBrawlerScene = 3;
 struct GameOptions {
     std::string assetDir;   // empty: the build's asset folder
     std::string storePath;  // empty: the user's data folder; ":memory:" for a throwaway store
+    // Where analytics reports are appended: empty for the user's data folder (or memory only
+    // when the store is a throwaway one), ":memory:" to keep them in memory only.
+    std::string analyticsPath;
     std::uint64_t seed = 1;
 };
 

@@ -1,0 +1,187 @@
+#pragma once
+// The behaviour of every slime in the arena: the one the player steers (isEnemy false) and
+// every rival bot (isEnemy true). It loads its level data, dresses itself in its skin,
+// starts the round, and each frame takes its size band, grows towards its target scale and
+// sets its speed.
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Prefab.h"
+#include "platform/render/Material.h"
+#include "round/GameMode.h"
+
+namespace platform {
+class Animator;
+class Image;
+class NavMeshAgent;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class JoystickPlayerController;
+class MakeTransparent;
+class Leaderboard;
+class playerFollower;
+class ScoreBarInfo;
+class SlimeSkinParentScript;
+
+class slimeCharacter : public platform::Behaviour {
+    PLATFORM_CLASS(slimeCharacter)
+public:
+    using PlayingModes = GameMode::PlayingModes;
+
+    slimeCharacter();
+
+    // --- role and references (authored) ---
+    bool isEnemy = false;
+    platform::Ref<platform::Animator> anim;
+    int run = 0;        // animator id of "Run"
+    int openMouth = 0;  // animator id of "OpenMouth"
+    platform::Ref<JoystickPlayerController> playerController;
+    float SlimeScaleValue = 0.3f;
+    float cameraDistMultiplyer = 4.f;
+    float SpeedMultiplyer = 1.f;
+    platform::Ref<game::playerFollower> playerFollower;
+    float initialMoveSpeed = 0;
+    platform::Ref<platform::SceneObject> WayPointHolder;
+    platform::Ref<platform::SceneObject> InsideMouth;
+    platform::Ref<platform::ParticleSystem> DeathParticle;
+    platform::Ref<platform::NavMeshAgent> agent;
+    platform::Ref<platform::SceneObject> CamRayOrigin;
+    platform::Ref<platform::Text> TimerText;
+    platform::Ref<platform::Text> KillsText;
+    platform::Ref<platform::SceneObject> Tut;
+    platform::Ref<platform::SceneObject> CrownObj;
+    platform::Ref<platform::SkinnedMeshRenderer> Body;
+    platform::Ref<platform::SkinnedMeshRenderer> eyes;
+    platform::Ref<platform::SkinnedMeshRenderer> Tongue;
+    platform::MaterialPtr newSkinMat;
+    platform::Ref<platform::SceneObject> UpgradeObj;
+    platform::Ref<platform::Text> CashText;
+    platform::Prefab PointObj;
+    platform::Ref<platform::SceneObject> PointParent;
+    bool AutoGrow = false;
+    bool AutoGrowMin = false;
+    platform::Ref<platform::SceneObject> VibrationButton;
+    platform::Ref<platform::Text> bestPercentText;
+    platform::Ref<platform::SceneObject> halftimePanel;
+    platform::Ref<platform::SceneObject> EnemyParent;
+    platform::Ref<platform::SkinnedMeshRenderer> initMat;
+    platform::Color initTrailClr{0.6f, 1.f, 0.6f, 1.f};
+    platform::Ref<SlimeSkinParentScript> slimeSkinParent;
+    platform::Ref<platform::ParticleSystem> scaleUpParticle;
+    platform::Ref<platform::Text> TotalPointText;
+    platform::Prefab TimeReminderObj;
+    platform::Ref<platform::Text> BestScoreText;
+    std::uint32_t Hitlayer = 0xFFFFFFFFu;
+    platform::Ref<platform::ParticleSystem> tail;
+    platform::Ref<Leaderboard> leaderboard;
+    int IncrTime = 0;
+    platform::Ref<platform::SceneObject> increaseTimePanel;
+    platform::Ref<platform::Text> ScoreResultText;
+    platform::Prefab adNAPrefab;
+    platform::Ref<platform::Text> RankText;
+    std::vector<std::string> LevelCompleteText;
+    platform::Ref<platform::SceneObject> BorderDashLine;
+    platform::Ref<platform::SceneObject> KillSlider;
+
+    // --- run-time state ---
+    bool IsGameOver = false;
+    int TotalKill = 0;
+    bool IsGameStarted = false;
+    int Rank = 0;
+    int CurrentLevel = 0;
+    bool alwaysWin = false;
+    float autoGrowValue = 0;
+    bool playerStartedPlaying = false;
+    std::vector<int> randomInt;
+    std::vector<platform::Ref<slimeCharacter>> listofEnemies;
+    platform::Color currentSlimeColor{0, 1, 0, 1};
+    std::string PlayerName;
+    int TotalPoints = 0;
+    platform::Ref<ScoreBarInfo> scoreBar;
+    int sceneIndex = 0;
+    bool playingSFX = false;
+    float targetScale = 0;
+    bool playingJiggle = false;
+    bool Swallowing = false;
+    float _time = 0;
+    std::vector<platform::Ref<slimeCharacter>> slimeCharacters;
+    std::vector<platform::Ref<MakeTransparent>> madeTransparent;
+    platform::Ref<platform::SceneObject> destinationWayPoint;
+    platform::Ref<platform::SceneObject> Target;
+    std::vector<platform::Ref<platform::SceneObject>> allWayPoints;
+    int incrementTime = 0;
+    bool responded = false;
+    bool askedForTime = false;
+    bool timeResponse = false;
+    bool bestAchived = false;
+    float originalScaleValue = 0;
+    float OriginalSpeedMultiplier = 0;
+
+    // The player's slime of the current scene. Not cleared when its scene unloads; reads empty
+    // once that slime is destroyed.
+    static platform::Ref<slimeCharacter> Player;
+
+    // --- hooks ---
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+    // --- operations ---
+    void ReadyToStart();
+    void StartTheGame();
+    void StartAccordingToGameMode(PlayingModes mode);
+    void StartBigger();
+    void setTargetScale(float scaleValue);
+    void setupSlime();
+    void RefreshSkin();
+    void ActiveTrails(bool enable);
+    platform::Sequence enableTrails();
+    void ResizeSlime();
+    void refreshCash();
+    void ShowAdNA();
+
+    // Steering and camera.
+    void checkIfObjectBlockingView();
+    void ClampPlayerPosition();
+
+    // Points and ranking.
+    void showPoint(float Scale);
+    void addPoints(int p);
+    void UpdateRank();
+    static int PointsForSize(float Scale);
+
+    // Bots.
+    void SetupBotSlime();
+    void moveRandomly();
+    void makeEnemiesAutoGrow();
+    int GetRandomInt();
+
+    // Round timer.
+    platform::Sequence Timer(int time);
+    void TimerOver();
+
+    // The scene object of the leaderboard panel, if any.
+    platform::SceneObject* leaderboardObject() const;
+    // Uniform scale read the way the rules read it.
+    float heightScale() const;
+    float widthScale() const;
+
+private:
+    void dressInSkin(int skinId);
+    void applySizeBand(float dt);
+    void applyGrowth(float dt);
+    void applySpeed();
+    void moveCameraOffset();
+    void setRun(bool running);
+    void writeScoreRow();
+    static platform::Color tailColor(const platform::ParticleSystem* particle);
+};
+
+}  // namespace game

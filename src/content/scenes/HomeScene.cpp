@@ -1,0 +1,138 @@
+#include "content/scenes/HomeScene.h"
+
+#include "arena/playerFollower.h"
+#include "arena/slimeCharacter.h"
+#include "content/CityGenerator.h"
+#include "content/scenes/SceneKit.h"
+#include "content/scenes/SharedObjects.h"
+#include "content/scenes/SlimeBuilder.h"
+#include "economy/SaveKeys.h"
+#include "economy/UpgradeManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "round/AnimationEvents.h"
+#include "round/GameManagerScript.h"
+#include "round/LevelManageLogic.h"
+#include "round/LevelSceneManager.h"
+#include "round/LoadingScreenTimeline.h"
+
+namespace game {
+
+using platform::Color;
+using platform::MeshKind;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+SceneObject& BuildBackdrop(platform::Engine& engine, SceneObject& parent, const char* name,
+                           const std::vector<PlanBox>& boxes) {
+    auto& group = engine.CreateObject(name, &parent);
+    for (const auto& box : boxes) BuildBox(engine, &group, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
+    return group;
+}
+
+}  // namespace
+
+void BuildHomeScene(platform::Engine& engine, const Content& content) {
+    BuildPersistentManagers(engine, content);
+    auto& gameManager = BuildSceneManagers(engine, content);
+    const HomePlan plan = CityGenerator(content.city).GenerateHome(content.city.home);
+    auto& library = platform::MaterialLibrary::Of(engine);
+
+    // --- the plaza and the backdrops of the three play variants ---
+    auto& world = engine.CreateObject("Home");
+    BuildBox(engine, &world, plan.ground, MeshKind::Plane, library.Get("Pavement"));
+    for (const auto& box : plan.decor) BuildBox(engine, &world, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
+    auto* sceneManager = world.AddComponent<LevelSceneManager>();
+    sceneManager->initScene = &BuildBackdrop(engine, world, "initScene", plan.initScene);
+    sceneManager->newScene = &BuildBackdrop(engine, world, "newScene", plan.newScene);
+    auto& night = BuildBackdrop(engine, world, "newScene_Night", plan.newScene_Night);
+    for (const auto& box : plan.nightWindowLights) BuildBox(engine, &night, box, MeshKind::Quad, library.Get("WindowLight"));
+    sceneManager->newScene_Night = &night;
+
+    auto& sun = engine.CreateObject("Sun");
+    sun.transform().LookAt(ToVec3(plan.sun.direction));
+    sun.AddComponent<platform::Light>(platform::LightType::Directional, ToColor(plan.sun.color), plan.sun.intensity);
+
+    auto& starts = engine.CreateObject(kPlayerWayPointsName);
+    for (const auto& point : plan.playerWayPoints.children)
+        engine.CreateObject(point.name, &starts).transform().setLocalPosition(ToVec3(point.position));
+    auto& enemies = engine.CreateObject("EnemyParent");  // no bots here, but Time mode hides this group
+
+    // --- the slime on its stand, and a camera looking at it ---
+    const Vec3 stand = ToVec3(plan.slimeStand);
+    auto& player = BuildSlime(engine, content, {false, "Player", stand, 1.6f, nullptr});
+    player.EnemyParent = &enemies;
+    auto& rig = engine.CreateObject("CameraRig");
+    rig.transform().setPosition(stand + Vec3(0, 4.5f, -9.f));
+    auto* follower = rig.AddComponent<playerFollower>();
+    player.playerFollower = follower;
+    auto& cameraObject = engine.CreateObject("Main Camera", &rig);
+    cameraObject.setTag("MainCamera");
+    cameraObject.AddComponent<platform::Camera>()->fieldOfView = 50.f;
+    cameraObject.transform().LookAt(stand + Vec3(0, 1.2f, 0));
+
+    // --- the home screen ---
+    auto& ui = MakeCanvas(engine, "HomeCanvas", 2);
+    auto& panel = MakeUi(engine, ui, "UpgradePanel", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto& levelBadge = MakeImage(engine, panel, "CurrentLevel", {0.5f, 1}, {0, -120}, {440, 110}, "rounded",
+                                 Color::Hex(0x2b2f55, 0.8f));
+    gameManager.CurrentLevelObj = &levelBadge.object();
+    gameManager.CurrentLevelTxt = &MakeLabel(engine, levelBadge.object(), "LevelText", {0.5f, 0.5f}, {0, 0},
+                                             {440, 110}, "LEVEL 1", 64);
+    auto& cashPanel = MakeImage(engine, panel, "CashPanel", {1, 1}, {-30, -40}, {300, 90}, "rounded",
+                                Color(0, 0, 0, 0.35f));
+    MakeImage(engine, cashPanel.object(), "Coin", {0, 0.5f}, {14, 0}, {64, 64}, "coin", Color::Hex(0xffd23f));
+    auto& cash = MakeLabel(engine, cashPanel.object(), "CashText", {1, 0.5f}, {-20, 0}, {200, 90}, "0", 52);
+    cash.alignment = platform::TextAlignment::MiddleRight;
+    auto& best = MakeLabel(engine, panel, "BestScoreText", {0, 1}, {30, -60}, {360, 70}, "Best: 0", 42);
+    best.alignment = platform::TextAlignment::MiddleLeft;
+
+    auto& nameBox = MakeImage(engine, panel, "NameField", {0.5f, 0}, {0, 520}, {620, 100}, "rounded",
+                              Color(1, 1, 1, 0.9f));
+    auto* field = nameBox.object().AddComponent<platform::InputField>();
+    auto& typed = MakeLabel(engine, nameBox.object(), "Text", {0.5f, 0.5f}, {0, 0}, {580, 100}, "", 48,
+                            Color::Hex(0x222222), false);
+    auto& hint = MakeLabel(engine, nameBox.object(), "Placeholder", {0.5f, 0.5f}, {0, 0}, {580, 100},
+                           std::string(SaveKeys::PlayerName.defaultValue), 48, Color(0.3f, 0.3f, 0.3f, 0.7f), false);
+    typed.outline = hint.outline = false;
+    field->textComponent = &typed;
+    field->placeholder = &hint;
+    field->setCharacterLimit(16);
+
+    auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
+
+    // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
+    auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
+                              Color::Hex(0x1d2140));
+    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 0}, {800, 160}, "Loading...", 80);
+    loading.object().AddComponent<AnimationEvents>();
+    loading.object().AddComponent<LoadingScreenTimeline>();
+    loading.object().SetActive(false);
+
+    auto& managers = gameManager.object();
+    auto* upgrade = managers.AddComponent<UpgradeManager>();
+    upgrade->LoadingScreen = &loading.object();
+    upgrade->inputName = field;
+    platform::Ref<UpgradeManager> upgradeRef = upgrade;
+    play.onClick.AddListener([upgradeRef] {
+        if (auto* u = upgradeRef.get()) u->EnterPlayMode();
+    });
+    auto* level = managers.AddComponent<LevelManageLogic>();
+    level->PlayScene = 0;
+    level->upgrade = upgrade;
+    level->slimeChar = &player;
+
+    player.UpgradeObj = &panel;
+    player.CashText = &cash;
+    player.BestScoreText = &best;
+}
+
+}  // namespace game

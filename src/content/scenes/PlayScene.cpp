@@ -1,0 +1,290 @@
+#include "content/scenes/PlayScene.h"
+
+#include <fmt/format.h>
+
+#include "arena/JoystickPlayerController.h"
+#include "arena/MakeTransparent.h"
+#include "arena/playerFollower.h"
+#include "arena/slimeCharacter.h"
+#include "content/CityGenerator.h"
+#include "content/scenes/SceneKit.h"
+#include "content/scenes/SharedObjects.h"
+#include "content/scenes/SlimeBuilder.h"
+#include "economy/UpgradeManager.h"
+#include "platform/Log.h"
+#include "platform/navigation/PathFollower.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "round/FaceArrowScript.h"
+#include "round/GameManagerScript.h"
+#include "round/Leaderboard.h"
+#include "round/LevelManageLogic.h"
+#include "round/NightMode.h"
+#include "round/ScoreBarInfo.h"
+
+namespace game {
+
+using platform::Color;
+using platform::MeshKind;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
+
+platform::Light& MakeSun(platform::Engine& engine, SceneObject* parent, const PlanLight& plan) {
+    auto& sun = engine.CreateObject(plan.name.empty() ? "Sun" : plan.name, parent);
+    const Vec3 dir = glm::normalize(ToVec3(plan.direction));
+    sun.transform().LookAt(sun.transform().position() + dir);
+    return *sun.AddComponent<platform::Light>(platform::LightType::Directional, ToColor(plan.color), plan.intensity);
+}
+
+struct City {
+    SceneObject* wanderPoints = nullptr;
+    SceneObject* playerWayPoints = nullptr;
+    std::vector<Vec3> botStarts;
+    std::vector<platform::Light*> suns;
+    std::vector<SceneObject*> windowLights;
+};
+
+City BuildCity(platform::Engine& engine, const Content& content, const CityPlan& plan) {
+    City city;
+    auto& library = platform::MaterialLibrary::Of(engine);
+    auto& root = engine.CreateObject("City");
+
+    BuildBox(engine, &root, plan.ground, MeshKind::Plane, library.Get("Grass"));
+    auto& roads = engine.CreateObject("Roads", &root);
+    for (const auto& road : plan.roads) BuildBox(engine, &roads, road, MeshKind::Plane, ColorMaterial(engine, road.color));
+    auto& walls = engine.CreateObject("Boundary", &root);
+    for (const auto& wall : plan.boundary) {
+        auto& w = engine.CreateObject(wall.name.empty() ? "Wall" : wall.name, &walls);
+        w.transform().setLocalPosition(ToVec3(wall.position));
+        w.AddComponent<platform::BoxCollider>(Vec3(0, wall.size.y * 0.5f, 0), ToVec3(wall.size));
+    }
+
+    auto see = library.Get("SeeThrough");
+    auto& buildings = engine.CreateObject("Buildings", &root);
+    auto& windows = engine.CreateObject("WindowLights", &root);
+    auto windowMaterial = library.Get("WindowLight");
+    for (const auto& building : plan.buildings) {
+        auto& b = BuildBox(engine, &buildings, building.box, MeshKind::Building, ColorMaterial(engine, building.box.color));
+        // The view-blocking ray must find the renderer it turns see-through on the object it
+        // hits, so a building's collider sits on its drawn mesh.
+        auto& mesh = *b.child(0);
+        mesh.setTag(building.box.tag);
+        const auto bounds = platform::Mesh::Get(MeshKind::Building)->bounds;
+        mesh.AddComponent<platform::BoxCollider>(bounds.center, bounds.size);
+        mesh.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        for (const auto& light : building.windowLights) {
+            auto& w = BuildBox(engine, &windows, light, MeshKind::Quad, windowMaterial);
+            w.SetActive(false);
+            city.windowLights.push_back(&w);
+        }
+    }
+
+    auto& props = engine.CreateObject("Props", &root);
+    for (const auto& prop : plan.props) {
+        auto& p = BuildBox(engine, &props, prop, MeshForKind(prop.kind), ColorMaterial(engine, prop.color));
+        p.AddComponent<platform::BoxCollider>(Vec3(0, prop.size.y * 0.5f, 0), ToVec3(prop.size));
+    }
+
+    // Cars and pedestrians run their looping paths.
+    std::vector<std::shared_ptr<const platform::Path>> paths;
+    for (const auto& path : plan.paths) {
+        std::vector<Vec3> points;
+        for (const auto& point : path.points) points.push_back(ToVec3(point));
+        paths.push_back(std::make_shared<platform::Path>(std::move(points), path.closed));
+    }
+    auto& traffic = engine.CreateObject("Traffic", &root);
+    auto addMover = [&](const PlanMover& mover) {
+        if (mover.path < 0 || static_cast<std::size_t>(mover.path) >= paths.size()) return;
+        auto& m = BuildBox(engine, &traffic, mover.box, MeshForKind(mover.box.kind), ColorMaterial(engine, mover.box.color));
+        m.setTag(kTagCar);
+        auto* box = m.AddComponent<platform::BoxCollider>(Vec3(0, mover.box.size.y * 0.5f, 0), ToVec3(mover.box.size));
+        box->setIsTrigger(true);
+        auto* follower = m.AddComponent<platform::PathFollower>();
+        follower->path = paths[static_cast<std::size_t>(mover.path)];
+        follower->followSpeed = mover.speed;
+        follower->setStartPosition(mover.startShare);
+        follower->motionOffset = Vec2(mover.Xoffset, 0);
+    };
+    for (const auto& car : plan.cars) addMover(car);
+    for (const auto& walker : plan.pedestrians) addMover(walker);
+
+    auto& wander = engine.CreateObject(plan.wanderPoints.name.empty() ? kWanderPointsName : plan.wanderPoints.name);
+    for (const auto& point : plan.wanderPoints.children) {
+        auto& w = engine.CreateObject(point.name, &wander);
+        w.setTag(kTagWayPoint);
+        w.transform().setLocalPosition(ToVec3(point.position));
+        w.AddComponent<platform::SphereCollider>(Vec3(0), 2.f)->setIsTrigger(true);
+    }
+    city.wanderPoints = &wander;
+
+    auto& starts = engine.CreateObject(kPlayerWayPointsName);
+    for (const auto& point : plan.playerWayPoints.children) {
+        auto& s = engine.CreateObject(point.name, &starts);
+        s.transform().setLocalPosition(ToVec3(point.position));
+    }
+    city.playerWayPoints = &starts;
+    for (const auto& point : plan.botStarts.children) city.botStarts.push_back(ToVec3(point.position));
+
+    auto& lights = engine.CreateObject("Lights");
+    city.suns.push_back(&MakeSun(engine, &lights, plan.daySun));
+    for (const auto& lamp : plan.streetLights) {
+        auto& l = engine.CreateObject(lamp.name, &windows);
+        l.transform().setLocalPosition(ToVec3(lamp.position));
+        auto* light = l.AddComponent<platform::Light>(platform::LightType::Point, ToColor(lamp.color), lamp.intensity);
+        light->range = lamp.range;
+        l.SetActive(false);
+        city.windowLights.push_back(&l);
+    }
+    if (plan.hasNightVariant) {
+        auto& night = engine.CreateObject("NightLighting", &lights);
+        auto* nightMode = night.AddComponent<NightMode>();
+        for (auto* w : city.windowLights) nightMode->windowLights.emplace_back(w);
+        for (auto* sun : city.suns) nightMode->directionalLights.emplace_back(sun);
+        nightMode->lightColor = ToColor(plan.nightSun.color);
+        nightMode->LightBrightness = plan.nightSun.intensity;
+    }
+    (void)content;
+    return city;
+}
+
+}  // namespace
+
+void BuildPlayScene(platform::Engine& engine, const Content& content, int buildIndex) {
+    const CitySceneParams* params = content.city.Scene(buildIndex);
+    if (!params) {
+        platform::log::Line(fmt::format("Play scene {}: city.json has no scene with this build index", buildIndex));
+        return;
+    }
+    const auto& t = content.tunables;
+    BuildPersistentManagers(engine, content);
+    auto& gameManager = BuildSceneManagers(engine, content);
+    const CityPlan plan = CityGenerator(content.city).Generate(*params);
+    City city = BuildCity(engine, content, plan);
+
+    // --- camera rig ---
+    auto& rig = engine.CreateObject("CameraRig");
+    auto* follower = rig.AddComponent<playerFollower>();
+    follower->lerpValue = t.Float("playerFollower", "lerpValue");
+    follower->PresetOffset = Vec3(0, t.Float("playerFollower", "PresetOffsetY"), t.Float("playerFollower", "PresetOffsetZ"));
+    auto& cameraObject = engine.CreateObject("Main Camera", &rig);
+    cameraObject.setTag("MainCamera");
+    auto* camera = cameraObject.AddComponent<platform::Camera>();
+    camera->fieldOfView = 60.f;
+    // The rig sits above and behind the slime; the camera looks down at it along the offset.
+    cameraObject.transform().setLocalRotation(glm::quatLookAtLH(
+        glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
+    auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
+
+    // --- slimes ---
+    const float slimeScale = t.Float("slimeCharacter", "initialScale");
+    SceneObject* firstStart = city.playerWayPoints->child(0);
+    const Vec3 startAt = firstStart ? firstStart->transform().position() : Vec3(0);
+    auto& player = BuildSlime(engine, content, {false, "Player", startAt + Vec3(0, 0, 0), slimeScale, nullptr});
+    follower->Player = &player.object();
+    rig.transform().setPosition(startAt + Vec3(0, follower->PresetOffset.y, -follower->PresetOffset.z));
+
+    auto& enemies = engine.CreateObject("EnemyParent");
+    enemies.transform().setPosition({startAt.x, 0, startAt.z});
+    std::vector<slimeCharacter*> bots;
+    auto& arrowCanvas = MakeCanvas(engine, "ArrowCanvas", 1);
+    auto& guide = engine.CreateObject("EnemyLocationGuid", &arrowCanvas);
+    guide.AddComponent<platform::UiRect>()->Stretch();
+    platform::Prefab arrow{"EnemyArrow", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+                               auto& a = MakeUi(e, *parent, "Arrow", {0, 0}, {0, 0}, {70, 70});
+                               auto* image = a.AddComponent<platform::RawImage>();
+                               image->texture = "arrow";
+                               MakeLabel(e, a, "Name", {0.5f, 0}, {0, -40}, {260, 40}, "", 26);
+                               return a;
+                           }};
+    for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
+        auto& bot = BuildSlime(engine, content,
+                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.Float("slimeCharacter", "botScale"),
+                                &enemies});
+        bot.WayPointHolder = city.wanderPoints;
+        bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
+        bots.push_back(&bot);
+    }
+
+    // --- HUD ---
+    auto& hud = MakeCanvas(engine, "HUD", 2);
+    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 200}, {600, 300}, "3", 220);
+    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 200}, {700, 300});
+    auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
+                             Color::Hex(0xffe14d));
+    goText.object().SetActive(false);
+    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, "Drag anywhere to move", 52);
+
+    auto& timerPanel = MakeImage(engine, hud, "TimerPanel", kTop, {0, -40}, {260, 100}, "rounded", Color(0, 0, 0, 0.35f));
+    auto& timer = MakeLabel(engine, timerPanel.object(), "TimerText", kCenter, {0, 0}, {260, 100}, "01:30", 64);
+    auto& killsPanel = MakeImage(engine, hud, "KillsPanel", kTopRight, {-30, -40}, {280, 80}, "rounded", Color(0, 0, 0, 0.35f));
+    auto& kills = MakeLabel(engine, killsPanel.object(), "KillsText", kCenter, {0, 0}, {280, 80}, "Kills : 0", 44);
+    auto& livePercent = MakeLabel(engine, hud, "LivePercentageText", kTop, {0, -160}, {400, 80}, "0.00%", 56);
+    auto& endPercent = MakeLabel(engine, hud, "EndScreenPercentageText", kCenter, {0, 0}, {800, 240}, "", 70);
+    endPercent.object().SetActive(false);
+    auto& bestPanel = MakeUi(engine, hud, "BestPercent", kTop, {0, -240}, {500, 60});
+    auto& bestPercent = MakeLabel(engine, bestPanel, "bestPercentText", kCenter, {0, 0}, {500, 60}, "", 40);
+    auto& bestScore = MakeLabel(engine, hud, "BestScoreText", kTopRight, {-30, -130}, {320, 60}, "Best: 0", 38);
+
+    // The leaderboard: fixed slots from the top rank down, one bar per slime.
+    auto& board = MakeUi(engine, hud, "Leaderboard", kTopLeft, {24, -40}, {420, 60.f * (bots.size() + 1)});
+    auto* leaderboard = board.AddComponent<Leaderboard>();
+    std::vector<slimeCharacter*> everyone{&player};
+    everyone.insert(everyone.end(), bots.begin(), bots.end());
+    for (std::size_t k = 0; k < everyone.size(); ++k) {
+        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -60.f * k}, {420, 56});
+        leaderboard->Slots.emplace_back(&slot);
+    }
+    for (std::size_t k = 0; k < everyone.size(); ++k) {
+        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -60.f * k}, {420, 56}, "rounded",
+                              Color(0, 0, 0, 0.4f));
+        auto* info = bar.object().AddComponent<ScoreBarInfo>();
+        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {16, 0}, {400, 56}, "00", 34);
+        row.alignment = platform::TextAlignment::MiddleLeft;
+        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-10, 0}, {44, 44}, "skull", Color::White());
+        skull.object().SetActive(false);
+        leaderboard->Scores.emplace_back(info);
+        everyone[k]->TotalPointText = &row;
+    }
+
+    // --- managers of the round ---
+    auto& managers = gameManager.object();
+    auto* upgrade = managers.AddComponent<UpgradeManager>();
+    auto* level = managers.AddComponent<LevelManageLogic>();
+    level->PlayScene = 1;
+    level->upgrade = upgrade;
+    level->CountdownText = &countdown;
+    level->GoText = &goText;
+    level->Tut = &tut.object();
+    level->Joystick = player.object().GetComponent<JoystickPlayerController>();
+    level->EndScreenPercentageText = &endPercent;
+    level->LivePercentageText = &livePercent;
+    level->slimeChar = &player;
+
+    player.playerFollower = follower;
+    player.CamRayOrigin = &rayOrigin;
+    player.TimerText = &timer;
+    player.KillsText = &kills;
+    player.Tut = &tut.object();
+    player.EnemyParent = &enemies;
+    player.WayPointHolder = city.wanderPoints;
+    player.leaderboard = leaderboard;
+    player.bestPercentText = &bestPercent;
+    player.BestScoreText = &bestScore;
+    player.ScoreResultText = &endPercent;
+    (void)buildIndex;
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "content/scenes/Scenes.h"
+
+#include "content/Game.h"
+#include "content/scenes/BrawlerScene.h"
+#include "content/scenes/HomeScene.h"
+#include "content/scenes/PlayScene.h"
+#include "platform/ads/AdvertTypes.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "services/MonetizationSetup.h"
+
+namespace game {
+
+void RegisterScenes(Game& game) {
+    auto& scenes = game.engine().scenes();
+    const Content* content = &game.content();
+    scenes.Register(kHomeScene, "Home", [content](platform::Engine& e) { BuildHomeScene(e, *content); });
+    scenes.Register(kPlaySceneSmall, "City",
+                    [content](platform::Engine& e) { BuildPlayScene(e, *content, kPlaySceneSmall); });
+    scenes.Register(kPlaySceneLarge, "Big City",
+                    [content](platform::Engine& e) { BuildPlayScene(e, *content, kPlaySceneLarge); });
+    scenes.Register(kBrawlerScene, "Element Brawl", [content](platform::Engine& e) { BuildBrawlerScene(e, *content); });
+}
+
+void ProvideDefaultServices(Game& game) {
+    auto& engine = game.engine();
+    const auto& t = game.content().tunables;
+    platform::AdvertSettings adverts;
+    adverts.loadSeconds = t.Float("Adverts", "loadSeconds");
+    adverts.fillRate = t.Float("Adverts", "fillRate");
+    adverts.cardSeconds = t.Float("Adverts", "cardSeconds");
+    adverts.seed = game.options().seed;
+    InstallAdverts(engine, game.content().ads, adverts);
+    platform::AnalyticsOptions analytics;
+    const auto& options = game.options();
+    if (options.analyticsPath == ":memory:" || (options.analyticsPath.empty() && options.storePath == ":memory:"))
+        analytics.path.clear();
+    else
+        analytics.path = options.analyticsPath.empty() ? platform::AnalyticsService::DefaultPath() : options.analyticsPath;
+    platform::AnalyticsService::Provide(engine, analytics);
+}
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#include "content/scenes/SlimeBuilder.h"
+
+#include <fmt/format.h>
+
+#include "arena/JoystickPlayerController.h"
+#include "arena/slimeCharacter.h"
+#include "content/scenes/SceneKit.h"
+#include "economy/SlimeSkinParentScript.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/WorldText.h"
+#include "round/FaceToCam.h"
+
+namespace game {
+
+using platform::Color;
+using platform::MeshKind;
+using platform::Vec3;
+
+namespace {
+
+platform::ParticleSystem& MakeParticles(platform::Engine& engine, platform::SceneObject& parent,
+                                        const std::string& name, Color color) {
+    auto& object = engine.CreateObject(name, &parent);
+    auto* particles = object.AddComponent<platform::ParticleSystem>();
+    particles->startColor = color;
+    return *particles;
+}
+
+void BuildSkins(platform::Engine& engine, const Content& content, platform::SceneObject& body,
+                SlimeSkinParentScript& catalogue) {
+    auto& library = platform::MaterialLibrary::Of(engine);
+    for (const auto& skin : content.skins.skins) {
+        auto& model = engine.CreateObject(fmt::format("Skin{}", skin.id), &body);
+        model.SetActive(false);
+        auto* animator = model.AddComponent<platform::Animator>();
+        animator->AddState(0, platform::AnimatorState("Idle"));
+        animator->AddState(0, platform::AnimatorState("Run", 0.5f));
+        animator->AddBoolTransition(0, "Idle", "Run", "Run", true);
+        animator->AddBoolTransition(0, "Run", "Idle", "Run", false);
+        animator->AddState(2, platform::AnimatorState("Rest"));
+        animator->AddState(2, platform::AnimatorState("Jiggle", 1.1f, false, "Rest"));
+
+        const std::string materialName = fmt::format("Skin{}", skin.id);
+        auto material = library.Find(materialName);
+        if (!material) {
+            material = library.Create(materialName, ToColor(skin.bodyColor));
+            material->glossiness = 0.8f;
+        }
+        auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(MeshKind::SlimeBlob, material);
+        auto& eyesObject = engine.CreateObject("Eyes", &model);
+        auto* eyesRenderer = eyesObject.AddComponent<platform::SkinnedMeshRenderer>(
+            MeshKind::SlimeEyes, library.Get("Default"));
+        auto& tongueObject = engine.CreateObject("Tongue", &model);
+        auto* tongueRenderer = tongueObject.AddComponent<platform::SkinnedMeshRenderer>(
+            MeshKind::SlimeTongue, ColorMaterial(engine, {0.9f, 0.3f, 0.4f, 1.f}));
+        auto& crown = engine.CreateObject("Crown", &model);
+        crown.transform().setLocalPosition({0, 0.95f, 0});
+        crown.transform().setLocalScale(Vec3(0.55f));
+        crown.AddComponent<platform::MeshRenderer>(MeshKind::Crown, ColorMaterial(engine, skin.crownColor, 0.9f));
+        crown.SetActive(false);
+
+        SlimeSkinParentScript::SlimeSkins record;
+        record.id = skin.id;
+        record.slimeGO = &model;
+        record.crown = &crown;
+        record.body = bodyRenderer;
+        record.eyes = eyesRenderer;
+        record.tongue = tongueRenderer;
+        record.trailColor = ToColor(skin.trailColor);
+        catalogue.slimeSkins.push_back(record);
+    }
+}
+
+}  // namespace
+
+slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, const SlimeSetup& setup) {
+    const auto& t = content.tunables;
+    auto& root = engine.CreateObject(setup.name, setup.parent);
+    root.setTag(setup.isEnemy ? kTagEnemy : kTagPlayer);
+    root.transform().setPosition(setup.position);
+    root.transform().setLocalScale(Vec3(setup.scale));
+
+    auto& body = engine.CreateObject("Body", &root);
+    auto* catalogue = body.AddComponent<SlimeSkinParentScript>();
+    BuildSkins(engine, content, body, *catalogue);
+
+    auto& mouth = engine.CreateObject("InsideMouth", &root);
+    mouth.transform().setLocalPosition({0, 0.3f, 0.25f});
+
+    auto& tail = MakeParticles(engine, root, "Tail", Color::White());
+    tail.looping = true;
+    tail.playOnAwake = true;
+    tail.burstCount = 0;
+    tail.rateOverDistance = 3.f;
+    tail.startSpeed = 0.f;
+    tail.startLifetime = 1.6f;
+    tail.startSize = 0.55f;
+    tail.gravityModifier = 0.f;
+    tail.spread = 0.f;
+    tail.renderMode = platform::ParticleRenderMode::GroundDecal;
+
+    auto& death = MakeParticles(engine, root, "DeathParticle", Color::White());
+    death.burstCount = 40;
+    death.startSpeed = 6.f;
+    death.startSize = 0.5f;
+    auto& scaleUp = MakeParticles(engine, root, "ScaleUpParticle", Color(1, 1, 0.6f, 1));
+    scaleUp.burstCount = 25;
+    scaleUp.startSpeed = 3.f;
+
+    // The name tag: a world-space label above the slime, with a badge behind it at child 1.
+    auto& tag = engine.CreateObject("NameTag", &root);
+    tag.transform().setLocalPosition({0, 1.6f, 0});
+    tag.AddComponent<FaceToCam>();
+    auto& label = engine.CreateObject("Name", &tag);
+    auto* text = label.AddComponent<platform::WorldText>();
+    text->fontSize = 30;
+    auto& badge = engine.CreateObject("Badge", &tag);
+    badge.transform().setLocalScale({0.6f, 0.12f, 0.02f});
+    badge.AddComponent<platform::MeshRenderer>(MeshKind::Quad, ColorMaterial(engine, {1, 1, 1, 0.6f}));
+
+    root.AddComponent<platform::SphereCollider>(Vec3(0, 0.4f, 0), 0.5f)->setIsTrigger(true);
+
+    auto* slime = root.AddComponent<slimeCharacter>();
+    slime->isEnemy = setup.isEnemy;
+    slime->SlimeScaleValue = t.Float("slimeCharacter", "SlimeScaleValue");
+    slime->cameraDistMultiplyer = t.Float("slimeCharacter", "cameraDistMultiplyer");
+    slime->SpeedMultiplyer = t.Float("slimeCharacter", "SpeedMultiplyer");
+    slime->IncrTime = t.Int("slimeCharacter", "IncrTime");
+    slime->slimeSkinParent = catalogue;
+    const auto& first = catalogue->GetSlime(0);
+    slime->Body = first.body;
+    slime->eyes = first.eyes;
+    slime->Tongue = first.tongue;
+    slime->CrownObj = first.crown;
+    slime->anim = catalogue->GetSlimeAnimator(0);
+    if (auto* model = first.SlimeGO()) model->SetActive(true);
+    slime->InsideMouth = &mouth;
+    slime->tail = &tail;
+    slime->DeathParticle = &death;
+    slime->scaleUpParticle = &scaleUp;
+    slime->LevelCompleteText = content.texts.LevelCompleteText;
+    slime->initTrailClr = ToColor(content.skins.botDefaultTrailColor);
+
+    if (setup.isEnemy) {
+        auto* agent = root.AddComponent<platform::NavMeshAgent>();
+        agent->speed = t.Float("slimeCharacter", "botAgentSpeed");
+        agent->acceleration = t.Float("slimeCharacter", "botAgentAcceleration");
+        // The bots' plain look: a shared material in the catalogue's default colour.
+        auto& plain = engine.CreateObject("PlainLook", &root);
+        plain.SetActive(false);
+        slime->initMat = plain.AddComponent<platform::SkinnedMeshRenderer>(
+            MeshKind::SlimeBlob, ColorMaterial(engine, content.skins.botDefaultBodyColor, 0.8f));
+    } else {
+        auto* controller = root.AddComponent<JoystickPlayerController>();
+        controller->JoystickTragThreshold = t.Float("JoystickPlayerController", "JoystickTragThreshold");
+        controller->MoveSpeed = t.Float("JoystickPlayerController", "MoveSpeed");
+        controller->RotationSpeed = t.Float("JoystickPlayerController", "RotationSpeed");
+        controller->setEnabled(false);  // the countdown switches it on at GO
+    }
+    return *slime;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The home screen behind the upgrades, toggles, name field and play button. In play
+// scenes it is present too, and the countdown hands the round over through TapToPlay.
+#include "platform/Engine.h"
+
+namespace platform {
+class InputField;
+}
+
+namespace game {
+
+class UpgradeManager : public platform::Behaviour {
+    PLATFORM_CLASS(UpgradeManager)
+public:
+    platform::Ref<platform::SceneObject> LoadingScreen;
+    platform::Ref<platform::InputField> inputName;
+
+    void OnStart() override;
+
+    // The play button: vibrate, wait 0.5 s, show the loading screen (which takes the game into
+    // the play scene), store the typed name and start the player's slime. Once only.
+    void EnterPlayMode();
+    // Called by a play scene's countdown when it ends: the player's slime starts its round.
+    void TapToPlay();
+
+private:
+    platform::Sequence WaitForStart();
+    bool enterd = false;
+};
+
+}  // namespace game

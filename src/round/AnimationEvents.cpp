@@ -1,0 +1,37 @@
+#include "round/AnimationEvents.h"
+
+#include "round/LevelSceneManager.h"
+#include "services/AudioManager.h"
+
+namespace game {
+
+const platform::ClassInfo& AnimationEvents::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<AnimationEvents>("AnimationEvents", &platform::Behaviour::StaticClass())
+            .Method("LoadNextScene", &AnimationEvents::LoadNextScene)
+            .Method("DeletThis", &AnimationEvents::DeletThis)
+            .Method("DeleteGO", &AnimationEvents::DeleteGO)
+            .Build();
+    return info;
+}
+
+void AnimationEvents::LoadNextScene() {
+    if (AudioManager::instance) AudioManager::instance->StopSound("Birds");
+    StartSequence(LoadAsync(LevelSceneManager::sceneIndex));
+}
+
+void AnimationEvents::loadLevel(int SceneIndex) { StartSequence(LoadAsync(SceneIndex)); }
+
+void AnimationEvents::DeletThis() { engine().Destroy(&object()); }
+
+void AnimationEvents::DeleteGO() {
+    if (auto* parent = object().parent()) engine().Destroy(parent);
+}
+
+platform::Sequence AnimationEvents::LoadAsync(int sceneIndex) {
+    auto load = engine().scenes().LoadSceneAsync(sceneIndex);
+    if (!load) co_return;
+    while (!load->isDone()) co_await platform::NextFrame();
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "round/FaceArrowScript.h"
+
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/UiRect.h"
+
+namespace game {
+
+const platform::ClassInfo& FaceArrowScript::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<FaceArrowScript>("FaceArrowScript", &platform::Behaviour::StaticClass())
+            .Field("rendere", &FaceArrowScript::rendere)
+            .Field("NameTextObj", &FaceArrowScript::NameTextObj)
+            .Field("stopRender", &FaceArrowScript::stopRender)
+            .Build();
+    return info;
+}
+
+void FaceArrowScript::OnStart() {
+    enemy = &object();
+    platform::SceneObject* guide = engine().Find("EnemyLocationGuid");
+    if (guide && arrowTemplate) {
+        auto& copy = engine().Instantiate(arrowTemplate, guide);
+        rendere = copy.GetComponent<platform::RawImage>();
+    }
+    stopRender = false;
+    if (auto* image = rendere.get()) {
+        image->object().SetActive(true);
+        image->setEnabled(true);
+        NameTextObj = image->object().child(0);
+    }
+}
+
+void FaceArrowScript::OnUpdate() {
+    if (!stopRender) PositionArrow();
+}
+
+void FaceArrowScript::hide() {
+    stopRender = true;
+    ActiveNameObj(false);
+    if (auto* image = rendere.get()) image->object().SetActive(false);
+}
+
+void FaceArrowScript::OnDisable() { hide(); }
+void FaceArrowScript::OnDestroy() { hide(); }
+
+void FaceArrowScript::changeArrowColor(platform::Color c) {
+    if (auto* image = rendere.get()) image->color = c;
+}
+
+void FaceArrowScript::ActiveNameObj(bool enable) {
+    if (auto* name = NameTextObj.get()) name->SetActive(enable);
+}
+
+void FaceArrowScript::PositionArrow() {
+    auto* image = rendere.get();
+    auto* camera = platform::Camera::main();
+    if (!image || !camera) return;
+    image->setEnabled(false);
+    ActiveNameObj(false);
+    const platform::Vec3 v = camera->WorldToViewportPoint(transform().position());
+    const bool behind = v.z < camera->nearClipPlane;
+    const bool onScreen = v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    if (behind || onScreen) return;
+    image->setEnabled(true);
+    ActiveNameObj(true);
+    const float a = std::atan2(v.x - 0.5f, v.y - 0.5f);
+    image->transform().setLocalEulerAngles({0, 0, -a * 57.29578f});
+    // The point where the direction meets the ellipse inscribed in the screen, on the canvas.
+    if (auto* rect = image->object().GetComponent<platform::UiRect>()) {
+        const platform::Vec2 viewport(0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a));
+        if (auto* canvas = rect->canvas()) rect->setCanvasPosition(viewport * canvas->size());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// An arrow at the screen edge pointing at a rival slime that is off screen, with its name.
+#include "platform/Engine.h"
+#include "platform/Prefab.h"
+
+namespace platform {
+class RawImage;
+}
+
+namespace game {
+
+class FaceArrowScript : public platform::Behaviour {
+    PLATFORM_CLASS(FaceArrowScript)
+public:
+    // The arrow template; on start this slime's own copy is made from it into rendere.
+    platform::Prefab arrowTemplate;
+    platform::Ref<platform::RawImage> rendere;
+    platform::Ref<platform::SceneObject> NameTextObj;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void changeArrowColor(platform::Color c);
+    void ActiveNameObj(bool enable);
+    void PositionArrow();
+
+private:
+    void hide();
+    platform::Ref<platform::SceneObject> enemy;
+    bool stopRender = false;
+};
+
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "round/GameMode.h"
+
+#include <fmt/format.h>
+
+#include "arena/slimeCharacter.h"
+#include "content/Game.h"
+#include "economy/SaveKeys.h"
+#include "platform/StaticReset.h"
+#include "platform/ui/Text.h"
+#include "round/LevelManageLogic.h"
+#include "services/Vibration.h"
+
+namespace game {
+
+GameMode* GameMode::i = nullptr;
+static platform::StaticReset resetGameMode([] { GameMode::i = nullptr; });
+
+const platform::ClassInfo& GameMode::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<GameMode>("GameMode", &platform::Behaviour::StaticClass())
+            .Field("_playingMode", &GameMode::_playingMode)
+            .Field("TotalSwallowables", &GameMode::TotalSwallowables)
+            .Field("TotalEatenByPlayer", &GameMode::TotalEatenByPlayer)
+            .Field("TimeInSec", &GameMode::TimeInSec)
+            .Field("EndScreenPercentageText", &GameMode::EndScreenPercentageText)
+            .Field("LivePercentageText", &GameMode::LivePercentageText)
+            .Computed("bestAchived", [](const GameMode& g) { return g.bestAchived_; })
+            .Computed("resetBool", [](const GameMode& g) { return g.resetBool_; })
+            .Build();
+    return info;
+}
+
+std::string TwoDecimals(float value) { return fmt::format("{:.2f}", value); }
+
+void GameMode::OnCreate() {
+    if (i && i != this) {
+        engine().Destroy(&object());
+        return;
+    }
+    i = this;
+    engine().DontDestroyOnLoad(object());
+}
+
+void GameMode::OnStart() {
+    if (i != this) return;
+    SelectMode(_playingMode);
+}
+
+void GameMode::OnDestroy() {
+    if (i == this) i = nullptr;
+}
+
+void GameMode::SelectMode(PlayingModes Mode) {
+    _playingMode = Mode;
+    if (Mode == PlayingModes::VS) {
+        SetupVSMode();
+    } else if (Mode == PlayingModes::Time) {
+        SetupTimeMode(TimeInSec);
+    } else if (auto* live = LivePercentageText.get()) {
+        live->object().SetActive(false);
+    }
+}
+
+void GameMode::SetupTimeMode(int /*_Time*/) {
+    // A Time round is solo: the bots and the leaderboard go away as a whole.
+    if (LevelManageLogic::Instance) slimeCharacter::Player = LevelManageLogic::Instance->slimeChar;
+    slimeCharacter* player = slimeCharacter::Player.get();
+    if (!player) return;
+    if (auto* bots = player->EnemyParent.get()) bots->SetActive(false);
+    if (auto* board = player->leaderboardObject()) board->SetActive(false);
+}
+
+void GameMode::SetupVSMode() {
+    if (auto* live = LivePercentageText.get()) live->object().SetActive(false);
+}
+
+float GameMode::CalculateEatenPercentage() const {
+    return static_cast<float>(TotalEatenByPlayer) / static_cast<float>(TotalSwallowables) * 100.f;
+}
+
+float GameMode::CalculateAddedPercent(int v) const {
+    return static_cast<float>(v) / static_cast<float>(TotalSwallowables) * 100.f;
+}
+
+void GameMode::showLiveEatenPercent() {
+    if (auto* live = LivePercentageText.get()) live->text = TwoDecimals(CalculateEatenPercentage()) + "%";
+}
+
+void GameMode::GameModeResult() {
+    if (_playingMode == PlayingModes::Time) TimerModeResult();
+}
+
+void GameMode::TimerModeResult() {
+    if (auto* live = LivePercentageText.get()) live->object().SetActive(false);
+    const float p = CalculateEatenPercentage();
+    if (auto* end = EndScreenPercentageText.get()) {
+        end->object().SetActive(true);
+        end->text = "You have Eaten \n" + TwoDecimals(p) + "%";
+    }
+    auto& prefs = Prefs();
+    const float best = Read(prefs, SaveKeys::BestPercent);
+    bool storedNow = false;
+    if (best < p) {
+        Write(prefs, SaveKeys::BestPercent, p);
+        bestAchived_ = true;
+        storedNow = true;
+    }
+    slimeCharacter* player = slimeCharacter::Player.get();
+    platform::Text* label = player ? player->ScoreResultText.get() : nullptr;
+    if (!label) return;
+    if (storedNow || bestAchived_)
+        label->text = "New Best: " + TwoDecimals(p) + "%";
+    else
+        label->text = "Best: " + TwoDecimals(best) + "%";
+}
+
+void GameMode::Vibrate(long amount) {
+    if (resetBool_) return;
+    resetBool_ = true;
+    StartSequence(ResetCr());
+    Vibration::Vibrate(amount);
+}
+
+platform::Sequence GameMode::ResetCr() {
+    co_await platform::WaitSeconds(0.2f);
+    resetBool_ = false;
+}
+
+}  // namespace game

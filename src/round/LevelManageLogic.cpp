@@ -1,0 +1,73 @@
+#include "round/LevelManageLogic.h"
+
+#include "arena/JoystickPlayerController.h"
+#include "arena/slimeCharacter.h"
+#include "content/Game.h"
+#include "economy/SaveKeys.h"
+#include "economy/UpgradeManager.h"
+#include "platform/StaticReset.h"
+#include "platform/ui/Text.h"
+#include "round/GameMode.h"
+
+namespace game {
+
+LevelManageLogic* LevelManageLogic::Instance = nullptr;
+static platform::StaticReset resetLevelManageLogic([] { LevelManageLogic::Instance = nullptr; });
+
+const platform::ClassInfo& LevelManageLogic::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<LevelManageLogic>("LevelManageLogic", &platform::Behaviour::StaticClass())
+            .Field("PlayScene", &LevelManageLogic::PlayScene)
+            .Field("upgrade", &LevelManageLogic::upgrade)
+            .Field("CountdownText", &LevelManageLogic::CountdownText)
+            .Field("GoText", &LevelManageLogic::GoText)
+            .Field("Tut", &LevelManageLogic::Tut)
+            .Field("Joystick", &LevelManageLogic::Joystick)
+            .Field("EndScreenPercentageText", &LevelManageLogic::EndScreenPercentageText)
+            .Field("LivePercentageText", &LevelManageLogic::LivePercentageText)
+            .Field("slimeChar", &LevelManageLogic::slimeChar)
+            .Build();
+    return info;
+}
+
+void LevelManageLogic::OnCreate() {
+    Instance = this;
+    if (PlayScene == 0) return;
+    if (GameMode::i) {
+        GameMode::i->EndScreenPercentageText = EndScreenPercentageText;
+        GameMode::i->LivePercentageText = LivePercentageText;
+    }
+    StartSequence(Startcountdown());
+}
+
+void LevelManageLogic::OnStart() {
+    auto& prefs = Prefs();
+    if (Read(prefs, SaveKeys::StartBigger) == 1) {
+        if (engine().scenes().activeBuildIndex() == kHomeScene) return;  // the flag waits for a play scene
+        Write(prefs, SaveKeys::StartBigger, 0);
+        if (auto* player = slimeCharacter::Player.get()) player->StartBigger();
+    }
+    if (GameMode::i) GameMode::i->SelectMode(GameMode::i->_playingMode);
+}
+
+void LevelManageLogic::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+platform::Sequence LevelManageLogic::Startcountdown() {
+    for (const char* count : {"3", "2", "1"}) {
+        if (auto* label = CountdownText.get()) label->text = count;
+        co_await platform::WaitSeconds(kCountStepSeconds);
+    }
+    if (auto* label = CountdownText.get()) label->object().SetActive(false);
+    if (auto* go = GoText.get()) go->object().SetActive(true);
+    if (auto* joystick = Joystick.get()) joystick->setEnabled(true);
+    if (GameMode::i) GameMode::i->Vibrate(15);
+    co_await platform::WaitSeconds(kGoSeconds);
+    if (auto* go = GoText.get())
+        if (auto* parent = go->object().parent()) parent->SetActive(false);
+    if (auto* tut = Tut.get()) tut->SetActive(false);
+    if (auto* up = upgrade.get()) up->TapToPlay();
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// Gets a play scene's round going: hands its percentage labels to GameMode, applies a pending
+// start-bigger reward, re-selects the playing mode, and counts down "3", "2", "1", GO before
+// handing over to the player's slime. In the home scene it only registers itself.
+#include "platform/Engine.h"
+
+namespace platform {
+class Text;
+}
+
+namespace game {
+
+class slimeCharacter;
+class UpgradeManager;
+class JoystickPlayerController;
+
+class LevelManageLogic : public platform::Behaviour {
+    PLATFORM_CLASS(LevelManageLogic)
+public:
+    static LevelManageLogic* Instance;
+
+    int PlayScene = 0;
+    platform::Ref<UpgradeManager> upgrade;
+    platform::Ref<platform::Text> CountdownText;
+    platform::Ref<platform::Text> GoText;
+    platform::Ref<platform::SceneObject> Tut;
+    platform::Ref<JoystickPlayerController> Joystick;
+    platform::Ref<platform::Text> EndScreenPercentageText;
+    platform::Ref<platform::Text> LivePercentageText;
+    platform::Ref<slimeCharacter> slimeChar;
+
+    static constexpr float kCountStepSeconds = 0.85f;
+    static constexpr float kGoSeconds = 0.6f;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    platform::Sequence Startcountdown();
+};
+
+}  // namespace game

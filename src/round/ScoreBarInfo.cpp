@@ -1,0 +1,34 @@
+#include "round/ScoreBarInfo.h"
+
+#include "platform/tween/Tween.h"
+#include "round/GameMode.h"
+
+namespace game {
+
+const platform::ClassInfo& ScoreBarInfo::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<ScoreBarInfo>("ScoreBarInfo", &platform::Behaviour::StaticClass())
+            .Field("Score", &ScoreBarInfo::Score)
+            .Field("PlayerName", &ScoreBarInfo::PlayerName)
+            .Field("SkullIcon", &ScoreBarInfo::SkullIcon)
+            .Build();
+    return info;
+}
+
+void ScoreBarInfo::OnStart() {
+    PlayerName = object().child(0);
+    SkullIcon = object().child(1);
+}
+
+void ScoreBarInfo::UpdatePosition(const platform::SceneObject& Target) {
+    platform::tween::KillTarget(transform(), /*complete=*/false);
+    platform::tween::LocalMove(transform(), Target.transform().localPosition(), 0.3f);
+}
+
+void ScoreBarInfo::SlimeDied() {
+    if (!GameMode::i || GameMode::i->_playingMode != GameMode::PlayingModes::VS) return;
+    if (!SkullIcon) SkullIcon = object().child(1);
+    if (auto* skull = SkullIcon.get()) skull->SetActive(true);
+}
+
+}  // namespace game

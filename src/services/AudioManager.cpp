@@ -1,0 +1,104 @@
+#include "services/AudioManager.h"
+
+#include "content/Game.h"
+#include "economy/SaveKeys.h"
+#include "platform/StaticReset.h"
+#include "platform/audio/AudioSource.h"
+
+namespace game {
+
+AudioManager* AudioManager::instance = nullptr;
+static platform::StaticReset resetAudioManager([] { AudioManager::instance = nullptr; });
+
+const platform::ClassInfo& AudioManager::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<AudioManager>("AudioManager", &platform::Behaviour::StaticClass())
+            .Field("Music", &AudioManager::Music)
+            .Field("SFX", &AudioManager::SFX)
+            .Computed("sounds",
+                      [](const AudioManager& m) {
+                          std::vector<std::string> names;
+                          for (const auto& s : m.sounds) names.push_back(s.name);
+                          return names;
+                      })
+            .Build();
+    return info;
+}
+
+void AudioManager::OnCreate() {
+    if (instance && instance != this) {
+        engine().Destroy(&object());
+        return;
+    }
+    instance = this;
+    engine().DontDestroyOnLoad(object());
+    for (auto& s : sounds) {
+        auto* source = object().AddComponent<platform::AudioSource>();
+        source->clip = s.clip;
+        source->label = s.name;
+        source->volume = s.Volume;
+        source->pitch = s.pitch;
+        source->loop = s.loop;
+        s.source = source;
+    }
+}
+
+void AudioManager::OnStart() {
+    if (instance != this) return;
+    if (Music) PlaySound("Theme");
+}
+
+void AudioManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool AudioManager::refreshSfx() {
+    SFX = Read(Prefs(), SaveKeys::Sound) == 1;
+    return SFX;
+}
+
+Sound* AudioManager::find(const std::string& name) {
+    // The first entry of a name wins.
+    for (auto& s : sounds)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Sound* AudioManager::GetSoundClip(const std::string& name) const {
+    for (const auto& s : sounds)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void AudioManager::PlaySound(const std::string& name) {
+    if (!refreshSfx()) return;
+    if (Sound* s = find(name))
+        if (auto* source = s->source.get()) source->Play();
+}
+
+void AudioManager::StopSound(const std::string& name) {
+    refreshSfx();
+    if (Sound* s = find(name))
+        if (auto* source = s->source.get()) source->Stop();
+}
+
+void AudioManager::StopAllSounds() {
+    refreshSfx();
+    for (auto& s : sounds)
+        if (auto* source = s.source.get()) source->Stop();
+}
+
+void AudioManager::PlayStopSound(const Sound&, bool) { refreshSfx(); }
+
+void AudioManager::StartBGsounds() {
+    if (engine().scenes().activeBuildIndex() != kHomeScene) {
+        PlaySound("Birds");
+        PlaySound("Ambient");
+        PlaySound("Carhorns");
+    } else {
+        StopAllSounds();
+        PlaySound("Birds");
+    }
+}
+
+}  // namespace game
