@@ -1,0 +1,113 @@
+#include "platform/ui/InputField.h"
+
+#include "platform/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The first `limit` characters of s (whole UTF-8 sequences only).
+std::string CutToCharacters(std::string_view s, int limit) {
+    if (limit <= 0) return std::string(s);
+    int count = 0;
+    std::size_t i = 0;
+    for (; i < s.size(); ++i) {
+        if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
+            if (count == limit) break;
+            ++count;
+        }
+    }
+    return std::string(s.substr(0, i));
+}
+
+}  // namespace
+
+const ClassInfo& InputField::StaticClass() {
+    static const ClassInfo info = ClassBuilder<InputField>("InputField", &Selectable::StaticClass())
+                                      .Computed("text", [](const InputField& f) { return f.text(); })
+                                      .Computed("characterLimit", [](const InputField& f) { return f.characterLimit(); })
+                                      .Computed("isFocused", [](const InputField& f) { return f.isFocused(); })
+                                      .Build();
+    return info;
+}
+
+int InputField::CharacterCount(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if (!IsContinuation(c)) ++n;
+    return n;
+}
+
+void InputField::change(std::string next) {
+    next = CutToCharacters(next, characterLimit_);
+    if (next == text_) {
+        UpdateLabel();
+        return;
+    }
+    text_ = std::move(next);
+    UpdateLabel();
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::setText(std::string_view text) { change(std::string(text)); }
+
+void InputField::setCharacterLimit(int limit) {
+    characterLimit_ = limit < 0 ? 0 : limit;
+    change(text_);
+}
+
+bool InputField::Focus() {
+    if (!IsInteractable()) return false;
+    focused_ = true;
+    return true;
+}
+
+void InputField::Unfocus() {
+    if (!focused_) return;
+    focused_ = false;
+    onEndEdit.Invoke(text_);
+}
+
+bool InputField::TypeText(std::string_view utf8) {
+    if (!focused_ || !IsInteractable()) return false;
+    std::string typed;
+    typed.reserve(utf8.size());
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) continue;  // one line, no control characters
+        typed.push_back(ch);
+    }
+    if (typed.empty()) return false;
+    if (characterLimit_ > 0) {
+        const int room = characterLimit_ - CharacterCount(text_);
+        if (room <= 0) return false;
+        typed = CutToCharacters(typed, room);
+    }
+    const std::string before = text_;
+    change(text_ + typed);
+    return text_ != before;
+}
+
+bool InputField::Backspace() {
+    if (!focused_ || !IsInteractable() || text_.empty()) return false;
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(text_[end]))) --end;
+    change(text_.substr(0, end));
+    return true;
+}
+
+void InputField::UpdateLabel() {
+    if (Text* label = textComponent.get()) label->text = text_;
+    if (Text* hint = placeholder.get()) hint->object().SetActive(text_.empty());
+}
+
+void InputField::onActiveChanged(bool activeAndEnabled) {
+    // A field that disappears while being edited just loses focus; its listeners are not
+    // called from inside a deactivation or an unload.
+    if (!activeAndEnabled) focused_ = false;
+}
+
+}  // namespace platform

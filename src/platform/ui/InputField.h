@@ -1,0 +1,58 @@
+#pragma once
+// A one-line text entry (the player's name). Typing appends at the end, up to the character
+// limit (counted in characters, not bytes); control characters are dropped.
+#include <string>
+#include <string_view>
+
+#include "platform/Ref.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace platform {
+
+class Text;
+
+class InputField : public Selectable {
+    PLATFORM_CLASS(InputField)
+public:
+    // The label that shows the typed text, and the hint shown while the text is empty.
+    Ref<Text> textComponent;
+    Ref<Text> placeholder;
+    UiEvent<const std::string&> onValueChanged;
+    UiEvent<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    // Setting the text cuts it to the limit and calls onValueChanged if it changed.
+    void setText(std::string_view text);
+    int characterLimit() const { return characterLimit_; }
+    // 0 means no limit. Lowering the limit cuts the current text.
+    void setCharacterLimit(int limit);
+
+    bool isFocused() const { return focused_; }
+    // Focus starts editing; it needs the field to be interactable.
+    bool Focus();
+    // Ends editing and calls onEndEdit with the text.
+    void Unfocus();
+
+    // Editing while focused; each returns whether the text changed.
+    bool TypeText(std::string_view utf8);
+    bool Backspace();
+    // Return: ends editing.
+    void Submit() { Unfocus(); }
+
+    // Refreshes the shown label and the placeholder's visibility.
+    void UpdateLabel();
+
+    // Number of UTF-8 characters in s.
+    static int CharacterCount(std::string_view s);
+
+private:
+    void onActiveChanged(bool activeAndEnabled) override;
+    void change(std::string next);
+
+    std::string text_;
+    int characterLimit_ = 0;
+    bool focused_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// Where a UI element sits inside its parent: anchors, pivot, anchored position, size delta.
+//
+// The anchored position is the object's local position (x and y, in reference units): the
+// offset of the pivot from the anchor reference point. Keeping it in the transform lets the
+// ordinary local moves, punch scales and z rotations of the tween system act on UI elements.
+// The element's scale and z rotation apply about its pivot.
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform {
+
+class Canvas;
+
+class UiRect : public Component {
+    PLATFORM_CLASS(UiRect)
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    // Size beyond the distance between the anchors; the plain size when the anchors meet.
+    Vec2 sizeDelta{100, 100};
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(Vec2 position);
+    // The game authors positions as (x, y, z); z is kept on the transform and not used here.
+    void setAnchoredPosition(const Vec3& position);
+
+    // Stretch to fill the parent, with optional margins (left, bottom) and (right, top).
+    void Stretch(Vec2 minMargin = {0, 0}, Vec2 maxMargin = {0, 0});
+
+    UiLayout layout() const;
+    // The element's rectangle size in reference units, before scale.
+    Vec2 size() const { return layout().rect.size(); }
+    // The pivot point and the bounds on the canvas.
+    Vec2 canvasPosition() const;
+    UiBox canvasBounds() const { return layout().CanvasBounds(); }
+    // Moves the element so that its pivot lands on this canvas point (for fly-to effects).
+    void setCanvasPosition(Vec2 canvasPoint);
+    bool ContainsCanvasPoint(Vec2 canvasPoint) const { return layout().Contains(canvasPoint); }
+
+    Canvas* canvas() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// A label that sits at a point in the 3D world (a name tag over a slime) and is drawn on
+// screen through the main camera at a fixed size. Hidden while the point is behind the camera.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/TextStyle.h"
+
+namespace platform {
+
+class WorldText : public Component {
+    PLATFORM_CLASS(WorldText)
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 36;  // reference units on screen
+    bool bold = true;
+    bool outline = true;
+    Color outlineColor = Color(0, 0, 0, 0.85f);
+    // Offset from the object's world position, in world units.
+    Vec3 offset{0, 0, 0};
+
+    Vec3 worldPosition() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+using namespace platform;
+
+namespace {
+
+struct LayoutCase {
+    const char* what;
+    Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    UiBox expected;  // on the 1080 x 1920 canvas, y up
+};
+
+class UiLayoutTest : public ::testing::Test {
+protected:
+    Engine engine;
+    SceneObject& canvasObject = engine.CreateObject("Canvas");
+    Canvas* canvas = canvasObject.AddComponent<Canvas>();
+
+    UiRect& Add(SceneObject& parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+        SceneObject& o = engine.CreateObject("Element", &parent);
+        auto* r = o.AddComponent<UiRect>();
+        r->anchorMin = aMin;
+        r->anchorMax = aMax;
+        r->pivot = pivot;
+        r->sizeDelta = size;
+        r->setAnchoredPosition(pos);
+        return *r;
+    }
+};
+
+void ExpectBox(const UiBox& actual, const UiBox& expected, const char* what) {
+    EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3) << what;
+    EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3) << what;
+    EXPECT_NEAR(actual.max.x, expected.max.x, 1e-3) << what;
+    EXPECT_NEAR(actual.max.y, expected.max.y, 1e-3) << what;
+}
+
+TEST_F(UiLayoutTest, RectanglesFollowAnchorsPivotAndPosition) {
+    const LayoutCase cases[] = {
+        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {{440, 910}, {640, 1010}}},
+        {"authored offset from centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-75, -900}, {100, 60},
+         {{415, 30}, {515, 90}}},
+        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 80}, {{20, 1820}, {320, 1900}}},
+        {"bottom-right, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {{1020, 10}, {1070, 60}}},
+        {"stretch with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -100}, {{20, 50}, {1060, 1870}}},
+        {"top strip stretched across", {0, 1}, {1, 1}, {.5f, 1}, {0, -2}, {0, 150}, {{0, 1768}, {1080, 1918}}},
+    };
+    for (const auto& c : cases) {
+        UiRect& r = Add(canvasObject, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta);
+        ExpectBox(r.canvasBounds(), c.expected, c.what);
+    }
+}
+
+TEST_F(UiLayoutTest, ChildrenLayOutInsideTheirParentAndTakeItsScale) {
+    UiRect& panel = Add(canvasObject, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {150, -2}, {400, 200});
+    UiRect& child = Add(panel.object(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 40});
+    ExpectBox(child.canvasBounds(), {{840, 1018}, {890, 1058}}, "top-right of the panel");
+
+    // A plain object in between passes its parent's rectangle on, adding its offset.
+    SceneObject& group = engine.CreateObject("Group", &panel.object());
+    group.transform().setLocalPosition({10, 20, 0});
+    UiRect& inGroup = Add(group, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    ExpectBox(inGroup.canvasBounds(), {{500, 878}, {510, 888}}, "bottom-left of the panel, shifted");
+
+    // Scale applies about the pivot, to the element and everything in it.
+    panel.transform().setLocalScale({2, 2, 1});
+    ExpectBox(panel.canvasBounds(), {{290, 758}, {1090, 1158}}, "scaled panel");
+    ExpectBox(child.canvasBounds(), {{990, 1078}, {1090, 1158}}, "child of scaled panel");
+}
+
+TEST_F(UiLayoutTest, RotationTurnsAboutThePivotAndHitTestsFollow) {
+    UiRect& bar = Add(canvasObject, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 20});
+    bar.transform().setLocalEulerAngles({0, 0, 90});
+    ExpectBox(bar.canvasBounds(), {{530, 760}, {550, 1160}}, "standing up");
+    EXPECT_TRUE(bar.ContainsCanvasPoint({540, 1100}));
+    EXPECT_FALSE(bar.ContainsCanvasPoint({700, 960}));
+}
+
+TEST_F(UiLayoutTest, CanvasPositionCanBeSetForFlyToEffects) {
+    UiRect& panel = Add(canvasObject, {0, 1}, {0, 1}, {0, 1}, {100, -100}, {300, 300});
+    UiRect& coin = Add(panel.object(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 40});
+    panel.transform().setLocalScale({0.5f, 0.5f, 1});
+    coin.setCanvasPosition({900, 300});
+    EXPECT_NEAR(coin.canvasPosition().x, 900, 1e-3);
+    EXPECT_NEAR(coin.canvasPosition().y, 300, 1e-3);
+}
+
+TEST_F(UiLayoutTest, CanvasScalesToTheWindowKeepingTheReferenceAreaVisible) {
+    struct WindowCase { Vec2 window; float scale; Vec2 size; };
+    const WindowCase cases[] = {
+        {{540, 960}, 0.5f, {1080, 1920}},    // the desktop window: exact portrait ratio
+        {{1280, 2000}, 2000 / 1920.f, {1280 * 1920 / 2000.f, 1920}},  // wider: extra room sideways
+        {{540, 1170}, 0.5f, {1080, 2340}},   // a tall phone: extra room vertically
+    };
+    for (const auto& c : cases) {
+        Canvas::SetScreenSize(c.window);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4);
+        EXPECT_NEAR(canvas->size().x, c.size.x, 0.01);
+        EXPECT_NEAR(canvas->size().y, c.size.y, 0.01);
+    }
+    Canvas::SetScreenSize({540, 960});
+    const Vec2 pixel = canvas->CanvasToScreen({1080, 0});
+    EXPECT_NEAR(pixel.x, 540, 1e-3);
+    EXPECT_NEAR(pixel.y, 960, 1e-3);  // the canvas's bottom is the window's bottom row
+}
+
+}  // namespace
