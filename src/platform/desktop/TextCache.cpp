@@ -1,0 +1,111 @@
+#include "platform/desktop/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace platform::desktop {
+
+namespace {
+constexpr std::uint64_t kKeepFrames = 240;  // about four seconds at 60 frames a second
+constexpr std::size_t kMaxStrings = 2048;
+}  // namespace
+
+TextCache::TextCache() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        log::Line(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
+        return;
+    }
+    ready_ = true;
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : strings_)
+        if (entry.texture.texture) glDeleteTextures(1, &entry.texture.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ready_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
+    const auto key = std::make_tuple(pixelSize, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = ready_ ? TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize) : nullptr;
+    if (!f && !reportedFontFailure_) {
+        reportedFontFailure_ = true;
+        log::Line(std::string("Text: cannot open ") + (bold ? kBoldFont : kRegularFont) + ": " + TTF_GetError());
+    }
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+int TextCache::LineHeight(int pixelSize, bool bold) {
+    TTF_Font* f = font(std::max(pixelSize, 1), bold, 0);
+    return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+const TextTexture& TextCache::Get(const std::string& text, int pixelSize, bool bold, int outline, int wrapWidth,
+                                  int align) {
+    static const TextTexture kNone;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (text.empty()) return kNone;
+    const StringKey key{text, pixelSize, bold, outline, wrapWidth, align};
+    if (auto it = strings_.find(key); it != strings_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    if (strings_.size() >= kMaxStrings) EndFrame();
+
+    Entry entry;
+    entry.lastUsed = frame_;
+    if (TTF_Font* f = font(pixelSize, bold, outline)) {
+        TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                             : (align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
+        const SDL_Color white{255, 255, 255, 255};
+        // The wrapping renderer makes every surface as wide as the wrap width; use it only
+        // for text that needs more than one line, so single lines measure true.
+        if (wrapWidth > 0 && text.find('\n') == std::string::npos) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w <= wrapWidth) wrapWidth = 0;
+        }
+        SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapWidth)
+                                              : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (rendered) SDL_FreeSurface(rendered);
+        if (rgba) {
+            GLuint tex = 0;
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            entry.texture = TextTexture{tex, rgba->w, rgba->h};
+            SDL_FreeSurface(rgba);
+        }
+    }
+    return strings_.emplace(key, entry).first->second.texture;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    for (auto it = strings_.begin(); it != strings_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture.texture) glDeleteTextures(1, &it->second.texture.texture);
+            it = strings_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,159 @@
+#pragma once
+// GLSL for the UI: every quad is one shape drawn by a signed distance function (so shapes stay
+// crisp at any size and have soft anti-aliased edges), or a tinted texture (text).
+namespace platform::desktop::ui_shaders {
+
+inline constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;   // window pixels, y down
+layout(location = 1) in vec2 aUv;    // 0..1 across the rectangle, y up
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Shapes (uShape): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 6 coin, 7 arrow,
+// 8 triangle, 9 skull, 10 crown, 11 tick, 12 cross, 13 lock, 14 heart.
+// uMode: 0 shape, 1 text (texture alpha tinted by the colour).
+// uFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
+inline constexpr const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uMode;
+uniform int uShape;
+uniform vec2 uSize;      // on-screen size of the rectangle in pixels
+uniform float uRadius;   // corner radius of rounded rectangles, pixels
+uniform vec4 uFill;
+uniform sampler2D uTex;
+
+const float PI = 3.14159265;
+
+float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }
+float sdCircle(vec2 p, float r) { return length(p) - r; }
+float sdSegment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float sdTriangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+float sdStar5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float sdHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)),
+                    dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+
+bool filled(vec2 uv) {
+    int method = int(uFill.x);
+    float f = uFill.y;
+    if (method < 0 || f >= 1.0) return true;
+    if (f <= 0.0) return false;
+    int origin = int(uFill.z);
+    if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
+    if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
+    vec2 d = uv - vec2(0.5);
+    float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
+    float a = atan(d.y, d.x) - start;
+    if (uFill.w > 0.5) a = -a;
+    a = mod(a, 2.0 * PI);
+    return a <= f * 2.0 * PI;
+}
+
+void main() {
+    if (!filled(vUv)) discard;
+    if (uMode == 1) {
+        float a = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).a;
+        fragColor = vec4(uColor.rgb, uColor.a * a);
+        return;
+    }
+    vec2 p = (vUv - 0.5) * uSize;            // pixels from the centre, y up
+    float s = min(uSize.x, uSize.y) * 0.5;   // half the shorter side
+    vec2 q = p / s;                          // the shape's square, -1..1
+    float px = 1.0 / s;                      // one pixel in q units
+    float d;
+    vec3 shade = vec3(1.0);
+    if (uShape == 0) {
+        d = sdBox(p, uSize * 0.5) * px;
+    } else if (uShape == 1) {
+        d = sdRoundBox(p, uSize * 0.5, min(uRadius, s)) * px;
+        shade *= 1.0 + 0.10 * vUv.y - 0.05;  // a soft top light
+    } else if (uShape == 2) {
+        d = sdCircle(q, 1.0);
+    } else if (uShape == 3) {
+        d = abs(length(q) - 0.88) - 0.1;
+    } else if (uShape == 4) {
+        d = sdCircle(q, 1.0);
+        shade *= 1.0 + 0.25 * dot(q, vec2(-0.45, 0.55)) - 0.2 * smoothstep(0.8, 1.0, length(q));
+    } else if (uShape == 5) {
+        d = sdStar5(q + vec2(0.0, 0.08), 1.0, 0.45);
+    } else if (uShape == 6) {
+        d = sdCircle(q, 1.0);
+        float r = length(q);
+        shade *= mix(1.0, 0.72, smoothstep(0.78, 0.8, r));           // darker rim
+        shade *= 1.0 - 0.18 * (1.0 - smoothstep(0.0, 0.04, abs(r - 0.6)));  // engraved ring
+        shade *= 1.0 + 0.25 * smoothstep(0.3, 0.0, length(q - vec2(-0.3, 0.35)));  // glint
+    } else if (uShape == 7) {
+        d = min(sdTriangle(q, vec2(-0.8, 0.05), vec2(0.8, 0.05), vec2(0.0, 0.95)), sdBox(q - vec2(0.0, -0.45), vec2(0.28, 0.5)));
+    } else if (uShape == 8) {
+        d = sdTriangle(q, vec2(-0.95, -0.8), vec2(0.95, -0.8), vec2(0.0, 0.9));
+    } else if (uShape == 9) {
+        d = min(sdCircle(q - vec2(0.0, 0.15), 0.78), sdRoundBox(q - vec2(0.0, -0.55), vec2(0.42, 0.3), 0.1));
+        d = max(d, -sdCircle(q - vec2(-0.3, 0.12), 0.2));
+        d = max(d, -sdCircle(q - vec2(0.3, 0.12), 0.2));
+        d = max(d, -sdTriangle(q, vec2(-0.1, -0.25), vec2(0.1, -0.25), vec2(0.0, -0.05)));
+        d = max(d, -sdBox(q - vec2(-0.14, -0.72), vec2(0.035, 0.14)));
+        d = max(d, -sdBox(q - vec2(0.14, -0.72), vec2(0.035, 0.14)));
+    } else if (uShape == 10) {
+        d = sdBox(q - vec2(0.0, -0.55), vec2(0.85, 0.22));
+        d = min(d, sdTriangle(q, vec2(-0.85, -0.4), vec2(-0.25, -0.4), vec2(-0.8, 0.55)));
+        d = min(d, sdTriangle(q, vec2(-0.45, -0.4), vec2(0.45, -0.4), vec2(0.0, 0.75)));
+        d = min(d, sdTriangle(q, vec2(0.25, -0.4), vec2(0.85, -0.4), vec2(0.8, 0.55)));
+        d = min(d, min(sdCircle(q - vec2(-0.8, 0.6), 0.12), min(sdCircle(q - vec2(0.0, 0.8), 0.12), sdCircle(q - vec2(0.8, 0.6), 0.12))));
+    } else if (uShape == 11) {
+        d = min(sdSegment(q, vec2(-0.65, 0.0), vec2(-0.2, -0.5)), sdSegment(q, vec2(-0.2, -0.5), vec2(0.7, 0.55))) - 0.16;
+    } else if (uShape == 12) {
+        d = min(sdSegment(q, vec2(-0.6, -0.6), vec2(0.6, 0.6)), sdSegment(q, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - 0.16;
+    } else if (uShape == 13) {
+        float shackle = abs(sdCircle(q - vec2(0.0, 0.25), 0.42)) - 0.12;
+        shackle = max(shackle, -(q.y - 0.2));
+        shackle = min(shackle, max(abs(abs(q.x) - 0.42) - 0.12, max(q.y - 0.25, -q.y - 0.1)));
+        float body = sdRoundBox(q - vec2(0.0, -0.45), vec2(0.7, 0.5), 0.12);
+        d = min(shackle, body);
+        d = max(d, -sdCircle(q - vec2(0.0, -0.4), 0.11));
+    } else {
+        d = sdHeart(q * 1.05 + vec2(0.0, 0.55));
+    }
+    float alpha = clamp(0.5 - d / px, 0.0, 1.0);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(uColor.rgb * shade, uColor.a * alpha);
+}
+)";
+
+}  // namespace platform::desktop::ui_shaders
