@@ -1,10 +1,60 @@
+// The game executable: the window, a headless demo round, or the automation driver.
 #include <cstdio>
+#include <cstdlib>
 
-#include "platform/Engine.h"
+#include "HeadlessDemo.h"
+#include "Options.h"
+#include "content/Game.h"
 
-int main() {
-    platform::Engine engine;
-    for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60);
-    std::printf("headless: ran %llu frames\n", static_cast<unsigned long long>(engine.time().frameCount));
-    return 0;
+#if defined(SLIME_HAS_DESKTOP) && __has_include("WindowMode.h")
+#define SLIME_WINDOW_MODE 1
+#include "WindowMode.h"
+#endif
+
+namespace {
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::ParseOptions(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "slime: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+
+    game::GameOptions gameOptions;
+    gameOptions.assetDir = options->assetDir;
+    gameOptions.storePath = options->storePath;
+    gameOptions.seed = options->seed;
+
+    bool window = options->mode == app::Options::Mode::Window ||
+                  (options->mode == app::Options::Mode::Auto && options->script.empty() && HasDisplay());
+#ifndef SLIME_WINDOW_MODE
+    if (window && options->mode == app::Options::Mode::Window) {
+        std::fprintf(stderr, "slime: this build has no window front-end\n");
+        return 2;
+    }
+    window = false;
+#endif
+
+    auto game = game::Game::Create(gameOptions, &error);
+    if (!game) {
+        std::fprintf(stderr, "slime: cannot start: %s\n", error.c_str());
+        return 2;
+    }
+#ifdef SLIME_WINDOW_MODE
+    if (window) return app::RunWindow(*game, *options);
+#endif
+    return app::RunHeadlessDemo(*game, *options);
 }

@@ -383,9 +383,8 @@ void slimeCharacter::StartTheGame() {
     SetActive(UpgradeObj, false);
     SetParentActive(TotalPointText, true);
     const PlayingModes mode = GameMode::i ? GameMode::i->_playingMode : PlayingModes::Classical;
-    const int shown = GameManagerScript::i ? GameManagerScript::i->currentLevel : 0;
-    if (mode == PlayingModes::VS) DesignEvent(fmt::format("VSMode_Started{}", shown));
-    if (mode == PlayingModes::Time) DesignEvent(fmt::format("TimeMode_Started{}", shown));
+    if (mode == PlayingModes::VS) DesignEventWithLevel("VSMode_Started");
+    if (mode == PlayingModes::Time) DesignEventWithLevel("TimeMode_Started");
 }
 
 void slimeCharacter::ReadyToStart() {
@@ -726,7 +725,7 @@ void slimeCharacter::TimerOver() {
     if (IsGameOver) return;
     IsGameOver = true;
     UpdateRank();
-    DesignEvent(fmt::format("TimerOver{}", GameManagerScript::i ? GameManagerScript::i->currentLevel : 0));
+    DesignEventWithLevel("TimerOver");
 }
 
 }  // namespace game

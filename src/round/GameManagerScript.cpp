@@ -6,6 +6,7 @@
 #include "platform/StaticReset.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
+#include "services/DesignEvents.h"
 #include "services/Tracking.h"
 
 namespace game {
@@ -28,11 +29,15 @@ const platform::ClassInfo& GameManagerScript::StaticClass() {
 
 void GameManagerScript::OnCreate() {
     if (!i) i = this;
+    // Event names end in the level number this screen shows.
+    SetCurrentLevelSource([] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
     if (manullyChangeLevel) Write(Prefs(), SaveKeys::CurrentLevel, LevelIndex);
 }
 
 void GameManagerScript::OnDestroy() {
-    if (i == this) i = nullptr;
+    if (i != this) return;
+    i = nullptr;
+    SetCurrentLevelSource({});
 }
 
 void GameManagerScript::OnStart() {

@@ -1,0 +1,62 @@
+#include "HeadlessDemo.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "arena/slimeCharacter.h"
+#include "content/Game.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace app {
+
+namespace {
+constexpr float kFrame = 1.f / 60;
+constexpr double kLongestRound = 200.0;  // game seconds; a round ends long before
+}  // namespace
+
+int RunHeadlessDemo(game::Game& game, const Options& options) {
+    auto& engine = game.engine();
+    if (options.scene >= 0) {
+        if (!engine.scenes().LoadScene(options.scene)) return 2;
+    } else {
+        game.Start();
+        game.Step(30, kFrame);
+        auto* play = engine.FindByPath("HomeCanvas/UpgradePanel/PlayButton");
+        auto* button = play ? play->GetComponent<platform::Button>() : nullptr;
+        if (!button || !button->Click()) {
+            std::fprintf(stderr, "demo: the home screen's play button is missing or not pressable\n");
+            return 1;
+        }
+        for (int i = 0; i < 600 && engine.scenes().activeBuildIndex() == game::kHomeScene; ++i) game.Step(1, kFrame);
+    }
+    const int scene = engine.scenes().activeBuildIndex();
+    std::printf("demo: playing scene %d (%s)\n", scene, engine.scenes().NameOf(scene).c_str());
+
+    // Steer in a slow figure of eight until the round is over.
+    const double started = engine.time().time;
+    game::slimeCharacter* player = nullptr;
+    while (engine.time().time - started < kLongestRound) {
+        player = game::slimeCharacter::Player.get();
+        if (player && player->IsGameOver) break;
+        const float t = static_cast<float>(engine.time().time - started);
+        engine.input().SetJoystick({std::sin(t * 0.35f), std::cos(t * 0.7f)});
+        game.Step(1, kFrame);
+        if (options.frames >= 0 && engine.time().frameCount >= static_cast<std::uint64_t>(options.frames)) break;
+    }
+    engine.input().SetJoystick({0, 0});
+    player = game::slimeCharacter::Player.get();
+    if (!player) {
+        std::printf("demo: the round ended without a player's slime\n");
+        return 1;
+    }
+    const auto at = player->transform().position();
+    std::printf("demo: round %s after %.1f s of game time\n", player->IsGameOver ? "over" : "still running",
+                engine.time().time - started);
+    std::printf("demo: %s scored %d points, rank %d of %zu, size %.2f, at (%.1f, %.1f)\n", player->PlayerName.c_str(),
+                player->TotalPoints, player->Rank, player->slimeCharacters.size(), player->widthScale(), at.x, at.z);
+    if (auto* timer = player->TimerText.get()) std::printf("demo: timer shows %s\n", timer->text.c_str());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    enum class Mode { Auto, Window, Headless };
+    Mode mode = Mode::Auto;
+    std::string script;     // --script FILE or "-": run the automation driver
+    std::string storePath;  // --store FILE: saved progress in another file
+    std::string assetDir;   // --assets DIR
+    std::uint64_t seed = 1;
+    int scene = -1;         // --scene N: start in this scene instead of the home scene
+    int width = 540, height = 960;
+    bool showFps = false;
+    std::string screenshotPath;  // --screenshot FILE: write a PNG after --frames frames, then exit
+    int frames = -1;             // --frames N: run N frames, then exit
+    std::string joystick;        // --joystick X,Y: hold the stick (for window smoke tests)
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and sets error to one line.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
+const char* UsageText();
+
+}  // namespace app
