@@ -1,0 +1,43 @@
+#pragma once
+// The automation driver: plays the real game from a script of JSON commands, one per line,
+// and answers each with one line of JSON. Our QA harness and the way end-to-end tests play
+// the game. The commands are described in docs/automation.md.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "DriverHost.h"
+
+namespace game {
+class Game;
+}
+
+namespace app {
+
+struct DriverOptions {
+    std::string assetDir;  // empty: the build's asset folder
+    // Saved progress. Empty means a throwaway store in memory: a script never touches the
+    // player's own progress unless it names a file.
+    std::string storePath;
+    // Analytics reports. Empty keeps them in memory only (the "events" command reads them).
+    std::string analyticsPath;
+    std::uint64_t seed = 1;
+    // End the run at the first error answer, with exit code 1 (for CI scripts).
+    bool stopOnError = false;
+};
+
+// The game as the driver starts it; null with a one-line reason on a content fault.
+std::unique_ptr<game::Game> CreateDriverGame(const DriverOptions& options, std::string* error);
+
+// Runs commands from `in` until "quit" or the end of the input. Returns the exit code: 0, or
+// 1 when stopOnError ended the run.
+int RunDriver(std::istream& in, std::ostream& out, const DriverOptions& options, DriverHost& host);
+
+// The whole headless run behind --script: opens the script ("-" is standard input), creates
+// the game, and runs it in a HeadlessHost. Problems before the first command go to err with
+// exit code 2.
+int RunHeadlessScript(const std::string& script, const DriverOptions& options, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace app
