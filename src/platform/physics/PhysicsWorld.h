@@ -1,16 +1,84 @@
 #pragma once
-// Placeholder until the physics world lands: the engine's frame calls Step per fixed step.
+// The engine's physics world, on Bullet: colliders, trigger contacts, rigid bodies, ray casts.
+//
+// Cost model. A city has thousands of props that never move. A collider starts out static: it
+// sits asleep in the broadphase, its bounds are never refreshed, and it is never paired with
+// another static. Only "moving" colliders (on a rigid body, or whose transform changed since
+// they were added; once moving, always moving) are re-synchronised each step, and only those
+// whose transform version changed. Per step the statics cost one version check each.
+//
+// Trigger contacts. A pair of colliders is in contact when at least one of them is a trigger
+// and Bullet's narrowphase finds them touching. Each step delivers, in a stable order, begin
+// (first step in contact), stay (every later step in contact) and end (first step apart) to
+// the started, active and enabled behaviours of both objects, and of the attached rigid body's
+// object when the collider is on a child. Hooks may destroy, deactivate, disable or add
+// anything: pairs are collected first and every delivery re-checks that both sides still live.
+//
+// Leaving the world. A collider that is disabled or whose object is deactivated ends its
+// contacts; end hooks reach both sides at the next delivery (the same step when it happens
+// inside a hook), with the departing collider as the argument. A collider that is being
+// destroyed, or faces one that is, ends its contacts silently: its side is going away, and no
+// game code should run while a scene unloads or the engine shuts down.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/physics/Physics.h"
+
 namespace platform {
 
 class Engine;
+class Collider;
+class Rigidbody;
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
-    void Step(float dt) { (void)dt; (void)engine_; }
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One simulation step of dt seconds with its trigger events.
+    void Step(float dt);
+
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask, QueryTriggers triggers);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       std::uint32_t layerMask, QueryTriggers triggers);
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    // Brings moved colliders up to date now. Queries do this themselves, so a ray cast sees
+    // objects where game code put them this frame, not where the last step saw them.
+    void SyncTransforms();
+
+    struct Stats {
+        std::size_t staticColliders = 0;
+        std::size_t movingColliders = 0;
+        std::size_t bodies = 0;
+        std::size_t contacts = 0;  // trigger pairs in contact after the last step
+    };
+    Stats stats() const;
 
 private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    // Called by the components.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderShapeChanged(Collider& collider);
+    void colliderTriggerChanged(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void bodySettingsChanged(Rigidbody& body);
+
     Engine& engine_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform

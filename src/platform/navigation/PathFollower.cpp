@@ -1,0 +1,79 @@
+#include "platform/navigation/PathFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+const ClassInfo& PathFollower::StaticClass() {
+    static const ClassInfo info = ClassBuilder<PathFollower>("PathFollower", &Behaviour::StaticClass())
+                                      .Field("followSpeed", &PathFollower::followSpeed)
+                                      .Field("motionOffset", &PathFollower::motionOffset)
+                                      .Field("wrap", &PathFollower::wrap)
+                                      .Computed("startPosition", [](const PathFollower& f) { return f.startPosition(); })
+                                      .Computed("share", [](const PathFollower& f) { return f.share(); })
+                                      .Build();
+    return info;
+}
+
+float PathFollower::share() const {
+    const float length = path ? path->length() : 0.f;
+    return length > 0 ? std::clamp(distance_ / length, 0.f, 1.f) : 0.f;
+}
+
+void PathFollower::SetShare(float s) {
+    const float length = path ? path->length() : 0.f;
+    distance_ = std::clamp(std::isfinite(s) ? s : 0.f, 0.f, 1.f) * length;
+    place();
+}
+
+void PathFollower::setStartPosition(float s) {
+    startPosition_ = std::clamp(std::isfinite(s) ? s : 0.f, 0.f, 1.f);
+    SetShare(startPosition_);
+}
+
+void PathFollower::OnStart() { SetShare(startPosition_); }
+
+void PathFollower::OnUpdate() {
+    if (!path || path->length() <= 0) return;
+    const float length = path->length();
+    const float dt = engine().time().deltaTime;
+    float d = distance_ + followSpeed * direction_ * dt;
+    switch (wrap) {
+        case Wrap::Loop:
+            d = std::fmod(d, length);
+            if (d < 0) d += length;
+            break;
+        case Wrap::PingPong:
+            // Turn back at either end, keeping the distance travelled past it.
+            if (d > length) {
+                d = std::max(0.f, 2 * length - d);
+                direction_ = -direction_;
+            } else if (d < 0) {
+                d = std::min(length, -d);
+                direction_ = -direction_;
+            }
+            break;
+        case Wrap::Stop: d = std::clamp(d, 0.f, length); break;
+    }
+    distance_ = d;
+    place();
+}
+
+void PathFollower::place() {
+    if (!path || path->points().empty()) return;
+    Vec3 forward = path->DirectionAtDistance(distance_);
+    if (direction_ < 0) forward = -forward;
+    const Vec3 up(0, 1, 0);
+    Vec3 right = glm::cross(up, forward);
+    right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
+    const Vec3 position = path->PointAtDistance(distance_) + right * motionOffset.x + up * motionOffset.y;
+    Transform& t = transform();
+    t.setPosition(position);
+    if (faceDirection) t.LookAt(position + forward);
+}
+
+}  // namespace platform

@@ -1,0 +1,765 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/BulletProxies.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+using detail::BodyProxy;
+using detail::ColliderProxy;
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+// Broadphase groups. Statics never pair with statics, solid colliders pair with solid ones only
+// through rigid bodies, and a body's own collider copies only look for triggers.
+enum Group : int {
+    kStaticSolid = 1 << 0,
+    kStaticTrigger = 1 << 1,
+    kMovingSolid = 1 << 2,
+    kMovingTrigger = 1 << 3,
+    kBody = 1 << 4,
+    kBodyPartSolid = 1 << 5,  // a solid collider riding on a body; the body itself collides
+};
+
+int MaskFor(int group) {
+    switch (group) {
+        case kStaticSolid: return kMovingTrigger | kBody;
+        case kStaticTrigger: return kMovingSolid | kMovingTrigger | kBodyPartSolid;
+        case kMovingSolid: return kStaticTrigger | kMovingTrigger | kBody;
+        case kMovingTrigger: return kStaticSolid | kStaticTrigger | kMovingSolid | kMovingTrigger | kBodyPartSolid;
+        case kBody: return kStaticSolid | kMovingSolid | kBody;
+        case kBodyPartSolid: return kStaticTrigger | kMovingTrigger;
+        default: return 0;
+    }
+}
+
+constexpr float kMinExtent = 1e-4f;
+// Bullet rounds a box's edges and corners by its margin; a slime grazing a prop's corner must
+// still touch it, so the margin stays far below the precision anyone could see.
+constexpr float kBoxMargin = 0.004f;
+constexpr float kFarRay = 1e5f;
+
+float Largest(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// Scale of each local axis and the pure rotation of a world matrix.
+void Decompose(const Mat4& m, Vec3& scale, btMatrix3x3& basis) {
+    Vec3 axes[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 column(m[i]);
+        const float length = glm::length(column);
+        scale[i] = length;
+        axes[i] = length > 1e-12f ? column / length : Vec3(i == 0, i == 1, i == 2);
+    }
+    basis.setValue(axes[0].x, axes[1].x, axes[2].x, axes[0].y, axes[1].y, axes[2].y, axes[0].z, axes[1].z,
+                   axes[2].z);
+}
+
+std::unique_ptr<btConvexInternalShape> MakeShape(const ColliderShape& d) {
+    switch (d.kind) {
+        case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(0.5f);
+        case ColliderShape::Kind::Capsule:
+            if (d.axis == 0) return std::make_unique<btCapsuleShapeX>(0.5f, 1.f);
+            if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(0.5f, 1.f);
+            return std::make_unique<btCapsuleShape>(0.5f, 1.f);
+    }
+    return nullptr;
+}
+
+// Sizes the shape in place for a world scale: no rebuild, no re-registration.
+void SizeShape(btConvexInternalShape& shape, const ColliderShape& d, const Vec3& scale) {
+    switch (d.kind) {
+        case ColliderShape::Kind::Box: {
+            const Vec3 half = glm::max(glm::abs(d.size) * 0.5f * scale, Vec3(kMinExtent));
+            const float margin = std::min(kBoxMargin, 0.2f * std::min(half.x, std::min(half.y, half.z)));
+            shape.setMargin(margin);
+            shape.setImplicitShapeDimensions(ToBt(half - Vec3(margin)));
+            break;
+        }
+        case ColliderShape::Kind::Sphere: {
+            const float r = std::max(std::abs(d.radius) * Largest(scale), kMinExtent);
+            static_cast<btSphereShape&>(shape).setUnscaledRadius(r);
+            break;
+        }
+        case ColliderShape::Kind::Capsule: {
+            const int axis = std::clamp(d.axis, 0, 2);
+            float side = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis) side = std::max(side, scale[i]);
+            const float r = std::max(std::abs(d.radius) * side, kMinExtent);
+            const float halfCylinder = std::max(0.f, std::abs(d.height) * scale[axis] * 0.5f - r);
+            btVector3 dims(r, r, r);
+            dims[axis] = halfCylinder;
+            shape.setImplicitShapeDimensions(dims);
+            // A capsule's margin is its radius; its own setMargin ignores changes.
+            shape.btConvexInternalShape::setMargin(r);
+            break;
+        }
+    }
+}
+
+bool Dying(const Collider& c) { return c.destroyPending() || c.object().destroyPending(); }
+
+std::uint64_t PairKey(std::uint32_t idA, std::uint32_t idB) {
+    return (std::uint64_t(std::min(idA, idB)) << 32) | std::max(idA, idB);
+}
+
+template <class F>
+void ForEachColliderInTree(SceneObject& object, F&& f) {
+    for (std::size_t i = 0; i < object.components().size(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(object.components()[i].get())) f(*c);
+    for (std::size_t i = 0; i < object.children().size(); ++i) ForEachColliderInTree(*object.children()[i], f);
+}
+
+// Bullet's dynamics world, told which bounds can change: statics never do, moved colliders are
+// refreshed when they are synchronised, so each step only the simulated bodies are left.
+class CityWorld : public btDiscreteDynamicsWorld {
+public:
+    CityWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config, const std::vector<BodyProxy*>& bodies)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
+
+    void updateAabbs() override {
+        for (BodyProxy* b : bodies_)
+            if (b->body->isActive()) updateSingleAabb(b->body.get());
+    }
+
+private:
+    const std::vector<BodyProxy*>& bodies_;
+};
+
+// A static collider and the transform version it was last seen at, side by side so that the
+// per-step check over thousands of props touches as little memory as possible.
+struct StaticEntry {
+    const Transform* transform;
+    std::uint64_t version;
+    ColliderProxy* proxy;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Contact {
+        std::uint64_t key;
+        Collider* a;  // lower id
+        Collider* b;
+    };
+    enum class EventType { Begin, Stay, End };
+    struct Event {
+        EventType type;
+        Ref<Collider> a, b;
+    };
+
+    std::vector<BodyProxy*> bodies;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    CityWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
+    // Slimes are spheres and props boxes: the dedicated test is far cheaper than GJK and EPA.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+
+    std::vector<StaticEntry> statics;
+    std::vector<ColliderProxy*> movers;
+    std::vector<Contact> contacts;  // in contact after the last step, sorted by key
+    std::vector<Contact> found;     // scratch for the step
+    std::vector<Event> events;      // scratch for the step
+    std::vector<Event> pendingEnds; // contacts ended by colliders leaving the world
+    std::vector<Ref<Behaviour>> receivers;
+    std::vector<ColliderProxy*> promoted;
+    std::uint32_t nextId = 1;
+    bool stepping = false;
+
+    Impl() {
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+
+    // --- lists ---
+    void listAdd(ColliderProxy* p) {
+        if (p->moving) {
+            p->listIndex = movers.size();
+            movers.push_back(p);
+        } else {
+            p->listIndex = statics.size();
+            statics.push_back({p->transform, p->version, p});
+        }
+    }
+    void listRemove(ColliderProxy* p) {
+        const std::size_t i = p->listIndex;
+        if (p->moving) {
+            if (i >= movers.size() || movers[i] != p) return;
+            movers[i] = movers.back();
+            movers[i]->listIndex = i;
+            movers.pop_back();
+        } else {
+            if (i >= statics.size() || statics[i].proxy != p) return;
+            statics[i] = statics.back();
+            statics[i].proxy->listIndex = i;
+            statics.pop_back();
+        }
+    }
+
+    // --- collider proxies ---
+    void syncPose(ColliderProxy& p, bool forceShape) {
+        const Mat4& m = p.transform->localToWorld();
+        Vec3 scale;
+        btMatrix3x3 basis;
+        Decompose(m, scale, basis);
+        if (forceShape || scale != p.appliedScale) {
+            SizeShape(*p.shape, p.applied, scale);
+            p.appliedScale = scale;
+            p.shapeChanged = true;
+            if (p.body) p.body->shapeDirty = true;
+        }
+        const Vec3 origin(m * Vec4(p.applied.center, 1.f));
+        p.object.setWorldTransform(btTransform(basis, ToBt(origin)));
+        p.version = p.transform->version();
+    }
+
+    void classify(ColliderProxy& p, int& group) {
+        const bool trigger = p.owner->isTrigger();
+        if (p.onBody)
+            group = trigger ? kMovingTrigger : kBodyPartSolid;
+        else if (p.moving)
+            group = trigger ? kMovingTrigger : kMovingSolid;
+        else
+            group = trigger ? kStaticTrigger : kStaticSolid;
+        int flags = p.object.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        flags |= p.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (trigger || p.onBody) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        p.object.setCollisionFlags(flags);
+        // Statics sleep: Bullet neither refreshes their bounds nor simulates them.
+        p.object.forceActivationState(p.moving ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
+    }
+
+    static Rigidbody* CarrierOf(const Collider& c) {
+        for (const SceneObject* o = &c.object(); o; o = o->parent())
+            for (const auto& comp : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->proxy_) return rb;
+        return nullptr;
+    }
+
+    void addCollider(Collider& c) {
+        if (c.proxy_) return;
+        if (c.id_ == 0) c.id_ = nextId++;
+        auto* p = new ColliderProxy;
+        p->owner = &c;
+        p->transform = &c.transform();
+        p->applied = c.shape();
+        p->shape = MakeShape(p->applied);
+        Rigidbody* carrier = CarrierOf(c);
+        p->onBody = carrier != nullptr;
+        p->carrier = carrier;
+        p->moving = c.moving_ || p->onBody;
+        c.moving_ = p->moving;
+        p->object.setUserPointer(&c);
+        p->object.setUserIndex(detail::kColliderTag);
+        p->object.setCollisionShape(p->shape.get());
+        syncPose(*p, true);
+        p->shapeChanged = false;
+        int group = 0;
+        classify(*p, group);
+        world.addCollisionObject(&p->object, group, MaskFor(group));
+        listAdd(p);
+        c.proxy_ = p;
+        if (carrier && &carrier->object() == &c.object() && !c.isTrigger()) rebuildBody(*carrier->proxy_);
+    }
+
+    void removeCollider(Collider& c, bool rejoin) {
+        ColliderProxy* p = c.proxy_;
+        if (!p) return;
+        world.removeCollisionObject(&p->object);
+        listRemove(p);
+        c.proxy_ = nullptr;
+        if (!rejoin) endContactsOf(c);
+        if (BodyProxy* b = p->body) rebuildBody(*b);  // before the shape it shares goes away
+        delete p;
+    }
+
+    void rejoin(Collider& c) {
+        if (!c.proxy_) return;
+        removeCollider(c, true);
+        addCollider(c);
+    }
+
+    void endContactsOf(Collider& c) {
+        const bool silent = Dying(c);
+        auto gone = std::remove_if(contacts.begin(), contacts.end(), [&](const Contact& k) {
+            if (k.a != &c && k.b != &c) return false;
+            Collider* other = k.a == &c ? k.b : k.a;
+            if (!silent && !Dying(*other))
+                pendingEnds.push_back({EventType::End, Ref<Collider>(k.a), Ref<Collider>(k.b)});
+            return true;
+        });
+        contacts.erase(gone, contacts.end());
+    }
+
+    void promoteMovedStatics() {
+        promoted.clear();
+        for (const StaticEntry& e : statics)
+            if (e.transform->version() != e.version) promoted.push_back(e.proxy);
+        for (ColliderProxy* p : promoted) {
+            Collider& c = *p->owner;
+            c.moving_ = true;
+            rejoin(c);
+        }
+    }
+
+    void syncMovers() {
+        for (ColliderProxy* p : movers) {
+            if (p->transform->version() == p->version) continue;
+            syncPose(*p, false);
+            world.updateSingleAabb(&p->object);
+        }
+    }
+
+    // Drops contact points computed for a shape's old size: they would outlive the resize.
+    void flushResizedContacts() {
+        bool any = false;
+        for (ColliderProxy* p : movers) any |= p->shapeChanged;
+        if (!any) return;
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* objects[2] = {m->getBody0(), m->getBody1()};
+            for (const btCollisionObject* o : objects) {
+                if (o->getUserIndex() != detail::kColliderTag) continue;
+                const auto* c = static_cast<const Collider*>(o->getUserPointer());
+                if (c->proxy_ && c->proxy_->shapeChanged) {
+                    m->clearManifold();
+                    break;
+                }
+            }
+        }
+        for (ColliderProxy* p : movers) p->shapeChanged = false;
+    }
+
+    // --- bodies ---
+    void applyBodySettings(BodyProxy& b) {
+        Rigidbody& rb = *b.owner;
+        btRigidBody& body = *b.body;
+        const bool inWorld = body.getBroadphaseHandle() != nullptr;
+        if (inWorld) world.removeRigidBody(&body);
+        if (rb.isKinematic_) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            btVector3 inertia(0, 0, 0);
+            const float mass = std::max(rb.mass_, 1e-3f);
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+        }
+        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        body.updateInertiaTensor();
+        if (rb.useGravity_) {
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(world.getGravity());
+        } else {
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+        }
+        // Drag as a per-second decay: v shrinks by exp(-drag * t).
+        body.setDamping(1.f - std::exp(-std::max(0.f, rb.drag_)), 1.f - std::exp(-std::max(0.f, rb.angularDrag_)));
+        const unsigned k = rb.constraints_;
+        body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+        body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+        if (rb.isKinematic_) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body.forceActivationState(ACTIVE_TAG);
+            body.activate(true);
+        }
+        if (inWorld) world.addRigidBody(&body, kBody, b.solid ? MaskFor(kBody) : 0);
+    }
+
+    void setBodyPose(BodyProxy& b) {
+        const Transform& t = b.owner->transform();
+        const btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.writtenVersion = t.version();
+    }
+
+    void rebuildBody(BodyProxy& b) {
+        for (ColliderProxy* part : b.parts) part->body = nullptr;
+        b.parts.clear();
+        auto compound = std::make_unique<btCompoundShape>(false);
+        SceneObject& object = b.owner->object();
+        for (const auto& comp : object.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || !c->proxy_ || c->isTrigger()) continue;
+            ColliderProxy* part = c->proxy_;
+            const btTransform local(btQuaternion::getIdentity(), ToBt(part->applied.center * part->appliedScale));
+            compound->addChildShape(local, part->shape.get());
+            part->body = &b;
+            b.parts.push_back(part);
+        }
+        b.solid = !b.parts.empty();
+        if (!b.solid) compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+        btRigidBody& body = *b.body;
+        if (body.getBroadphaseHandle()) world.removeRigidBody(&body);
+        body.setCollisionShape(compound.get());
+        b.compound.swap(compound);
+        b.shapeDirty = false;
+        applyBodySettings(b);
+        world.addRigidBody(&body, kBody, b.solid ? MaskFor(kBody) : 0);
+    }
+
+    void addBody(Rigidbody& rb) {
+        if (rb.proxy_) return;
+        auto* b = new BodyProxy;
+        b->owner = &rb;
+        b->placeholder = std::make_unique<btSphereShape>(0.05f);
+        btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass_, 1e-3f), nullptr, b->placeholder.get());
+        b->body = std::make_unique<btRigidBody>(info);
+        b->body->setUserPointer(&rb);
+        b->body->setUserIndex(detail::kBodyTag);
+        b->listIndex = bodies.size();
+        bodies.push_back(b);
+        rb.proxy_ = b;
+        setBodyPose(*b);
+        if (!rb.isKinematic_) {
+            b->body->setLinearVelocity(ToBt(rb.velocity_));
+            b->body->setAngularVelocity(ToBt(rb.angularVelocity_));
+        }
+        // The object's colliders now ride on the body; rejoining also builds its shape.
+        ForEachColliderInTree(rb.object(), [&](Collider& c) { rejoin(c); });
+        rebuildBody(*b);
+    }
+
+    void removeBody(Rigidbody& rb) {
+        BodyProxy* b = rb.proxy_;
+        if (!b) return;
+        rb.velocity_ = FromBt(b->body->getLinearVelocity());
+        rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+        if (b->body->getBroadphaseHandle()) world.removeRigidBody(b->body.get());
+        for (ColliderProxy* part : b->parts) part->body = nullptr;
+        const std::size_t i = b->listIndex;
+        bodies[i] = bodies.back();
+        bodies[i]->listIndex = i;
+        bodies.pop_back();
+        rb.proxy_ = nullptr;
+        delete b;
+        // Its colliders stay as plain colliders.
+        ForEachColliderInTree(rb.object(), [&](Collider& c) { rejoin(c); });
+    }
+
+    void syncBodiesBefore() {
+        for (BodyProxy* b : bodies) {
+            if (b->shapeDirty) rebuildBody(*b);
+            const Transform& t = b->owner->transform();
+            if (b->owner->isKinematic_) {
+                // Set every step so that Bullet derives the kinematic velocity from the motion.
+                b->body->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+                b->writtenVersion = t.version();
+            } else if (t.version() != b->writtenVersion) {
+                setBodyPose(*b);  // moved by game code: teleport
+                b->body->activate(true);
+            }
+        }
+    }
+
+    void writeBackBodies() {
+        for (BodyProxy* b : bodies) {
+            if (b->owner->isKinematic_ || !b->body->isActive()) continue;
+            Transform& t = b->owner->transform();
+            const btTransform& pose = b->body->getWorldTransform();
+            t.setPosition(FromBt(pose.getOrigin()));
+            t.setRotation(FromBt(pose.getRotation()));
+            b->writtenVersion = t.version();
+        }
+    }
+
+    // --- contacts ---
+    void collectContacts() {
+        found.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            if (o0->getUserIndex() != detail::kColliderTag || o1->getUserIndex() != detail::kColliderTag) continue;
+            auto* a = static_cast<Collider*>(o0->getUserPointer());
+            auto* b = static_cast<Collider*>(o1->getUserPointer());
+            if (!a->isTrigger() && !b->isTrigger()) continue;
+            bool touching = false;
+            for (int j = 0; j < points && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= 0.f;
+            if (!touching) continue;
+            if (a->id_ > b->id_) std::swap(a, b);
+            found.push_back({PairKey(a->id_, b->id_), a, b});
+        }
+        std::sort(found.begin(), found.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        found.erase(std::unique(found.begin(), found.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                    found.end());
+
+        events.clear();
+        auto event = [&](EventType type, const Contact& k) {
+            events.push_back({type, Ref<Collider>(k.a), Ref<Collider>(k.b)});
+        };
+        std::size_t i = 0, j = 0;
+        while (i < contacts.size() || j < found.size()) {
+            if (j == found.size() || (i < contacts.size() && contacts[i].key < found[j].key)) {
+                event(EventType::End, contacts[i++]);
+            } else if (i == contacts.size() || found[j].key < contacts[i].key) {
+                event(EventType::Begin, found[j++]);
+            } else {
+                event(EventType::Stay, found[j++]);
+                ++i;
+            }
+        }
+        contacts.swap(found);
+    }
+
+    void deliver(Event& e) {
+        // An event found this step reaches both sides even if a hook on the first side takes
+        // the second out of the world: its end follows, so begins and ends always pair up.
+        // Objects on their way out hear nothing more.
+        auto live = [&]() -> bool {
+            Collider* a = e.a.get();
+            Collider* b = e.b.get();
+            return a && b && !Dying(*a) && !Dying(*b);
+        };
+        if (!live()) return;
+        send(*e.a.get(), e.b, e.type, live);
+        if (!live()) return;
+        send(*e.b.get(), e.a, e.type, live);
+    }
+
+    template <class Live>
+    void send(Collider& self, const Ref<Collider>& other, EventType type, Live& live) {
+        receivers.clear();
+        auto gather = [&](SceneObject& o) {
+            for (const auto& comp : o.components())
+                if (auto* beh = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(beh);
+        };
+        gather(self.object());
+        Rigidbody* carrier = self.proxy_ ? self.proxy_->carrier : CarrierOf(self);
+        if (carrier && &carrier->object() != &self.object())
+            gather(carrier->object());
+        const std::size_t count = receivers.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* beh = receivers[i].get();
+            if (!beh || !beh->started() || !beh->isActiveAndEnabled() || beh->destroyPending()) continue;
+            if (!live()) return;
+            Collider& o = *other.get();
+            switch (type) {
+                case EventType::Begin: beh->OnTriggerBegin(o); break;
+                case EventType::Stay: beh->OnTriggerStay(o); break;
+                case EventType::End: beh->OnTriggerEnd(o); break;
+            }
+        }
+    }
+
+    void deliverPendingEnds() {
+        // End hooks may end further contacts; keep going until none are left.
+        while (!pendingEnds.empty()) {
+            std::vector<Event> batch;
+            batch.swap(pendingEnds);
+            for (Event& e : batch) deliver(e);
+        }
+    }
+
+    void deliverEvents() {
+        // Hooks may add colliders and so reuse the scratch list: deliver from a copy.
+        std::vector<Event> batch;
+        batch.swap(events);
+        for (Event& e : batch) deliver(e);
+        batch.clear();
+        events.swap(batch);
+        deliverPendingEnds();
+    }
+};
+
+// --- PhysicsWorld -----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine destroys every object first; anything left is detached here so that no
+    // component keeps a proxy into a dead world.
+    while (!impl_->bodies.empty()) impl_->removeBody(*impl_->bodies.back()->owner);
+    while (!impl_->movers.empty()) impl_->removeCollider(*impl_->movers.back()->owner, true);
+    while (!impl_->statics.empty()) impl_->removeCollider(*impl_->statics.back().proxy->owner, true);
+}
+
+void PhysicsWorld::Step(float dt) {
+    Impl& w = *impl_;
+    if (w.stepping) return;
+    w.stepping = true;
+    (void)engine_;
+    w.deliverPendingEnds();
+    w.promoteMovedStatics();
+    w.syncMovers();
+    w.syncBodiesBefore();
+    w.flushResizedContacts();
+    if (w.bodies.empty())
+        w.world.performDiscreteCollisionDetection();  // nothing to simulate: skip islands and solver
+    else
+        w.world.stepSimulation(dt, 0, dt);
+    w.writeBackBodies();
+    w.collectContacts();
+    w.deliverEvents();
+    w.stepping = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->promoteMovedStatics();
+    impl_->syncMovers();
+}
+
+namespace {
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    RayCollector(std::uint32_t mask, bool triggers, bool all) : mask_(mask), triggers_(triggers), all_(all) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != detail::kColliderTag) return false;
+        const auto* c = static_cast<const Collider*>(o->getUserPointer());
+        if (!triggers_ && c->isTrigger()) return false;
+        return (mask_ >> static_cast<unsigned>(c->layer())) & 1u;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto* c = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
+        if (all_) {
+            auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+            if (it == hits.end())
+                hits.push_back({c, r.m_hitFraction, normal});
+            else if (r.m_hitFraction < it->fraction)
+                *it = {c, r.m_hitFraction, normal};
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hits.assign(1, {c, r.m_hitFraction, normal});
+        return r.m_hitFraction;
+    }
+
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+private:
+    std::uint32_t mask_;
+    bool triggers_;
+    bool all_;
+};
+
+std::vector<RaycastHit> CastRay(btCollisionWorld& world, const Vec3& origin, const Vec3& direction, float maxDistance,
+                                std::uint32_t layerMask, QueryTriggers triggers, bool all) {
+    std::vector<RaycastHit> out;
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.f) || std::isnan(maxDistance)) return out;
+    const Vec3 dir = direction / length;
+    const float distance = std::min(maxDistance, kFarRay);
+    const Vec3 to = origin + dir * distance;
+    RayCollector cb(layerMask, triggers == QueryTriggers::Collide, all);
+    world.rayTest(ToBt(origin), ToBt(to), cb);
+    for (const auto& h : cb.hits) {
+        RaycastHit hit;
+        hit.collider = h.collider;
+        hit.object = &h.collider->object();
+        hit.distance = h.fraction * distance;
+        hit.point = origin + dir * hit.distance;
+        const Vec3 n = FromBt(h.normal);
+        hit.normal = glm::length(n) > 1e-12f ? glm::normalize(n) : -dir;
+        out.push_back(hit);
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    auto hits = CastRay(impl_->world, origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 std::uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    return CastRay(impl_->world, origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    impl_->world.setGravity(ToBt(g));
+    for (BodyProxy* b : impl_->bodies)
+        if (b->owner->useGravity()) {
+            b->body->setGravity(ToBt(g));
+            b->body->activate(true);
+        }
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    return {impl_->statics.size(), impl_->movers.size(), impl_->bodies.size(), impl_->contacts.size()};
+}
+
+void PhysicsWorld::addCollider(Collider& collider) { impl_->addCollider(collider); }
+void PhysicsWorld::removeCollider(Collider& collider) { impl_->removeCollider(collider, false); }
+
+void PhysicsWorld::colliderShapeChanged(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (!p) return;
+    const ColliderShape d = collider.shape();
+    if (d.kind != p->applied.kind || d.axis != p->applied.axis) {
+        impl_->rejoin(collider);
+        return;
+    }
+    p->applied = d;
+    impl_->syncPose(*p, true);
+    impl_->world.updateSingleAabb(&p->object);
+    if (p->body) p->body->shapeDirty = true;
+}
+
+void PhysicsWorld::colliderTriggerChanged(Collider& collider) {
+    // Leaving takes a solid collider out of its body's shape; joining as solid puts it back.
+    impl_->rejoin(collider);
+}
+
+void PhysicsWorld::addBody(Rigidbody& body) { impl_->addBody(body); }
+void PhysicsWorld::removeBody(Rigidbody& body) { impl_->removeBody(body); }
+
+void PhysicsWorld::bodySettingsChanged(Rigidbody& body) {
+    if (body.proxy_) impl_->applyBodySettings(*body.proxy_);
+}
+
+}  // namespace platform

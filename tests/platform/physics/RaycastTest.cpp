@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "platform/physics/Physics.h"
+
+using namespace platform;
+using namespace platform::testing;
+
+namespace {
+
+struct TwoBoxes : ::testing::Test {
+    TwoBoxes()
+        : near_(MakeBox(engine, "Near", {5, 0, 0}, {1, 1, 1})), far_(MakeBox(engine, "Far", {10, 0, 0}, {1, 2, 2})) {
+        near_.setLayer(3);
+        far_.setLayer(4);
+    }
+    Engine engine;
+    SceneObject& near_;
+    SceneObject& far_;
+};
+
+TEST_F(TwoBoxes, PhysicsRaycastAllReturnsBothHitsNearestFirst) {
+    const auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object, &near_);
+    EXPECT_EQ(hits[1].object, &far_);
+    EXPECT_EQ(hits[0].collider, near_.GetComponent<Collider>());
+    EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.x, -1.f, 1e-3f);
+
+    const auto first = Physics::Raycast(Ray{{0, 0, 0}, {1, 0, 0}});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->object, &near_);
+}
+
+TEST_F(TwoBoxes, PhysicsRaycastLimitsAndMasks) {
+    struct Case {
+        const char* what;
+        Vec3 direction;
+        float maxDistance;
+        std::uint32_t mask;
+        std::vector<const char*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"mask without the near box's layer", {1, 0, 0}, 100.f, ~(1u << 3), {"Far"}},
+        {"mask of the near box's layer only", {1, 0, 0}, 100.f, Physics::LayerMask({3}), {"Near"}},
+        {"empty mask", {1, 0, 0}, 100.f, 0u, {}},
+        {"too short to reach", {1, 0, 0}, 4.f, kAllLayers, {}},
+        {"reaches the near box only", {1, 0, 0}, 6.f, kAllLayers, {"Near"}},
+        {"unnormalised direction", {3, 0, 0}, 6.f, kAllLayers, {"Near"}},
+        {"endless", {1, 0, 0}, kInfinity, kAllLayers, {"Near", "Far"}},
+        {"pointing away", {-1, 0, 0}, 100.f, kAllLayers, {}},
+        {"zero direction", {0, 0, 0}, 100.f, kAllLayers, {}},
+        {"negative distance", {1, 0, 0}, -1.f, kAllLayers, {}},
+    };
+    for (const Case& c : cases) {
+        const auto hits = Physics::RaycastAll({0, 0, 0}, c.direction, c.maxDistance, c.mask);
+        std::vector<std::string> names;
+        for (const auto& h : hits) names.push_back(h.object->name());
+        EXPECT_EQ(names, std::vector<std::string>(c.expected.begin(), c.expected.end())) << c.what;
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask).has_value(), !c.expected.empty())
+            << c.what;
+    }
+}
+
+TEST_F(TwoBoxes, PhysicsRaycastSeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
+    near_.GetComponent<Collider>()->setIsTrigger(true);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
+
+    // Moved out of the way, without a physics step in between.
+    near_.transform().setPosition({5, 10, 0});
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+    near_.GetComponent<Collider>()->setEnabled(false);
+    near_.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+}
+
+}  // namespace
