@@ -1,7 +1,9 @@
 // The game executable: the window, a headless demo round, or the automation driver.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
+#include "Driver.h"
 #include "HeadlessDemo.h"
 #include "Options.h"
 #include "content/Game.h"
@@ -47,6 +49,15 @@ int main(int argc, char** argv) {
     }
     window = false;
 #endif
+
+    // A script plays the game through the automation driver, headless.
+    if (!options->script.empty() && !window) {
+        app::DriverOptions driver;
+        driver.assetDir = options->assetDir;
+        driver.storePath = options->storePath;
+        driver.seed = options->seed;
+        return app::RunHeadlessScript(options->script, driver, std::cout, std::cerr);
+    }
 
     auto game = game::Game::Create(gameOptions, &error);
     if (!game) {
