@@ -223,14 +223,20 @@ TEST_F(SpineTest, TrailsComeOnForBotsOnlyAndNeverTouchThePlayersTrail) {
     auto* playerTrail = &player().tail->object();
     StepSeconds(1);  // the player shows its own trail at start; the bots' come on at 0.6 s
     EXPECT_TRUE(playerTrail->activeSelf());
-    for (const auto& s : player().slimeCharacters)
-        if (s && s->isEnemy) EXPECT_TRUE(s->tail->object().activeSelf());
+    for (const auto& s : player().slimeCharacters) {
+        if (s && s->isEnemy) {
+            EXPECT_TRUE(s->tail->object().activeSelf());
+        }
+    }
     playerTrail->SetActive(false);
     player().ActiveTrails(true);
     EXPECT_FALSE(playerTrail->activeSelf());
     player().ActiveTrails(false);
-    for (const auto& s : player().slimeCharacters)
-        if (s && s->isEnemy) EXPECT_FALSE(s->tail->object().activeSelf());
+    for (const auto& s : player().slimeCharacters) {
+        if (s && s->isEnemy) {
+            EXPECT_FALSE(s->tail->object().activeSelf());
+        }
+    }
 }
 
 TEST_F(SpineTest, SlimeWearsTheEquippedSkin) {

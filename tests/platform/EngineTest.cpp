@@ -19,8 +19,8 @@ std::ptrdiff_t IndexOf(const Journal& j, const std::string& entry) {
 }
 
 TEST(EngineScene, EveryBehaviourOfANewSceneIsCreatedBeforeAnyStarts) {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     engine.scenes().Register(0, "Fixture", [&](Engine& e) {
         auto& a = e.CreateObject("A");
         a.AddComponent<Recorder>(&journal, "a");
@@ -37,8 +37,8 @@ TEST(EngineScene, EveryBehaviourOfANewSceneIsCreatedBeforeAnyStarts) {
 }
 
 TEST(EngineScene, InactiveObjectIsCreatedWhenFirstActivated) {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     auto& parent = engine.CreateObject("Parent");
     parent.SetActive(false);
     auto& child = engine.CreateObject("Child", &parent);
@@ -58,8 +58,8 @@ TEST(EngineScene, InactiveObjectIsCreatedWhenFirstActivated) {
 }
 
 TEST(EngineScene, DisabledBehaviourIsCreatedButNotStartedUntilEnabled) {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     auto& o = engine.CreateObject("O");
     engine.BeginConstruction();
     auto* r = o.AddComponent<Recorder>(&journal, "r");
@@ -73,8 +73,8 @@ TEST(EngineScene, DisabledBehaviourIsCreatedButNotStartedUntilEnabled) {
 }
 
 TEST(EngineObjects, DestroyIsDeferredAndReferencesReadEmptyAfterwards) {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     auto& o = engine.CreateObject("Prop");
     auto& child = engine.CreateObject("Part", &o);
     Ref<Recorder> behaviour = child.AddComponent<Recorder>(&journal, "p");
@@ -159,8 +159,8 @@ TEST(EngineObjects, FindsByNameTagTypeAndPath) {
 }
 
 TEST(EngineObjects, PrefabCopiesAreCreatedAfterTheyAreBuilt) {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     Prefab coin{"Coin", [&](Engine& e, SceneObject* parent) -> SceneObject& {
                     auto& o = e.CreateObject("Coin", parent);
                     e.CreateObject("Shine", &o).AddComponent<Recorder>(&journal, "shine");
@@ -208,8 +208,8 @@ const ClassInfo& Waiter::StaticClass() {
 }
 
 struct SequenceFixture : ::testing::Test {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     Waiter* waiter = nullptr;
     void SetUp() override {
         waiter = engine.CreateObject("W").AddComponent<Waiter>();
@@ -326,8 +326,8 @@ TEST(EngineSceneLoading, BackgroundLoadReachesPointNineBeforeTheSwitch) {
 }
 
 TEST(EngineSceneLoading, UnloadKeepsOnlySurvivingObjects) {
+    Journal journal;  // outlives the engine, whose shutdown still reports hooks
     Engine engine;
-    Journal journal;
     engine.scenes().Register(0, "Home", [&](Engine& e) {
         auto& keeper = e.CreateObject("Keeper");
         keeper.AddComponent<Recorder>(&journal, "keeper");

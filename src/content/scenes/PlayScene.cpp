@@ -236,6 +236,11 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     endPercent.object().SetActive(false);
     auto& bestPanel = MakeUi(engine, hud, "BestPercent", kTop, {0, -240}, {500, 60});
     auto& bestPercent = MakeLabel(engine, bestPanel, "bestPercentText", kCenter, {0, 0}, {500, 60}, "", 40);
+    // The result lines the round's end fills in.
+    auto& results = MakeUi(engine, hud, "ResultPanel", kCenter, {0, -260}, {900, 300});
+    results.SetActive(false);
+    auto& scoreResult = MakeLabel(engine, results, "ScoreResultText", kCenter, {0, 60}, {900, 100}, "", 64);
+    auto& rankText = MakeLabel(engine, results, "RankText", kCenter, {0, -60}, {900, 100}, "", 64);
     auto& bestScore = MakeLabel(engine, hud, "BestScoreText", kTopRight, {-30, -130}, {320, 60}, "Best: 0", 38);
 
     // The leaderboard: fixed slots from the top rank down, one bar per slime.
@@ -283,7 +288,8 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.leaderboard = leaderboard;
     player.bestPercentText = &bestPercent;
     player.BestScoreText = &bestScore;
-    player.ScoreResultText = &endPercent;
+    player.ScoreResultText = &scoreResult;
+    player.RankText = &rankText;
     (void)buildIndex;
 }
 
