@@ -89,7 +89,11 @@ Answer ObjectCommand(DriverSession& session, const DriverArgs& args) {
     Answer children = Answer::array();
     for (const auto& child : object.children()) children.push_back(engine.PathOf(*child));
     Answer components = Answer::array();
-    for (const auto& c : object.components()) components.push_back(std::string(c->typeName()));
+    Answer enabled = Answer::array();
+    for (const auto& c : object.components()) {
+        components.push_back(std::string(c->typeName()));
+        enabled.push_back(c->enabled());
+    }
     return Answer{{"path", engine.PathOf(object)},
                   {"active", object.activeSelf()},
                   {"activeInHierarchy", object.activeInHierarchy()},
@@ -98,6 +102,7 @@ Answer ObjectCommand(DriverSession& session, const DriverArgs& args) {
                   {"tag", object.tag()},
                   {"children", std::move(children)},
                   {"components", std::move(components)},
+                  {"enabled", std::move(enabled)},
                   {"ui", UiState(object)}};
 }
 
