@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
     cameraObject.setTag("MainCamera");
     cameraObject.AddComponent<Camera>();
     SceneObject& tagged = engine.CreateObject("Slime");
-    tagged.transform().setPosition({0, -1.2f, 6});
+    tagged.transform().setPosition({0.8f, 1.56f, 6});
     auto* name = tagged.AddComponent<WorldText>();
-    name->text = "Blobby";
+    name->text = "Blobby (world label)";
     name->color = Color::Hex(0xffd54a);
 
     SceneObject& sounds = engine.CreateObject("Sounds");
