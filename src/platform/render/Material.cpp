@@ -56,10 +56,10 @@ void MaterialLibrary::AddDefaults() {
     Create("Default", Color(0.8f, 0.8f, 0.8f));
     auto slime = Create("SlimeGreen", Color::Hex(0x4cd964));
     slime->glossiness = 0.8f;
-    Create("SeeThrough", Color(0.85f, 0.92f, 1.f, 0.28f), true);
-    Create("Road", Color::Hex(0x4a4f5a))->glossiness = 0.05f;
+    Create("SeeThrough", Color(0.8f, 0.9f, 1.f, 0.35f), true);
+    Create("Road", Color::Hex(0x5b616c))->glossiness = 0.05f;
     Create("Grass", Color::Hex(0x7ccf5b))->glossiness = 0.0f;
-    Create("Pavement", Color::Hex(0xc9c4bb))->glossiness = 0.05f;
+    Create("Pavement", Color::Hex(0xb9b3a8))->glossiness = 0.05f;
     auto window = Create("WindowLight", Color::Hex(0xffe7a3));
     window->emission = Color::Hex(0xffd77a);
     auto gold = Create("Gold", Color::Hex(0xffc928));

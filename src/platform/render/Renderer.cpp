@@ -40,7 +40,11 @@ Bounds Renderer::localBounds() const {
     return mesh ? mesh->bounds : Bounds{{0, 0, 0}, {1, 1, 1}};
 }
 
-Bounds Renderer::worldBounds() const {
+const Bounds& Renderer::worldBounds() const {
+    const std::uint64_t version = transform().version();
+    if (version == boundsVersion_ && boundsMesh_ == drawMesh()) return worldBounds_;
+    boundsVersion_ = version;
+    boundsMesh_ = drawMesh();
     const Bounds local = localBounds();
     const Mat4& m = transform().localToWorld();
     // Transformed box: centre moves with the matrix, extents grow by the absolute axes.
@@ -49,7 +53,8 @@ Bounds Renderer::worldBounds() const {
     Vec3 extents{0, 0, 0};
     for (int axis = 0; axis < 3; ++axis)
         extents += glm::abs(Vec3(m[axis])) * e[axis];
-    return Bounds{center, extents * 2.f};
+    worldBounds_ = Bounds{center, extents * 2.f};
+    return worldBounds_;
 }
 
 void Renderer::setMaterials(std::vector<MaterialPtr> materials) {

@@ -24,8 +24,9 @@ public:
 
     // Bounds of what is drawn, in the object's local space (before its scale).
     virtual Bounds localBounds() const;
-    // Axis-aligned box around the transformed local bounds.
-    Bounds worldBounds() const;
+    // Axis-aligned box around the transformed local bounds. Kept until the transform moves,
+    // so a static city is not re-measured every frame.
+    const Bounds& worldBounds() const;
 
     // What to draw; null draws nothing.
     virtual const Mesh* drawMesh() const { return nullptr; }
@@ -57,7 +58,10 @@ private:
     template <class>
     friend class ActiveList;
     std::vector<MaterialPtr> materials_;
-    MaterialPtr ownCopy_;  // what material() handed out, while it still sits in slot 0
+    MaterialPtr ownCopy_;
+    mutable Bounds worldBounds_;
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable const Mesh* boundsMesh_ = nullptr;  // what material() handed out, while it still sits in slot 0
     std::uint64_t materialsVersion_ = 1;
     std::size_t activeSlot_ = ActiveList<Renderer>::npos;
     static ActiveList<Renderer> active_;

@@ -37,10 +37,12 @@ void TrailRenderer::Record(const Vec3& position, double now) {
     now_ = now;
     while (!points_.empty() && now - points_.back().time > time) points_.pop_back();
     if (!emitting) return;
-    if (points_.empty() || glm::length(position - points_.front().position) >= minVertexDistance)
+    // The newest point is a live head that follows the object; it becomes a kept point once it
+    // is minVertexDistance away from the previous kept one, however small each frame's step.
+    if (points_.size() < 2 || glm::length(position - points_[1].position) >= minVertexDistance)
         points_.push_front({position, now});
     else
-        points_.front().position = position;  // the head follows the object between samples
+        points_.front() = {position, now};
 }
 
 }  // namespace platform

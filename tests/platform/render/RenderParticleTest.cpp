@@ -123,4 +123,18 @@ TEST(RenderTrail, RecordsPositionsAndDropsOldOnes) {
     EXPECT_TRUE(trail->points().empty());
 }
 
+TEST(RenderTrail, SmallStepsStillLayDownPoints) {
+    Engine engine;
+    auto& o = engine.CreateObject("Slime");
+    auto* trail = o.AddComponent<TrailRenderer>();
+    trail->time = 10;
+    trail->minVertexDistance = 0.5f;
+    for (int i = 0; i < 100; ++i) {  // 0.1 m a frame, 10 m in all
+        o.transform().Translate({0.1f, 0, 0});
+        Step(engine, 1);
+    }
+    EXPECT_GE(trail->points().size(), 18u);
+    EXPECT_NEAR(trail->points().front().position.x, 10.f, 1e-4f);
+}
+
 }  // namespace

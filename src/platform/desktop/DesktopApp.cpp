@@ -1,0 +1,156 @@
+#include "platform/desktop/DesktopApp.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/desktop/FpsOverlay.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/render/Camera.h"
+
+namespace platform::desktop {
+
+DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
+    : engine_(engine), options_(std::move(options)), renderer_(std::make_unique<SceneRenderer>()) {}
+
+DesktopApp::~DesktopApp() {
+    // GL objects go before the context does.
+    fps_.reset();
+    renderer_.reset();
+    window_.Close();
+}
+
+bool DesktopApp::Open(std::string* error) {
+    WindowOptions w;
+    w.title = options_.title;
+    w.width = options_.width;
+    w.height = options_.height;
+    w.vsync = options_.vsync;
+    if (!window_.Open(w, error)) return false;
+    if (!renderer_->Init(error)) return false;
+    if (options_.showFps) {
+        fps_ = std::make_unique<FpsOverlay>();
+        std::string fontError;
+        if (!fps_->Init(&fontError)) {
+            log::Line(fmt::format("fps readout unavailable: {}", fontError));
+            fps_.reset();
+        }
+    }
+    Camera::SetScreenSize(window_.width(), window_.height());
+    return true;
+}
+
+void DesktopApp::AddEventSink(EventSink* sink) {
+    if (sink && std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
+}
+
+void DesktopApp::AddOverlay(Overlay* overlay) {
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+}
+
+void DesktopApp::pollEvents() {
+    for (EventSink* sink : sinks_) sink->BeginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit_ = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        const int w = window_.width(), h = window_.height();
+        for (EventSink* sink : sinks_) sink->HandleEvent(event, w, h);
+    }
+}
+
+void DesktopApp::drawFrame() {
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    renderer_->Render(engine_, w, h);
+    for (Overlay* overlay : overlays_) overlay->Draw(engine_, w, h);
+    if (fps_) fps_->Draw(engine_, w, h);
+}
+
+bool DesktopApp::Screenshot(const std::string& path) {
+    if (!window_.isOpen()) return false;
+    drawFrame();
+    glFinish();
+    std::string error;
+    if (!SaveScreenshot(path, window_.drawableWidth(), window_.drawableHeight(), &error)) {
+        log::Line(fmt::format("Screenshot failed: {}", error));
+        return false;
+    }
+    return true;
+}
+
+int DesktopApp::Run(std::function<bool()> beforeFrame) {
+    if (!window_.isOpen()) {
+        log::Line("DesktopApp::Run called before Open");
+        return 1;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 reportStart = last;
+    std::uint64_t reportFrames = 0;
+    double engineSeconds = 0, drawSeconds = 0, swapSeconds = 0;
+    auto since = [frequency](Uint64 from) { return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency; };
+    quit_ = false;
+    while (!quit_) {
+        pollEvents();
+        if (quit_) break;
+        if (beforeFrame && !beforeFrame()) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        // World-to-screen answers in window units, the same as pointer positions.
+        Camera::SetScreenSize(window_.width(), window_.height());
+        engine_.Frame(dt);
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+        engineSeconds += static_cast<double>(drawStart - now) / frequency;
+
+        drawFrame();
+        drawSeconds += since(drawStart);
+        ++frames_;
+        ++reportFrames;
+
+        if (options_.screenshotAfterFrames >= 0 && frames_ >= static_cast<std::uint64_t>(options_.screenshotAfterFrames)) {
+            glFinish();
+            std::string error;
+            const std::string path = options_.screenshotPath.empty() ? "screenshot.png" : options_.screenshotPath;
+            if (!SaveScreenshot(path, window_.drawableWidth(), window_.drawableHeight(), &error)) {
+                std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("screenshot saved to %s after %llu frames\n", path.c_str(),
+                        static_cast<unsigned long long>(frames_));
+            std::fflush(stdout);
+            return 0;
+        }
+        const Uint64 swapStart = SDL_GetPerformanceCounter();
+        window_.Swap();
+        swapSeconds += since(swapStart);
+
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;
+        if (elapsed >= options_.fpsReportSeconds) {
+            averageFps_ = static_cast<double>(reportFrames) / elapsed;
+            const RenderStats& s = renderer_->stats();
+            if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
+            if (options_.showFps) {
+                const double perFrame = 1000.0 / static_cast<double>(reportFrames);
+                std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d\n",
+                            averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
+                            drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled);
+                std::fflush(stdout);
+            }
+            reportStart = SDL_GetPerformanceCounter();
+            reportFrames = 0;
+            engineSeconds = drawSeconds = swapSeconds = 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace platform::desktop

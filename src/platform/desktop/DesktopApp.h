@@ -1,0 +1,73 @@
+#pragma once
+// The desktop main loop: window events to the input back-end, one engine frame with the real
+// frame time, the scene, the overlays, the fps readout, and the swap.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/EventSink.h"
+#include "platform/desktop/Overlay.h"
+#include "platform/desktop/Window.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::desktop {
+
+class SceneRenderer;
+class FpsOverlay;
+
+struct DesktopOptions {
+    int width = 540, height = 960;
+    bool showFps = false;           // readout in the window, and the average on stdout
+    int screenshotAfterFrames = -1;  // after this many frames, save screenshotPath and exit 0
+    std::string screenshotPath;
+    bool vsync = true;
+    std::string title = "Slime City";
+    double fpsReportSeconds = 2.0;  // how often the average goes to stdout
+};
+
+class DesktopApp {
+public:
+    DesktopApp(Engine& engine, DesktopOptions options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Opens the window and sets up drawing. False with a message on failure.
+    bool Open(std::string* error);
+    // Runs until the window closes, Escape is pressed, RequestQuit is called or beforeFrame
+    // returns false. Returns the process exit code.
+    int Run(std::function<bool()> beforeFrame = {});
+    // Draws the current scene and saves it as a PNG.
+    bool Screenshot(const std::string& path);
+    void RequestQuit() { quit_ = true; }
+
+    void AddEventSink(EventSink* sink);
+    void AddOverlay(Overlay* overlay);
+
+    Window& window() { return window_; }
+    SceneRenderer& renderer() { return *renderer_; }
+    // Average frames per second over the last report period (0 before the first).
+    double averageFps() const { return averageFps_; }
+    std::uint64_t framesDrawn() const { return frames_; }
+
+private:
+    void pollEvents();
+    void drawFrame();
+
+    Engine& engine_;
+    DesktopOptions options_;
+    Window window_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<FpsOverlay> fps_;
+    std::vector<EventSink*> sinks_;
+    std::vector<Overlay*> overlays_;
+    bool quit_ = false;
+    double averageFps_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,108 @@
+#include "platform/desktop/GlUtil.h"
+
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/Log.h"
+
+namespace platform::desktop {
+
+namespace {
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1));
+        glGetShaderInfoLog(shader, length, nullptr, text.data());
+        if (error) *error = text.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                          std::string* error) {
+    std::string detail;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, &detail);
+    if (!vs) {
+        if (error) *error = fmt::format("shader '{}' (vertex): {}", name, detail);
+        return false;
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, &detail);
+    if (!fs) {
+        glDeleteShader(vs);
+        if (error) *error = fmt::format("shader '{}' (fragment): {}", name, detail);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1));
+        glGetProgramInfoLog(id_, length, nullptr, text.data());
+        if (error) *error = fmt::format("shader '{}' (link): {}", name, text.data());
+        glDeleteProgram(id_);
+        id_ = 0;
+        return false;
+    }
+    return true;
+}
+
+GLint ShaderProgram::Location(const char* uniform) {
+    auto it = locations_.find(uniform);
+    if (it != locations_.end()) return it->second;
+    const GLint location = glGetUniformLocation(id_, uniform);
+    locations_.emplace(uniform, location);
+    return location;
+}
+
+StreamBuffer::~StreamBuffer() {
+    if (id_) glDeleteBuffers(1, &id_);
+}
+
+void StreamBuffer::Create() {
+    if (!id_) glGenBuffers(1, &id_);
+}
+
+void StreamBuffer::Upload(const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, id_);
+    if (bytes > capacity_) {
+        capacity_ = std::max<std::size_t>(bytes, capacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+bool CheckGlErrors(std::string_view where) {
+    bool clean = true;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        log::Line(fmt::format("OpenGL error 0x{:x} at {}", static_cast<unsigned>(e), where));
+        clean = false;
+    }
+    return clean;
+}
+
+}  // namespace platform::desktop

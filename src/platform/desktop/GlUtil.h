@@ -1,0 +1,65 @@
+#pragma once
+// Small helpers over OpenGL 3.3 core: shader programs and their uniforms, buffers that are
+// refilled every frame, and error reporting.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Math.h"
+
+namespace platform::desktop {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // Compiles and links; on failure returns false and fills error with the driver's log.
+    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    void Use() const { glUseProgram(id_); }
+    GLuint id() const { return id_; }
+
+    GLint Location(const char* uniform);
+    void Set(const char* uniform, float v) { glUniform1f(Location(uniform), v); }
+    void Set(const char* uniform, int v) { glUniform1i(Location(uniform), v); }
+    void Set(const char* uniform, const Vec2& v) { glUniform2f(Location(uniform), v.x, v.y); }
+    void Set(const char* uniform, const Vec3& v) { glUniform3f(Location(uniform), v.x, v.y, v.z); }
+    void Set(const char* uniform, const Vec4& v) { glUniform4f(Location(uniform), v.x, v.y, v.z, v.w); }
+    void Set(const char* uniform, const Color& c) { glUniform3f(Location(uniform), c.r, c.g, c.b); }
+    void Set(const char* uniform, const Mat4& m) { glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, &m[0][0]); }
+    void SetArray(const char* uniform, const Vec3* values, int count) {
+        glUniform3fv(Location(uniform), count, &values[0][0]);
+    }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+// A vertex buffer refilled each frame; grows as needed and orphans its old storage so the
+// driver never waits for the previous frame's draw.
+class StreamBuffer {
+public:
+    StreamBuffer() = default;
+    ~StreamBuffer();
+    StreamBuffer(const StreamBuffer&) = delete;
+    StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+    void Create();
+    // Binds the buffer to GL_ARRAY_BUFFER and uploads bytes.
+    void Upload(const void* data, std::size_t bytes);
+    GLuint id() const { return id_; }
+
+private:
+    GLuint id_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Logs any pending OpenGL errors with a label; returns true when there were none.
+bool CheckGlErrors(std::string_view where);
+
+}  // namespace platform::desktop

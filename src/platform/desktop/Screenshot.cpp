@@ -1,0 +1,41 @@
+#include "platform/desktop/Screenshot.h"
+
+#include <cstring>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+namespace platform::desktop {
+
+bool SaveScreenshot(const std::string& path, int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = "nothing to capture: the framebuffer has no size";
+        return false;
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL rows run bottom-up; images run top-down.
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &pixels[static_cast<std::size_t>(height - 1 - y) * row], row);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window is opaque
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32, static_cast<int>(row),
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        if (error) *error = fmt::format("could not wrap the pixels: {}", SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok && error) *error = fmt::format("could not write '{}': {}", path, IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace platform::desktop
