@@ -135,12 +135,22 @@ Answer StepCommand(DriverSession& session, const DriverArgs& args) {
     } else {
         const double seconds = args.Number("seconds", 0, kMaxStepSeconds);
         const double start = time.time;
-        // Game time follows the time scale the game sets, which may change on the way.
+        // Game time follows the time scale the game sets, which may change on the way. While
+        // the game is paused or nearly so (the halftime offer runs at 0.0001) the goal may be
+        // out of reach: give up as soon as the pace of the last second shows that.
+        constexpr std::int64_t kWindow = 60;
+        double windowStart = start;
         while (time.time - start < seconds - 1e-6) {
-            if (frames == kMaxStepFrames)
-                throw CommandError(fmt::format(
-                    "game time moved only {:.4f} s of {} s in {} frames (time scale {}); the game is stepped up to there",
-                    time.time - start, seconds, frames, time.timeScale));
+            if (frames > 0 && frames % kWindow == 0) {
+                const double pace = (time.time - windowStart) / kWindow;
+                const double left = seconds - (time.time - start);
+                const bool hopeless = pace <= 0 || left / pace > static_cast<double>(kMaxStepFrames - frames);
+                windowStart = time.time;
+                if (hopeless)
+                    throw CommandError(fmt::format(
+                        "game time moved only {:.4f} s of {} s in {} frames (time scale {}); stopped there",
+                        time.time - start, seconds, frames, time.timeScale));
+            }
             session.host.StepFrames(1);
             ++frames;
         }
