@@ -137,6 +137,13 @@ public:
             if (b->body->isActive()) updateSingleAabb(b->body.get());
     }
 
+    // Bullet walks every collision object here; only our bodies can be kinematic.
+    void saveKinematicState(btScalar timeStep) override {
+        for (BodyProxy* b : bodies_)
+            if (b->body->isKinematicObject() && b->body->getActivationState() != ISLAND_SLEEPING)
+                b->body->saveKinematicState(timeStep);
+    }
+
 private:
     const std::vector<BodyProxy*>& bodies_;
 };

@@ -8,8 +8,8 @@ using namespace platform::testing;
 
 namespace {
 
-struct TwoBoxes : ::testing::Test {
-    TwoBoxes()
+struct PhysicsRaycast : ::testing::Test {
+    PhysicsRaycast()
         : near_(MakeBox(engine, "Near", {5, 0, 0}, {1, 1, 1})), far_(MakeBox(engine, "Far", {10, 0, 0}, {1, 2, 2})) {
         near_.setLayer(3);
         far_.setLayer(4);
@@ -19,7 +19,7 @@ struct TwoBoxes : ::testing::Test {
     SceneObject& far_;
 };
 
-TEST_F(TwoBoxes, PhysicsRaycastAllReturnsBothHitsNearestFirst) {
+TEST_F(PhysicsRaycast, AllReturnsBothHitsNearestFirst) {
     const auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].object, &near_);
@@ -35,7 +35,7 @@ TEST_F(TwoBoxes, PhysicsRaycastAllReturnsBothHitsNearestFirst) {
     EXPECT_EQ(first->object, &near_);
 }
 
-TEST_F(TwoBoxes, PhysicsRaycastLimitsAndMasks) {
+TEST_F(PhysicsRaycast, LimitsAndMasks) {
     struct Case {
         const char* what;
         Vec3 direction;
@@ -65,7 +65,7 @@ TEST_F(TwoBoxes, PhysicsRaycastLimitsAndMasks) {
     }
 }
 
-TEST_F(TwoBoxes, PhysicsRaycastSeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
+TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     near_.GetComponent<Collider>()->setIsTrigger(true);
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);

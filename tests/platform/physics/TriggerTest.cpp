@@ -132,7 +132,7 @@ TEST_P(PhysicsTriggerHook, HooksMayChangeTheWorldDuringDelivery) {
     };
     slime.transform().Translate({0.01f, 0, 0});
     Frames(engine, 3);
-    slime.transform().Translate({0.01f, 0, 0});
+    if (slimeRef) slimeRef->transform().Translate({0.01f, 0, 0});
     Frames(engine, 3);
 
     EXPECT_TRUE(done);
@@ -146,7 +146,7 @@ TEST_P(PhysicsTriggerHook, HooksMayChangeTheWorldDuringDelivery) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PhysicsTriggerHook,
+    Physics, PhysicsTriggerHook,
     ::testing::Values(
         HookCase{"DestroysItself", [](Engine& e, SceneObject& self, SceneObject&) { e.Destroy(&self); }, 0, false,
                  false},
