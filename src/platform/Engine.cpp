@@ -62,7 +62,8 @@ void Engine::callHook(void (Behaviour::*hook)()) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->destroyPending()) (b->*hook)();
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
+            (b->*hook)();
     }
 }
 
@@ -100,6 +101,7 @@ void Engine::Frame(float unscaledDelta) {
     compactBehaviours();
     scenes_.AdvanceBackgroundLoads();
     scenes_.PerformPendingLoads();
+    processDestroyQueue();  // copies a new scene removed on creation
     inFrame_ = false;
 }
 
@@ -109,7 +111,7 @@ void Engine::runPendingStarts() {
         Behaviour* b = pendingStarts_[i].get();
         if (!b) continue;
         b->startQueued_ = false;
-        if (b->started_ || !b->isActiveAndEnabled() || b->destroyPending()) continue;
+        if (b->started_ || !b->isActiveAndEnabled() || b->destroyPending() || b->object().destroyPending()) continue;
         b->started_ = true;
         b->OnStart();
     }
@@ -155,9 +157,18 @@ SceneObject& Engine::Instantiate(const Prefab& prefab, const Vec3& position, con
 
 void Engine::BeginConstruction() { ++constructionDepth_; }
 
+Engine::HookScope::HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
+
+Engine::HookScope::~HookScope() {
+    // Outside a frame, destruction asked for by the hooks happens once they have all run.
+    if (--engine_.hookDepth_ == 0 && !engine_.inFrame_ && engine_.constructionDepth_ == 0 && !engine_.shuttingDown_)
+        engine_.processDestroyQueue();
+}
+
 void Engine::EndConstruction() {
     if (constructionDepth_ == 0) return;
     if (--constructionDepth_ > 0) return;
+    HookScope scope(*this);
     std::vector<Ref<Component>> built;
     built.swap(constructed_);
     std::unordered_set<const Component*> seen;
@@ -178,7 +189,9 @@ void Engine::onAttached(SceneObject& object, Component& component) {
 }
 
 void Engine::activate(Component& component) {
-    if (component.destroyPending()) return;
+    if (component.destroyPending() || component.object().destroyPending()) return;
+    // A hook run from here may destroy its own object; that waits until the hooks are done.
+    HookScope scope(*this);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) {
         if (component.enabled()) component.onActiveChanged(true);
@@ -198,6 +211,7 @@ void Engine::activate(Component& component) {
 }
 
 void Engine::deactivate(Component& component, bool objectDeactivated) {
+    HookScope scope(*this);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) {
         component.onActiveChanged(false);
@@ -232,7 +246,7 @@ void Engine::onObjectActiveChanged(SceneObject& object, bool active) {
 
 void Engine::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
-    if (!inFrame_ && constructionDepth_ == 0) {
+    if (!inFrame_ && constructionDepth_ == 0 && hookDepth_ == 0) {
         destroyNow(*object);
         return;
     }
@@ -242,7 +256,7 @@ void Engine::Destroy(SceneObject* object) {
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
-    if (!inFrame_ && constructionDepth_ == 0) {
+    if (!inFrame_ && constructionDepth_ == 0 && hookDepth_ == 0) {
         destroyComponentNow(*component);
         return;
     }

@@ -146,6 +146,15 @@ private:
 
     void callHook(void (Behaviour::*hook)());
 
+    // Marks engine code that runs game hooks, so that destruction they ask for is deferred.
+    struct HookScope {
+        explicit HookScope(Engine& engine);
+        ~HookScope();
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+        Engine& engine_;
+    };
+
     TimeState time_;
     Input input_;
     Random random_;
@@ -165,6 +174,7 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int constructionDepth_ = 0;
+    int hookDepth_ = 0;
     std::vector<Ref<Component>> constructed_;
     bool inFrame_ = false;
     bool shuttingDown_ = false;

@@ -110,12 +110,15 @@ platform::Image& MakeImage(platform::Engine& engine, platform::SceneObject& pare
     auto* image = object.AddComponent<platform::Image>();
     image->sprite = sprite;
     image->color = color;
+    // Decoration only: presses pass through to the joystick. Buttons switch it back on.
+    image->raycastTarget = false;
     return *image;
 }
 
 platform::Button& MakeButton(platform::Engine& engine, platform::SceneObject& parent, const std::string& name,
                              Vec2 anchor, Vec2 position, Vec2 size, const std::string& caption, Color color) {
     auto& image = MakeImage(engine, parent, name, anchor, position, size, "button", color);
+    image.raycastTarget = true;
     image.object().AddComponent<platform::Shadow>();
     auto* button = image.object().AddComponent<platform::Button>();
     auto& label = MakeLabel(engine, image.object(), "Text", {0.5f, 0.5f}, {0, 0}, size, caption, size.y * 0.45f);

@@ -189,4 +189,8 @@ void AdvertService::closed(const AdInfo& info, bool watched) {
     for (const auto& [id, handler] : handlers) handler(info.adUnit, reward, info);
 }
 
+void AdvertService::SetPresenter(std::shared_ptr<AdvertPresenter> presenter) {
+    presenter_ = presenter ? std::move(presenter) : std::make_shared<HeadlessAdvertPresenter>();
+}
+
 }  // namespace platform

@@ -55,6 +55,9 @@ public:
     static std::shared_ptr<AdvertService> Provide(Engine& engine, AdvertSettings settings,
                                                   std::shared_ptr<AdvertPresenter> presenter = nullptr);
 
+    // The window front-end swaps in its card presenter; null restores the headless one.
+    void SetPresenter(std::shared_ptr<AdvertPresenter> presenter);
+
     // --- rewarded ---
     void LoadRewarded(std::string_view adUnit);
     bool IsRewardedReady(std::string_view adUnit);

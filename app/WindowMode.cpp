@@ -1,0 +1,56 @@
+#include "WindowMode.h"
+
+#include <cstdio>
+
+#include "HeadlessDemo.h"
+#include "content/Game.h"
+#include "platform/desktop/DesktopFrontend.h"
+
+namespace app {
+
+namespace {
+
+// "X,Y" with each in -1..1.
+bool ParseStick(const std::string& text, platform::Vec2& out) {
+    float x = 0, y = 0;
+    if (std::sscanf(text.c_str(), "%f,%f", &x, &y) != 2) return false;
+    out = {x, y};
+    return true;
+}
+
+}  // namespace
+
+int RunWindow(game::Game& game, const Options& options) {
+    auto& engine = game.engine();
+    platform::desktop::FrontendOptions desktop;
+    desktop.width = options.width;
+    desktop.height = options.height;
+    desktop.showFps = options.showFps;
+    desktop.soundFolder = SLIME_SOUND_DIR;
+    if (!options.screenshotPath.empty()) {
+        desktop.screenshotPath = options.screenshotPath;
+        desktop.screenshotAfterFrames = options.frames >= 0 ? options.frames : 120;
+    }
+    std::string error;
+    auto window = platform::desktop::DesktopFrontend::Create(engine, desktop, &error);
+    if (!window) {
+        std::fprintf(stderr, "slime: no window (%s); playing a headless demo round instead\n", error.c_str());
+        return RunHeadlessDemo(game, options);
+    }
+
+    if (options.scene >= 0) {
+        if (!engine.scenes().LoadScene(options.scene)) return 2;
+    } else {
+        game.Start();
+    }
+
+    platform::Vec2 stick{0, 0};
+    const bool holdStick = !options.joystick.empty() && ParseStick(options.joystick, stick);
+    const int frameLimit = options.screenshotPath.empty() ? options.frames : -1;
+    return window->Run([&]() {
+        if (holdStick) engine.input().SetJoystick(stick);
+        return frameLimit < 0 || engine.time().frameCount < static_cast<std::uint64_t>(frameLimit);
+    });
+}
+
+}  // namespace app

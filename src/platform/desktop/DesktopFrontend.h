@@ -1,0 +1,36 @@
+#pragma once
+// The whole desktop front-end behind one small interface: the window and its main loop, the
+// input back-end, the UI renderer, SDL_mixer sound, controller rumble and the advert card.
+// The executable composes the game with it without seeing SDL or OpenGL.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::desktop {
+
+struct FrontendOptions {
+    int width = 540, height = 960;
+    bool showFps = false;
+    int screenshotAfterFrames = -1;  // save screenshotPath after this many frames, then exit
+    std::string screenshotPath;
+    std::string soundFolder;  // where the generated clips are
+};
+
+class DesktopFrontend {
+public:
+    // Opens the window and provides the desktop devices to the engine; null with a message
+    // when no window can be opened (no display, no OpenGL 3.3).
+    static std::unique_ptr<DesktopFrontend> Create(Engine& engine, const FrontendOptions& options,
+                                                   std::string* error);
+    virtual ~DesktopFrontend() = default;
+
+    // Runs frames until the window closes or beforeFrame returns false; may be called again.
+    virtual int Run(std::function<bool()> beforeFrame) = 0;
+    virtual bool Screenshot(const std::string& path) = 0;
+};
+
+}  // namespace platform::desktop
