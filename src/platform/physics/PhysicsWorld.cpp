@@ -633,10 +633,7 @@ void PhysicsWorld::Step(float dt) {
     w.stepping = false;
 }
 
-void PhysicsWorld::SyncTransforms() {
-    impl_->promoteMovedStatics();
-    impl_->syncMovers();
-}
+void PhysicsWorld::SyncTransforms() { impl_->syncMovers(); }
 
 namespace {
 

@@ -51,8 +51,10 @@ public:
     Vec3 gravity() const;
     void setGravity(const Vec3& g);
 
-    // Brings moved colliders up to date now. Queries do this themselves, so a ray cast sees
-    // objects where game code put them this frame, not where the last step saw them.
+    // Brings moving colliders up to date now. Queries do this themselves, so a ray cast sees
+    // slimes, cars and bodies where game code put them this frame. A prop that was static
+    // until now is seen at its new place from the next step on: checking thousands of props
+    // on every query would cost more than the rare moved prop is worth.
     void SyncTransforms();
 
     struct Stats {

@@ -2,6 +2,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -70,9 +71,13 @@ TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
 
-    // Moved out of the way, without a physics step in between.
+    // A prop moved out of the way counts as moving from the next step on; from then on
+    // queries follow it without waiting for a step.
     near_.transform().setPosition({5, 10, 0});
+    engine.physics().Step(0.02f);
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+    near_.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
     near_.GetComponent<Collider>()->setEnabled(false);
     near_.transform().setPosition({5, 0, 0});
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
