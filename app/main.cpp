@@ -8,8 +8,9 @@
 #include "Options.h"
 #include "content/Game.h"
 
-#if defined(SLIME_HAS_DESKTOP) && __has_include("WindowMode.h")
+#ifdef SLIME_HAS_DESKTOP
 #define SLIME_WINDOW_MODE 1
+#include "WindowHost.h"
 #include "WindowMode.h"
 #endif
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     gameOptions.storePath = options->storePath;
     gameOptions.seed = options->seed;
 
+    // A script runs headless unless asked for the window; the game itself opens one when there
+    // is a display.
     bool window = options->mode == app::Options::Mode::Window ||
                   (options->mode == app::Options::Mode::Auto && options->script.empty() && HasDisplay());
 #ifndef SLIME_WINDOW_MODE
@@ -50,12 +53,15 @@ int main(int argc, char** argv) {
     window = false;
 #endif
 
-    // A script plays the game through the automation driver, headless.
-    if (!options->script.empty() && !window) {
+    // A script plays the game through the automation driver, headless unless --window.
+    if (!options->script.empty()) {
         app::DriverOptions driver;
         driver.assetDir = options->assetDir;
         driver.storePath = options->storePath;
         driver.seed = options->seed;
+#ifdef SLIME_WINDOW_MODE
+        if (window) return app::RunWindowScript(options->script, driver, *options, std::cout, std::cerr);
+#endif
         return app::RunHeadlessScript(options->script, driver, std::cout, std::cerr);
     }
 

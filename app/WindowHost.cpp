@@ -1,0 +1,54 @@
+#include "WindowHost.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "content/Game.h"
+#include "platform/desktop/DesktopFrontend.h"
+
+namespace app {
+
+void WindowHost::StepFrames(int frames) {
+    int left = frames;
+    window_.Run([&left] { return left-- > 0; });
+}
+
+bool WindowHost::Screenshot(const std::string& path, std::string* error) {
+    if (window_.Screenshot(path)) return true;
+    if (error) *error = "could not write the screenshot to \"" + path + "\"";
+    return false;
+}
+
+int RunWindowScript(const std::string& script, const DriverOptions& driver, const Options& options, std::ostream& out,
+                    std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            err << "slime: cannot read the script \"" << script << "\"\n";
+            return 2;
+        }
+        in = &file;
+    }
+    std::string error;
+    auto game = CreateDriverGame(driver, &error);
+    if (!game) {
+        err << "slime: cannot start: " << error << "\n";
+        return 2;
+    }
+    platform::desktop::FrontendOptions frontend;
+    frontend.width = options.width;
+    frontend.height = options.height;
+    frontend.showFps = options.showFps;
+    frontend.soundFolder = SLIME_SOUND_DIR;
+    auto window = platform::desktop::DesktopFrontend::Create(game->engine(), frontend, &error);
+    if (!window) {
+        err << "slime: no window: " << error << "\n";
+        return 2;
+    }
+    WindowHost host(*game, *window);
+    return RunDriver(*in, out, driver, host);
+}
+
+}  // namespace app
