@@ -189,7 +189,7 @@ MeshGeometry MeshGeometry::Build(MeshKind kind) {
     const Vec4 metal(0.55f, 0.57f, 0.6f, 1);
     switch (kind) {
         case MeshKind::Box: g.AddBox({0, 0, 0}, {1, 1, 1}); break;
-        case MeshKind::Sphere: g.AddSphere({0, 0, 0}, Vec3(0.5f), kTint, 10, 16); break;
+        case MeshKind::Sphere: g.AddSphere({0, 0, 0}, Vec3(0.5f), kTint, 8, 12); break;
         case MeshKind::Cylinder: g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1.f); break;
         case MeshKind::Capsule:
             g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1.f, kTint, 16, false);
@@ -234,7 +234,7 @@ MeshGeometry MeshGeometry::Build(MeshKind kind) {
             g.AddBox({0.3f, 0.42f, -1.005f}, {0.2f, 0.08f, 0.02f}, Vec4(0.9f, 0.1f, 0.1f, 1));
             g.AddBox({-0.3f, 0.42f, -1.005f}, {0.2f, 0.08f, 0.02f}, Vec4(0.9f, 0.1f, 0.1f, 1));
             for (float x : {-0.46f, 0.46f})
-                for (float z : {-0.62f, 0.62f}) g.AddWheel({x, 0.17f, z}, 0.17f, 0.14f, tyre, 10);
+                for (float z : {-0.62f, 0.62f}) g.AddWheel({x, 0.17f, z}, 0.17f, 0.14f, tyre, 8);
             break;
         case MeshKind::Person:
             g.AddBox({-0.1f, 0.38f, 0}, {0.16f, 0.76f, 0.2f}, Vec4(0.22f, 0.25f, 0.35f, 1));
@@ -242,13 +242,13 @@ MeshGeometry MeshGeometry::Build(MeshKind kind) {
             g.AddBox({0, 1.06f, 0}, {0.44f, 0.62f, 0.26f}, kTint);
             g.AddBox({-0.28f, 1.02f, 0}, {0.11f, 0.56f, 0.14f}, kTint);
             g.AddBox({0.28f, 1.02f, 0}, {0.11f, 0.56f, 0.14f}, kTint);
-            g.AddSphere({0, 1.56f, 0}, Vec3(0.17f, 0.2f, 0.17f), skin, 6, 10);
-            g.AddSphere({0, 1.66f, -0.02f}, Vec3(0.18f, 0.12f, 0.18f), Vec4(0.25f, 0.17f, 0.1f, 1), 5, 10);
+            g.AddSphere({0, 1.56f, 0}, Vec3(0.17f, 0.2f, 0.17f), skin, 5, 8);
+            g.AddSphere({0, 1.66f, -0.02f}, Vec3(0.18f, 0.12f, 0.18f), Vec4(0.25f, 0.17f, 0.1f, 1), 4, 8);
             break;
         case MeshKind::Tree:
-            g.AddCylinder({0, 0, 0}, 0.09f, 0.07f, 0.45f, Vec4(0.45f, 0.3f, 0.18f, 1), 8);
-            g.AddSphere({0, 0.62f, 0}, Vec3(0.46f, 0.38f, 0.46f), kTint, 7, 12);
-            g.AddSphere({0.12f, 0.82f, 0.05f}, Vec3(0.28f), Vec4(1.12f, 1.12f, 1.1f, 0), 5, 10);
+            g.AddCylinder({0, 0, 0}, 0.09f, 0.07f, 0.45f, Vec4(0.45f, 0.3f, 0.18f, 1), 6, false);
+            g.AddSphere({0, 0.62f, 0}, Vec3(0.46f, 0.38f, 0.46f), kTint, 6, 9);
+            g.AddSphere({0.12f, 0.82f, 0.05f}, Vec3(0.28f), Vec4(1.12f, 1.12f, 1.1f, 0), 4, 7);
             break;
         case MeshKind::Building:
             g.AddBox({0, 0.5f, 0}, {1, 1, 1}, kTint, 0.82f);

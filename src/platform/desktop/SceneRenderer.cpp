@@ -195,7 +195,13 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     f.time = engine.time().unscaledTime;
 
     // --- environment ---
-    RenderSettings* settings = engine.FindObjectOfType<RenderSettings>();
+    // Looking the settings up walks the whole scene, so it is done now and then, not every frame.
+    if (!settings_ || --settingsRecheck_ <= 0) {
+        settings_ = engine.FindObjectOfType<RenderSettings>();
+        settingsRecheck_ = 30;
+    }
+    RenderSettings* settings = settings_.get();
+    if (settings && !settings->isActiveAndEnabled()) settings = nullptr;
     static const RenderSettings defaults;
     const RenderSettings& env = settings ? *settings : defaults;
 
@@ -409,6 +415,9 @@ void SceneRenderer::addSlime(const Frame& f, Renderer& r, const Instance& body, 
     if (r.castShadows) addShadow(f, b, 0.5f);
 
     if (skinned && !skinned->showFace) return;
+    // A face too small to make out on screen is not worth its eight parts.
+    const float pixelRadius = glm::length(b.extents()) * f.pixelsPerUnitAtOne / std::max(distance, 0.1f);
+    if (pixelRadius < 7.f) return;
     // Face parts in the body's space: the face looks along +z.
     const Mat4& m = body.model;
     Batch& spheres = opaque_[static_cast<std::size_t>(Program::Lit)][static_cast<std::size_t>(MeshKind::Sphere)];
@@ -427,7 +436,7 @@ void SceneRenderer::addSlime(const Frame& f, Renderer& r, const Instance& body, 
         const Vec3 eye(side * 0.165f, 0.54f, 0.4f);
         part(eye, Vec3(0.25f, 0.29f * blink, 0.17f), Vec4(1, 1, 1, 1), 0.6f);
         part(eye + Vec3(pupil.x, pupil.y, 0.065f), Vec3(0.13f, 0.15f * blink, 0.06f), Vec4(0.06f, 0.05f, 0.1f, 1), 0.9f);
-        if (blink > 0.5f)
+        if (blink > 0.5f && pixelRadius > 18.f)
             part(eye + Vec3(pupil.x + 0.028f, pupil.y + 0.035f, 0.09f), Vec3(0.045f), Vec4(1.6f, 1.6f, 1.6f, 1), 0.f);
     }
     const float open = std::clamp(mouth, 0.f, 1.f);

@@ -13,13 +13,14 @@
 #include <epoxy/gl.h>
 
 #include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/desktop/GlUtil.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
 class Engine;
 class Camera;
-class RenderSettings;
 class Renderer;
 }  // namespace platform
 
@@ -113,6 +114,8 @@ private:
     std::vector<float> trailData_;
 
     RenderStats stats_;
+    Ref<RenderSettings> settings_;
+    int settingsRecheck_ = 0;
 };
 
 }  // namespace platform::desktop
