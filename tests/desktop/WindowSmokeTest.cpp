@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -32,6 +34,14 @@ TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
                                 (dir / "progress.db").string() + "' --frames 360 --joystick 0.2,1 --screenshot '" +
                                 shot.string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
+    {
+        std::ifstream output(log);
+        const std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+        if (text.find("no window front-end") != std::string::npos) {
+            fs::remove_all(dir);
+            GTEST_SKIP() << "this build has no window front-end";
+        }
+    }
     ASSERT_EQ(status, 0) << "the window run failed; see " << log;
     ASSERT_TRUE(fs::exists(shot)) << "no screenshot; see " << log;
 
