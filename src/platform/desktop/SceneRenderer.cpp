@@ -433,7 +433,8 @@ void SceneRenderer::addSlime(const Frame& f, Renderer& r, const Instance& body, 
     const float blink = std::fmod(static_cast<float>(f.time) + inst.shape.y, 4.f) < 0.12f ? 0.15f : 1.f;
     const Vec2 pupil = glm::clamp(look, Vec2(-1), Vec2(1)) * Vec2(0.035f, 0.03f);
     for (float side : {-1.f, 1.f}) {
-        const Vec3 eye(side * 0.165f, 0.54f, 0.4f);
+        // High on the front, so the eyes still peek over the top when seen from behind.
+        const Vec3 eye(side * 0.165f, 0.6f, 0.36f);
         part(eye, Vec3(0.25f, 0.29f * blink, 0.17f), Vec4(1, 1, 1, 1), 0.6f);
         part(eye + Vec3(pupil.x, pupil.y, 0.065f), Vec3(0.13f, 0.15f * blink, 0.06f), Vec4(0.06f, 0.05f, 0.1f, 1), 0.9f);
         if (blink > 0.5f && pixelRadius > 18.f)

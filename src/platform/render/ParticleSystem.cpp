@@ -30,6 +30,7 @@ const ClassInfo& ParticleSystem::StaticClass() {
                                       .Field("rateOverTime", &ParticleSystem::rateOverTime)
                                       .Field("rateOverDistance", &ParticleSystem::rateOverDistance)
                                       .Field("stopAction", &ParticleSystem::stopAction)
+                                      .Field("scaleWithTransform", &ParticleSystem::scaleWithTransform)
                                       .Computed("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
                                       .Computed("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); })
                                       .Computed("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
@@ -99,12 +100,17 @@ void ParticleSystem::emitOne() {
     const Vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
     const Vec3 dir = t.rotation() * local;
 
+    float scale = 1.f;
+    if (scaleWithTransform) {
+        const Vec3 s = glm::abs(t.lossyScale());
+        scale = std::max(s.x, std::max(s.y, s.z));
+    }
     Particle p;
-    const float r = shapeRadius * std::cbrt(random01());
+    const float r = shapeRadius * scale * std::cbrt(random01());
     p.position = t.position() + dir * r;
-    p.velocity = dir * startSpeed * (0.6f + 0.4f * random01());
+    p.velocity = dir * startSpeed * scale * (0.6f + 0.4f * random01());
     p.color = startColor;
-    p.size = startSize * (0.7f + 0.6f * random01());
+    p.size = startSize * scale * (0.7f + 0.6f * random01());
     p.lifetime = std::max(0.01f, startLifetime * (0.75f + 0.5f * random01()));
     particles_.push_back(p);
 }

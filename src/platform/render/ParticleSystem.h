@@ -51,6 +51,9 @@ public:
     float shapeRadius = 0.2f;      // particles start within this distance of the object
     float endSizeScale = 0.2f;     // size at the end of a particle's life, as a share of its start
     int maxParticles = 500;
+    // Start size, speed and radius grow with the object's scale, so a grown slime leaves a
+    // wider trail and a bigger splash.
+    bool scaleWithTransform = true;
     ParticleStopAction stopAction = ParticleStopAction::None;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
 

@@ -41,6 +41,21 @@ TEST(RenderParticles, PlayBurstsAndFinishesOnItsOwn) {
     EXPECT_FALSE(p->IsAlive());
 }
 
+TEST(RenderParticles, BurstGrowsWithItsObjectsScale) {
+    Engine engine;
+    auto& slime = engine.CreateObject("BigSlime");
+    slime.transform().setLocalScale(Vec3(3));
+    auto& fx = engine.CreateObject("Splash", &slime);
+    auto* p = Burst(fx, 20, 1.f);
+    p->startSize = 0.5f;
+    p->Play();
+    for (const auto& q : p->particles()) EXPECT_GE(q.size, 0.5f * 0.7f * 3 - 1e-4f);
+    p->scaleWithTransform = false;
+    p->Clear();
+    p->Emit(5);
+    for (const auto& q : p->particles()) EXPECT_LE(q.size, 0.5f * 1.3f + 1e-4f);
+}
+
 TEST(RenderParticles, StopEndsEmissionButLetsParticlesLive) {
     Engine engine;
     auto& o = engine.CreateObject("Stream");
