@@ -69,15 +69,18 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     // --- the slime on its stand, and a camera looking at it ---
     const Vec3 stand = ToVec3(plan.slimeStand);
     auto& player = BuildSlime(engine, content, {false, "Player", stand, 1.6f, nullptr});
+    player.transform().setEulerAngles({0, 180, 0});  // face the camera
     player.EnemyParent = &enemies;
+    // The slime's set-up moves the rig onto its start point, so the camera sits offset inside it.
     auto& rig = engine.CreateObject("CameraRig");
-    rig.transform().setPosition(stand + Vec3(0, 4.5f, -9.f));
+    rig.transform().setPosition(stand);
     auto* follower = rig.AddComponent<playerFollower>();
     player.playerFollower = follower;
     auto& cameraObject = engine.CreateObject("Main Camera", &rig);
     cameraObject.setTag("MainCamera");
     cameraObject.AddComponent<platform::Camera>()->fieldOfView = 50.f;
-    cameraObject.transform().LookAt(stand + Vec3(0, 1.2f, 0));
+    cameraObject.transform().setLocalPosition({0, 4.f, -8.5f});
+    cameraObject.transform().LookAt(stand + Vec3(0, 1.4f, 0));
 
     // --- the home screen ---
     auto& ui = MakeCanvas(engine, "HomeCanvas", 2);
