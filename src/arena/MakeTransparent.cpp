@@ -20,7 +20,10 @@ const platform::ClassInfo& MakeTransparent::StaticClass() {
 }
 
 void MakeTransparent::OnStart() {
+    // Our obstacles keep their drawn mesh on a child, scaled to size under the unscaled
+    // collider; that child's renderer is the obstacle's own.
     _renderer = object().GetComponent<platform::MeshRenderer>();
+    if (!_renderer) _renderer = object().GetComponentInChildren<platform::MeshRenderer>();
     if (auto* r = _renderer.get()) {
         originalMats = r->materials();
         TransparentMats.assign(originalMats.size(), transparentMaterial);

@@ -132,6 +132,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+    void OnTriggerBegin(platform::Collider& other) override;
 
     // --- operations ---
     void ReadyToStart();
@@ -150,6 +151,19 @@ public:
     // Steering and camera.
     void checkIfObjectBlockingView();
     void ClampPlayerPosition();
+
+    // Swallowing.
+    void Absorbe(platform::SceneObject& target);
+    void completeAbsorbing(platform::SceneObject& dest);
+    void playJiggleEffect();
+    platform::Sequence playJiggle();
+    void playMouthOpen();
+    platform::Sequence mouthAnimation();
+    void PlaySwallowSfx(float size);
+    platform::Sequence playSwallowSound(std::string SoundName, float Wait);
+    platform::Sequence resetSfx();
+    // Whether a box of this size fits the slime with the margin: one small side is enough.
+    bool Fits(const platform::Vec3& box, float margin) const;
 
     // Points and ranking.
     void showPoint(float Scale);
@@ -174,6 +188,7 @@ public:
     float widthScale() const;
 
 private:
+    void swallow(platform::SceneObject& thing, const platform::Vec3& box);
     void dressInSkin(int skinId);
     void applySizeBand(float dt);
     void applyGrowth(float dt);

@@ -6,6 +6,7 @@
 #include "arena/slimeCharacter.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "economy/SaveKeys.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/ParticleSystem.h"
@@ -262,6 +263,54 @@ TEST_F(SpineTest, EverySlimeRegistersOnceInStartOrder) {
     for (const auto& s : list) bots += s->isEnemy ? 1 : 0;
     EXPECT_EQ(bots, static_cast<int>(list.size()) - 1);
     EXPECT_GE(engine().Find("EnemyParent")->childCount(), 8);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(SpineTest, PointsBySizeAndTheFitTest) {
+    struct Points {
+        float size;
+        int points;
+    };
+    for (const Points& c : {Points{0, 0}, Points{-1, 0}, Points{0.1f, 1}, Points{1.99f, 1}, Points{2, 2},
+                            Points{3.99f, 2}, Points{4, 3}, Points{6, 5}, Points{9.99f, 5}, Points{10, 6}})
+        EXPECT_EQ(slimeCharacter::PointsForSize(c.size), c.points) << c.size;
+
+    Load(kPlaySceneSmall);
+    StepFrames(1);
+    auto& p = player();
+    p.transform().setLocalScale(Vec3(1));
+    EXPECT_TRUE(p.Fits({3.9f, 100, 50}, 3));  // one small side is enough
+    EXPECT_FALSE(p.Fits({4.1f, 1, 4.1f}, 3));
+    EXPECT_TRUE(p.Fits({2, 1, 5}, 1));
+    EXPECT_FALSE(p.Fits({2.1f, 1, 2.1f}, 1));
+}
+
+TEST_F(SpineTest, SwallowedPropShrinksIntoTheMouthAndGrowsTheSlime) {
+    Load(kPlaySceneSmall);
+    StepSeconds(3.3);
+    auto& p = player();
+    // A small prop placed on the slime: the next physics step swallows it.
+    auto& prop = engine().CreateObject("TestProp");
+    prop.setTag("Obs");
+    prop.transform().setPosition(p.transform().position());
+    prop.AddComponent<platform::BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.5f, 1, 8));
+    platform::Ref<platform::SceneObject> ref = &prop;
+    const float before = p.heightScale();
+    p.transform().Translate({0.01f, 0, 0});  // the slime moves onto it
+    StepFrames(3);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(prop.parent(), p.InsideMouth.get());
+    EXPECT_EQ(p.TotalPoints, 1);  // the smaller horizontal side, 1.5
+    StepSeconds(1.6);
+    EXPECT_FALSE(ref);  // gone once it has shrunk to nothing
+    EXPECT_NEAR(p.targetScale, before + p.SlimeScaleValue, 1e-4);
+    StepSeconds(1);
+    EXPECT_GT(p.heightScale(), before);
 }
 
 }  // namespace

@@ -78,13 +78,8 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
         auto& b = BuildBox(engine, &buildings, building.box, MeshKind::Building, ColorMaterial(engine, building.box.color));
-        // The view-blocking ray must find the renderer it turns see-through on the object it
-        // hits, so a building's collider sits on its drawn mesh.
-        auto& mesh = *b.child(0);
-        mesh.setTag(building.box.tag);
-        const auto bounds = platform::Mesh::Get(MeshKind::Building)->bounds;
-        mesh.AddComponent<platform::BoxCollider>(bounds.center, bounds.size);
-        mesh.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        b.AddComponent<platform::BoxCollider>(Vec3(0, building.box.size.y * 0.5f, 0), ToVec3(building.box.size));
+        b.AddComponent<MakeTransparent>()->transparentMaterial = see;
         for (const auto& light : building.windowLights) {
             auto& w = BuildBox(engine, &windows, light, MeshKind::Quad, windowMaterial);
             w.SetActive(false);

@@ -97,10 +97,10 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     tail.looping = true;
     tail.playOnAwake = true;
     tail.burstCount = 0;
-    tail.rateOverDistance = 3.f;
+    tail.rateOverDistance = 7.f;
     tail.startSpeed = 0.f;
     tail.startLifetime = 1.6f;
-    tail.startSize = 0.55f;
+    tail.startSize = 0.75f;
     tail.gravityModifier = 0.f;
     tail.spread = 0.f;
     tail.renderMode = platform::ParticleRenderMode::GroundDecal;
