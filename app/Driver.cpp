@@ -133,18 +133,21 @@ int RunDriver(std::istream& in, std::ostream& out, const DriverOptions& options,
     return 0;
 }
 
+std::istream* OpenScript(const std::string& script, std::ifstream& file, std::ostream& err) {
+    if (script == "-") return &std::cin;
+    file.open(script);
+    if (!file) {
+        err << "slime: cannot read the script \"" << script << "\"\n";
+        return nullptr;
+    }
+    return &file;
+}
+
 int RunHeadlessScript(const std::string& script, const DriverOptions& options, std::ostream& out,
                       std::ostream& err) {
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            err << "slime: cannot read the script \"" << script << "\"\n";
-            return 2;
-        }
-        in = &file;
-    }
+    std::istream* in = OpenScript(script, file, err);
+    if (!in) return 2;
     std::string error;
     auto game = CreateDriverGame(options, &error);
     if (!game) {

@@ -3,6 +3,7 @@
 // and answers each with one line of JSON. Our QA harness and the way end-to-end tests play
 // the game. The commands are described in docs/automation.md.
 #include <cstdint>
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ std::unique_ptr<game::Game> CreateDriverGame(const DriverOptions& options, std::
 // Runs commands from `in` until "quit" or the end of the input. Returns the exit code: 0, or
 // 1 when stopOnError ended the run.
 int RunDriver(std::istream& in, std::ostream& out, const DriverOptions& options, DriverHost& host);
+
+// The script to read: standard input for "-", else the file, opened into `file`. Null (with
+// a message on err) when the file cannot be read.
+std::istream* OpenScript(const std::string& script, std::ifstream& file, std::ostream& err);
 
 // The whole headless run behind --script: opens the script ("-" is standard input), creates
 // the game, and runs it in a HeadlessHost. Problems before the first command go to err with

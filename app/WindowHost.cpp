@@ -22,15 +22,8 @@ bool WindowHost::Screenshot(const std::string& path, std::string* error) {
 int RunWindowScript(const std::string& script, const DriverOptions& driver, const Options& options, std::ostream& out,
                     std::ostream& err) {
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            err << "slime: cannot read the script \"" << script << "\"\n";
-            return 2;
-        }
-        in = &file;
-    }
+    std::istream* in = OpenScript(script, file, err);
+    if (!in) return 2;
     std::string error;
     auto game = CreateDriverGame(driver, &error);
     if (!game) {

@@ -1,3 +1,4 @@
+#include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
 
 #include <sqlite3.h>
@@ -108,19 +109,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
     return store;
 }
 
-std::string PreferenceStore::DefaultPath() {
-    namespace fs = std::filesystem;
-    fs::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/')  // the XDG rules ignore relative values
-        base = xdg;
-    else if (home && home[0] != '\0')
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = ".";
-    return (base / "slimecity" / "progress.db").string();
-}
+std::string PreferenceStore::DefaultPath() { return UserDataFile("progress.db"); }
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
 

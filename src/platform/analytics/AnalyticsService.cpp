@@ -1,3 +1,4 @@
+#include "platform/DataFolder.h"
 #include "platform/analytics/AnalyticsService.h"
 
 #include <chrono>
@@ -47,19 +48,7 @@ std::string IsoTimeFromTicks(std::uint64_t ticks) {
                        ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
-std::string AnalyticsService::DefaultPath() {
-    namespace fs = std::filesystem;
-    fs::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/')  // the XDG rules ignore relative values
-        base = xdg;
-    else if (home && home[0] != '\0')
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = ".";
-    return (base / "slimecity" / "analytics.jsonl").string();
-}
+std::string AnalyticsService::DefaultPath() { return UserDataFile("analytics.jsonl"); }
 
 AnalyticsService::AnalyticsService(AnalyticsOptions options, Clock clock)
     : options_(std::move(options)), clock_(std::move(clock)), sessionId_(NewSessionId()) {
