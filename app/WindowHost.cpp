@@ -19,6 +19,11 @@ bool WindowHost::Screenshot(const std::string& path, std::string* error) {
     return false;
 }
 
+namespace {
+// A script's frames are the game's fixed frames, shown at whatever pace the display keeps.
+constexpr float kScriptFrame = 1.f / 60;
+}  // namespace
+
 int RunWindowScript(const std::string& script, const DriverOptions& driver, const Options& options, std::ostream& out,
                     std::ostream& err) {
     std::ifstream file;
@@ -35,6 +40,7 @@ int RunWindowScript(const std::string& script, const DriverOptions& driver, cons
     frontend.height = options.height;
     frontend.showFps = options.showFps;
     frontend.soundFolder = SLIME_SOUND_DIR;
+    frontend.fixedFrameSeconds = kScriptFrame;
     auto window = platform::desktop::DesktopFrontend::Create(game->engine(), frontend, &error);
     if (!window) {
         err << "slime: no window: " << error << "\n";

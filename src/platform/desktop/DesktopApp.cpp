@@ -103,7 +103,8 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         if (beforeFrame && !beforeFrame()) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        const float dt = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds
+                                                        : static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         // World-to-screen answers in window units, the same as pointer positions.
         Camera::SetScreenSize(window_.width(), window_.height());

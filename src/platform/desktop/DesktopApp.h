@@ -27,6 +27,9 @@ struct DesktopOptions {
     bool vsync = true;
     std::string title = "Slime City";
     double fpsReportSeconds = 2.0;  // how often the average goes to stdout
+    // Above 0, every frame advances the game by exactly this much, whatever the display's pace
+    // (scripted runs and tests want the same game time for the same frames).
+    float fixedFrameSeconds = 0.f;
 };
 
 class DesktopApp {
