@@ -5,6 +5,8 @@
 #include "economy/SaveKeys.h"
 #include "platform/ui/InputField.h"
 #include "round/GameMode.h"
+#include "services/DesignEvents.h"
+#include "services/RewardedOffer.h"
 
 namespace game {
 
@@ -15,7 +17,10 @@ const platform::ClassInfo& UpgradeManager::StaticClass() {
             .Field("inputName", &UpgradeManager::inputName)
             .Field("enterd", &UpgradeManager::enterd)
             .Method("TapToPlay", &UpgradeManager::TapToPlay)
+            .Field("cashRVBtn", &UpgradeManager::cashRVBtn)
             .Method("EnterPlayMode", &UpgradeManager::EnterPlayMode)
+            .Method("CashRVButton", &UpgradeManager::CashRVButton)
+            .Method("CashRVButton_Internal", &UpgradeManager::CashRVButton_Internal)
             .Build();
     return info;
 }
@@ -47,6 +52,23 @@ platform::Sequence UpgradeManager::WaitForStart() {
 
 void UpgradeManager::TapToPlay() {
     if (auto* player = slimeCharacter::Player.get()) player->ReadyToStart();
+}
+
+void UpgradeManager::CashRVButton() {
+    platform::Ref<platform::SceneObject> button = cashRVBtn;
+    OfferRewarded(*this, "CashRV", "CashRVButton_Internal", [button] {
+        if (auto* b = button.get()) b->SetActive(false);
+    });
+}
+
+void UpgradeManager::CashRVButton_Internal() {
+    Add(Prefs(), SaveKeys::Reward, 100);
+    if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
+    DesignEvent("CashEXT_RV_Purchased");
+}
+
+void UpgradeManager::OrvaneSDK_OnRewardedVideoSuccess(const std::string& s) {
+    if (s == "CashRV") CashRVButton_Internal();
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@ class UpgradeManager : public platform::Behaviour {
 public:
     platform::Ref<platform::SceneObject> LoadingScreen;
     platform::Ref<platform::InputField> inputName;
+    platform::Ref<platform::SceneObject> cashRVBtn;
 
     void OnStart() override;
 
@@ -22,6 +23,12 @@ public:
     void EnterPlayMode();
     // Called by a play scene's countdown when it ends: the player's slime starts its round.
     void TapToPlay();
+
+    // The free-cash button: 100 cash for a rewarded video, granted 1 s after the show.
+    void CashRVButton();
+    void CashRVButton_Internal();
+    // Reward dispatch by placement name; nothing in the game calls it.
+    void OrvaneSDK_OnRewardedVideoSuccess(const std::string& s);
 
 private:
     platform::Sequence WaitForStart();

@@ -248,6 +248,8 @@ TEST_F(DriverE2E, BadCommandsAreAnsweredAndTheRunGoesOn) { RunChecked("bad_comma
 
 TEST_F(DriverE2E, HomeScreenTakesANameAndPlay) { RunChecked("home_screen.jsonl", /*viaStdin=*/true); }
 
+TEST_F(DriverE2E, FreeCashVideoPaysASecondAfterTheShow) { RunChecked("free_cash.jsonl"); }
+
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";

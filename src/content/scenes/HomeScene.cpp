@@ -111,6 +111,8 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->setCharacterLimit(16);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
+    auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, "+100 VIDEO",
+                                Color::Hex(0xff9f1c));
 
     // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
     auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
@@ -124,6 +126,10 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     upgrade->LoadingScreen = &loading.object();
     upgrade->inputName = field;
+    upgrade->cashRVBtn = &freeCash.object();
+    freeCash.onClick.AddListener([upgradeRef = platform::Ref<UpgradeManager>(upgrade)] {
+        if (auto* u = upgradeRef.get()) u->CashRVButton();
+    });
     platform::Ref<UpgradeManager> upgradeRef = upgrade;
     play.onClick.AddListener([upgradeRef] {
         if (auto* u = upgradeRef.get()) u->EnterPlayMode();
