@@ -358,6 +358,40 @@ Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
     JsonNode gm = root.Object("GameMode");
     JsonNode total = gm.Field("TotalSwallowables", "a whole number above 0");
     if (total.AsInt() <= 0) total.Expected("a whole number above 0");
+
+    // Tunables the scene builders read: present, and inside the range the game can play with.
+    struct Required {
+        const char* section;
+        const char* name;
+        double min, max;
+        bool whole;
+    };
+    static constexpr Required kRequired[] = {
+        {"slimeCharacter", "SlimeScaleValue", 0.0, 10.0, false},
+        {"slimeCharacter", "cameraDistMultiplyer", 0.0, 100.0, false},
+        {"slimeCharacter", "SpeedMultiplyer", 0.0, 100.0, false},
+        {"slimeCharacter", "IncrTime", 0.0, 600.0, true},
+        {"slimeCharacter", "initialScale", 0.1, 10.0, false},
+        {"slimeCharacter", "botScale", 0.1, 10.0, false},
+        {"slimeCharacter", "botAgentSpeed", 0.0, 200.0, false},
+        {"slimeCharacter", "botAgentAcceleration", 0.0, 1000.0, false},
+        {"JoystickPlayerController", "JoystickTragThreshold", 0.0, 0.99, false},
+        {"JoystickPlayerController", "MoveSpeed", 0.0, 200.0, false},
+        {"JoystickPlayerController", "RotationSpeed", 0.0, 360.0, false},
+        {"playerFollower", "lerpValue", 0.0, 1000.0, false},
+        {"playerFollower", "PresetOffsetY", -1000.0, 1000.0, false},
+        {"playerFollower", "PresetOffsetZ", -1000.0, 1000.0, false},
+        {"GameMode", "_playingMode", 0.0, 2.0, true},
+        {"Adverts", "loadSeconds", 0.0, 600.0, false},
+        {"Adverts", "fillRate", 0.0, 1.0, false},
+        {"Adverts", "cardSeconds", 0.0, 600.0, false},
+    };
+    for (const Required& r : kRequired) {
+        const std::string expected = fmt::format("{} from {} to {}", r.whole ? "a whole number" : "a number", r.min, r.max);
+        JsonNode value = root.Object(r.section).Field(r.name, expected);
+        const double v = r.whole ? static_cast<double>(value.AsInt()) : static_cast<double>(value.AsFloat());
+        if (!(v >= r.min && v <= r.max)) value.Expected(expected);
+    }
     return t;
 }
 
