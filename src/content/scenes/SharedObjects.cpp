@@ -24,7 +24,7 @@ void BuildPersistentManagers(platform::Engine& engine, const Content& content) {
     for (const auto& entry : content.sounds.sounds)
         manager->sounds.push_back(Sound{entry.name, entry.clip, entry.Volume, entry.pitch, entry.loop, {}});
 
-    engine.CreateObject("GameAnalytics").AddComponent<GAScript>();
+    engine.CreateObject("AnalyticsSetup").AddComponent<GAScript>();
     engine.EndConstruction();
 }
 
