@@ -4,6 +4,8 @@
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "services/AudioManager.h"
 #include "round/GameMode.h"
 #include "services/DesignEvents.h"
 #include "services/RewardedOffer.h"
@@ -18,6 +20,11 @@ const platform::ClassInfo& UpgradeManager::StaticClass() {
             .Field("enterd", &UpgradeManager::enterd)
             .Method("TapToPlay", &UpgradeManager::TapToPlay)
             .Field("cashRVBtn", &UpgradeManager::cashRVBtn)
+            .Field("VibrationOffImg", &UpgradeManager::VibrationOffImg)
+            .Field("SoundOffImg", &UpgradeManager::SoundOffImg)
+            .Field("selectedModeText", &UpgradeManager::selectedModeText)
+            .Method("VibrationButton", &UpgradeManager::VibrationButton)
+            .Method("SoundButton", &UpgradeManager::SoundButton)
             .Method("EnterPlayMode", &UpgradeManager::EnterPlayMode)
             .Method("CashRVButton", &UpgradeManager::CashRVButton)
             .Method("CashRVButton_Internal", &UpgradeManager::CashRVButton_Internal)
@@ -30,10 +37,15 @@ void UpgradeManager::OnStart() {
     // A start-bigger reward is only ever carried from the home screen straight into play.
     Write(Prefs(), SaveKeys::StartBigger, 0);
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
+    auto& prefs = Prefs();
+    // The placeholder shows "Your Name..." itself, so a player never has to delete it.
     if (auto* field = inputName.get()) {
-        const std::string name = Read(Prefs(), SaveKeys::PlayerName);
+        const std::string name = Read(prefs, SaveKeys::PlayerName);
         if (name != SaveKeys::PlayerName.defaultValue) field->setText(name);
     }
+    if (auto* mark = VibrationOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::vibrations) != 0);
+    if (auto* mark = SoundOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::Sound) != 1);
+    ChangeSelectedText();
 }
 
 void UpgradeManager::EnterPlayMode() {
@@ -52,6 +64,33 @@ platform::Sequence UpgradeManager::WaitForStart() {
 
 void UpgradeManager::TapToPlay() {
     if (auto* player = slimeCharacter::Player.get()) player->ReadyToStart();
+}
+
+void UpgradeManager::VibrationButton() {
+    auto& prefs = Prefs();
+    const bool off = Read(prefs, SaveKeys::vibrations) == 1;
+    Write(prefs, SaveKeys::vibrations, off ? 0 : 1);
+    if (auto* mark = VibrationOffImg.get()) mark->SetActive(!off);
+}
+
+void UpgradeManager::SoundButton() {
+    auto& prefs = Prefs();
+    if (Read(prefs, SaveKeys::Sound) == 1) {
+        Write(prefs, SaveKeys::Sound, 0);
+        if (auto* mark = SoundOffImg.get()) mark->SetActive(true);
+        if (AudioManager::instance) AudioManager::instance->StopAllSounds();
+    } else {
+        Write(prefs, SaveKeys::Sound, 1);
+        if (auto* mark = SoundOffImg.get()) mark->SetActive(false);
+        if (AudioManager::instance) AudioManager::instance->StartBGsounds();
+    }
+}
+
+void UpgradeManager::ChangeSelectedText() {
+    auto* label = selectedModeText.get();
+    if (!label || !GameMode::i) return;
+    static const char* const kNames[] = {"Classic", "Time", "Versus"};
+    label->text = kNames[static_cast<int>(GameMode::i->_playingMode) % 3];
 }
 
 void UpgradeManager::CashRVButton() {

@@ -5,6 +5,7 @@
 
 namespace platform {
 class InputField;
+class Text;
 }
 
 namespace game {
@@ -15,6 +16,9 @@ public:
     platform::Ref<platform::SceneObject> LoadingScreen;
     platform::Ref<platform::InputField> inputName;
     platform::Ref<platform::SceneObject> cashRVBtn;
+    platform::Ref<platform::SceneObject> VibrationOffImg;
+    platform::Ref<platform::SceneObject> SoundOffImg;  // may be empty
+    platform::Ref<platform::Text> selectedModeText;   // may be empty
 
     void OnStart() override;
 
@@ -23,6 +27,11 @@ public:
     void EnterPlayMode();
     // Called by a play scene's countdown when it ends: the player's slime starts its round.
     void TapToPlay();
+
+    // The settings toggles: vibration (stored inverted) and sound.
+    void VibrationButton();
+    void SoundButton();
+    void ChangeSelectedText();
 
     // The free-cash button: 100 cash for a rewarded video, granted 1 s after the show.
     void CashRVButton();

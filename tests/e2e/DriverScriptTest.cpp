@@ -250,6 +250,8 @@ TEST_F(DriverE2E, HomeScreenTakesANameAndPlay) { RunChecked("home_screen.jsonl",
 
 TEST_F(DriverE2E, FreeCashVideoPaysASecondAfterTheShow) { RunChecked("free_cash.jsonl"); }
 
+TEST_F(DriverE2E, SoundAndVibrationToggles) { RunChecked("settings.jsonl"); }
+
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";

@@ -111,6 +111,19 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->setCharacterLimit(16);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
+    // Settings toggles, each with its "switched off" mark.
+    auto toggle = [&](const char* name, const char* icon, float y) -> std::pair<platform::Button*, SceneObject*> {
+        auto& button = MakeButton(engine, panel, name, {0, 1}, {30, y}, {110, 110}, "", Color::Hex(0x5b6cff));
+        MakeImage(engine, button.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64}, icon, Color::White());
+        auto& off = MakeImage(engine, button.object(), "Off", {0.5f, 0.5f}, {0, 0}, {96, 96}, "cross",
+                              Color::Hex(0xff3b30));
+        off.object().SetActive(false);
+        return {&button, &off.object()};
+    };
+    auto [soundButton, soundOff] = toggle("SoundButton", "heart", -150);
+    auto [vibrationButton, vibrationOff] = toggle("VibrationButton", "ring", -280);
+    auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, "Classic", 46,
+                           Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, "+100 VIDEO",
                                 Color::Hex(0xff9f1c));
 
@@ -127,10 +140,20 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     upgrade->LoadingScreen = &loading.object();
     upgrade->inputName = field;
     upgrade->cashRVBtn = &freeCash.object();
-    freeCash.onClick.AddListener([upgradeRef = platform::Ref<UpgradeManager>(upgrade)] {
+    upgrade->SoundOffImg = soundOff;
+    upgrade->VibrationOffImg = vibrationOff;
+    upgrade->selectedModeText = &mode;
+    platform::Ref<UpgradeManager> upgradeRef = upgrade;
+    soundButton->onClick.AddListener([upgradeRef] {
+        if (auto* u = upgradeRef.get()) u->SoundButton();
+    });
+    vibrationButton->onClick.AddListener([upgradeRef] {
+        if (auto* u = upgradeRef.get()) u->VibrationButton();
+    });
+    player.VibrationButton = &vibrationButton->object();
+    freeCash.onClick.AddListener([upgradeRef] {
         if (auto* u = upgradeRef.get()) u->CashRVButton();
     });
-    platform::Ref<UpgradeManager> upgradeRef = upgrade;
     play.onClick.AddListener([upgradeRef] {
         if (auto* u = upgradeRef.get()) u->EnterPlayMode();
     });
