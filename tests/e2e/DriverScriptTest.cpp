@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,9 +194,12 @@ TEST_F(DriverE2E, PlaysTheFirstLevelAndSteers) {
 
     // About 3 s of a 90 s round have gone.
     const std::string timer = answers["timer"]["ui"].value("text", "");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(timer, m, std::regex(R"((\d\d):(\d\d))"))) << timer;
-    const int left = std::stoi(m[1]) * 60 + std::stoi(m[2]);
+    int minutes = -1, seconds = -1;
+    char colon = 0;
+    std::istringstream parts(timer);
+    parts >> minutes >> colon >> seconds;
+    ASSERT_TRUE(timer.size() == 5 && colon == ':' && minutes >= 0 && seconds >= 0) << timer;
+    const int left = minutes * 60 + seconds;
     EXPECT_GE(left, 85) << timer;
     EXPECT_LE(left, 88) << timer;
 

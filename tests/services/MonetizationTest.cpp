@@ -117,7 +117,7 @@ TEST(MonetizationWrapper, RewardHandlerOutlivedByTheServiceIsDropped) {
 }
 
 TEST(MonetizationWrapper, MarkerStartsEmptyForEachEngine) {
-    { AdvertFixture f; Monetization::OnRewardedVideoSuccess = "x"; }
+    { AdvertFixture f; Monetization::OnRewardedVideoSuccess = std::string(16, 'f'); }
     platform::Engine engine;
     EXPECT_EQ(Monetization::OnRewardedVideoSuccess, "");
 }

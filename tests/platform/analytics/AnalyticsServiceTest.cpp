@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/Log.h"
@@ -68,7 +68,8 @@ TEST(AnalyticsService, BackgroundWriterLeavesOneLinePerReportWhenDestroyed) {
     EXPECT_EQ(lines[1]["fields"],
               (nlohmann::json{{"completed", true}, {"score", 1.0}, {"level", "12"}, {"properties", nlohmann::json::object()}}));
     EXPECT_EQ(lines[1]["seq"].get<int>(), 2);
-    EXPECT_TRUE(std::regex_match(session, std::regex("[0-9a-f]{32}")));
+    EXPECT_EQ(session.size(), 32u);
+    EXPECT_EQ(session.find_first_not_of("0123456789abcdef"), std::string::npos) << session;
 }
 
 TEST(AnalyticsService, EachRunHasItsOwnSessionAndAppendsToTheFile) {
@@ -97,9 +98,9 @@ TEST(AnalyticsService, MemoryOnlyKeepsTheLatestReportsForTheDriver) {
     EXPECT_EQ(analytics.path(), "");
     const std::size_t extra = 5;
     for (std::size_t n = 0; n < AnalyticsService::kMemoryReports + extra; ++n)
-        analytics.NewDesignEvent("E" + std::to_string(n));
+        analytics.NewDesignEvent(fmt::format("E{}", n));
     EXPECT_EQ(analytics.reports().size(), AnalyticsService::kMemoryReports);
-    EXPECT_EQ(analytics.reports().front()["name"], "E" + std::to_string(extra));
+    EXPECT_EQ(analytics.reports().front()["name"], fmt::format("E{}", extra));
     EXPECT_EQ(analytics.reportCount(), AnalyticsService::kMemoryReports + extra);
 }
 
