@@ -33,7 +33,8 @@ TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
     // leak checking is off for this one process when the suite runs under the sanitizers.
     std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
     if (const char* asan = std::getenv("ASAN_OPTIONS")) sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
-    const std::string command = sanitizer + " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
+    // XDG_DATA_HOME keeps the run's analytics out of the user's own data folder.
+    const std::string command = sanitizer + " XDG_DATA_HOME='" + dir.string() + "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
                                 std::string(SLIME_GAME_BINARY) + "' --window --scene 1 --store '" +
                                 (dir / "progress.db").string() + "' --frames 360 --joystick 0.2,1 --screenshot '" +
                                 shot.string() + "' > '" + log.string() + "' 2>&1";
