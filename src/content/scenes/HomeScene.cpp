@@ -20,6 +20,7 @@
 #include "round/LevelManageLogic.h"
 #include "round/LevelSceneManager.h"
 #include "round/LoadingScreenTimeline.h"
+#include "services/ButtonAnimation.h"
 
 namespace game {
 
@@ -111,6 +112,11 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->setCharacterLimit(16);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
+    auto* breathing = play.object().AddComponent<ButtonAnimation>();
+    breathing->animateDistance = content.tunables.Float("ButtonAnimation", "animateDistance");
+    breathing->animateSpeed = content.tunables.Float("ButtonAnimation", "animateSpeed");
+    breathing->buttonMoveSpeed = content.tunables.Float("ButtonAnimation", "buttonMoveSpeed");
+    breathing->lerpSpeed = content.tunables.Float("ButtonAnimation", "lerpSpeed");
     // Settings toggles, each with its "switched off" mark.
     auto toggle = [&](const char* name, const char* icon, float y) -> std::pair<platform::Button*, SceneObject*> {
         auto& button = MakeButton(engine, panel, name, {0, 1}, {30, y}, {110, 110}, "", Color::Hex(0x5b6cff));
