@@ -7,6 +7,7 @@
 #include "content/Game.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "round/GameManagerScript.h"
 
 namespace app {
 
@@ -39,6 +40,11 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     while (engine.time().time - started < kLongestRound) {
         player = game::slimeCharacter::Player.get();
         if (player && player->IsGameOver) break;
+        // Nobody watches a video in the demo: turn the extra-time offer down.
+        if (player && player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) {
+            std::printf("demo: declining the extra-time offer\n");
+            player->RegisterResponse(false);
+        }
         const float t = static_cast<float>(engine.time().time - started);
         engine.input().SetJoystick({std::sin(t * 0.35f), std::cos(t * 0.7f)});
         game.Step(1, kFrame);
@@ -56,6 +62,29 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     std::printf("demo: %s scored %d points, rank %d of %zu, size %.2f, at (%.1f, %.1f)\n", player->PlayerName.c_str(),
                 player->TotalPoints, player->Rank, player->slimeCharacters.size(), player->widthScale(), at.x, at.z);
     if (auto* timer = player->TimerText.get()) std::printf("demo: timer shows %s\n", timer->text.c_str());
+    if (!player->IsGameOver) return 0;
+
+    // Let the result panel come up, then print what it shows.
+    auto* results = game::GameManagerScript::i;
+    auto buttonShown = [](const platform::Ref<platform::Button>& b) {
+        return b && b->object().activeInHierarchy();
+    };
+    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i)
+        game.Step(1, kFrame);
+    auto text = [](const platform::Ref<platform::Text>& label) {
+        std::string s = label ? label->text : std::string();
+        for (auto& c : s)
+            if (c == '\n') c = ' ';
+        return s;
+    };
+    if (results) {
+        std::printf("demo: result \"%s\" %s | %s | cash %s\n", text(results->LevelCompleteMsg).c_str(),
+                    text(player->RankText).c_str(), text(player->ScoreResultText).c_str(),
+                    text(player->AddedValueText).c_str());
+        std::printf("demo: buttons: %s\n", buttonShown(results->NextButton)    ? "Next"
+                                            : buttonShown(results->RetryButton) ? "Retry"
+                                                                                : "none");
+    }
     return 0;
 }
 

@@ -3,7 +3,10 @@
 // every rival bot (isEnemy true). It loads its level data, dresses itself in its skin,
 // starts the round, and each frame takes its size band, grows towards its target scale and
 // sets its speed.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -29,10 +32,35 @@ class playerFollower;
 class ScoreBarInfo;
 class SlimeSkinParentScript;
 
+// A no-argument event: handlers are added and removed by the id Add returns, and Raise calls
+// each one once. Handlers may add or remove handlers while it runs; the change applies to
+// the next Raise.
+class KillActionEvent {
+public:
+    using KillAction = std::function<void()>;
+    using HandlerId = std::uint64_t;
+
+    HandlerId Add(KillAction handler);
+    void Remove(HandlerId id);
+    void Raise() const;
+    bool empty() const { return handlers_.empty(); }
+    void Clear() { handlers_.clear(); }
+
+private:
+    std::vector<std::pair<HandlerId, KillAction>> handlers_;
+    HandlerId next_ = 1;
+};
+
 class slimeCharacter : public platform::Behaviour {
     PLATFORM_CLASS(slimeCharacter)
 public:
     using PlayingModes = GameMode::PlayingModes;
+    using KillAction = KillActionEvent::KillAction;
+
+    // Extra seconds the rewarded extra-time offer grants.
+    static constexpr int kExtraTimeSeconds = 30;
+    // How long a death burst outlives its slime.
+    static constexpr float kDeathBurstSeconds = 10.f;
 
     slimeCharacter();
 
@@ -120,12 +148,19 @@ public:
     bool askedForTime = false;
     bool timeResponse = false;
     bool bestAchived = false;
+    // The cash this round earned by rank, set when the round is won (0 when it is failed);
+    // paid into the balance when the player leaves the result screen by Next.
+    int levelReward = 0;
+    // Shows the cash earned on the result screen, if set.
+    platform::Ref<platform::Text> AddedValueText;
     float originalScaleValue = 0;
     float OriginalSpeedMultiplier = 0;
 
     // The player's slime of the current scene. Not cleared when its scene unloads; reads empty
     // once that slime is destroyed.
     static platform::Ref<slimeCharacter> Player;
+    // Raised each time the player's slime eats another slime.
+    static KillActionEvent OnKilledOther;
 
     // --- hooks ---
     void OnCreate() override;
@@ -171,6 +206,15 @@ public:
     void UpdateRank();
     static int PointsForSize(float Scale);
 
+    // Duels, death and the end of the round.
+    void Death();
+    void PlayerDied();
+    void KilledOtherEnemy();
+    void UpdateOtherSlimeCount();
+    void setupLevelCompleteScreen();
+    // The cash a won round pays at this rank with this score upgrade level.
+    static int CashRewardFor(int rank, int scoreLevel);
+
     // Bots.
     void SetupBotSlime();
     void moveRandomly();
@@ -180,6 +224,10 @@ public:
     // Round timer.
     platform::Sequence Timer(int time);
     void TimerOver();
+    void AskForTime();
+    void RegisterResponse(bool response);
+    void TimeIncreaseRV_Internal();
+    void OrvaneSDK_OnRewardedVideoSuccess(const std::string& s);
 
     // The scene object of the leaderboard panel, if any.
     platform::SceneObject* leaderboardObject() const;
@@ -196,6 +244,9 @@ private:
     void moveCameraOffset();
     void setRun(bool running);
     void writeScoreRow();
+    void duel(slimeCharacter& other);
+    void showTimeReminder(int seconds);
+    void closeTimeOffer();
     static platform::Color tailColor(const platform::ParticleSystem* particle);
 };
 

@@ -1,28 +1,85 @@
 #include "round/GameManagerScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "platform/StaticReset.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
+#include "round/LevelManager.h"
+#include "services/AudioManager.h"
 #include "services/DesignEvents.h"
+#include "services/Monetization.h"
 #include "services/Tracking.h"
 
 namespace game {
 
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec3;
+
 GameManagerScript* GameManagerScript::i = nullptr;
 static platform::StaticReset resetGameManager([] { GameManagerScript::i = nullptr; });
 
+namespace {
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (auto* o = object.get()) o->SetActive(active);
+}
+template <class T>
+void SetObjectActive(const Ref<T>& component, bool active) {
+    if (auto* c = component.get()) c->object().SetActive(active);
+}
+GameMode::PlayingModes Mode() { return GameMode::i ? GameMode::i->_playingMode : GameMode::PlayingModes::Classical; }
+void Play(const char* sound) {
+    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
+}
+void Vibrate(long amount) {
+    if (GameMode::i) GameMode::i->Vibrate(amount);
+}
+}  // namespace
+
 const platform::ClassInfo& GameManagerScript::StaticClass() {
+    using C = GameManagerScript;
     static const platform::ClassInfo info =
-        platform::ClassBuilder<GameManagerScript>("GameManagerScript", &platform::Behaviour::StaticClass())
-            .Field("CurrentLevelObj", &GameManagerScript::CurrentLevelObj)
-            .Field("CurrentLevelTxt", &GameManagerScript::CurrentLevelTxt)
-            .Field("currentLevel", &GameManagerScript::currentLevel)
-            .Field("manullyChangeLevel", &GameManagerScript::manullyChangeLevel)
-            .Field("LevelIndex", &GameManagerScript::LevelIndex)
-            .Field("levelName", &GameManagerScript::levelName)
+        platform::ClassBuilder<C>("GameManagerScript", &platform::Behaviour::StaticClass())
+            .Field("AutoChangeLevel", &C::AutoChangeLevel)
+            .Field("toDisable", &C::toDisable)
+            .Field("Confetti", &C::Confetti)
+            .Field("LevelCompletePanal", &C::LevelCompletePanal)
+            .Field("CurrentLevelObj", &C::CurrentLevelObj)
+            .Field("waitbeforePanalShow", &C::waitbeforePanalShow)
+            .Field("Score", &C::Score)
+            .Field("ScoreText", &C::ScoreText)
+            .Field("LevelCompleteMsg", &C::LevelCompleteMsg)
+            .Field("CurrentLevelTxt", &C::CurrentLevelTxt)
+            .Field("LevelSucessMsg", &C::LevelSucessMsg)
+            .Field("LevelFaildMsg", &C::LevelFaildMsg)
+            .Field("LevelSucessColor", &C::LevelSucessColor)
+            .Field("LevelFaildColor", &C::LevelFaildColor)
+            .Field("NextButton", &C::NextButton)
+            .Field("RetryButton", &C::RetryButton)
+            .Field("LevelRelloadButton", &C::LevelRelloadButton)
+            .Field("currentLevel", &C::currentLevel)
+            .Field("manullyChangeLevel", &C::manullyChangeLevel)
+            .Field("LevelIndex", &C::LevelIndex)
+            .Field("RvnextGOs", &C::RvnextGOs)
+            .Field("norrmalNextGOs", &C::norrmalNextGOs)
+            .Field("noThanksBtnLC_Ext", &C::noThanksBtnLC_Ext)
+            .Field("levelName", &C::levelName)
+            .Field("myFloat", &C::myFloat)
+            .Field("allUnlocked", &C::allUnlocked)
+            .Method("CheckNoTThanksBtn", &C::CheckNoTThanksBtn)
+            .Method("showNextButton", &C::showNextButton)
+            .Method("Next", &C::Next)
+            .Method("ContinueBtn", &C::ContinueBtn)
+            .Method("NoThanksBtnLC", &C::NoThanksBtnLC)
+            .Method("doNext_NonRV", &C::doNext_NonRV)
+            .Method("doRetry", &C::doRetry)
             .Build();
     return info;
 }
@@ -42,21 +99,217 @@ void GameManagerScript::OnDestroy() {
 
 void GameManagerScript::OnStart() {
     auto& prefs = Prefs();
+    SetActive(LevelCompletePanal, false);
+    if (auto* next = NextButton.get()) next->onClick.AddListener([this] { Next(); });
+    if (auto* retry = RetryButton.get()) retry->onClick.AddListener([this, retry] { Retry(*retry); });
+    if (auto* reload = LevelRelloadButton.get()) reload->onClick.AddListener([this, reload] { Retry(*reload); });
+    SetObjectActive(NextButton, false);
+    SetObjectActive(RetryButton, false);
+
     const int index = slimeCharacter::Player ? slimeCharacter::Player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
     currentLevel = Read(prefs, SaveKeys::LoopNumber) + index + 1;
     levelName = std::to_string(currentLevel);
     if (auto* label = CurrentLevelTxt.get()) label->text = "LEVEL " + levelName;
     const int scene = engine().scenes().activeBuildIndex();
-    const bool classical = !GameMode::i || GameMode::i->_playingMode == GameMode::PlayingModes::Classical;
-    if (classical && (scene == kPlaySceneSmall || scene == kPlaySceneLarge)) {
+    if (Mode() == GameMode::PlayingModes::Classical && (scene == kPlaySceneSmall || scene == kPlaySceneLarge)) {
         OrvaneSDK::Tracking::TrackLevelStart(currentLevel);
         Write(prefs, SaveKeys::FirstGamePlayed, 1);
     }
     showCurrentLevelUI(true);
 }
 
+void GameManagerScript::OnUpdate() {
+    if (auto* label = ScoreText.get()) label->text = std::to_string(static_cast<int>(std::lround(myFloat)));
+}
+
 void GameManagerScript::showCurrentLevelUI(bool show) {
     if (auto* badge = CurrentLevelObj.get()) badge->SetActive(show);
+}
+
+// --- the two outcomes -----------------------------------------------------------------------
+
+void GameManagerScript::levelComplete() {
+    auto& prefs = Prefs();
+    Add(prefs, SaveKeys::Progression, 20);
+    Vibrate(25);
+    Write(prefs, SaveKeys::FirstGamePlayed, 1);
+    switch (Mode()) {
+        case GameMode::PlayingModes::Time:
+            DesignEvent("TimeMode_Completed" + std::to_string(currentLevel));
+            break;
+        case GameMode::PlayingModes::VS:
+            DesignEvent("VS_Completed" + std::to_string(currentLevel));
+            break;
+        case GameMode::PlayingModes::Classical:
+            OrvaneSDK::Tracking::TrackLevelComplete(currentLevel);
+            LevelFinished(true, 1, levelName);
+            break;
+    }
+    LevelcompleteEffect();
+    for (auto& object : toDisable) SetActive(object, false);
+    if (AutoChangeLevel) {
+        Next();
+        return;
+    }
+    StartSequence(ShowPanal(LevelSucessMsg, LevelSucessColor, true));
+}
+
+void GameManagerScript::levelFaild() {
+    Vibrate(30);
+    if (Mode() == GameMode::PlayingModes::Classical) Write(Prefs(), SaveKeys::FirstGamePlayed, 1);
+    for (auto& object : toDisable) SetActive(object, false);
+    StartSequence(showBtns(false));
+    StartSequence(ShowPanal(LevelFaildMsg, LevelFaildColor, false));
+}
+
+void GameManagerScript::LevelcompleteEffect() {
+    for (auto& object : Confetti) SetActive(object, true);
+    Play("WinSfx");
+    StartSequence(PlayWinSFX());
+}
+
+platform::Sequence GameManagerScript::PlayWinSFX() {
+    co_await platform::WaitSeconds(0.75f);
+    Play("Completed");
+}
+
+void GameManagerScript::appear(SceneObject& object) {
+    object.transform().setLocalScale(Vec3(0.6f));
+    platform::tween::Scale(object.transform(), Vec3(1), kAppearSeconds).SetEase(platform::Ease::OutBack);
+}
+
+platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color c, bool IsPass) {
+    if (waitbeforePanalShow > 0) co_await platform::WaitSeconds(waitbeforePanalShow);
+    if (auto* panel = LevelCompletePanal.get()) {
+        panel->SetActive(true);
+        appear(*panel);
+    }
+    if (auto* label = LevelCompleteMsg.get()) {
+        label->color = c;
+        label->text = msg;
+    }
+    Score = Score * 10 - 10;
+    Ref<GameManagerScript> self = this;
+    platform::tween::Float([self] { return self ? self->myFloat : 0.f; },
+                           [self](float v) {
+                               if (auto* s = self.get()) s->myFloat = v;
+                           },
+                           static_cast<float>(Score), 0.5f)
+        .SetTarget(this);
+    // The skin unlock bar would run here and end by showing the Next button; without it the
+    // button follows at once.
+    if (IsPass) showNextButton();
+}
+
+void GameManagerScript::showNextButton() { StartSequence(showBtns(true)); }
+
+platform::Sequence GameManagerScript::showBtns(bool IsPass) {
+    if (waitbeforePanalShow > 0) co_await platform::WaitSeconds(waitbeforePanalShow);
+    if (!IsPass) {
+        if (auto* retry = RetryButton.get()) {
+            retry->object().SetActive(true);
+            appear(retry->object());
+        }
+        co_return;
+    }
+    allUnlocked = AllUnlocked_Internal();
+    for (auto& object : RvnextGOs) SetActive(object, !allUnlocked);
+    for (auto& object : norrmalNextGOs) SetActive(object, allUnlocked);
+    if (auto* next = NextButton.get()) {
+        next->object().SetActive(true);
+        appear(next->object());
+    }
+    Invoke("CheckNoTThanksBtn", 0.7f);
+}
+
+void GameManagerScript::CheckNoTThanksBtn() { SetActive(noThanksBtnLC_Ext, !allUnlocked); }
+
+bool GameManagerScript::AllUnlocked_Internal() const {
+    // No skin unlock bar runs in this build, so there is never a skin to offer early.
+    return true;
+}
+
+void GameManagerScript::DoActivateUI(SceneObject* obj, bool isOn) {
+    if (obj) obj->SetActive(isOn);
+}
+
+// --- leaving the result screen ----------------------------------------------------------------
+
+void GameManagerScript::Next() {
+    auto* next = NextButton.get();
+    if (next) {
+        if (!next->interactable) return;
+        next->interactable = false;
+    }
+    Vibrate(15);
+    Ref<GameManagerScript> self = this;
+    auto go = [self] {
+        // The rewarded unlock-now variant needs the skin unlock bar; every press takes the
+        // plain way on.
+        if (auto* s = self.get()) s->NoThanksBtnLC();
+    };
+    if (next)
+        platform::tween::PunchScale(next->object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete(go);
+    else
+        go();
+}
+
+void GameManagerScript::Retry(platform::Button& b) {
+    if (!b.interactable) return;
+    b.interactable = false;
+    Vibrate(15);
+    Ref<GameManagerScript> self = this;
+    platform::tween::PunchScale(b.object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete([self] {
+        if (auto* s = self.get()) s->doRetry();
+    });
+}
+
+void GameManagerScript::advanceLevel() {
+    auto& prefs = Prefs();
+    slimeCharacter* player = slimeCharacter::Player.get();
+    int n = player ? player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
+    const int count = levelManager ? static_cast<int>(levelManager->Levels.size()) : 1;
+    const int loops = Read(prefs, SaveKeys::LoopNumber);
+    if (n < count - 1) {
+        if (loops > 0) Write(prefs, SaveKeys::LoopNumber, loops + 1);
+        if (Mode() == GameMode::PlayingModes::Classical) ++n;
+    } else {
+        Write(prefs, SaveKeys::LoopNumber, loops + 1);
+        n = count - 1;
+    }
+    if (player) player->CurrentLevel = n;
+    Write(prefs, SaveKeys::CurrentLevel, n);
+}
+
+void GameManagerScript::payLevelReward() {
+    slimeCharacter* player = slimeCharacter::Player.get();
+    if (!player || player->levelReward <= 0) return;
+    Add(Prefs(), SaveKeys::Reward, player->levelReward);
+    player->levelReward = 0;  // paid once, whichever exit runs
+}
+
+void GameManagerScript::leaveToHome() { engine().scenes().LoadScene(kHomeScene); }
+
+void GameManagerScript::ContinueBtn() {
+    payLevelReward();
+    advanceLevel();
+    leaveToHome();
+}
+
+void GameManagerScript::NoThanksBtnLC() {
+    payLevelReward();
+    advanceLevel();
+    OrvaneSDK::Monetization::ShowInterstitial("NextBtn");
+    leaveToHome();
+}
+
+void GameManagerScript::doNext_NonRV() { NoThanksBtnLC(); }
+
+void GameManagerScript::doRetry() {
+    Play("Tap");
+    SetObjectActive(RetryButton, false);
+    OrvaneSDK::Monetization::ShowInterstitial("RetryInt");
+    leaveToHome();
 }
 
 }  // namespace game

@@ -1,14 +1,18 @@
 #pragma once
-// Frames a level: works out and shows the level number at the start of a scene, and holds
-// the level list the slimes read. (The result panels come with the round's end.)
+// Frames a level: works out and shows the level number at the start of a scene, runs the
+// level-complete and level-failed sequences (feedback, the result panel with its message,
+// the buttons on a timed schedule) and takes the player back to the home scene, advancing
+// the level index on Next and keeping it on Retry.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
 namespace platform {
+class Button;
 class Text;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -19,21 +23,72 @@ class GameManagerScript : public platform::Behaviour {
 public:
     static GameManagerScript* i;
 
+    // How long the panel's and the buttons' appear animations take.
+    static constexpr float kAppearSeconds = 0.35f;
+    static constexpr float kPunchSeconds = 0.4f;
+
     std::shared_ptr<LevelManager> levelManager;
+    bool AutoChangeLevel = false;
+    std::vector<platform::Ref<platform::SceneObject>> toDisable;
+    std::vector<platform::Ref<platform::SceneObject>> Confetti;
+    platform::Ref<platform::SceneObject> LevelCompletePanal;
     platform::Ref<platform::SceneObject> CurrentLevelObj;
+    float waitbeforePanalShow = 0;
+    int Score = 0;
+    platform::Ref<platform::Text> ScoreText;
+    platform::Ref<platform::Text> LevelCompleteMsg;
     platform::Ref<platform::Text> CurrentLevelTxt;
+    std::string LevelSucessMsg;
+    std::string LevelFaildMsg;
+    platform::Color LevelSucessColor{1, 1, 1, 1};
+    platform::Color LevelFaildColor{1, 0.3f, 0.3f, 1};
+    platform::Ref<platform::Button> NextButton;
+    platform::Ref<platform::Button> RetryButton;
+    platform::Ref<platform::Button> LevelRelloadButton;
     int currentLevel = 0;  // the level number shown to the player
     bool manullyChangeLevel = false;
     int LevelIndex = 0;
+    std::vector<platform::Ref<platform::SceneObject>> RvnextGOs;
+    std::vector<platform::Ref<platform::SceneObject>> norrmalNextGOs;
+    platform::Ref<platform::SceneObject> noThanksBtnLC_Ext;
 
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
+    void levelComplete();
+    void levelFaild();
+    void showNextButton();
     void showCurrentLevelUI(bool show);
+    void Next();
+    void Retry(platform::Button& b);
+    void ContinueBtn();
+    void NoThanksBtnLC();
+    void doNext_NonRV();
+    void doRetry();
+    void CheckNoTThanksBtn();
+    bool AllUnlocked_Internal() const;
+    void DoActivateUI(platform::SceneObject* obj, bool isOn);
+    void LevelcompleteEffect();
+
+    platform::Sequence ShowPanal(std::string msg, platform::Color c, bool IsPass);
+    platform::Sequence showBtns(bool IsPass);
+    platform::Sequence PlayWinSFX();
+
+    bool allUnlockedAtShow() const { return allUnlocked; }
+    float scoreCounter() const { return myFloat; }
 
 private:
+    // Moves the saved level index (and "LoopNumber") on by one level, looping on the last.
+    void advanceLevel();
+    void payLevelReward();
+    void leaveToHome();
+    static void appear(platform::SceneObject& object);
+
     std::string levelName;
+    float myFloat = 0;
+    bool allUnlocked = false;
 };
 
 }  // namespace game

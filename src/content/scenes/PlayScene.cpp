@@ -19,6 +19,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -231,15 +233,12 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     endPercent.object().SetActive(false);
     auto& bestPanel = MakeUi(engine, hud, "BestPercent", kTop, {0, -240}, {500, 60});
     auto& bestPercent = MakeLabel(engine, bestPanel, "bestPercentText", kCenter, {0, 0}, {500, 60}, "", 40);
-    // The result lines the round's end fills in.
-    auto& results = MakeUi(engine, hud, "ResultPanel", kCenter, {0, -260}, {900, 300});
-    results.SetActive(false);
-    auto& scoreResult = MakeLabel(engine, results, "ScoreResultText", kCenter, {0, 60}, {900, 100}, "", 64);
-    auto& rankText = MakeLabel(engine, results, "RankText", kCenter, {0, -60}, {900, 100}, "", 64);
     auto& bestScore = MakeLabel(engine, hud, "BestScoreText", kTopRight, {-30, -130}, {320, 60}, "Best: 0", 38);
 
     // The leaderboard: fixed slots from the top rank down, one bar per slime.
-    auto& board = MakeUi(engine, hud, "Leaderboard", kTopLeft, {24, -40}, {420, 60.f * (bots.size() + 1)});
+    // Anchored at the top centre so that the round's end can slide it to (-75, -900), under
+    // the result headline.
+    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 24 + 210, -40}, {420, 60.f * (bots.size() + 1)});
     auto* leaderboard = board.AddComponent<Leaderboard>();
     std::vector<slimeCharacter*> everyone{&player};
     everyone.insert(everyone.end(), bots.begin(), bots.end());
@@ -258,6 +257,98 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         leaderboard->Scores.emplace_back(info);
         everyone[k]->TotalPointText = &row;
     }
+
+    // The level badge, shown until play begins.
+    auto& levelBadge = MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -330}, {420, 96}, "rounded",
+                                 Color(0, 0, 0, 0.45f));
+    auto& levelBadgeText = MakeLabel(engine, levelBadge.object(), "CurrentLevelTxt", kCenter, {0, 0}, {420, 96},
+                                     "LEVEL 1", 56);
+
+    // Time reminders rise from here.
+    auto& pointParent = MakeUi(engine, hud, "PointParent", kCenter, {0, 120}, {10, 10});
+    platform::Prefab reminder{"TimeReminder", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+                                  auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
+                                  MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));
+                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, "Seconds left:", 48);
+                                  MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
+                                  return r;
+                              }};
+
+    // The extra-time offer: slow motion behind it until the player answers.
+    auto& offerCanvas = MakeCanvas(engine, "OfferCanvas", 4);
+    auto& offer = MakeImage(engine, offerCanvas, "increaseTimePanel", kCenter, {0, 0}, {1080, 1920}, "rounded",
+                            Color(0, 0, 0, 0.6f));
+    offer.object().GetComponent<platform::UiRect>()->Stretch();
+    MakeLabel(engine, offer.object(), "Title", kCenter, {0, 320}, {900, 200}, "Time's up!", 110, Color::Hex(0xffe14d));
+    MakeLabel(engine, offer.object(), "Question", kCenter, {0, 120}, {900, 140}, "Watch a video for +30 seconds?", 60);
+    auto& offerYes = MakeButton(engine, offer.object(), "YesButton", kCenter, {0, -120}, {560, 160}, "+30 s",
+                                Color::Hex(0x3fbf5f));
+    auto& offerNo = MakeButton(engine, offer.object(), "NoButton", kCenter, {0, -330}, {420, 110}, "No thanks",
+                               Color(0.4f, 0.4f, 0.4f, 1));
+    offer.object().SetActive(false);
+    {
+        platform::Ref<slimeCharacter> slime = &player;
+        offerYes.onClick.AddListener([slime] {
+            if (auto* s = slime.get()) s->RegisterResponse(true);
+        });
+        offerNo.onClick.AddListener([slime] {
+            if (auto* s = slime.get()) s->RegisterResponse(false);
+        });
+    }
+
+    // The result panel, for a won and a failed round alike.
+    auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
+    auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
+                            Color(0, 0, 0, 0.35f));
+    panel.raycastTarget = false;
+    panel.object().GetComponent<platform::UiRect>()->Stretch();
+    auto& headline = MakeUi(engine, panel.object(), "Headline", kTop, {0, -200}, {900, 380});
+    auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {260, 220}, "", 150,
+                               Color::Hex(0xffe14d));
+    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
+    auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
+    auto& rewardRow = MakeUi(engine, panel.object(), "RewardRow", kTop, {0, -700}, {600, 100});
+    auto& addedValue = MakeLabel(engine, rewardRow, "AddedValueText", kCenter, {0, 0}, {600, 100}, "", 70,
+                                 Color::Hex(0xffd23f));
+    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, "NEXT",
+                                  Color::Hex(0x3fbf5f));
+    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, "RETRY",
+                                   Color::Hex(0xf08a24));
+    panel.object().SetActive(false);
+
+    // Confetti bursts in front of the camera on a win.
+    std::vector<SceneObject*> confetti;
+    for (int side : {-1, 1}) {
+        auto& c = engine.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight", &cameraObject);
+        c.transform().setLocalPosition({side * 3.f, -1.5f, 9.f});
+        auto* burst = c.AddComponent<platform::ParticleSystem>();
+        burst->playOnAwake = true;
+        burst->burstCount = 80;
+        burst->startSpeed = 7.f;
+        burst->startLifetime = 2.5f;
+        burst->gravityModifier = 0.4f;
+        burst->scaleWithTransform = false;
+        burst->startColor = Color::Hex(side < 0 ? 0xff5fa2 : 0x5fd3ff);
+        c.SetActive(false);
+        confetti.push_back(&c);
+    }
+
+    auto* results = &gameManager;
+    results->LevelCompletePanal = &panel.object();
+    results->LevelCompleteMsg = &message;
+    results->NextButton = &nextButton;
+    results->RetryButton = &retryButton;
+    results->CurrentLevelObj = &levelBadge.object();
+    results->CurrentLevelTxt = &levelBadgeText;
+    results->LevelSucessMsg = content.texts.LevelSucessMsg;
+    results->LevelFaildMsg = content.texts.LevelFaildMsg;
+    results->LevelSucessColor = Color::White();
+    results->LevelFaildColor = Color::Hex(0xff5a5a);
+    results->waitbeforePanalShow = 1.f;
+    for (auto* c : confetti) results->Confetti.emplace_back(c);
+    for (SceneObject* hidden : {&timerPanel.object(), &killsPanel.object(), &bestScore.object(), &tut.object(),
+                                &pointParent, &levelBadge.object()})
+        results->toDisable.emplace_back(hidden);
 
     // --- managers of the round ---
     auto& managers = gameManager.object();
@@ -285,6 +376,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.BestScoreText = &bestScore;
     player.ScoreResultText = &scoreResult;
     player.RankText = &rankText;
+    player.AddedValueText = &addedValue;
+    player.PointParent = &pointParent;
+    player.TimeReminderObj = reminder;
+    player.increaseTimePanel = &offer.object();
     (void)buildIndex;
 }
 

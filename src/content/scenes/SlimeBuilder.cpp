@@ -82,7 +82,8 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
 slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, const SlimeSetup& setup) {
     const auto& t = content.tunables;
     auto& root = engine.CreateObject(setup.name, setup.parent);
-    root.setTag(setup.isEnemy ? kTagEnemy : kTagPlayer);
+    // Every slime carries the "Player" tag: a slime that touches another duels it, bots included.
+    root.setTag(kTagPlayer);
     root.transform().setPosition(setup.position);
     root.transform().setLocalScale(Vec3(setup.scale));
 
