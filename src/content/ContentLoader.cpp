@@ -386,6 +386,7 @@ Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
         {"ButtonAnimation", "animateSpeed", 0.0, 100.0, false},
         {"ButtonAnimation", "buttonMoveSpeed", 0.0, 100.0, false},
         {"ButtonAnimation", "lerpSpeed", 0.0, 100.0, false},
+        {"UpgradeManager", "playButtonOffset", -540.0, 540.0, false},
         {"Adverts", "loadSeconds", 0.0, 600.0, false},
         {"Adverts", "fillRate", 0.0, 1.0, false},
         {"Adverts", "cardSeconds", 0.0, 600.0, false},

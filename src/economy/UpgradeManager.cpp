@@ -3,7 +3,12 @@
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiRect.h"
+#include "services/AdUnitIDManager.h"
+#include "services/Monetization.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 #include "round/GameMode.h"
@@ -23,6 +28,20 @@ const platform::ClassInfo& UpgradeManager::StaticClass() {
             .Field("VibrationOffImg", &UpgradeManager::VibrationOffImg)
             .Field("SoundOffImg", &UpgradeManager::SoundOffImg)
             .Field("selectedModeText", &UpgradeManager::selectedModeText)
+            .Field("costs", &UpgradeManager::costs)
+            .Field("upgradeCount", &UpgradeManager::upgradeCount)
+            .Field("oneRV", &UpgradeManager::oneRV)
+            .Field("twoRV", &UpgradeManager::twoRV)
+            .Field("threeRV", &UpgradeManager::threeRV)
+            .Field("playButtonOffset", &UpgradeManager::playButtonOffset)
+            .Method("SpeedButton", &UpgradeManager::SpeedButton)
+            .Method("ScoreButton", &UpgradeManager::ScoreButton)
+            .Method("CashButton", &UpgradeManager::CashButton)
+            .Method("PurchaseSpeed_internal", &UpgradeManager::PurchaseSpeed_internal)
+            .Method("PurchaseScore_internal", &UpgradeManager::PurchaseScore_internal)
+            .Method("PurchaseCash_internal", &UpgradeManager::PurchaseCash_internal)
+            .Method("StartBiggerRV", &UpgradeManager::StartBiggerRV)
+            .Method("StartBiggerRV_internal", &UpgradeManager::StartBiggerRV_internal)
             .Method("VibrationButton", &UpgradeManager::VibrationButton)
             .Method("SoundButton", &UpgradeManager::SoundButton)
             .Method("EnterPlayMode", &UpgradeManager::EnterPlayMode)
@@ -45,6 +64,7 @@ void UpgradeManager::OnStart() {
     }
     if (auto* mark = VibrationOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::vibrations) != 0);
     if (auto* mark = SoundOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::Sound) != 1);
+    SetProgress();
     ChangeSelectedText();
 }
 
@@ -108,6 +128,190 @@ void UpgradeManager::CashRVButton_Internal() {
 
 void UpgradeManager::OrvaneSDK_OnRewardedVideoSuccess(const std::string& s) {
     if (s == "CashRV") CashRVButton_Internal();
+    if (s == "StartBiggerRV") StartBiggerRV_internal();
+    if (s == "CashUpgradeRV") PurchaseCash_internal();
+    if (s == "SpeedUpgradeRV") PurchaseSpeed_internal();
+    if (s == "ScoreUpgradeRV") PurchaseScore_internal();
+}
+
+// --- upgrades -------------------------------------------------------------------------------
+
+struct UpgradeManager::Upgrade {
+    IntKey level;
+    int* videoMode;
+    platform::Button* button;
+    platform::SceneObject* videoMark;
+    platform::SceneObject* cashImage;
+    platform::Text* levelText;
+    platform::Text* priceText;
+    const char* placement;
+    const char* grant;
+    const char* event;
+};
+
+UpgradeManager::Upgrade UpgradeManager::upgrade(int which) {
+    switch (which) {
+        case 0:
+            return {SaveKeys::SpeedLevel, &oneRV, speedBtn.get(), RVButtonOne.get(), cashImageOne.get(),
+                    levelTextOne.get(), cashTextOne.get(), "SpeedUpgradeRV", "PurchaseSpeed_internal",
+                    "SpeedRV_Purchased"};
+        case 1:
+            return {SaveKeys::ScoreLevel, &twoRV, scoreBtn.get(), RVButtonTwo.get(), cashImageTwo.get(),
+                    levelTextTwo.get(), cashTextTwo.get(), "ScoreUpgradeRV", "PurchaseScore_internal",
+                    "ScoreRV_Purchased"};
+        default:
+            return {SaveKeys::CashLevel, &threeRV, cashBtn.get(), RVButtonThree.get(), cashImageThree.get(),
+                    levelTextThree.get(), cashTextThree.get(), "CashUpgradeRV", "PurchaseCash_internal",
+                    "CashRV_Purchased"};
+    }
+}
+
+// The price of the next level; none (-1) once an upgrade has reached the end of the list.
+int UpgradeManager::priceAt(int level) const {
+    if (level < 0 || level >= static_cast<int>(costs.size())) return -1;
+    return costs[static_cast<std::size_t>(level)];
+}
+
+int UpgradeManager::GetCurrentCoins() const { return Read(Prefs(), SaveKeys::Reward); }
+
+void UpgradeManager::DecrementCash(int amount) { Write(Prefs(), SaveKeys::Reward, GetCurrentCoins() - amount); }
+
+int UpgradeManager::GetCurrentLevel() const {
+    auto* player = slimeCharacter::Player.get();
+    return (player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel)) + 1;
+}
+
+bool UpgradeManager::IsRewardedVideoReady(const std::string& vID) const {
+    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(vID);
+}
+
+bool UpgradeManager::IsRewardedVideoReady(const std::string& vid1, const std::string& vid2,
+                                          const std::string& vid3) const {
+    return IsRewardedVideoReady(vid1) && IsRewardedVideoReady(vid2) && IsRewardedVideoReady(vid3);
+}
+
+void UpgradeManager::SetProgress() {
+    auto& prefs = Prefs();
+    const int coins = GetCurrentCoins();
+    auto affordable = [&](int which) {
+        const int price = priceAt(Read(prefs, upgrade(which).level));
+        return price >= 0 && coins >= price;
+    };
+    auto setCashMode = [&](Upgrade u, bool canBuy) {
+        if (u.button) u.button->interactable = canBuy;
+    };
+    for (int which = 0; which < 3; ++which) {
+        Upgrade u = upgrade(which);
+        const int level = Read(prefs, u.level);
+        const int price = priceAt(level);
+        if (u.levelText) u.levelText->text = "LEVEL " + std::to_string(level);
+        if (u.priceText) u.priceText->text = price >= 0 ? std::to_string(price) : "MAX";
+        setCashMode(u, affordable(which));
+    }
+    if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
+
+    auto* units = AdUnitIDManager::Instance;
+    const bool videosReady = units && IsRewardedVideoReady(units->CashUpgradeRV, units->SpeedUpgradeRV, units->ScoreUpgradeRV);
+    auto movePlay = [&](float x) {
+        if (auto* play = playButtonGO.get())
+            if (auto* rect = play->GetComponent<platform::UiRect>())
+                rect->setAnchoredPosition(platform::Vec2(x, rect->anchoredPosition().y));
+    };
+    for (int which = 0; which < 3; ++which) {
+        Upgrade u = upgrade(which);
+        const bool maxed = priceAt(Read(prefs, u.level)) < 0;
+        if (videosReady && !maxed && (upgradeCount == 2 || !(u.button && u.button->interactable))) *u.videoMode = 1;
+        if (!videosReady || maxed) *u.videoMode = 0;
+        const bool video = *u.videoMode == 1;
+        if (u.videoMark) u.videoMark->SetActive(video);
+        if (u.cashImage) u.cashImage->SetActive(!video);
+        if (u.priceText) u.priceText->object().SetActive(!video);
+        if (video && u.button) u.button->interactable = true;
+        if (!video) setCashMode(u, affordable(which));
+    }
+    if (auto* b = cashRVBtn.get()) b->SetActive(false);
+    if (auto* b = startBiggerBtn.get()) b->SetActive(videosReady);
+    movePlay(videosReady ? playButtonOffset : 0.f);
+}
+
+void UpgradeManager::press(int which) {
+    Upgrade u = upgrade(which);
+    const int level = Read(Prefs(), u.level);
+    const int price = priceAt(level);
+    if (price >= 0 && (*u.videoMode == 1 || GetCurrentCoins() >= price)) purchase(which, price, level);
+    SetProgress();
+    if (GameMode::i) GameMode::i->Vibrate(20);
+    auto* audio = AudioManager::instance;
+    switch (which) {
+        case 0:
+            if (auto* player = slimeCharacter::Player.get()) player->ResizeSlime();
+            if (audio) audio->PlaySound("Win");
+            break;
+        case 1:
+            if (auto* p = ScoreParticle.get()) p->Play();
+            if (audio) audio->PlaySound("Win");
+            break;
+        default:
+            if (auto* p = cashParticle.get()) p->Play();
+            if (audio) {
+                audio->PlaySound("Cash");
+                audio->PlaySound("CoinDrop");
+            }
+            break;
+    }
+}
+
+void UpgradeManager::purchase(int which, int purchaseAmount, int lvl) {
+    Upgrade u = upgrade(which);
+    if (*u.videoMode == 1) {
+        ShowRewardedAndGrant(*this, u.placement, u.grant);
+        return;
+    }
+    if (GetCurrentCoins() < purchaseAmount) return;
+    ++upgradeCount;
+    DecrementCash(purchaseAmount);
+    Write(Prefs(), u.level, lvl + 1);
+    SetProgress();
+}
+
+void UpgradeManager::grant(int which) {
+    Upgrade u = upgrade(which);
+    Add(Prefs(), u.level, 1);
+    SetProgress();
+    DesignEvent(u.event);
+}
+
+void UpgradeManager::SpeedButton() { press(0); }
+void UpgradeManager::ScoreButton() { press(1); }
+void UpgradeManager::CashButton() { press(2); }
+void UpgradeManager::PurchaseSpeed(int purchaseAmount, int lvl) { purchase(0, purchaseAmount, lvl); }
+void UpgradeManager::PurchaseScore(int purchaseAmount, int lvl) { purchase(1, purchaseAmount, lvl); }
+void UpgradeManager::PurchaseCash(int purchaseAmount, int lvl) { purchase(2, purchaseAmount, lvl); }
+void UpgradeManager::PurchaseSpeed_internal() { grant(0); }
+void UpgradeManager::PurchaseScore_internal() { grant(1); }
+void UpgradeManager::PurchaseCash_internal() { grant(2); }
+
+void UpgradeManager::StartBiggerRV() {
+    if (engine().isEditor()) {
+        StartBiggerRV_internal();
+        return;
+    }
+    platform::Ref<UpgradeManager> self = this;
+    OfferRewarded(*this, "StartBiggerRV", "StartBiggerRV_internal", [self] {
+        auto* u = self.get();
+        if (!u) return;
+        if (auto* b = u->startBiggerBtn.get()) b->SetActive(false);
+        if (auto* play = u->playButtonGO.get())
+            if (auto* rect = play->GetComponent<platform::UiRect>())
+                rect->setAnchoredPosition(platform::Vec2(0, rect->anchoredPosition().y));
+        if (auto* player = slimeCharacter::Player.get()) player->ShowAdNA();
+    });
+}
+
+void UpgradeManager::StartBiggerRV_internal() {
+    Write(Prefs(), SaveKeys::StartBigger, 1);
+    EnterPlayMode();
+    DesignEvent("StartBiggerRV_Purchased");
 }
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #pragma once
 // The home screen behind the upgrades, toggles, name field and play button. In play
 // scenes it is present too, and the countdown hands the round over through TapToPlay.
+#include <vector>
+
 #include "platform/Engine.h"
 
 namespace platform {
+class Button;
 class InputField;
+class ParticleSystem;
 class Text;
 }
 
@@ -20,6 +24,18 @@ public:
     platform::Ref<platform::SceneObject> SoundOffImg;  // may be empty
     platform::Ref<platform::Text> selectedModeText;   // may be empty
 
+    // The three upgrades: One is speed, Two is score, Three is cash.
+    platform::Ref<platform::Button> speedBtn, scoreBtn, cashBtn;
+    platform::Ref<platform::SceneObject> RVButtonOne, RVButtonTwo, RVButtonThree;        // video marks
+    platform::Ref<platform::SceneObject> cashImageOne, cashImageTwo, cashImageThree;  // cash icons
+    platform::Ref<platform::Text> levelTextOne, levelTextTwo, levelTextThree;
+    platform::Ref<platform::Text> cashTextOne, cashTextTwo, cashTextThree;
+    std::vector<int> costs;  // price by level, shared by the three upgrades
+    platform::Ref<platform::ParticleSystem> cashParticle, ScoreParticle;  // may be empty
+    platform::Ref<platform::SceneObject> startBiggerBtn;
+    platform::Ref<platform::SceneObject> playButtonGO;
+    float playButtonOffset = -160.f;
+
     void OnStart() override;
 
     // The play button: vibrate, wait 0.5 s, show the loading screen (which takes the game into
@@ -33,6 +49,28 @@ public:
     void SoundButton();
     void ChangeSelectedText();
 
+    // Upgrade buttons: buy with cash, or with a video in video mode.
+    void SpeedButton();
+    void ScoreButton();
+    void CashButton();
+    void PurchaseSpeed(int purchaseAmount, int lvl);
+    void PurchaseScore(int purchaseAmount, int lvl);
+    void PurchaseCash(int purchaseAmount, int lvl);
+    void PurchaseSpeed_internal();
+    void PurchaseScore_internal();
+    void PurchaseCash_internal();
+    // Rebuilds the upgrade area: levels, prices, what can be bought, video modes.
+    void SetProgress();
+    int GetCurrentCoins() const;
+    void DecrementCash(int amount);
+    int GetCurrentLevel() const;
+    bool IsRewardedVideoReady(const std::string& vID) const;
+    bool IsRewardedVideoReady(const std::string& vid1, const std::string& vid2, const std::string& vid3) const;
+
+    // Start the next level bigger, for a video.
+    void StartBiggerRV();
+    void StartBiggerRV_internal();
+
     // The free-cash button: 100 cash for a rewarded video, granted 1 s after the show.
     void CashRVButton();
     void CashRVButton_Internal();
@@ -40,8 +78,17 @@ public:
     void OrvaneSDK_OnRewardedVideoSuccess(const std::string& s);
 
 private:
+    struct Upgrade;
+    Upgrade upgrade(int which);
+    void press(int which);
+    void purchase(int which, int purchaseAmount, int lvl);
+    void grant(int which);
+    int priceAt(int level) const;
+
     platform::Sequence WaitForStart();
     bool enterd = false;
+    int upgradeCount = 0;
+    int oneRV = 0, twoRV = 0, threeRV = 0;
 };
 
 }  // namespace game

@@ -251,7 +251,7 @@ TEST_F(DriverE2E, BadCommandsAreAnsweredAndTheRunGoesOn) { RunChecked("bad_comma
 
 TEST_F(DriverE2E, HomeScreenTakesANameAndPlay) { RunChecked("home_screen.jsonl", /*viaStdin=*/true); }
 
-TEST_F(DriverE2E, FreeCashVideoPaysASecondAfterTheShow) { RunChecked("free_cash.jsonl"); }
+TEST_F(DriverE2E, HomeScreenAdvertsGrantASecondAfterTheShow) { RunChecked("home_adverts.jsonl"); }
 
 TEST_F(DriverE2E, SoundAndVibrationToggles) { RunChecked("settings.jsonl"); }
 

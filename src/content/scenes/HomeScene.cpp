@@ -117,6 +117,34 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     breathing->animateSpeed = content.tunables.Float("ButtonAnimation", "animateSpeed");
     breathing->buttonMoveSpeed = content.tunables.Float("ButtonAnimation", "buttonMoveSpeed");
     breathing->lerpSpeed = content.tunables.Float("ButtonAnimation", "lerpSpeed");
+    // The three upgrades, each with its level, its price and its video mark.
+    struct UpgradeUi {
+        platform::Button* button;
+        SceneObject* videoMark;
+        SceneObject* cashImage;
+        platform::Text* level;
+        platform::Text* price;
+    };
+    auto upgradeUi = [&](const char* name, const char* title, float x, unsigned color) -> UpgradeUi {
+        auto& button = MakeButton(engine, panel, name, {0.5f, 0}, {x, 660}, {300, 200}, "", Color::Hex(color));
+        button.object().child(0)->SetActive(false);  // the caption row is laid out below instead
+        MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -14}, {280, 56}, title, 44);
+        auto& level = MakeLabel(engine, button.object(), "Level", {0.5f, 0.5f}, {0, 4}, {280, 48}, "LEVEL 0", 34);
+        auto& coin = MakeImage(engine, button.object(), "Coin", {0.5f, 0}, {-70, 20}, {48, 48}, "coin",
+                               Color::Hex(0xffd23f));
+        auto& price = MakeLabel(engine, button.object(), "Price", {0.5f, 0}, {30, 16}, {170, 56}, "0", 40);
+        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 16}, {90, 56}, "triangle",
+                                Color::White());
+        video.object().SetActive(false);
+        return {&button, &video.object(), &coin.object(), &level, &price};
+    };
+    const UpgradeUi speed = upgradeUi("SpeedButton", "SPEED", -350, 0x2f80ed);
+    const UpgradeUi score = upgradeUi("ScoreButton", "SCORE", 0, 0x9b51e0);
+    const UpgradeUi income = upgradeUi("CashButton", "CASH", 350, 0xf2994a);
+    auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, "BIGGER",
+                              Color::Hex(0xeb5757));
+    bigger.object().SetActive(false);
+
     // Settings toggles, each with its "switched off" mark.
     auto toggle = [&](const char* name, const char* icon, float y) -> std::pair<platform::Button*, SceneObject*> {
         auto& button = MakeButton(engine, panel, name, {0, 1}, {30, y}, {110, 110}, "", Color::Hex(0x5b6cff));
@@ -157,6 +185,34 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         if (auto* u = upgradeRef.get()) u->VibrationButton();
     });
     player.VibrationButton = &vibrationButton->object();
+    upgrade->costs = content.economy.costs;
+    upgrade->playButtonGO = &play.object();
+    upgrade->playButtonOffset = content.tunables.Float("UpgradeManager", "playButtonOffset");
+    upgrade->startBiggerBtn = &bigger.object();
+    upgrade->speedBtn = speed.button;
+    upgrade->scoreBtn = score.button;
+    upgrade->cashBtn = income.button;
+    upgrade->RVButtonOne = speed.videoMark;
+    upgrade->RVButtonTwo = score.videoMark;
+    upgrade->RVButtonThree = income.videoMark;
+    upgrade->cashImageOne = speed.cashImage;
+    upgrade->cashImageTwo = score.cashImage;
+    upgrade->cashImageThree = income.cashImage;
+    upgrade->levelTextOne = speed.level;
+    upgrade->levelTextTwo = score.level;
+    upgrade->levelTextThree = income.level;
+    upgrade->cashTextOne = speed.price;
+    upgrade->cashTextTwo = score.price;
+    upgrade->cashTextThree = income.price;
+    auto wire = [&](platform::Button* button, void (UpgradeManager::*method)()) {
+        button->onClick.AddListener([upgradeRef, method] {
+            if (auto* u = upgradeRef.get()) (u->*method)();
+        });
+    };
+    wire(speed.button, &UpgradeManager::SpeedButton);
+    wire(score.button, &UpgradeManager::ScoreButton);
+    wire(income.button, &UpgradeManager::CashButton);
+    wire(&bigger, &UpgradeManager::StartBiggerRV);
     freeCash.onClick.AddListener([upgradeRef] {
         if (auto* u = upgradeRef.get()) u->CashRVButton();
     });
