@@ -156,6 +156,19 @@ TEST_F(RoundEndTest, PlayerKillCountsShowsAndRaisesTheKillEvent) {
     EXPECT_EQ(raised, 1);
 }
 
+TEST_F(RoundEndTest, OverlappingSlimesDuelThroughThePhysicsStep) {
+    StartRound();
+    platform::Ref<slimeCharacter> bot = bots().front();
+    platform::Ref<slimeCharacter> me = &player();
+    Size(*bot, 4.f);
+    Size(player(), 1.f);
+    bot->transform().setPosition(player().transform().position());
+    StepUntil([&] { return !me; }, 1);
+    EXPECT_FALSE(me);
+    ASSERT_TRUE(bot);
+    EXPECT_EQ(bot->TotalKill, 1);
+}
+
 TEST_F(RoundEndTest, NoDuelsBeforePlayOrAfterTheRoundEnds) {
     Load(kPlaySceneSmall);
     StepFrames(1);
@@ -218,6 +231,11 @@ TEST_F(RoundEndTest, VersusPlayerEatenFailsAndNoWinFollows) {
     StepFrames(2);
     EXPECT_EQ(EventCount("TimerOver1"), 0);
     EXPECT_EQ(EventCount("VS_Completed1"), 0);
+    // The round goes on without the player's slime until the failure panel offers a retry.
+    auto& retry = *GameManagerScript::i->RetryButton;
+    StepUntil([&] { return retry.object().activeInHierarchy(); }, 5);
+    EXPECT_TRUE(retry.object().activeInHierarchy());
+    EXPECT_FALSE(GameManagerScript::i->NextButton->object().activeInHierarchy());
 }
 
 // --- ranking ----------------------------------------------------------------------------------
