@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "arena/slimeCharacter.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UiRect.h"
@@ -32,6 +34,14 @@ void FaceArrowScript::OnStart() {
         image->setEnabled(true);
         NameTextObj = image->object().child(0);
     }
+    // The slime may have started before this arrow made its copy; give the copy its name now.
+    if (auto* slime = object().GetComponent<slimeCharacter>(); slime && !slime->PlayerName.empty())
+        if (auto* name = NameTextObj.get())
+            if (auto* label = name->GetComponent<platform::Text>()) {
+                label->text = slime->PlayerName;
+                label->color = slime->currentSlimeColor;
+                changeArrowColor(slime->currentSlimeColor);
+            }
 }
 
 void FaceArrowScript::OnUpdate() {
