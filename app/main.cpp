@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
         return app::RunHeadlessScript(options->script, driver, std::cout, std::cerr);
     }
 
+    // The headless demo plays a round for show; it leaves the player's saved progress alone
+    // unless a store is named.
+    if (!window && gameOptions.storePath.empty()) gameOptions.storePath = ":memory:";
+
     auto game = game::Game::Create(gameOptions, &error);
     if (!game) {
         std::fprintf(stderr, "slime: cannot start: %s\n", error.c_str());
