@@ -34,39 +34,57 @@ ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
-                          std::string* error) {
+GLuint BuildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                    std::string* error) {
     std::string detail;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, &detail);
     if (!vs) {
         if (error) *error = fmt::format("shader '{}' (vertex): {}", name, detail);
-        return false;
+        return 0;
     }
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, &detail);
     if (!fs) {
         glDeleteShader(vs);
         if (error) *error = fmt::format("shader '{}' (fragment): {}", name, detail);
-        return false;
+        return 0;
     }
-    id_ = glCreateProgram();
-    glAttachShader(id_, vs);
-    glAttachShader(id_, fs);
-    glLinkProgram(id_);
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
         GLint length = 0;
-        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1));
-        glGetProgramInfoLog(id_, length, nullptr, text.data());
+        glGetProgramInfoLog(id, length, nullptr, text.data());
         if (error) *error = fmt::format("shader '{}' (link): {}", name, text.data());
-        glDeleteProgram(id_);
-        id_ = 0;
-        return false;
+        glDeleteProgram(id);
+        return 0;
     }
-    return true;
+    return id;
+}
+
+void UploadRgbaTexture(GLuint texture, int width, int height, int rowPixels, const void* pixels) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                          std::string* error) {
+    if (id_) glDeleteProgram(id_);
+    id_ = BuildProgram(name, vertexSource, fragmentSource, error);
+    return id_ != 0;
 }
 
 GLint ShaderProgram::Location(const char* uniform) {

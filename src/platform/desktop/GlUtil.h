@@ -11,6 +11,12 @@
 
 namespace platform::desktop {
 
+// Compiles and links a program the caller owns; 0 (with the driver's log in error) on failure.
+GLuint BuildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string* error);
+// Fills a texture with RGBA pixels (rowPixels: the row pitch in pixels), smoothly filtered and
+// clamped at its edges.
+void UploadRgbaTexture(GLuint texture, int width, int height, int rowPixels, const void* pixels);
+
 class ShaderProgram {
 public:
     ShaderProgram() = default;

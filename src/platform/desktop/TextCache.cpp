@@ -1,5 +1,7 @@
 #include "platform/desktop/TextCache.h"
 
+#include "platform/desktop/GlUtil.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
@@ -80,15 +82,7 @@ const TextTexture& TextCache::Get(const std::string& text, int pixelSize, bool b
         if (rgba) {
             GLuint tex = 0;
             glGenTextures(1, &tex);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            UploadRgbaTexture(tex, rgba->w, rgba->h, rgba->pitch / 4, rgba->pixels);
             entry.texture = TextTexture{tex, rgba->w, rgba->h};
             SDL_FreeSurface(rgba);
         }

@@ -1,5 +1,7 @@
 #include "platform/desktop/UiRenderer.h"
 
+#include "platform/desktop/GlUtil.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -26,22 +28,6 @@
 namespace platform::desktop {
 
 namespace {
-
-GLuint Compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048];
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log::Line(std::string("UiRenderer: shader does not compile: ") + info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -73,24 +59,10 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::ensureGl() {
     if (program_) return true;
     if (glFailed_) return false;
-    GLuint vs = Compile(GL_VERTEX_SHADER, ui_shaders::kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, ui_shaders::kFragment);
-    if (!vs || !fs) {
-        glFailed_ = true;
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        log::Line("UiRenderer: shader program does not link; the UI is not drawn");
-        glDeleteProgram(program_);
-        program_ = 0;
+    std::string error;
+    program_ = BuildProgram("ui", ui_shaders::kVertex, ui_shaders::kFragment, &error);
+    if (!program_) {
+        log::Line("UiRenderer: " + error + "; the UI is not drawn");
         glFailed_ = true;
         return false;
     }
