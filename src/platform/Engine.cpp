@@ -273,24 +273,32 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
     object.persistent_ = true;
 }
 
-void Engine::destroyComponentNow(Component& component) {
-    SceneObject& object = component.object();
+void Engine::switchOff(Component& component, bool objectWasActive) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         if (b->enabledHookState_) {
             b->enabledHookState_ = false;
             b->OnDisable();
         }
-        if (b->created_) b->OnDestroy();
-        sequences_.StopAll(*b);
-        scheduler_.Cancel(*b);
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) {
-            *it = nullptr;
-            ++deadBehaviours_;
-        }
-    } else if (component.enabled() && object.activeInHierarchy()) {
+    } else if (component.enabled() && objectWasActive) {
         component.onActiveChanged(false);
     }
+}
+
+void Engine::retire(Behaviour& behaviour) {
+    if (behaviour.created_) behaviour.OnDestroy();
+    sequences_.StopAll(behaviour);
+    scheduler_.Cancel(behaviour);
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), &behaviour);
+    if (it != behaviours_.end()) {
+        *it = nullptr;
+        ++deadBehaviours_;
+    }
+}
+
+void Engine::destroyComponentNow(Component& component) {
+    SceneObject& object = component.object();
+    switchOff(component, object.activeInHierarchy());
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) retire(*b);
     component.onDetached();
     component.markDead();
     auto& list = object.components_;
@@ -305,33 +313,14 @@ void Engine::destroyNow(SceneObject& object) {
     // Children first, last to first, then the object's own components.
     object.destroyPending_ = true;
     while (!object.children_.empty()) destroyNow(*object.children_.back());
-    for (std::size_t i = object.components_.size(); i-- > 0;) {
-        if (i >= object.components_.size()) continue;
-        Component& c = *object.components_[i];
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-            if (b->enabledHookState_) {
-                b->enabledHookState_ = false;
-                b->OnDisable();
-            }
-        } else if (c.enabled() && object.activeInHierarchy_) {
-            c.onActiveChanged(false);
-        }
-    }
+    // Every component is switched off before any behaviour hears OnDestroy; hooks may add or
+    // remove components, so the index is checked each time.
+    for (std::size_t i = object.components_.size(); i-- > 0;)
+        if (i < object.components_.size()) switchOff(*object.components_[i], object.activeInHierarchy_);
     object.activeInHierarchy_ = false;
-    for (std::size_t i = object.components_.size(); i-- > 0;) {
-        if (i >= object.components_.size()) continue;
-        Component& c = *object.components_[i];
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-            if (b->created_) b->OnDestroy();
-            sequences_.StopAll(*b);
-            scheduler_.Cancel(*b);
-            auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-            if (it != behaviours_.end()) {
-                *it = nullptr;
-                ++deadBehaviours_;
-            }
-        }
-    }
+    for (std::size_t i = object.components_.size(); i-- > 0;)
+        if (i < object.components_.size())
+            if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) retire(*b);
     for (auto& c : object.components_) {
         c->onDetached();
         c->markDead();

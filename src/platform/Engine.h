@@ -138,6 +138,10 @@ private:
     void onObjectActiveChanged(SceneObject& object, bool active);
     void queueStart(Behaviour& behaviour);
     void runPendingStarts();
+    // The disable half of destruction: OnDisable for a behaviour, leaving the world for others.
+    void switchOff(Component& component, bool objectWasActive);
+    // The end of a behaviour: OnDestroy if it was created, its sequences, calls and frame slot.
+    void retire(Behaviour& behaviour);
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void processDestroyQueue();
