@@ -2,6 +2,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/scenes/Scenes.h"
+#include "economy/SavedProgressRanges.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -41,6 +42,8 @@ Game::~Game() {
 
 void Game::UseStore(const std::string& path) {
     prefs_ = std::shared_ptr<platform::PreferenceStore>(platform::PreferenceStore::Open(path));
+    SavedProgressRanges::Apply(*prefs_, static_cast<int>(content_.levels.Levels.size()),
+                               static_cast<int>(content_.economy.costs.size()));
     engine_->services().Provide<platform::PreferenceStore>(prefs_);
 }
 
