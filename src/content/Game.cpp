@@ -17,6 +17,13 @@ const Content*& CurrentContentPointer() {
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
     const std::string assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
+    // A store the player named must not cost them a file of their own.
+    if (!options.storePath.empty()) {
+        if (std::string refusal = platform::PreferenceStore::RefusalFor(options.storePath); !refusal.empty()) {
+            if (error) *error = "saved progress: " + refusal;
+            return nullptr;
+        }
+    }
     ContentResult loaded = LoadContent(assetDir);
     if (!loaded) {
         if (error) *error = loaded.error;
