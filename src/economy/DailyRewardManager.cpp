@@ -44,7 +44,8 @@ float DailyRewardManager::remainingSeconds() const {
     // difference, so the chest counts as ready rather than locking for ever.
     const std::uint64_t elapsedMs =
         (engine().clock().NowTicks() - lastChestOpen) / platform::WallClock::kTicksPerMillisecond;
-    return (msToWait - static_cast<float>(elapsedMs)) / 1000.f;
+    // In double: a day in milliseconds is past float's exact range.
+    return static_cast<float>((static_cast<double>(msToWait) - static_cast<double>(elapsedMs)) / 1000.0);
 }
 
 bool DailyRewardManager::IsChestReady() {
