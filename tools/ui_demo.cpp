@@ -17,6 +17,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/RumbleVibrator.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudioDevice.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         else if (flag == "--screenshot") screenshot = argv[i + 1];
     }
 
+    desktop::FontLibrary fonts;  // outlives the UI renderer's text
     desktop::Window window;
     std::string error;
     if (!window.Open(desktop::WindowOptions{"Slime City - UI kit", 540, 960, true}, &error)) {

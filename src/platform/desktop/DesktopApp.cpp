@@ -34,6 +34,7 @@ bool DesktopApp::Open(std::string* error) {
     w.vsync = options_.vsync;
     if (!window_.Open(w, error)) return false;
     if (!renderer_->Init(error)) return false;
+    if (!fonts_.ready()) log::Line(fmt::format("text unavailable: {}", fonts_.error()));
     if (options_.showFps) {
         fps_ = std::make_unique<FpsOverlay>();
         std::string fontError;
