@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     engine.services().Provide<AudioDevice>(desktop::SdlAudioDevice::Open(SLIME_SOUND_DIR));
 #endif
     engine.services().Provide<VibrationDevice>(std::make_shared<desktop::RumbleVibrator>(input));
-    Canvas::SetScreenSize(Vec2(window.width(), window.height()));
+    engine.setScreenSize(Vec2(window.width(), window.height()));
 
     // A camera for the world-space label.
     SceneObject& cameraObject = engine.CreateObject("Main Camera");
