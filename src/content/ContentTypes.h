@@ -191,6 +191,20 @@ struct AdUnits {
 
 // ----------------------------------------------------------------- texts.json
 
+// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+struct HomeTexts {
+    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
+    std::string modesButton;
+    std::string modePanelTitle;
+    std::string modePopupTitle;
+    std::string tryNow;
+    std::string shopButton;
+    std::string shopTitle;
+    std::string select;
+    std::string selected;
+    std::string shopCashVideo;
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -204,6 +218,7 @@ struct Texts {
     std::string versusUnlockHint;
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
+    HomeTexts home;
 };
 
 }  // namespace game
