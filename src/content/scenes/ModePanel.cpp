@@ -112,7 +112,7 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     panelRoot.SetActive(false);
 
     // --- the home screen's way in ---
-    auto& open = MakeButton(engine, homePanel, "ModeButton", {0.5f, 1}, {0, -330}, {360, 100}, words.modesButton,
+    auto& open = MakeButton(engine, homePanel, "ModeButton", {1, 1}, {-30, -470}, {220, 100}, words.modesButton,
                             Color::Hex(0x5b6cff));
     open.onClick.AddListener([panelRef] {
         if (auto* p = panelRef.get()) p->SetActive(true);
