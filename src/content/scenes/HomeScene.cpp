@@ -114,7 +114,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     typed.outline = hint.outline = false;
     field->textComponent = &typed;
     field->placeholder = &hint;
-    field->setCharacterLimit(16);
+    field->setCharacterLimit(kPlayerNameCharacters);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
     auto* breathing = play.object().AddComponent<ButtonAnimation>();
