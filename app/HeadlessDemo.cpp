@@ -5,6 +5,7 @@
 
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
+#include "economy/UnlockSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"
@@ -69,8 +70,16 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     auto buttonShown = [](const platform::Ref<platform::Button>& b) {
         return b && b->object().activeInHierarchy();
     };
-    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i)
+    // A won round pays its cash once the player claims it; the demo claims as soon as it can.
+    auto* unlock = game::UnlockSystem::i;
+    std::string cash;
+    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i) {
+        if (unlock && !unlock->claimed && buttonShown(unlock->claimButton) && unlock->claimButton->Click()) {
+            if (auto* label = unlock->AddedValueText.get()) cash = label->text;
+            std::printf("demo: claiming %s cash\n", cash.c_str());
+        }
         game.Step(1, kFrame);
+    }
     auto text = [](const platform::Ref<platform::Text>& label) {
         std::string s = label ? label->text : std::string();
         for (auto& c : s)
@@ -80,7 +89,7 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     if (results) {
         std::printf("demo: result \"%s\" %s | %s | cash %s\n", text(results->LevelCompleteMsg).c_str(),
                     text(player->RankText).c_str(), text(player->ScoreResultText).c_str(),
-                    text(player->AddedValueText).c_str());
+                    cash.empty() ? "none" : cash.c_str());
         std::printf("demo: buttons: %s\n", buttonShown(results->NextButton)    ? "Next"
                                             : buttonShown(results->RetryButton) ? "Retry"
                                                                                 : "none");

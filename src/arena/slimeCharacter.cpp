@@ -150,8 +150,6 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("OriginalSpeedMultiplier", &C::OriginalSpeedMultiplier)
             .Field("BorderDashLine", &C::BorderDashLine)
             .Field("KillSlider", &C::KillSlider)
-            .Field("levelReward", &C::levelReward)
-            .Field("AddedValueText", &C::AddedValueText)
             .Method("TimeIncreaseRV_Internal", &C::TimeIncreaseRV_Internal)
             .Computed("scale", [](const C& s) { return s.transform().localScale(); })
             .Build();

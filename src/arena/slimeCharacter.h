@@ -153,11 +153,6 @@ public:
     bool askedForTime = false;
     bool timeResponse = false;
     bool bestAchived = false;
-    // The cash this round earned by rank, set when the round is won (0 when it is failed);
-    // paid into the balance when the player leaves the result screen by Next.
-    int levelReward = 0;
-    // Shows the cash earned on the result screen, if set.
-    platform::Ref<platform::Text> AddedValueText;
     float originalScaleValue = 0;
     float OriginalSpeedMultiplier = 0;
 

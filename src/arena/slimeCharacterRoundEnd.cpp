@@ -9,6 +9,7 @@
 #include "arena/slimeCharacterHelpers.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "economy/UnlockSystem.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
@@ -94,13 +95,13 @@ void slimeCharacter::PlayerDied() {
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
     if (GameMode::i) GameMode::i->Vibrate(25);
-    levelReward = 0;  // a failed level pays no cash
+    if (auto* unlock = UnlockSystem::i) unlock->AddReward = 0;  // a failed level pays no cash
     setupLevelCompleteScreen();
     if (auto* label = RankText.get()) label->text.clear();
     if (auto* gm = GameManagerScript::i) {
         if (auto* msg = gm->LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
     }
-    SetParentActive(AddedValueText, false);
+    if (auto* unlock = UnlockSystem::i) SetParentActive(unlock->AddedValueText, false);
     if (auto* gm = GameManagerScript::i) gm->levelFaild();
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel("VS_Failed");
 }
@@ -218,8 +219,7 @@ void slimeCharacter::TimerOver() {
         bestAchived = true;
     }
     // The rank of the last ranking, before the bonus above is counted.
-    levelReward = CashRewardFor(Rank, scoreLevel);
-    if (auto* label = AddedValueText.get()) label->text = fmt::format("+{}", levelReward);
+    if (auto* unlock = UnlockSystem::i) unlock->AddReward = CashRewardFor(Rank, scoreLevel);
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;

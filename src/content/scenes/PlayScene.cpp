@@ -7,6 +7,7 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/ResultRewards.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -307,9 +308,6 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                Color::Hex(0xffe14d));
     auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
-    auto& rewardRow = MakeUi(engine, panel.object(), "RewardRow", kTop, {0, -700}, {600, 100});
-    auto& addedValue = MakeLabel(engine, rewardRow, "AddedValueText", kCenter, {0, 0}, {600, 100}, "", 70,
-                                 Color::Hex(0xffd23f));
     auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, "NEXT",
                                   Color::Hex(0x3fbf5f));
     auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, "RETRY",
@@ -344,11 +342,15 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelFaildMsg = content.texts.LevelFaildMsg;
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
-    results->waitbeforePanalShow = 1.f;
+    results->waitbeforePanalShow = t.Float("GameManagerScript", "waitbeforePanalShow");
+    results->Score = t.Int("GameManagerScript", "Score");
+    results->AutoChangeLevel = t.Flag("GameManagerScript", "AutoChangeLevel");
     for (auto* c : confetti) results->Confetti.emplace_back(c);
     for (SceneObject* hidden : {&timerPanel.object(), &killsPanel.object(), &bestScore.object(), &tut.object(),
                                 &pointParent, &levelBadge.object()})
         results->toDisable.emplace_back(hidden);
+
+    BuildResultRewards(engine, content, *results, cameraObject);
 
     // --- managers of the round ---
     auto& managers = gameManager.object();
@@ -376,7 +378,6 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.BestScoreText = &bestScore;
     player.ScoreResultText = &scoreResult;
     player.RankText = &rankText;
-    player.AddedValueText = &addedValue;
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
     player.increaseTimePanel = &offer.object();

@@ -32,6 +32,8 @@ platform::ParticleSystem& MakeParticles(platform::Engine& engine, platform::Scen
     return *particles;
 }
 
+}  // namespace
+
 void BuildSkins(platform::Engine& engine, const Content& content, platform::SceneObject& body,
                 SlimeSkinParentScript& catalogue) {
     auto& library = platform::MaterialLibrary::Of(engine);
@@ -76,8 +78,6 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
         catalogue.slimeSkins.push_back(record);
     }
 }
-
-}  // namespace
 
 slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, const SlimeSetup& setup) {
     const auto& t = content.tunables;
