@@ -63,7 +63,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     unlock->MultiTxt = &multi;
     unlock->GiftPoints = &gift;
 
-    auto& claim = MakeButton(engine, panel, "ClaimButton", kBottom, {0, 120}, {560, 160}, "CLAIM", kGreen);
+    // Where the Next button will be, so the thumb that claims is already there for Next.
+    auto& claim = MakeButton(engine, reward.object(), "ClaimButton", kCenter, {0, -300}, {560, 160}, "CLAIM", kGreen);
     unlock->claimButton = &claim;
     {
         platform::Ref<UnlockSystem> self = unlock;
