@@ -306,8 +306,12 @@ void UnlockSystem::ShowContinueButton() {
             if (auto* item = Currentitem.get())
                 platform::tween::PunchScale(item->transform(), Vec3(0.15f), 0.6f, 1, 0.f);
             Vibrate(22);
+            // The empty bar and the offered mark land together, or the skin would be skipped
+            // or offered twice after a crash.
+            auto scope = prefs.BeginTransaction();
             Write(prefs, SaveKeys::cFill, 0.0f);
             Write(prefs, SkinShownLCKey(globalID), 1);
+            scope.Commit();
         } else {
             Write(prefs, SaveKeys::cFill, FillTo);
             Vibrate(18);

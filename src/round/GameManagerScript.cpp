@@ -332,8 +332,12 @@ void GameManagerScript::UnlockNowSkinLC_Internal() {
     const int id = unlockSystem ? unlockSystem->globalID : 0;
     // Stored before anything is shown: the skin is the player's even if they leave at once.
     auto& prefs = Prefs();
-    Write(prefs, ShopItemPurchasedKey(id), 1);
-    Write(prefs, SaveKeys::LastSelectID, id);
+    {
+        auto scope = prefs.BeginTransaction();  // owned and selected land together
+        Write(prefs, ShopItemPurchasedKey(id), 1);
+        Write(prefs, SaveKeys::LastSelectID, id);
+        scope.Commit();
+    }
     SetActive(noThanksBtnLC_Ext, false);
     SetActive(panelUnlockNow, true);
     StartSequence(RotateAwardCr());
