@@ -4,6 +4,7 @@
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
 #include "content/scenes/SceneKit.h"
+#include "content/scenes/StartingGameScreen.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/SaveKeys.h"
@@ -170,6 +171,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     loading.object().SetActive(false);
 
     auto& managers = gameManager.object();
+    BuildStartingGame(engine, ui, managers);
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     upgrade->LoadingScreen = &loading.object();
     upgrade->inputName = field;
