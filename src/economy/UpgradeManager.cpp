@@ -59,7 +59,7 @@ void UpgradeManager::OnStart() {
     auto& prefs = Prefs();
     // The placeholder shows "Your Name..." itself, so a player never has to delete it.
     if (auto* field = inputName.get()) {
-        const std::string name = Read(prefs, SaveKeys::PlayerName);
+        const std::string name = ReadPlayerName(prefs);
         if (name != SaveKeys::PlayerName.defaultValue) field->setText(name);
     }
     if (auto* mark = VibrationOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::vibrations) != 0);
@@ -178,7 +178,7 @@ void UpgradeManager::DecrementCash(int amount) { Write(Prefs(), SaveKeys::Reward
 
 int UpgradeManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
-    return (player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel)) + 1;
+    return SaturatingAdd(player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel), 1);
 }
 
 bool UpgradeManager::IsRewardedVideoReady(const std::string& vID) const {
