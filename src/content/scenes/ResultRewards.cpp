@@ -49,22 +49,24 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     unlock->Destination = &counter.object();
     unlock->valuetxt = &balance;
 
-    // The level's reward and the claim button.
-    auto& reward = MakeImage(engine, panel, "RewardUI", kBottom, {0, 420}, {660, 170}, "rounded", Color(0, 0, 0, 0.45f));
-    MakeImage(engine, reward.object(), "Coin", kLeft, {90, 0}, {110, 110}, "coin", kGold);
-    auto& added = MakeLabel(engine, reward.object(), "AddedValueText", kCenter, {30, 0}, {360, 170}, "+0", 96, kGold);
-    auto& multi = MakeLabel(engine, reward.object(), "MultiTxt", {1, 0.5f}, {-80, 0}, {140, 120}, "", 64, kGold);
-    auto& gift = MakeLabel(engine, reward.object(), "GiftPoints", kTop, {0, 50}, {400, 80}, "+100 GIFT", 48, kGold);
+    // The level's reward, in the gap between the score and the ranking, and the claim button
+    // where the Next button will be, so the thumb that claims is already there for Next.
+    auto& reward = MakeUi(engine, panel, "RewardUI", kCenter, {0, 0}, {1080, 1920});
+    reward.GetComponent<platform::UiRect>()->Stretch();
+    auto& row = MakeImage(engine, reward, "RewardRow", kTop, {0, -715}, {640, 160}, "rounded", Color(0, 0, 0, 0.45f));
+    MakeImage(engine, row.object(), "Coin", kLeft, {90, 0}, {110, 110}, "coin", kGold);
+    auto& added = MakeLabel(engine, row.object(), "AddedValueText", kCenter, {30, 0}, {360, 160}, "+0", 96, kGold);
+    auto& multi = MakeLabel(engine, row.object(), "MultiTxt", {1, 0.5f}, {-80, 0}, {140, 120}, "", 64, kGold);
+    auto& gift = MakeLabel(engine, row.object(), "GiftPoints", kTop, {0, 60}, {400, 80}, "+100 GIFT", 48, kGold);
     MakeImage(engine, gift.object(), "Ribbon", kCenter, {0, 0}, {400, 80}, "rounded", Color(1, 1, 1, 0.15f));
     gift.object().SetActive(false);
-    reward.object().SetActive(false);
-    unlock->RewardUI = &reward.object();
+    reward.SetActive(false);
+    unlock->RewardUI = &reward;
     unlock->AddedValueText = &added;
     unlock->MultiTxt = &multi;
     unlock->GiftPoints = &gift;
 
-    // Where the Next button will be, so the thumb that claims is already there for Next.
-    auto& claim = MakeButton(engine, reward.object(), "ClaimButton", kCenter, {0, -300}, {560, 160}, "CLAIM", kGreen);
+    auto& claim = MakeButton(engine, reward, "ClaimButton", kBottom, {0, 120}, {560, 160}, "CLAIM", kGreen);
     unlock->claimButton = &claim;
     {
         platform::Ref<UnlockSystem> self = unlock;
@@ -104,10 +106,10 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
         .object()
         .transform()
         .setLocalRotation(platform::EulerDegrees(Vec3(0, 0, -90)));
-    MakeLabel(engine, offer, "Text", kCenter, {35, 0}, {440, 160}, "UNLOCK NOW", 60);
+    MakeLabel(engine, offer, "Text", kCenter, {35, 0}, {440, 160}, "UNLOCK NOW", 50);
     offer.SetActive(false);
     results.RvnextGOs.emplace_back(&offer);
-    auto& noThanks = MakeButton(engine, panel, "NoThanksButton", kBottom, {0, 250}, {380, 80}, "No thanks",
+    auto& noThanks = MakeButton(engine, panel, "NoThanksButton", kBottom, {0, 310}, {380, 80}, "No thanks",
                                 Color(0.35f, 0.35f, 0.4f, 1));
     noThanks.object().SetActive(false);
     results.noThanksBtnLC_Ext = &noThanks.object();
