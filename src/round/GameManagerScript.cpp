@@ -344,6 +344,13 @@ void GameManagerScript::UnlockNowSkinLC_Internal() {
     SetActive(panelUnlockNow, true);
     StartSequence(RotateAwardCr());
     SetActive(renderT, true);
+    // The display shows the skin as the unlock bar pictured it.
+    auto* display = renderT ? renderT->GetComponent<platform::Image>() : nullptr;
+    auto* picture = unlockSystem ? unlockSystem->displayImage.get() : nullptr;
+    if (display && picture) {
+        display->sprite = picture->sprite;
+        display->color = picture->color;
+    }
     if (auto* rig = renderParent.get()) {
         rig->DisableAllSkins();
         if (auto* skin = rig->GetSlimeGO(id)) skin->SetActive(true);

@@ -233,6 +233,9 @@ TEST_F(UnlockSystemTest, UnlockNowVideoGrantsTheBarSkinKeptWhenLeavingByContinue
     EXPECT_TRUE(Shown(results().panelUnlockNow.get()));
     EXPECT_FALSE(Shown(results().noThanksBtnLC_Ext.get()));
     EXPECT_TRUE(Shown(results().renderParent->GetSlimeGO(target)));
+    ASSERT_TRUE(Shown(results().renderT));
+    const auto& shownAs = results().renderT->GetComponent<platform::Image>()->color;
+    EXPECT_EQ(shownAs, unlock().displayImage->color);  // the won skin's look, not a default
     const float before = results().awardPopup->transform().localRotation().z;
     StepSeconds(0.5);
     EXPECT_NE(results().awardPopup->transform().localRotation().z, before);  // the glow turns

@@ -133,12 +133,18 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     // The skin won by the video: a glow turning behind the skin's model, and a way on.
     auto& unlocked = MakeUi(engine, panel, "panelUnlockNow", kCenter, {0, 0}, {1080, 1920});
     unlocked.GetComponent<platform::UiRect>()->Stretch();
-    auto& shade = MakeImage(engine, unlocked, "Shade", kCenter, {0, 0}, {1080, 1920}, "", Color(0, 0, 0, 0.35f));
+    auto& shade = MakeImage(engine, unlocked, "Shade", kCenter, {0, 0}, {1080, 1920}, "", Color(0.04f, 0.05f, 0.12f, 0.9f));
     shade.object().GetComponent<platform::UiRect>()->Stretch();
     shade.raycastTarget = true;  // the result buttons underneath are out of reach
     auto& glow = MakeImage(engine, unlocked, "awardPopup", kCenter, {0, 60}, {900, 900}, "star", Color(1, 0.85f, 0.3f, 0.3f));
     glow.raycastTarget = false;
     MakeLabel(engine, unlocked, "Title", kTop, {0, -360}, {1000, 160}, "NEW SKIN!", 120, kGold);
+    // The preview display: the UI draws over the world, so the won skin is shown as its
+    // picture here, in front of its model.
+    auto& display = MakeImage(engine, unlocked, "SkinDisplay", kCenter, {0, 60}, {440, 440}, kSkinPicture, Color::White());
+    display.preserveAspect = true;
+    display.raycastTarget = false;
+    display.object().SetActive(false);
     auto& proceed = MakeButton(engine, unlocked, "ContinueButton", kBottom, {0, 220}, {560, 160}, "CONTINUE", kGreen);
     {
         platform::Ref<GameManagerScript> gm = &results;
@@ -150,19 +156,18 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     }
     unlocked.SetActive(false);
 
-    // The unlocked skin's model, in front of the camera, shown with the panel.
+    // The won skin's model, in front of the camera; every skin stays hidden until one is won.
     auto& rig = engine.CreateObject("SkinPreview", &preview);
     rig.transform().setLocalPosition({0, -0.3f, 6.f});
     rig.transform().setLocalRotation(platform::EulerDegrees(Vec3(15, 180, 0)));
     auto* catalogue = rig.AddComponent<SlimeSkinParentScript>();
     BuildSkins(engine, content, rig, *catalogue);
-    rig.SetActive(false);
 
     results.unlockSystem = unlock;
     results.panelUnlockNow = &unlocked;
     results.awardPopup = &glow.object();
     results.renderParent = catalogue;
-    results.renderT = &rig;
+    results.renderT = &display.object();
     return *unlock;
 }
 
