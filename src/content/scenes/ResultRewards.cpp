@@ -115,7 +115,9 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     results.noThanksBtnLC_Ext = &noThanks.object();
     {
         platform::Ref<GameManagerScript> gm = &results;
-        noThanks.onClick.AddListener([gm] {
+        platform::Ref<platform::Button> button = &noThanks;
+        noThanks.onClick.AddListener([gm, button] {
+            if (auto* b = button.get()) b->interactable = false;  // one way out, one level on
             if (auto* g = gm.get()) g->NoThanksBtnLC();
         });
     }
