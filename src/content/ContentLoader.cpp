@@ -303,6 +303,25 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
     return out;
 }
 
+HomeTexts ParseHomeTexts(const JsonNode& home) {
+    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+                     "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
+    HomeTexts h;
+    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
+    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
+    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
+    h.modesButton = home.NonEmptyString("modesButton");
+    h.modePanelTitle = home.NonEmptyString("modePanelTitle");
+    h.modePopupTitle = home.NonEmptyString("modePopupTitle");
+    h.tryNow = home.NonEmptyString("tryNow");
+    h.shopButton = home.NonEmptyString("shopButton");
+    h.shopTitle = home.NonEmptyString("shopTitle");
+    h.select = home.NonEmptyString("select");
+    h.selected = home.NonEmptyString("selected");
+    h.shopCashVideo = home.NonEmptyString("shopCashVideo");
+    return h;
+}
+
 // A text with places for numbers ({} or {:02}): it must format with that many numbers.
 std::string FormatText(const JsonNode& root, const char* field, int places, const char* what) {
     std::string s = root.NonEmptyString(field);
@@ -337,7 +356,7 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "home", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -370,6 +389,7 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.versusUnlockHint = root.NonEmptyString("versusUnlockHint");
     t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
     t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
+    t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
 }
@@ -426,6 +446,12 @@ Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
         {"ButtonAnimation", "buttonMoveSpeed", 0.0, 100.0, false},
         {"ButtonAnimation", "lerpSpeed", 0.0, 100.0, false},
         {"UpgradeManager", "playButtonOffset", -540.0, 540.0, false},
+        {"GameModesUIManager", "timeUnlock", 1.0, 100000.0, true},
+        {"GameModesUIManager", "versusUnlock", 1.0, 100000.0, true},
+        {"ModePopupController", "awardRotationSpeed", -3600.0, 3600.0, false},
+        {"SimpleFlash", "duration", 0.0, 10.0, false},
+        {"AdNotice", "seconds", 0.1, 30.0, false},
+        {"AdNotice", "rise", 0.0, 1920.0, false},
         {"Adverts", "loadSeconds", 0.0, 600.0, false},
         {"Adverts", "fillRate", 0.0, 1.0, false},
         {"Adverts", "cardSeconds", 0.0, 600.0, false},

@@ -3,11 +3,15 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/CoinBurst.h"
+#include "content/scenes/ModePanel.h"
 #include "content/scenes/RewardScreens.h"
 #include "content/scenes/SceneKit.h"
+#include "content/scenes/ShopScreen.h"
 #include "content/scenes/StartingGameScreen.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
+#include "economy/CoinsReward.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/render/Camera.h"
@@ -233,6 +237,11 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     player.UpgradeObj = &panel;
     player.CashText = &cash;
     player.BestScoreText = &best;
+
+    BuildModePanel(engine, content, ui, panel, *upgrade);
+    BuildShopScreen(engine, content, ui, panel, *upgrade);
+    upgrade->coinsRewardRV = &AddCoinBurst(engine, content, freeCash.object(), cashPanel.object(),
+                                           MakeUi(engine, ui, "Coins", {0.5f, 0.5f}, {0, 0}, {10, 10}));
 }
 
 }  // namespace game
