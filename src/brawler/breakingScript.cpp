@@ -1,0 +1,45 @@
+#include "brawler/breakingScript.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+#include "services/DevelopmentKeys.h"
+
+namespace game {
+
+namespace tween = platform::tween;
+
+const platform::ClassInfo& breakingScript::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<breakingScript>("breakingScript", &platform::Behaviour::StaticClass())
+            .Field("absorb", &breakingScript::absorb)
+            .Build();
+    return info;
+}
+
+void breakingScript::OnUpdate() {
+    auto& e = engine();
+    absorb = DevelopmentKeys::Held(e, "A");
+    if (DevelopmentKeys::Pressed(e, "G")) grow(nullptr);
+}
+
+void breakingScript::grow(platform::SceneObject* /*debri*/) {
+    if (tween::IsTweening(kGrowId)) return;
+    tween::Scale(transform(), transform().localScale() + platform::Vec3(kGrowStep), 0.3f).SetEase(ease).SetId(kGrowId);
+}
+
+void breakingScript::OnTriggerBegin(platform::Collider& other) {
+    if (!absorb || !other.object().CompareTag("Deb")) return;
+    platform::SceneObject& piece = other.object();
+    if (auto* body = piece.GetComponent<platform::Rigidbody>()) {
+        body->setVelocity(platform::Vec3(0));
+        engine().Destroy(body);
+    }
+    if (auto* mesh = piece.GetComponent<platform::MeshCollider>()) mesh->setEnabled(false);
+    piece.SetParent(&object(), true);
+    tween::LocalMove(piece.transform(), platform::Vec3(0), 0.3f);
+    tween::Scale(piece.transform(), platform::Vec3(0), 0.35f).SetEase(ease2);
+}
+
+}  // namespace game
