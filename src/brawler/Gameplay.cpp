@@ -60,6 +60,7 @@ void Gameplay::OnCreate() {
 
 void Gameplay::OnStart() {
     if (!PlayerFollower) PlayerFollower = engine().FindObjectOfType<playerFollower>();
+    if (setupOnStart) SetupLevel();
 }
 
 void Gameplay::OnDestroy() {

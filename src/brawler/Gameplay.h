@@ -32,6 +32,8 @@ public:
     platform::Ref<EnemyDoor> enemyDoor;
     platform::Prefab FirePlayer, EarthPlayer, IcePlayer, AirPlayer;
     std::vector<platform::Ref<platform::SceneObject>> wayPoints;
+    // Authored in the brawler scene: build the level as the scene starts.
+    bool setupOnStart = false;
 
     // Templates by name, for the level content, environments and replacement monsters that
     // the level list names.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "content/BrawlerContentLoader.h"
 #include "content/JsonReader.h"
 
 namespace game {
@@ -634,6 +635,8 @@ ContentResult LoadContent(const std::string& assetDir) {
         c.texts = ParseTexts(JsonNode(texts.json, "", texts.shown), c.city);
         File tunables = load("tunables.json");
         c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown), tunables.shown);
+        File brawler = load("brawler.json");
+        c.brawler = ParseBrawler(JsonNode(brawler.json, "", brawler.shown), c.levels);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();

@@ -91,7 +91,7 @@ TEST(ContentLoader, TunablesFailClearlyWhenANameIsMissing) {
     ASSERT_TRUE(r.ok()) << r.error;
     const Tunables& t = r.content->tunables;
     EXPECT_FLOAT_EQ(t.Float("JoystickPlayerController", "MoveSpeed"), 8.f);
-    EXPECT_TRUE(t.Flag("Gameplay", "autoSendEnemy"));
+    EXPECT_FALSE(t.Flag("GameManagerScript", "AutoChangeLevel"));
     try {
         t.Float("slimeCharacter", "NoSuchTunable");
         FAIL() << "a missing tunable must not read as a value";
