@@ -182,9 +182,9 @@ SceneObject& BuildMonster(Engine& e, SceneObject* parent, const Content& content
         anim->hurtLayer = 2;
         player->MonsterStage.emplace_back(&animator);
     }
-    // Aim points fanned out in front, at chest height.
-    for (int k = -1; k <= 1; ++k) {
-        auto& zone = e.CreateObject(fmt::format("RayZone{}", k + 1), &root);
+    // Aim points fanned out in front and to the sides, at chest height.
+    for (int k = -2; k <= 2; ++k) {
+        auto& zone = e.CreateObject(fmt::format("RayZone{}", k + 2), &root);
         const float angle = k * 30.f * kPi / 180.f;
         zone.transform().setLocalPosition(Vec3(std::sin(angle), 0.5f, std::cos(angle)) * Vec3(t.rayZoneDistance, 1, t.rayZoneDistance));
         player->rayZones.emplace_back(&zone);
