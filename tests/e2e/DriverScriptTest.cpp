@@ -249,6 +249,10 @@ TEST_F(DriverE2E, LevelFourStartsAtTheFifthStartPointAndCountsDown) {
 
 TEST_F(DriverE2E, BadCommandsAreAnsweredAndTheRunGoesOn) { RunChecked("bad_commands.jsonl"); }
 
+TEST_F(DriverE2E, BrawlerFromTheHomeScreenToAWinAndHomeWithNext) { RunChecked("brawler_win.jsonl"); }
+
+TEST_F(DriverE2E, BrawlerMonsterBeatenToDeathAndHomeWithRetry) { RunChecked("brawler_death.jsonl"); }
+
 TEST_F(DriverE2E, HomeScreenTakesANameAndPlay) { RunChecked("home_screen.jsonl", /*viaStdin=*/true); }
 
 TEST_F(DriverE2E, HomeScreenAdvertsGrantASecondAfterTheShow) { RunChecked("home_adverts.jsonl"); }
