@@ -8,6 +8,7 @@
 #include "brawler/EnemyScript.h"
 #include "brawler/Gameplay.h"
 #include "brawler/elementScript.h"
+#include "platform/BuildFlags.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Slider.h"
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
-#include "services/DevelopmentKeys.h"
 
 namespace game {
 
@@ -175,7 +175,8 @@ void Player::OnUpdate() {
             follower->Offset += (wanted - follower->Offset) * share;
         }
     }
-    allowTobreak = DevelopmentKeys::Held(e, "B");
+    // Breaking is a development key; a release build never breaks.
+    allowTobreak = platform::kDevelopmentBuild && e.input().GetKey("B");
 }
 
 void Player::OnLateUpdate() {

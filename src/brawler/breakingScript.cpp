@@ -1,10 +1,10 @@
 #include "brawler/breakingScript.h"
 
+#include "platform/BuildFlags.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
-#include "services/DevelopmentKeys.h"
 
 namespace game {
 
@@ -19,9 +19,10 @@ const platform::ClassInfo& breakingScript::StaticClass() {
 }
 
 void breakingScript::OnUpdate() {
-    auto& e = engine();
-    absorb = DevelopmentKeys::Held(e, "A");
-    if (DevelopmentKeys::Pressed(e, "G")) grow(nullptr);
+    // Both keys are development aids; a release build reads neither.
+    auto& in = engine().input();
+    absorb = platform::kDevelopmentBuild && in.GetKey("A");
+    if (platform::kDevelopmentBuild && in.GetKeyDown("G")) grow(nullptr);
 }
 
 void breakingScript::grow(platform::SceneObject* /*debri*/) {

@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/tween/Tween.h"
-#include "services/DevelopmentKeys.h"
+#include "platform/BuildFlags.h"
 
 namespace game::testing {
 namespace {
@@ -158,7 +158,7 @@ TEST_F(PlayerTest, ABlowHitsTheEnemyInFrontWithThePlayersPower) {
     EXPECT_TRUE(e.lastHitByplayer);
 }
 
-TEST_F(PlayerTest, BreakablesShatterOnlyWhileBIsHeldAndTheirDebrisHomesIn) {
+TEST_F(PlayerTest, BreakablesShatterOnlyWhileBreakingIsAllowedAndTheirDebrisHomesIn) {
     Player& p = MakePlayer();
     auto& crate = MakeCrate();
     Step(2);
@@ -166,15 +166,16 @@ TEST_F(PlayerTest, BreakablesShatterOnlyWhileBIsHeldAndTheirDebrisHomesIn) {
     EXPECT_FALSE(crate.child(0)->activeSelf());
     EXPECT_TRUE(crate.GetComponent<platform::BoxCollider>()->enabled());
     EXPECT_TRUE(p.PunchEffect->isPlaying());
-    if (!DevelopmentKeys::kEnabled) {
-        engine_.input().SetKey("B", true);
-        Step();
-        EXPECT_FALSE(p.allowTobreak) << "a shipping build has no breaking key";
-        return;
-    }
+
+    // The B key allows breaking in a development build only.
     engine_.input().SetKey("B", true);
     Step();
-    ASSERT_TRUE(p.allowTobreak);
+    EXPECT_EQ(p.allowTobreak, platform::kDevelopmentBuild);
+    engine_.input().SetKey("B", false);
+    Step();
+    ASSERT_FALSE(p.allowTobreak);
+
+    p.allowTobreak = true;  // as while the key is held
     p.AttackEnemy();
     EXPECT_TRUE(crate.child(0)->activeSelf());
     EXPECT_FALSE(crate.GetComponent<platform::BoxCollider>()->enabled());
