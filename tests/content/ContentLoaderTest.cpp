@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* const kFiles[] = {"levels.json", "skins.json",   "economy.json",  "sounds.json",
-                              "ads.json",    "texts.json",   "tunables.json", "city.json"};
+                              "ads.json",    "texts.json",   "tunables.json", "city.json",
+                              "brawler.json"};
 
 // A scratch copy of the shipped assets that a test may damage.
 class AssetCopy {
