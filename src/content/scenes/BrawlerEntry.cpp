@@ -9,7 +9,8 @@
 namespace game {
 
 void BuildBrawlerEntry(platform::Engine& engine, platform::SceneObject& homePanel, const Content& content) {
-    auto& button = MakeButton(engine, homePanel, "BrawlerButton", {1, 1}, {-30, -260}, {300, 100},
+    // Under the play button: the second way to play.
+    auto& button = MakeButton(engine, homePanel, "BrawlerButton", {0.5f, 0}, {0, 140}, {420, 120},
                               content.brawler.texts.homeButton, platform::Color::Hex(0xd9480f));
     platform::Ref<platform::Button> self = &button;
     button.onClick.AddListener([self] {

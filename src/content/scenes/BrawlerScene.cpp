@@ -160,13 +160,15 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
     gameplay->AirPlayer = monster(BrawlerElement::Air);
 
     // The wiring of the level. When the player's gate opens, the monster's health bar shows
-    // (from then on it can die), the enemies' gate opens and the whole pen is sent out.
+    // (from then on it can die), the goal line goes, the enemies' gate opens and the whole
+    // pen is sent out.
     platform::Ref<Gameplay> mode = gameplay;
     gateTween->onPlay.AddListener([mode] {
         auto* g = mode.get();
         if (!g) return;
         if (auto* p = g->_player.get())
             if (auto* bar = p->PlayerHealthBar.get()) bar->object().SetActive(true);
+        if (auto* goal = g->engine().Find("Goal")) goal->SetActive(false);
         g->OpenIoDoorForEnemy();
         for (auto& enemy : g->Enemies)
             if (auto* e = enemy.get()) e->chaseMode = true;
