@@ -4,6 +4,7 @@
 
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
+#include "content/Layers.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -84,6 +85,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     auto& root = engine.CreateObject(setup.name, setup.parent);
     // Every slime carries the "Player" tag: a slime that touches another duels it, bots included.
     root.setTag(kTagPlayer);
+    root.setLayer(kLayerSlimes);
     root.transform().setPosition(setup.position);
     root.transform().setLocalScale(Vec3(setup.scale));
 
