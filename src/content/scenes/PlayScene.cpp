@@ -8,6 +8,7 @@
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
 #include "content/Layers.h"
+#include "content/scenes/ArenaParts.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -131,7 +132,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         follower->path = paths[static_cast<std::size_t>(mover.path)];
         follower->followSpeed = mover.speed;
         follower->setStartPosition(mover.startShare);
-        follower->motionOffset = Vec2(mover.Xoffset, 0);
+        MakeWalker(engine, m, mover);
     };
     for (const auto& car : plan.cars) addMover(car);
     for (const auto& walker : plan.pedestrians) addMover(walker);
@@ -203,6 +204,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     cameraObject.transform().setLocalRotation(glm::quatLookAtLH(
         glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
+    AddCameraTrigger(engine, content, cameraObject);
 
     // --- slimes ---
     const float slimeScale = t.Float("slimeCharacter", "initialScale");
@@ -399,6 +401,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.AddedValueText = &addedValue;
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
+    player.PointObj = PointLabelTemplate(content);
     player.increaseTimePanel = &offer.object();
     (void)buildIndex;
 }
