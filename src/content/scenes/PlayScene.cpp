@@ -9,6 +9,7 @@
 #include "content/CityGenerator.h"
 #include "content/Layers.h"
 #include "content/scenes/ArenaParts.h"
+#include "content/scenes/CityNavigation.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -190,6 +191,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& gameManager = BuildSceneManagers(engine, content);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
+    BakeCityNavigation(engine, content, plan);
 
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");

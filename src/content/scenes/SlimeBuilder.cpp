@@ -154,6 +154,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
         auto* agent = root.AddComponent<platform::NavMeshAgent>();
         agent->speed = t.Float("slimeCharacter", "botAgentSpeed");
         agent->acceleration = t.Float("slimeCharacter", "botAgentAcceleration");
+        agent->radius = t.Float("slimeCharacter", "botAgentRadius");
         // The bots' plain look: a shared material in the catalogue's default colour.
         auto& plain = engine.CreateObject("PlainLook", &root);
         plain.SetActive(false);
