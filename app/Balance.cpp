@@ -108,7 +108,7 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         if (ref && ref->isEnemy) bots.push_back({ref, 0, -1, -1});
 
     GreedySteering greedy;
-    bool sampled70 = false;
+    bool sampled20 = false, sampled45 = false, sampled70 = false;
     while (engine.time().time - go < kRoundLimit) {
         player = game::slimeCharacter::Player.get();
         const double t = engine.time().time - go;
@@ -122,6 +122,14 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         }
         if (!player || player->IsGameOver) break;
         if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
+        if (!sampled20 && t >= 20.0) {
+            r.scaleAt20 = player->widthScale();
+            sampled20 = true;
+        }
+        if (!sampled45 && t >= 45.0) {
+            r.scaleAt45 = player->widthScale();
+            sampled45 = true;
+        }
         if (!sampled70 && t >= 70.0) {
             r.scaleAt70 = player->widthScale();
             sampled70 = true;
@@ -161,13 +169,17 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     s.setup = setup;
     s.rounds = static_cast<int>(rounds.size());
     if (rounds.empty()) return s;
-    std::vector<double> growth, onScreen, spread, screen, points;
+    std::vector<double> growth, onScreen, spread, screen, points, at20, at45, at70, at90;
     int bottom = 0, growing = 0, busyBots = 0;
     for (const auto& r : rounds) {
         const bool inBottomThird = r.playerEaten || (r.alive > 0 && 3 * r.playerRank > 2 * r.alive);
         if (inBottomThird) ++bottom;
         const double g = r.scaleAt70 > 0 ? r.scaleAt90 / r.scaleAt70 : 0;
         growth.push_back(g);
+        at20.push_back(r.scaleAt20);
+        at45.push_back(r.scaleAt45);
+        at70.push_back(r.scaleAt70);
+        at90.push_back(r.scaleAt90);
         if (g >= 1.2) ++growing;
         onScreen.push_back(r.swallowableOnScreenAt90);
         if (!r.botPoints.empty()) {
@@ -183,6 +195,10 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     const double n = static_cast<double>(rounds.size());
     s.bottomThirdShare = bottom / n;
     s.medianGrowth70to90 = Median(growth);
+    s.medianScaleAt20 = Median(at20);
+    s.medianScaleAt45 = Median(at45);
+    s.medianScaleAt70 = Median(at70);
+    s.medianScaleAt90 = Median(at90);
     s.shareStillGrowing = growing / n;
     s.medianSwallowableOnScreen = Median(onScreen);
     s.medianBestToWorstBot = Median(spread);
@@ -217,6 +233,8 @@ int RunBalance(const Options& options) {
                     static_cast<unsigned long long>(options.seed + options.balanceRounds - 1));
         std::printf("  player in the bottom third:        %5.1f %% of rounds\n", 100 * s.bottomThirdShare);
         std::printf("  player's points (median):          %5.1f\n", s.medianPlayerPoints);
+        std::printf("  scale at 20, 45, 70, 90 s (median): %.2f, %.2f, %.2f, %.2f\n", s.medianScaleAt20,
+                    s.medianScaleAt45, s.medianScaleAt70, s.medianScaleAt90);
         std::printf("  scale at 90 s / at 70 s (median):  %5.2f  (>= 1.2 in %.0f %% of rounds)\n",
                     s.medianGrowth70to90, 100 * s.shareStillGrowing);
         std::printf("  swallowable on screen at 90 s:     %5.1f (median)\n", s.medianSwallowableOnScreen);

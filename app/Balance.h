@@ -27,7 +27,7 @@ struct BalanceRound {
     bool playerEaten = false;
     int playerPoints = 0;
     std::vector<int> botPoints;  // the last count of every bot, eaten or not
-    float scaleAt70 = 0, scaleAt90 = 0;
+    float scaleAt20 = 0, scaleAt45 = 0, scaleAt70 = 0, scaleAt90 = 0;
     int swallowableOnScreenAt90 = 0;
     float longestBotWaitForFirstPoint = 0;  // seconds after GO, the slowest bot
     float screenWidthShareLate = 0;          // the slime's width over the screen's, after 80 s
@@ -38,6 +38,7 @@ struct BalanceSummary {
     BalanceCase setup;
     int rounds = 0;
     double bottomThirdShare = 0;      // rounds in which the player ended in the bottom third
+    double medianScaleAt20 = 0, medianScaleAt45 = 0, medianScaleAt70 = 0, medianScaleAt90 = 0;
     double medianGrowth70to90 = 0;    // scale at 90 s over scale at 70 s
     double shareStillGrowing = 0;     // rounds with that ratio at least 1.2
     double medianSwallowableOnScreen = 0;

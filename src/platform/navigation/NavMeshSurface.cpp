@@ -111,8 +111,11 @@ void NavMeshSurface::leave(NavMeshAgent& agent) {
 bool NavMeshSurface::place(Member& m, const Vec3& at) {
     if (m.index >= 0) crowd_->removeAgent(m.index);
     m.index = -1;
+    // An agent that starts off the walkable ground (inside an obstacle, or beyond the area)
+    // joins at the nearest walkable point, however far, rather than stand there for good.
     Vec3 onMesh;
-    if (!mesh_->ClosestPoint(at, kSnapReach, &onMesh)) return false;
+    const float anywhere = glm::length(areaMax - areaMin) + glm::length(Vec2(at.x, at.z));
+    if (!mesh_->ClosestPoint(at, kSnapReach, &onMesh) && !mesh_->ClosestPoint(at, anywhere, &onMesh)) return false;
     NavMeshAgent& a = *m.agent;
     dtCrowdAgentParams params{};
     params.radius = std::min(a.radius, settings.agentRadius);
@@ -129,6 +132,7 @@ bool NavMeshSurface::place(Member& m, const Vec3& at) {
     m.index = crowd_->addAgent(p, &params);
     if (m.index < 0) return false;
     m.written = Vec3(onMesh.x, at.y, onMesh.z);
+    m.agent->transform().setPosition(m.written);
     m.targetSent = false;
     m.stoppedSent = false;
     return true;
