@@ -478,10 +478,10 @@ constexpr int kMaxBots = 50;
 constexpr int kMaxWindowLights = 64;
 constexpr int kMaxArenaPieces = 500;
 
-constexpr std::array<std::pair<const char*, PropPlacement>, 5> kPlacementNames = {
+constexpr std::array<std::pair<const char*, PropPlacement>, 6> kPlacementNames = {
     {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
      {"plaza", PropPlacement::plaza}, {"yard", PropPlacement::yard},
-     {"parking", PropPlacement::parking}}};
+     {"parking", PropPlacement::parking}, {"street", PropPlacement::street}}};
 
 glm::vec3 PositiveSize(const JsonNode& parent, const std::string& key) {
     JsonNode n = parent.Field(key, "an array of three sizes above 0");
@@ -523,7 +523,8 @@ MoverKind ParseMover(const JsonNode& m) {
 
 CitySceneParams ParseCityScene(const JsonNode& s) {
     s.OnlyFields({"buildIndex", "name", "seed", "halfExtentX", "halfExtentZ", "blockPitch",
-                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "minBuildingHeight",
+                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "outerDensity",
+                  "streetPropSpacing", "minBuildingHeight",
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
                   "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
                   "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
@@ -557,6 +558,8 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
             p.blocks.parking <= 0.f)
         b.Expected("at least one block weight above 0");
     p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
+    p.outerDensity = s.FloatIn("outerDensity", 0.f, 4.f);
+    p.streetPropSpacing = s.FloatIn("streetPropSpacing", 0.f, 100.f);
     p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
     p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
     p.cars = s.IntIn("cars", 0, kMaxCars);

@@ -54,7 +54,7 @@ TEST(ContentCity, PlayScenesAreRealCities) {
         std::size_t minProps, maxProps;
         float vsBound;
     };
-    for (const Expect e : {Expect{1, 1500, 3000, 80.f}, Expect{2, 3000, 5000, 120.f}}) {
+    for (const Expect e : {Expect{1, 1500, 3000, 80.f}, Expect{2, 3000, 8000, 120.f}}) {
         SCOPED_TRACE("scene " + std::to_string(e.buildIndex));
         const CitySceneParams& p = Scene(e.buildIndex);
         const CityPlan plan = gen.Generate(p);
@@ -75,8 +75,9 @@ TEST(ContentCity, PlayScenesAreRealCities) {
         for (int pts : {1, 2, 3, 5, 6}) EXPECT_GT(bands[pts], 0) << "band worth " << pts;
         EXPECT_EQ(bands[0], 0);
 
-        // Nothing stands on a carriageway, where the cars drive and the slimes start.
-        const float half = p.roadWidth / 2.f;
+        // Nothing stands in the lanes, where the cars drive and the slimes start; small things
+        // lie in the gutters along the kerbs.
+        const float half = p.roadWidth / 2.f - 1.2f;
         auto onRoad = [&](const Foot& f) {
             for (float i = -plan.halfExtentX; i <= plan.halfExtentX + 0.01f; i += p.blockPitch)
                 if (f.x0 < i + half && f.x1 > i - half) return true;

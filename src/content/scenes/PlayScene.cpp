@@ -7,6 +7,9 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/Layers.h"
+#include "content/scenes/ArenaParts.h"
+#include "content/scenes/CityNavigation.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -75,24 +78,40 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     }
 
     auto see = library.Get("SeeThrough");
+    const float hidingHeight = content.tunables.Float("MakeTransparent", "minObstacleHeight");
     auto& buildings = engine.CreateObject("Buildings", &root);
-    auto& windows = engine.CreateObject("WindowLights", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
         auto& b = BuildBox(engine, &buildings, building.box, MeshKind::Building, ColorMaterial(engine, building.box.color));
+        b.setLayer(kLayerBuildings);
         b.AddComponent<platform::BoxCollider>(Vec3(0, building.box.size.y * 0.5f, 0), ToVec3(building.box.size));
         b.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        // A window belongs to its building: it goes when the building is eaten, and it turns
+        // see-through with it.
         for (const auto& light : building.windowLights) {
-            auto& w = BuildBox(engine, &windows, light, MeshKind::Quad, windowMaterial);
+            auto& w = BuildBox(engine, &b, light, MeshKind::Quad, windowMaterial);
+            w.transform().setPosition(ToVec3(light.position));
+            w.transform().setEulerAngles({0, light.yaw, 0});
+            auto* pane = w.AddComponent<MakeTransparent>();
+            pane->transparentMaterial = see;
+            pane->isWindow = true;
             w.SetActive(false);
             city.windowLights.push_back(&w);
         }
     }
+    auto& windows = engine.CreateObject("StreetLights", &root);
 
     auto& props = engine.CreateObject("Props", &root);
     for (const auto& prop : plan.props) {
         auto& p = BuildBox(engine, &props, prop, MeshForKind(prop.kind), ColorMaterial(engine, prop.color));
         p.AddComponent<platform::BoxCollider>(Vec3(0, prop.size.y * 0.5f, 0), ToVec3(prop.size));
+        // Cottages, barns, towers and big trees can hide the slime as well as a building can.
+        if (prop.size.y >= hidingHeight) {
+            p.setLayer(kLayerObstacles);
+            p.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        } else {
+            p.setLayer(kLayerProps);
+        }
     }
 
     // Cars and pedestrians run their looping paths.
@@ -107,13 +126,14 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         if (mover.path < 0 || static_cast<std::size_t>(mover.path) >= paths.size()) return;
         auto& m = BuildBox(engine, &traffic, mover.box, MeshForKind(mover.box.kind), ColorMaterial(engine, mover.box.color));
         m.setTag(kTagCar);
+        m.setLayer(kLayerWalkers);
         auto* box = m.AddComponent<platform::BoxCollider>(Vec3(0, mover.box.size.y * 0.5f, 0), ToVec3(mover.box.size));
         box->setIsTrigger(true);
         auto* follower = m.AddComponent<platform::PathFollower>();
         follower->path = paths[static_cast<std::size_t>(mover.path)];
         follower->followSpeed = mover.speed;
         follower->setStartPosition(mover.startShare);
-        follower->motionOffset = Vec2(mover.Xoffset, 0);
+        MakeWalker(engine, m, mover);
     };
     for (const auto& car : plan.cars) addMover(car);
     for (const auto& walker : plan.pedestrians) addMover(walker);
@@ -122,6 +142,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     for (const auto& point : plan.wanderPoints.children) {
         auto& w = engine.CreateObject(point.name, &wander);
         w.setTag(kTagWayPoint);
+        w.setLayer(kLayerWanderPoints);
         w.transform().setLocalPosition(ToVec3(point.position));
         w.AddComponent<platform::SphereCollider>(Vec3(0), 2.f)->setIsTrigger(true);
     }
@@ -170,6 +191,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& gameManager = BuildSceneManagers(engine, content);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
+    BakeCityNavigation(engine, content, plan);
 
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");
@@ -184,6 +206,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     cameraObject.transform().setLocalRotation(glm::quatLookAtLH(
         glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
+    AddCameraTrigger(engine, content, cameraObject);
 
     // --- slimes ---
     const float slimeScale = t.Float("slimeCharacter", "initialScale");
@@ -366,6 +389,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     player.playerFollower = follower;
     player.CamRayOrigin = &rayOrigin;
+    player.Hitlayer = kViewBlockingLayers;
     player.TimerText = &timer;
     player.KillsText = &kills;
     player.Tut = &tut.object();
@@ -379,6 +403,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.AddedValueText = &addedValue;
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
+    player.PointObj = PointLabelTemplate(content);
     player.increaseTimePanel = &offer.object();
     (void)buildIndex;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// A stand-in player that steers its slime towards the nearest thing it can swallow now: the
+// headless demo round, the balance runs and the greedy window runs all play this way.
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+
+namespace platform {
+class BoxCollider;
+}
+namespace game {
+class slimeCharacter;
+}
+
+namespace app {
+
+class GreedySteering {
+public:
+    // The stick for this frame: full deflection towards the current target, 0,0 when there
+    // is nothing left to swallow.
+    platform::Vec2 Stick(platform::Engine& engine, const game::slimeCharacter& player);
+    // How many things the slime could swallow now are in the camera's view.
+    int SwallowableOnScreen(platform::Engine& engine, const game::slimeCharacter& player);
+
+private:
+    void collect(platform::Engine& engine);
+    bool swallowable(const platform::BoxCollider& box, const game::slimeCharacter& player) const;
+
+    std::vector<platform::Ref<platform::BoxCollider>> things_;
+    platform::Ref<platform::SceneObject> target_;
+    double retargetAt_ = -1;
+    bool collected_ = false;
+};
+
+}  // namespace app
