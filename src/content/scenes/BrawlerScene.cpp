@@ -6,10 +6,12 @@
 #include "brawler/EnemyScript.h"
 #include "brawler/Gameplay.h"
 #include "brawler/Player.h"
+#include "brawler/breakingScript.h"
 #include "content/scenes/BrawlerHud.h"
 #include "content/scenes/BrawlerTemplates.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
+#include "platform/BuildFlags.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -109,6 +111,16 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
         w.transform().setLocalPosition(ToVec3(a.wayPoints[k]));
         w.AddComponent<platform::SphereCollider>(Vec3(0, 0.5f, 0), 1.f)->setIsTrigger(true);
         points.emplace_back(&w);
+    }
+
+    // A development build has a debris pit in the field's corner for tuning the debris: hold A
+    // and it swallows loose pieces, press G and it grows.
+    if (platform::kDevelopmentBuild) {
+        auto& pit = engine.CreateObject("Absorber", &arena);
+        pit.transform().setLocalPosition(Vec3(-a.width / 2 + 3.f, 0.5f, -a.fieldLength + 3.f));
+        pit.AddComponent<platform::SphereCollider>(Vec3(0), 1.2f)->setIsTrigger(true);
+        pit.AddComponent<platform::MeshRenderer>(MeshKind::Sphere, ColorMaterial(engine, {0.15f, 0.1f, 0.25f, 1}, 0.8f));
+        pit.AddComponent<breakingScript>();
     }
 
     auto& sun = engine.CreateObject("Sun");
