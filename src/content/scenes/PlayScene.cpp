@@ -1,5 +1,7 @@
 #include "content/scenes/PlayScene.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
@@ -79,6 +81,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
 
     auto see = library.Get("SeeThrough");
     const float hidingHeight = content.tunables.Float("MakeTransparent", "minObstacleHeight");
+    const float hidingWidth = content.tunables.Float("MakeTransparent", "minObstacleWidth");
     auto& buildings = engine.CreateObject("Buildings", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
@@ -106,7 +109,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         auto& p = BuildBox(engine, &props, prop, MeshForKind(prop.kind), ColorMaterial(engine, prop.color));
         p.AddComponent<platform::BoxCollider>(Vec3(0, prop.size.y * 0.5f, 0), ToVec3(prop.size));
         // Cottages, barns, towers and big trees can hide the slime as well as a building can.
-        if (prop.size.y >= hidingHeight) {
+        if (prop.size.y >= hidingHeight && std::min(prop.size.x, prop.size.z) >= hidingWidth) {
             p.setLayer(kLayerObstacles);
             p.AddComponent<MakeTransparent>()->transparentMaterial = see;
         } else {
