@@ -304,12 +304,9 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
 }
 
 HomeTexts ParseHomeTexts(const JsonNode& home) {
-    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+    home.OnlyFields({"modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
                      "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
     HomeTexts h;
-    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
-    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
-    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
     h.modesButton = home.NonEmptyString("modesButton");
     h.modePanelTitle = home.NonEmptyString("modePanelTitle");
     h.modePopupTitle = home.NonEmptyString("modePopupTitle");

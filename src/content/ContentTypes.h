@@ -194,9 +194,8 @@ struct AdUnits {
 
 // ----------------------------------------------------------------- texts.json
 
-// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+// The home screen's own words: the mode panel, its popup and the shop.
 struct HomeTexts {
-    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
     std::string modesButton;
     std::string modePanelTitle;
     std::string modePopupTitle;
