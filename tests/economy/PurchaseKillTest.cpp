@@ -87,8 +87,11 @@ TEST(PurchaseKill, CashAndWhatItBoughtLandTogether) {
     reference.reset();
 
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> delayMicros(0, 60000);
-    int roundsWithPurchases = 0;
+    // The kill comes after a drawn number of finished purchases, then a short drawn delay, so
+    // every round buys something and the kill lands anywhere inside the next purchase, whatever
+    // the machine's load.
+    std::uniform_int_distribution<int> purchasesFirst(1, 40);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
     for (int round = 0; round < 16; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -101,15 +104,17 @@ TEST(PurchaseKill, CashAndWhatItBoughtLandTogether) {
         ::close(fds[1]);
         char first = 0;
         ASSERT_EQ(::read(fds[0], &first, 1), 1) << "round " << round << ": the child did not start";
+        const int before = purchasesFirst(random);
+        int purchases = 0;
+        char byte = 0;
+        while (purchases < before && ::read(fds[0], &byte, 1) == 1) ++purchases;
+        ASSERT_EQ(purchases, before) << "round " << round << ": the child stopped buying";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        int purchases = 0;
-        char byte = 0;
         while (::read(fds[0], &byte, 1) == 1) ++purchases;
         ::close(fds[0]);
-        if (purchases > 0) ++roundsWithPurchases;
 
         platform::log::Capture capture;
         auto store = platform::PreferenceStore::Open(path);
@@ -129,7 +134,6 @@ TEST(PurchaseKill, CashAndWhatItBoughtLandTogether) {
             << "round " << round << ": wearing skin " << worn << " that is not owned";
         EXPECT_TRUE(capture.lines().empty()) << "round " << round << ": " << capture.lines()[0];
     }
-    EXPECT_GT(roundsWithPurchases, 8) << "most rounds should buy something before the kill";
     fs::remove_all(dir);
 }
 
