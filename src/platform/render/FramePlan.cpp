@@ -6,13 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
-#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
@@ -29,9 +27,6 @@ float Smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
     return t * t * (3.f - 2.f * t);
 }
-
-const int kOpenMouth = Animator::StringToHash("OpenMouth");
-const int kRun = Animator::StringToHash("Run");
 
 }  // namespace
 
@@ -181,6 +176,7 @@ void FramePlanner::addRenderer(Renderer& r) {
 
     if (kind == MeshKind::SlimeBlob) {
         addSlime(r, inst, distance);
+        if (!r.parts.empty()) addParts(r, inst.model, distance);
         return;
     }
     if (r.castShadows && !transparent && kind != MeshKind::Plane && kind != MeshKind::Quad &&
@@ -188,13 +184,14 @@ void FramePlanner::addRenderer(Renderer& r) {
         addShadow(bounds, 0.42f);
 
     const ShadingProgram program = kind == MeshKind::Building ? ShadingProgram::Building : ShadingProgram::Lit;
-    if (transparent) {
+    if (transparent)
         transparent_.push_back({distance, program, kind, inst});
-        return;
+    else {
+        Batch& batch = opaque_[static_cast<std::size_t>(program)][static_cast<std::size_t>(kind)];
+        batch.instances.push_back(inst);
+        batch.depth.push_back(distance);
     }
-    Batch& batch = opaque_[static_cast<std::size_t>(program)][static_cast<std::size_t>(kind)];
-    batch.instances.push_back(inst);
-    batch.depth.push_back(distance);
+    if (!r.parts.empty()) addParts(r, inst.model, distance);
 }
 
 void FramePlanner::addShadow(const Bounds& b, float strength) {
@@ -213,25 +210,10 @@ void FramePlanner::addShadow(const Bounds& b, float strength) {
 void FramePlanner::addSlime(Renderer& r, const DrawInstance& body, float distance) {
     const FrameView& f = view_;
     ++stats_.slimes;
-    auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r);
-    float mouth = skinned ? skinned->mouthOpen : 0.f;
-    Vec2 look = skinned ? skinned->eyeLook : Vec2(0);
-    float squash = skinned ? skinned->squash : 0.f;
-    float jiggle = 0, run = 0;
-    if (const Animator* anim = r.object().GetComponentInParent<Animator>(); anim && anim->isActiveAndEnabled()) {
-        mouth = std::max(mouth, anim->GetBoolWeight(kOpenMouth));
-        run = anim->GetBoolWeight(kRun);
-        for (int layer = 0; layer < anim->layerCount(); ++layer)
-            if (anim->currentStateName(layer) == "Jiggle") {
-                const float t = anim->stateTime(layer);
-                if (t < 1.1f) jiggle = std::max(jiggle, 1.f - t / 1.1f);
-            }
-    }
     const Bounds& b = r.worldBounds();
     DrawInstance inst = body;
-    // A phase per slime so they do not breathe in step.
-    const float phase = std::fmod(std::abs(inst.model[3].x * 1.7f + inst.model[3].z * 2.3f), 6.2831f);
-    inst.shape = Vec4(squash + mouth * 0.05f, phase, jiggle, run);
+    inst.shape = r.shaderParams;
+    inst.shape.y = Phase(inst.model);
     if (inst.emission.w < 0.5f) inst.emission.w = 0.75f;  // jelly is always glossy
     const bool transparent = inst.color.a < 0.999f;
     if (transparent)
@@ -242,38 +224,28 @@ void FramePlanner::addSlime(Renderer& r, const DrawInstance& body, float distanc
         batch.depth.push_back(distance);
     }
     if (r.castShadows) addShadow(b, 0.5f);
+    (void)f;
+}
 
-    if (skinned && !skinned->showFace) return;
-    // A face too small to make out on screen is not worth its eight parts.
-    const float pixelRadius = glm::length(b.extents()) * f.pixelsPerUnitAtOne / std::max(distance, 0.1f);
-    if (pixelRadius < 7.f) return;
-    // Face parts in the body's space: the face looks along +z.
-    const Mat4& m = body.model;
+void FramePlanner::addParts(const Renderer& r, const Mat4& model, float distance) {
+    const Bounds& b = r.worldBounds();
+    const float pixelRadius = glm::length(b.extents()) * view_.pixelsPerUnitAtOne / std::max(distance, 0.1f);
     Batch& spheres = opaque_[static_cast<std::size_t>(ShadingProgram::Lit)][static_cast<std::size_t>(MeshKind::Sphere)];
-    auto part = [&](const Vec3& at, const Vec3& diameter, const Vec4& color, float gloss) {
+    for (const RenderPart& part : r.parts) {
+        if (pixelRadius < part.minPixels) continue;
         DrawInstance p;
-        p.model = glm::scale(glm::translate(m, at), diameter);
-        p.color = color;
-        p.emission = Vec4(0, 0, 0, gloss);
+        p.model = glm::scale(glm::translate(model, part.offset), part.size);
+        p.color = Rgba(part.color);
+        p.emission = Vec4(0, 0, 0, part.gloss);
         p.shape = Vec4(0);
         spheres.instances.push_back(p);
+        // Just in front of the body, so that sorting never puts a part behind it.
         spheres.depth.push_back(distance - 0.01f);
-    };
-    const float blink = std::fmod(static_cast<float>(f.time) + inst.shape.y, 4.f) < 0.12f ? 0.15f : 1.f;
-    const Vec2 pupil = glm::clamp(look, Vec2(-1), Vec2(1)) * Vec2(0.035f, 0.03f);
-    for (float side : {-1.f, 1.f}) {
-        // High on the front, so the eyes still peek over the top when seen from behind.
-        const Vec3 eye(side * 0.165f, 0.6f, 0.36f);
-        part(eye, Vec3(0.25f, 0.29f * blink, 0.17f), Vec4(1, 1, 1, 1), 0.6f);
-        part(eye + Vec3(pupil.x, pupil.y, 0.065f), Vec3(0.13f, 0.15f * blink, 0.06f), Vec4(0.06f, 0.05f, 0.1f, 1), 0.9f);
-        if (blink > 0.5f && pixelRadius > 18.f)
-            part(eye + Vec3(pupil.x + 0.028f, pupil.y + 0.035f, 0.09f), Vec3(0.045f), Vec4(1.6f, 1.6f, 1.6f, 1), 0.f);
     }
-    const float open = std::clamp(mouth, 0.f, 1.f);
-    part({0, 0.33f - 0.02f * open, 0.47f}, Vec3(0.16f + 0.1f * open, 0.035f + 0.16f * open, 0.1f),
-         Vec4(0.28f, 0.06f, 0.1f, 1), 0.3f);
-    if (open > 0.05f)
-        part({0, 0.3f - 0.04f * open, 0.49f}, Vec3(0.12f, 0.06f, 0.05f) * open, Vec4(1.f, 0.45f, 0.55f, 1), 0.5f);
+}
+
+float FramePlanner::Phase(const Mat4& model) {
+    return std::fmod(std::abs(model[3].x * 1.7f + model[3].z * 2.3f), 6.2831f);
 }
 
 void FramePlanner::sortBatches() {

@@ -64,6 +64,9 @@ struct FramePlanStats {
 
 class FramePlanner {
 public:
+    // The per-object phase given to soft bodies, from where the body stands.
+    static float Phase(const Mat4& model);
+
     // Plans the engine's scene for a framebuffer of width x height pixels.
     void Plan(const Engine& engine, int width, int height);
 
@@ -97,6 +100,7 @@ private:
     void addRenderer(Renderer& renderer);
     void addSlime(Renderer& renderer, const DrawInstance& body, float distance);
     void addShadow(const Bounds& bounds, float strength);
+    void addParts(const Renderer& renderer, const Mat4& model, float distance);
     void sortBatches();
     void planParticles(const Engine& engine);
     void planTrails(const Engine& engine);
