@@ -191,6 +191,20 @@ struct AdUnits {
 
 // ----------------------------------------------------------------- texts.json
 
+// The in-round HUD: the VS kills-left label and the halftime and extra-time panels.
+struct HudTexts {
+    std::string playersLeftSuffix;  // follows the number of rivals left
+    std::string halftimeCountdownCaption;
+    std::string halftimeTitle;
+    std::string halftimeQuestion;
+    std::string halftimeVideoButton;
+    std::string halftimeDeclineButton;
+    std::string extraTimeTitle;
+    std::string extraTimeQuestion;
+    std::string extraTimeVideoButton;
+    std::string extraTimeDeclineButton;
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -204,6 +218,7 @@ struct Texts {
     std::string versusUnlockHint;
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
+    HudTexts hud;
 };
 
 }  // namespace game
