@@ -22,7 +22,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
+constexpr Vec2 kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
 constexpr Color kPanelBack{0, 0, 0, 0.45f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 const Color kHighlight = Color::Hex(0xffe14d);
@@ -31,15 +31,17 @@ constexpr Color kDeclineGrey{0.4f, 0.4f, 0.4f, 1};
 
 // In VS: a skull, a bar that fills as rivals die, and how many are left.
 void BuildKillsLeftBar(platform::Engine& engine, const Content& content, slimeCharacter& player, SceneObject& hud) {
-    auto& panel = MakeImage(engine, hud, "KillSlider", kTop, {0, -40}, {320, 124}, "rounded", kPanelBack);
-    MakeImage(engine, panel.object(), "Skull", kLeft, {14, 20}, {56, 56}, "skull", Color::White());
-    auto& bar = MakeImage(engine, panel.object(), "Bar", kTop, {34, -26}, {220, 32}, "rounded", Color(1, 1, 1, 0.25f));
-    auto& fill = MakeImage(engine, bar.object(), "Fill", kLeft, {0, 0}, {220, 32}, "rounded", Color::Hex(0xff5a5a));
+    // In the gap between the leaderboard down the left and the kills at the top right.
+    auto& panel = MakeImage(engine, hud, "KillSlider", kTop, {67, -40}, {300, 124}, "rounded", kPanelBack);
+    MakeImage(engine, panel.object(), "Skull", kLeft, {12, 20}, {52, 52}, "skull", Color::White());
+    auto& bar = MakeImage(engine, panel.object(), "Bar", kTop, {30, -26}, {200, 32}, "rounded", Color(1, 1, 1, 0.25f));
+    auto& fill = MakeImage(engine, bar.object(), "Fill", kLeft, {0, 0}, {200, 32}, "rounded", Color::Hex(0xff5a5a));
     fill.object().GetComponent<platform::UiRect>()->Stretch();
     auto* slider = bar.object().AddComponent<platform::Slider>();
     slider->interactable = false;  // it shows progress; the player does not drag it
     slider->fillRect = fill.object().GetComponent<platform::UiRect>();
-    auto& label = MakeLabel(engine, panel.object(), "PlayerLeftTxt", kBottom, {0, 8}, {310, 56}, "", 38);
+    auto& label = MakeLabel(engine, panel.object(), "PlayerLeftTxt", kBottom, {0, 8}, {290, 56}, "", 34);
+    label.wrap = false;
 
     auto* left = panel.object().AddComponent<LeftToKill>();
     left->KillSlider = slider;
@@ -110,9 +112,10 @@ void BuildHalftime(platform::Engine& engine, const Content& content, slimeCharac
         if (auto* c = ref.get()) c->NoThanks(declineAsksForAnInterstitial);
     });
 
-    auto& badge = MakeImage(engine, hud, "HalftimeTimer", kTop, {0, -290}, {460, 170}, "rounded", kPanelBack);
-    MakeLabel(engine, badge.object(), "Caption", kTop, {0, -8}, {440, 60}, texts.halftimeCountdownCaption, 38);
-    auto& number = MakeLabel(engine, badge.object(), "timerTxt", kBottom, {0, 4}, {440, 110}, "", 96, kHighlight);
+    // Under the kills and best score, clear of the leaderboard down the left.
+    auto& badge = MakeImage(engine, hud, "HalftimeTimer", kTopRight, {-30, -210}, {320, 160}, "rounded", kPanelBack);
+    MakeLabel(engine, badge.object(), "Caption", kTop, {0, -8}, {310, 56}, texts.halftimeCountdownCaption, 32);
+    auto& number = MakeLabel(engine, badge.object(), "timerTxt", kBottom, {0, 4}, {310, 100}, "", 88, kHighlight);
     auto* timer = badge.object().AddComponent<HalftimeTimer>();
     timer->timerTxt = &number;
     timer->halftimePanel = offer.panel;
