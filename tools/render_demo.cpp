@@ -474,7 +474,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render demo: %s\n", error.c_str());
         return 1;
     }
-    std::printf("scene: %zu renderers\n", Renderer::Active().size());
+    std::printf("scene: %zu renderers\n", engine.Active<Renderer>().size());
     std::fflush(stdout);
     if (opt.benchSeconds <= 0) return app.Run();
 

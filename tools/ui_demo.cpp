@@ -17,6 +17,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/RumbleVibrator.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudioDevice.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         else if (flag == "--screenshot") screenshot = argv[i + 1];
     }
 
+    desktop::FontLibrary fonts;  // outlives the UI renderer's text
     desktop::Window window;
     std::string error;
     if (!window.Open(desktop::WindowOptions{"Slime City - UI kit", 540, 960, true}, &error)) {
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     engine.services().Provide<AudioDevice>(desktop::SdlAudioDevice::Open(SLIME_SOUND_DIR));
 #endif
     engine.services().Provide<VibrationDevice>(std::make_shared<desktop::RumbleVibrator>(input));
-    Canvas::SetScreenSize(Vec2(window.width(), window.height()));
+    engine.setScreenSize(Vec2(window.width(), window.height()));
 
     // A camera for the world-space label.
     SceneObject& cameraObject = engine.CreateObject("Main Camera");

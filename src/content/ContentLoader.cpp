@@ -175,8 +175,9 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
     };
 
     JsonNode d = root.Object("daily");
-    d.OnlyFields({"msToWait", "days", "colors"});
+    d.OnlyFields({"msToWait", "coinsPerBurst", "days", "colors"});
     e.daily.msToWait = d.FloatAbove("msToWait", 0.f);
+    e.daily.coinsPerBurst = d.IntAtLeast("coinsPerBurst", 1);
     constexpr std::array<std::pair<const char*, DailyRewardType>, 3> kDaily = {
         {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin},
          {"stars", DailyRewardType::stars}}};
@@ -200,10 +201,16 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
                       dc.Color("brightShadowClr")};
 
     JsonNode w = root.Object("wheel");
-    w.OnlyFields({"rotateSpeed", "deacceleration", "loadAtLevel", "segments"});
+    w.OnlyFields({"rotateSpeed", "deacceleration", "minRotateSpeed", "maxRotateSpeed", "loadAtLevel",
+                  "coinsPerBurst", "segments"});
     e.wheel.rotateSpeed = w.FloatAbove("rotateSpeed", 0.f);
     e.wheel.deacceleration = w.FloatAbove("deacceleration", 0.f);
+    e.wheel.minRotateSpeed = w.FloatAbove("minRotateSpeed", 2.f);
+    e.wheel.maxRotateSpeed = w.FloatAbove("maxRotateSpeed", e.wheel.minRotateSpeed);
+    if (e.wheel.rotateSpeed < e.wheel.minRotateSpeed || e.wheel.rotateSpeed > e.wheel.maxRotateSpeed)
+        w.Field("rotateSpeed", "").Expected("a speed between minRotateSpeed and maxRotateSpeed");
     e.wheel.loadAtLevel = w.IntAtLeast("loadAtLevel", 0);
+    e.wheel.coinsPerBurst = w.IntAtLeast("coinsPerBurst", 1);
     JsonNode segs = w.Field("segments", "an array of six segments");
     auto segNodes = segs.AsArray();
     if (segNodes.size() != kWheelSegmentNames.size())
@@ -314,10 +321,41 @@ HudTexts ParseHudTexts(const JsonNode& hud) {
     return h;
 }
 
+// A text with places for numbers ({} or {:02}): it must format with that many numbers.
+std::string FormatText(const JsonNode& root, const char* field, int places, const char* what) {
+    std::string s = root.NonEmptyString(field);
+    try {
+        if (places == 1) (void)fmt::format(fmt::runtime(s), 1);
+        if (places == 3) (void)fmt::format(fmt::runtime(s), 1, 2, 3);
+    } catch (const fmt::format_error&) {
+        root.Field(field, "").Expected(what);
+    }
+    return s;
+}
+
+RewardTexts ParseRewardTexts(const JsonNode& r) {
+    r.OnlyFields({"ChestReady", "ChestCountdown", "DailyTitle", "DayLabel", "OpenChest", "WheelTitle", "Spin",
+                  "SpinAgain", "ClaimVideo", "NoThanks", "Equip", "Close"});
+    RewardTexts t;
+    t.ChestReady = r.NonEmptyString("ChestReady");
+    t.ChestCountdown = FormatText(r, "ChestCountdown", 3, "a countdown with three places ({}) for hours, minutes and seconds");
+    t.DailyTitle = r.NonEmptyString("DailyTitle");
+    t.DayLabel = FormatText(r, "DayLabel", 1, "a label with one place ({}) for the day number");
+    t.OpenChest = r.NonEmptyString("OpenChest");
+    t.WheelTitle = r.NonEmptyString("WheelTitle");
+    t.Spin = r.NonEmptyString("Spin");
+    t.SpinAgain = r.NonEmptyString("SpinAgain");
+    t.ClaimVideo = r.NonEmptyString("ClaimVideo");
+    t.NoThanks = r.NonEmptyString("NoThanks");
+    t.Equip = r.NonEmptyString("Equip");
+    t.Close = r.NonEmptyString("Close");
+    return t;
+}
+
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "hud"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "hud", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -352,6 +390,7 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
     t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
     t.hud = ParseHudTexts(root.Object("hud"));
+    t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
 }
 

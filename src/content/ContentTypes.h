@@ -106,6 +106,7 @@ struct DailyRewardColors {
 
 struct DailyRewards {
     float msToWait = 0.f;
+    int coinsPerBurst = 10;  // coins that fly for a cash prize
     std::vector<DailyRewardDay> days;
     DailyRewardColors colors;
 };
@@ -126,7 +127,9 @@ struct WheelSegment {
 struct FortuneWheel {
     float rotateSpeed = 500.f;
     float deacceleration = 5.f;
+    float minRotateSpeed = 200.f, maxRotateSpeed = 1200.f;  // the bounds of the speed walk
     int loadAtLevel = 2;
+    int coinsPerBurst = 10;
     std::array<WheelSegment, 6> segments;
 };
 
@@ -205,6 +208,22 @@ struct HudTexts {
     std::string extraTimeDeclineButton;
 };
 
+// The daily chest's and the wheel's own words.
+struct RewardTexts {
+    std::string ChestReady;      // "Claim Now!"
+    std::string ChestCountdown;  // hours, minutes and seconds left: three {} places
+    std::string DailyTitle;
+    std::string DayLabel;        // the day number: one {} place
+    std::string OpenChest;
+    std::string WheelTitle;
+    std::string Spin;
+    std::string SpinAgain;       // the video spin
+    std::string ClaimVideo;      // the video claim of a cash or points prize
+    std::string NoThanks;
+    std::string Equip;
+    std::string Close;
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -219,6 +238,7 @@ struct Texts {
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
     HudTexts hud;
+    RewardTexts rewards;
 };
 
 }  // namespace game

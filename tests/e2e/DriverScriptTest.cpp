@@ -270,6 +270,10 @@ TEST_F(DriverE2E, HomeScreenAdvertsGrantASecondAfterTheShow) { RunChecked("home_
 
 TEST_F(DriverE2E, SoundAndVibrationToggles) { RunChecked("settings.jsonl"); }
 
+TEST_F(DriverE2E, DailyChestWaitsADayOnAPinnedClock) { RunChecked("daily_chest.jsonl"); }
+
+TEST_F(DriverE2E, FortuneWheelSpinsToAPrizeAndAgainForAVideo) { RunChecked("fortune_wheel.jsonl"); }
+
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";

@@ -3,6 +3,7 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/RewardScreens.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -160,6 +161,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
                            Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, "+100 VIDEO",
                                 Color::Hex(0xff9f1c));
+
+    BuildRewardScreens(engine, content, ui, panel, gameManager.object(), cashPanel.object(),
+                       BuildStarBar(engine, content, panel));
 
     // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
     auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
