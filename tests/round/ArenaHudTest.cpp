@@ -203,6 +203,21 @@ TEST_F(ArenaHudTest, KillsLeftBarCountsRivalsAndSnapsARunningFill) {
     EXPECT_EQ(label.text, "0 Payers Left");
 }
 
+TEST_F(ArenaHudTest, VersusDeathMovesTheBarAndTheRoundsEndHidesIt) {
+    StartRound(Mode::VS);
+    StepFrames(1);
+    auto& bar = *engine().FindByPath("HUD/KillSlider");
+    ASSERT_TRUE(bar.activeInHierarchy());
+    const int rivals = static_cast<int>(bots().size());
+    auto& label = *bar.child(2)->GetComponent<platform::Text>();
+    EXPECT_EQ(label.text, std::to_string(rivals) + " Payers Left");
+    bots().front()->Death();
+    EXPECT_EQ(label.text, std::to_string(rivals - 1) + " Payers Left");
+    for (auto* bot : bots()) bot->Death();
+    EXPECT_TRUE(player().IsGameOver);
+    EXPECT_FALSE(bar.activeSelf());
+}
+
 TEST_F(ArenaHudTest, FirstKillShowsTheFirstCommentAndLaterKillsNeverDo) {
     StartRound();
     auto& spot = *engine().FindByPath("HUD/KillComments");

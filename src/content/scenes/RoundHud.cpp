@@ -49,7 +49,7 @@ void BuildKillsLeftBar(platform::Engine& engine, const Content& content, slimeCh
     left->PlayersLeftSuffix = content.texts.hud.playersLeftSuffix;
     // The round start shows it in VS; it counts the rivals when it first appears.
     panel.object().SetActive(false);
-    player.KillSlider = &panel.object();
+    player.KillSlider = left;
 }
 
 // Comments pop up just above the slime, which the camera keeps near the screen's centre.
