@@ -321,6 +321,25 @@ HudTexts ParseHudTexts(const JsonNode& hud) {
     return h;
 }
 
+HomeTexts ParseHomeTexts(const JsonNode& home) {
+    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+                     "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
+    HomeTexts h;
+    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
+    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
+    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
+    h.modesButton = home.NonEmptyString("modesButton");
+    h.modePanelTitle = home.NonEmptyString("modePanelTitle");
+    h.modePopupTitle = home.NonEmptyString("modePopupTitle");
+    h.tryNow = home.NonEmptyString("tryNow");
+    h.shopButton = home.NonEmptyString("shopButton");
+    h.shopTitle = home.NonEmptyString("shopTitle");
+    h.select = home.NonEmptyString("select");
+    h.selected = home.NonEmptyString("selected");
+    h.shopCashVideo = home.NonEmptyString("shopCashVideo");
+    return h;
+}
+
 // A text with places for numbers ({} or {:02}): it must format with that many numbers.
 std::string FormatText(const JsonNode& root, const char* field, int places, const char* what) {
     std::string s = root.NonEmptyString(field);
@@ -355,7 +374,7 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "hud", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "hud", "home", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -390,6 +409,7 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
     t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
     t.hud = ParseHudTexts(root.Object("hud"));
+    t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
 }
@@ -451,6 +471,12 @@ Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
         {"ArenaHud", "commentShowSeconds", 0.0, 30.0, false},
         {"ArenaHud", "commentFadeSeconds", 0.0, 30.0, false},
         {"ArenaHud", "levelTimeSeconds", 0.0, 3600.0, true},
+        {"GameModesUIManager", "timeUnlock", 1.0, 100000.0, true},
+        {"GameModesUIManager", "versusUnlock", 1.0, 100000.0, true},
+        {"ModePopupController", "awardRotationSpeed", -3600.0, 3600.0, false},
+        {"SimpleFlash", "duration", 0.0, 10.0, false},
+        {"AdNotice", "seconds", 0.1, 30.0, false},
+        {"AdNotice", "rise", 0.0, 1920.0, false},
         {"Adverts", "loadSeconds", 0.0, 600.0, false},
         {"Adverts", "fillRate", 0.0, 1.0, false},
         {"Adverts", "cardSeconds", 0.0, 600.0, false},
@@ -465,6 +491,16 @@ Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
 }
 
 // -------------------------------------------------------------------- city
+
+// Upper bounds of the counts in city.json: several times what a phone-sized city plays with,
+// far below what would take minutes to build or all of memory.
+constexpr int kMaxCars = 500;
+constexpr int kMaxPedestrians = 1000;
+constexpr int kMaxPaths = 200;
+constexpr int kMaxWayPoints = 200;
+constexpr int kMaxBots = 50;
+constexpr int kMaxWindowLights = 64;
+constexpr int kMaxArenaPieces = 500;
 
 constexpr std::array<std::pair<const char*, PropPlacement>, 5> kPlacementNames = {
     {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
@@ -547,10 +583,10 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
     p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
     p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
-    p.cars = s.IntAtLeast("cars", 0);
-    p.carPaths = s.IntAtLeast("carPaths", 1);
-    p.pedestrians = s.IntAtLeast("pedestrians", 0);
-    p.pedestrianPaths = s.IntAtLeast("pedestrianPaths", 1);
+    p.cars = s.IntIn("cars", 0, kMaxCars);
+    p.carPaths = s.IntIn("carPaths", 1, kMaxPaths);
+    p.pedestrians = s.IntIn("pedestrians", 0, kMaxPedestrians);
+    p.pedestrianPaths = s.IntIn("pedestrianPaths", 1, kMaxPaths);
     p.pedestrianXoffset = s.FloatIn("pedestrianXoffset", 0.f, p.sidewalkWidth / 2.f);
 
     const int streetsX = std::max(1, static_cast<int>(2.f * p.halfExtentX / p.blockPitch + 0.5f));
@@ -560,9 +596,9 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.wanderPoints = wp.AsInt();
     if (p.wanderPoints < 20 || p.wanderPoints > crossings)
         wp.Expected(fmt::format("from 20 to {} (the street crossings of this city)", crossings));
-    p.playerWayPoints = s.IntAtLeast("PlayerWayPoints", 5);
+    p.playerWayPoints = s.IntIn("PlayerWayPoints", 5, kMaxWayPoints);
     // Four bots are drawn to grow with the player from all but the last, so at least five.
-    p.bots = s.IntAtLeast("bots", 5);
+    p.bots = s.IntIn("bots", 5, kMaxBots);
     if (p.playerWayPoints + p.bots > crossings)
         s.Field("bots", "").Expected(
             fmt::format("start points that fit the {} street crossings", crossings));
@@ -570,7 +606,7 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.hasNightVariant = s.Bool("hasNightVariant");
     p.nightSun = ParseSun(s, "nightSun");
     p.windowLightChance = s.FloatIn("windowLightChance", 0.f, 1.f);
-    p.maxWindowLightsPerBuilding = s.IntAtLeast("maxWindowLightsPerBuilding", 0);
+    p.maxWindowLightsPerBuilding = s.IntIn("maxWindowLightsPerBuilding", 0, kMaxWindowLights);
     p.windowLightColor = s.Color("windowLightColor");
     p.streetLightColor = s.Color("streetLightColor");
     p.streetLightRange = s.FloatIn("streetLightRange", 1.f, 100.f);
@@ -640,12 +676,12 @@ CityContent ParseCity(const JsonNode& root) {
     c.arena.length = a.FloatIn("length", 40.f, 800.f);
     c.arena.wallHeight = a.FloatIn("wallHeight", 1.f, 50.f);
     c.arena.gateWidth = a.FloatIn("gateWidth", 2.f, c.arena.width - 2.f);
-    c.arena.orbs = a.IntAtLeast("orbs", 1);
-    c.arena.breakables = a.IntAtLeast("breakables", 0);
-    c.arena.obstacles = a.IntAtLeast("obstacles", 0);
+    c.arena.orbs = a.IntIn("orbs", 1, kMaxArenaPieces);
+    c.arena.breakables = a.IntIn("breakables", 0, kMaxArenaPieces);
+    c.arena.obstacles = a.IntIn("obstacles", 0, kMaxArenaPieces);
     // Enemies never walk to the last waypoint, so two are the fewest that let them move.
-    c.arena.enemyWayPoints = a.IntAtLeast("enemyWayPoints", 2);
-    c.arena.enemies = a.IntAtLeast("enemies", 1);
+    c.arena.enemyWayPoints = a.IntIn("enemyWayPoints", 2, kMaxWayPoints);
+    c.arena.enemies = a.IntIn("enemies", 1, kMaxBots);
     c.arena.sun = ParseSun(a, "sun");
     return c;
 }

@@ -208,6 +208,20 @@ struct HudTexts {
     std::string extraTimeDeclineButton;
 };
 
+// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+struct HomeTexts {
+    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
+    std::string modesButton;
+    std::string modePanelTitle;
+    std::string modePopupTitle;
+    std::string tryNow;
+    std::string shopButton;
+    std::string shopTitle;
+    std::string select;
+    std::string selected;
+    std::string shopCashVideo;
+};
+
 // The daily chest's and the wheel's own words.
 struct RewardTexts {
     std::string ChestReady;      // "Claim Now!"
@@ -238,6 +252,7 @@ struct Texts {
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
     HudTexts hud;
+    HomeTexts home;
     RewardTexts rewards;
 };
 

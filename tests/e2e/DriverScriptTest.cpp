@@ -274,6 +274,12 @@ TEST_F(DriverE2E, DailyChestWaitsADayOnAPinnedClock) { RunChecked("daily_chest.j
 
 TEST_F(DriverE2E, FortuneWheelSpinsToAPrizeAndAgainForAVideo) { RunChecked("fortune_wheel.jsonl"); }
 
+TEST_F(DriverE2E, TimeModeChosenFromItsPopupPlaysToItsResult) { RunChecked("mode_time.jsonl"); }
+
+TEST_F(DriverE2E, VersusModeChosenInThePanelIsFoughtToTheEnd) { RunChecked("mode_vs.jsonl"); }
+
+TEST_F(DriverE2E, SkinBoughtInTheShopIsWornNextRound) { RunChecked("shop_skin.jsonl"); }
+
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";

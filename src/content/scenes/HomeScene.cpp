@@ -3,10 +3,14 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/CoinBurst.h"
+#include "content/scenes/ModePanel.h"
 #include "content/scenes/RewardScreens.h"
 #include "content/scenes/SceneKit.h"
+#include "content/scenes/ShopScreen.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
+#include "economy/CoinsReward.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/render/Camera.h"
@@ -110,7 +114,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     typed.outline = hint.outline = false;
     field->textComponent = &typed;
     field->placeholder = &hint;
-    field->setCharacterLimit(16);
+    field->setCharacterLimit(kPlayerNameCharacters);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
     auto* breathing = play.object().AddComponent<ButtonAnimation>();
@@ -231,6 +235,11 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     player.UpgradeObj = &panel;
     player.CashText = &cash;
     player.BestScoreText = &best;
+
+    BuildModePanel(engine, content, ui, panel, *upgrade);
+    BuildShopScreen(engine, content, ui, panel, *upgrade);
+    upgrade->coinsRewardRV = &AddCoinBurst(engine, content, freeCash.object(), cashPanel.object(),
+                                           MakeUi(engine, ui, "Coins", {0.5f, 0.5f}, {0, 0}, {10, 10}));
 }
 
 }  // namespace game
