@@ -40,7 +40,7 @@ using platform::Vec3;
 
 // --- the leaderboard, on a bare board --------------------------------------------------------
 
-class LeaderboardTest : public ::testing::Test {
+class LeaderboardRankingTest : public ::testing::Test {
 protected:
     platform::Engine engine;
     Leaderboard* board = nullptr;
@@ -64,7 +64,7 @@ protected:
     float y(int bar) const { return bars[static_cast<std::size_t>(bar)]->transform().localPosition().y; }
 };
 
-TEST_F(LeaderboardTest, RanksHighestFirstAndKeepsListOrderForEqualScores) {
+TEST_F(LeaderboardRankingTest, RanksHighestFirstAndKeepsListOrderForEqualScores) {
     const int scores[] = {5, 9, 9, 2};
     for (int k = 0; k < 4; ++k) bars[static_cast<std::size_t>(k)]->Score = scores[k];
     board->UpdateSlots();
@@ -79,7 +79,7 @@ TEST_F(LeaderboardTest, RanksHighestFirstAndKeepsListOrderForEqualScores) {
     EXPECT_FLOAT_EQ(y(3), -180);
 }
 
-TEST_F(LeaderboardTest, ASecondSlideStartsWhereTheBarIs) {
+TEST_F(LeaderboardRankingTest, ASecondSlideStartsWhereTheBarIs) {
     ScoreBarInfo& bar = *bars[0];
     bar.UpdatePosition(*board->Slots[3]);
     platform::testing::StepSeconds(engine, 0.15);
