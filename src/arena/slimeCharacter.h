@@ -33,6 +33,7 @@ namespace game {
 class JoystickPlayerController;
 class MakeTransparent;
 class Leaderboard;
+class LeftToKill;
 class playerFollower;
 class ScoreBarInfo;
 class SlimeSkinParentScript;
@@ -120,7 +121,7 @@ public:
     platform::Ref<platform::Text> RankText;
     std::vector<std::string> LevelCompleteText;
     platform::Ref<platform::SceneObject> BorderDashLine;
-    platform::Ref<platform::SceneObject> KillSlider;
+    platform::Ref<LeftToKill> KillSlider;
 
     // --- run-time state ---
     bool IsGameOver = false;

@@ -15,6 +15,7 @@
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
 #include "round/Leaderboard.h"
+#include "round/LeftToKill.h"
 #include "round/ScoreBarInfo.h"
 #include "services/AdUnitIDManager.h"
 #include "services/AudioManager.h"
@@ -66,7 +67,10 @@ void slimeCharacter::Death() {
     if (player)
         if (auto* board = player->leaderboard.get()) board->UpdateSlots();
     if (!isEnemy) PlayerDied();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) player->UpdateOtherSlimeCount();
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) {
+        player->UpdateOtherSlimeCount();
+        if (auto* bar = player->KillSlider.get()) bar->UpdateKillSlider2();
+    }
     if (GameMode::i) GameMode::i->Vibrate(20);
     if (auto* burst = DeathParticle.get()) {
         burst->Detach();
@@ -252,7 +256,7 @@ void slimeCharacter::setupLevelCompleteScreen() {
     }
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS)
         if (auto* label = ScoreResultText.get()) label->object().SetActive(false);
-    SetActive(KillSlider, false);
+    if (auto* bar = KillSlider.get()) bar->object().SetActive(false);
 }
 
 }  // namespace game
