@@ -11,6 +11,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "round/HalftimeController.h"
 
 namespace app {
 
@@ -108,6 +109,7 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         if (ref && ref->isEnemy) bots.push_back({ref, 0, -1, -1});
 
     GreedySteering greedy;
+    platform::Ref<game::HalftimeController> halftime = engine.FindObjectOfType<game::HalftimeController>(true);
     bool sampled20 = false, sampled45 = false, sampled70 = false;
     while (engine.time().time - go < kRoundLimit) {
         player = game::slimeCharacter::Player.get();
@@ -121,7 +123,10 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
             }
         }
         if (!player || player->IsGameOver) break;
+        // The stand-in player watches no videos: it turns down the extra-time and halftime offers.
         if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
+        if (auto* offer = halftime.get())
+            if (offer->object().activeInHierarchy()) offer->NoThanks(false);
         if (!sampled20 && t >= 20.0) {
             r.scaleAt20 = player->widthScale();
             sampled20 = true;

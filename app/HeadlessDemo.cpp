@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"
+#include "round/HalftimeController.h"
 
 namespace app {
 
@@ -46,6 +47,11 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
         if (player && player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) {
             std::printf("demo: declining the extra-time offer\n");
             player->RegisterResponse(false);
+        }
+        // Nor for the halftime offer, which holds the round still until it is answered.
+        if (auto* halftime = engine.FindObjectOfType<game::HalftimeController>()) {
+            std::printf("demo: declining the halftime offer\n");
+            halftime->NoThanks(false);
         }
         const bool steering = player && options.steer != "idle";
         engine.input().SetJoystick(steering ? greedy.Stick(engine, *player) : platform::Vec2(0));

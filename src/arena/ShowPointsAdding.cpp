@@ -58,7 +58,10 @@ void ShowPointsAdding::place() {
     auto* rect = object().GetComponent<platform::UiRect>();
     if (!camera || !slime || !rect) return;
     const float t = lifetime > 0 ? std::clamp(age_ / lifetime, 0.f, 1.f) : 1.f;
-    const platform::Vec3 v = camera->WorldToViewportPoint(slime->transform().position() + Offset);
+    // The offset is measured in slime sizes, so that the label floats above a big slime too
+    // instead of sinking into it.
+    const float size = std::max(1.f, slime->transform().localScale().x);
+    const platform::Vec3 v = camera->WorldToViewportPoint(slime->transform().position() + Offset * size);
     if (auto* canvas = rect->canvas())
         rect->setCanvasPosition(platform::Vec2(v.x, v.y) * canvas->size() + platform::Vec2(0, riseUnits * t));
     // Fades out over the second half of its life.

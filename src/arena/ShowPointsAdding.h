@@ -15,7 +15,9 @@ class ShowPointsAdding : public platform::Behaviour {
 public:
     int PointValue = 0;  // authored with the template; nothing reads it
     platform::Ref<platform::Text> PointText;
-    platform::Vec3 Offset{0, 0, 0};  // world offset from the slime; x may be drawn at random
+    // Offset from the slime, in slime sizes (a slime of scale 1 is one unit across); its x may
+    // be drawn at random.
+    platform::Vec3 Offset{0, 0, 0};
     platform::Ref<platform::SceneObject> playerTransform;
     float Xoffset = 0;
 

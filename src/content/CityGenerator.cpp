@@ -247,8 +247,11 @@ private:
 
     // How far from the kerb the gutter reaches: street props stay in it, out of the car lanes.
     static constexpr float kGutterWidth = 1.2f;
+    // Half the width of the strip between the two lanes, and the share of props put there.
+    static constexpr float kCrownWidth = 1.1f;
+    static constexpr float kCrownShare = 0.5f;
 
-    // Small things lying in the gutters between the crossings: what a slime that keeps to
+    // Small things lying in the streets between the crossings: what a slime that keeps to
     // the streets, as the bots do, finds to eat.
     void Streets() {
         if (p_.streetPropSpacing <= 0.f) return;
@@ -261,8 +264,7 @@ private:
             }
         if (kinds.empty()) return;
         occupied_.clear();
-        // In the gutter along either kerb, long side along the street, clear of the lanes the
-        // cars drive in.
+        // Along the street, long side first, clear of the lanes the cars drive in.
         const float half = p_.roadWidth / 2.f;
         auto along = [&](bool alongX, float fixed, float from, float to) {
             for (float t = from; t < to;) {
@@ -273,7 +275,11 @@ private:
                 const bool longX = k.size.x >= k.size.z;
                 const float yaw = (alongX == longX) ? 0.f : 90.f;
                 const float across = MinSide(k.size) / 2.f + 0.1f;
-                const float side = (rng_.Chance(0.5f) ? 1.f : -1.f) * (half - across);
+                // Most lie in the gutters; some on the crown of the road between the two lanes,
+                // where the bots walk.
+                const float offset = rng_.Chance(kCrownShare) ? rng_.Range(0.f, std::max(0.f, kCrownWidth - across))
+                                                              : half - across;
+                const float side = (rng_.Chance(0.5f) ? 1.f : -1.f) * offset;
                 const glm::vec3 pos = alongX ? glm::vec3{t, 0.f, fixed + side} : glm::vec3{fixed + side, 0.f, t};
                 if (!Free(Footprint(pos, k.size, yaw), 0.3f)) continue;
                 AddProp(k, pos, yaw);

@@ -304,13 +304,28 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
     return out;
 }
 
+HudTexts ParseHudTexts(const JsonNode& hud) {
+    hud.OnlyFields({"playersLeftSuffix", "halftimeCountdownCaption", "halftimeTitle", "halftimeQuestion",
+                    "halftimeVideoButton", "halftimeDeclineButton", "extraTimeTitle", "extraTimeQuestion",
+                    "extraTimeVideoButton", "extraTimeDeclineButton"});
+    HudTexts h;
+    h.playersLeftSuffix = hud.NonEmptyString("playersLeftSuffix");
+    h.halftimeCountdownCaption = hud.NonEmptyString("halftimeCountdownCaption");
+    h.halftimeTitle = hud.NonEmptyString("halftimeTitle");
+    h.halftimeQuestion = hud.NonEmptyString("halftimeQuestion");
+    h.halftimeVideoButton = hud.NonEmptyString("halftimeVideoButton");
+    h.halftimeDeclineButton = hud.NonEmptyString("halftimeDeclineButton");
+    h.extraTimeTitle = hud.NonEmptyString("extraTimeTitle");
+    h.extraTimeQuestion = hud.NonEmptyString("extraTimeQuestion");
+    h.extraTimeVideoButton = hud.NonEmptyString("extraTimeVideoButton");
+    h.extraTimeDeclineButton = hud.NonEmptyString("extraTimeDeclineButton");
+    return h;
+}
+
 HomeTexts ParseHomeTexts(const JsonNode& home) {
-    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+    home.OnlyFields({"modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
                      "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
     HomeTexts h;
-    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
-    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
-    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
     h.modesButton = home.NonEmptyString("modesButton");
     h.modePanelTitle = home.NonEmptyString("modePanelTitle");
     h.modePopupTitle = home.NonEmptyString("modePopupTitle");
@@ -357,14 +372,15 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "home", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "hud", "home", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
         CheckSingleSpaced(n, s);
         t.LevelCompleteText.push_back(s);
     }
-    t.killComments = NonEmptyStrings(root, "killComments", 1);
+    // One for the first kill and at least one for every kill after it.
+    t.killComments = NonEmptyStrings(root, "killComments", 2);
 
     int mostBots = 0;
     for (const auto& s : city.scenes) mostBots = std::max(mostBots, s.bots);
@@ -390,6 +406,7 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.versusUnlockHint = root.NonEmptyString("versusUnlockHint");
     t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
     t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
+    t.hud = ParseHudTexts(root.Object("hud"));
     t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
@@ -447,6 +464,11 @@ Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
         {"ButtonAnimation", "buttonMoveSpeed", 0.0, 100.0, false},
         {"ButtonAnimation", "lerpSpeed", 0.0, 100.0, false},
         {"UpgradeManager", "playButtonOffset", -540.0, 540.0, false},
+        {"ArenaHud", "commentPopSeconds", 0.0, 10.0, false},
+        {"ArenaHud", "commentRiseDistance", -1920.0, 1920.0, false},
+        {"ArenaHud", "commentShowSeconds", 0.0, 30.0, false},
+        {"ArenaHud", "commentFadeSeconds", 0.0, 30.0, false},
+        {"ArenaHud", "levelTimeSeconds", 0.0, 3600.0, true},
         {"GameModesUIManager", "timeUnlock", 1.0, 100000.0, true},
         {"GameModesUIManager", "versusUnlock", 1.0, 100000.0, true},
         {"ModePopupController", "awardRotationSpeed", -3600.0, 3600.0, false},

@@ -7,6 +7,8 @@
 #include "arena/MyNpc.h"
 #include "arena/ShowPointsAdding.h"
 #include "arena/slimeCharacter.h"
+#include "economy/SlimeSkinParentScript.h"
+#include "platform/render/ParticleSystem.h"
 #include "game/GameFixture.h"
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
@@ -219,6 +221,25 @@ TEST_F(ArenaRulesTest, FollowingBotsAimJustBelowThePlayerAndNeverShrink) {
     minor.transform().setLocalScale(Vec3(2));  // already larger than its aim
     StepSeconds(1);
     EXPECT_GE(minor.widthScale(), 2.f);
+}
+
+// The trail and the death burst wear the slime's own colour, the player's skin and each bot's
+// look alike.
+TEST_F(ArenaRulesTest, TrailAndDeathBurstTakeTheSlimesColour) {
+    prefs().SetInt("ShopItemPurchased2", 1);
+    prefs().SetInt("LastSelectID", 2);
+    StartRound();
+    auto* skins = player().slimeSkinParent.get();
+    ASSERT_NE(skins, nullptr);
+    const platform::Color pink = skins->GetTrailColor(2);
+    std::vector<slimeCharacter*> everyone = bots();
+    everyone.push_back(&player());
+    for (auto* s : everyone) {
+        SCOPED_TRACE(s->object().name());
+        EXPECT_EQ(s->tail->startColor, s->currentSlimeColor);
+        EXPECT_EQ(s->DeathParticle->startColor, s->currentSlimeColor);
+    }
+    EXPECT_EQ(player().currentSlimeColor, pink);
 }
 
 TEST_F(ArenaRulesTest, BotsNeverHeadForTheLastWanderPoint) {

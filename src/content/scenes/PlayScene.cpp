@@ -1,5 +1,7 @@
 #include "content/scenes/PlayScene.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
@@ -10,6 +12,7 @@
 #include "content/Layers.h"
 #include "content/scenes/ArenaParts.h"
 #include "content/scenes/CityNavigation.h"
+#include "content/scenes/RoundHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -79,6 +82,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
 
     auto see = library.Get("SeeThrough");
     const float hidingHeight = content.tunables.Float("MakeTransparent", "minObstacleHeight");
+    const float hidingWidth = content.tunables.Float("MakeTransparent", "minObstacleWidth");
     auto& buildings = engine.CreateObject("Buildings", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
@@ -106,7 +110,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         auto& p = BuildBox(engine, &props, prop, MeshForKind(prop.kind), ColorMaterial(engine, prop.color));
         p.AddComponent<platform::BoxCollider>(Vec3(0, prop.size.y * 0.5f, 0), ToVec3(prop.size));
         // Cottages, barns, towers and big trees can hide the slime as well as a building can.
-        if (prop.size.y >= hidingHeight) {
+        if (prop.size.y >= hidingHeight && std::min(prop.size.x, prop.size.z) >= hidingWidth) {
             p.setLayer(kLayerObstacles);
             p.AddComponent<MakeTransparent>()->transparentMaterial = see;
         } else {
@@ -297,28 +301,6 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                   return r;
                               }};
 
-    // The extra-time offer: slow motion behind it until the player answers.
-    auto& offerCanvas = MakeCanvas(engine, "OfferCanvas", 4);
-    auto& offer = MakeImage(engine, offerCanvas, "increaseTimePanel", kCenter, {0, 0}, {1080, 1920}, "rounded",
-                            Color(0, 0, 0, 0.6f));
-    offer.object().GetComponent<platform::UiRect>()->Stretch();
-    MakeLabel(engine, offer.object(), "Title", kCenter, {0, 320}, {900, 200}, "Time's up!", 110, Color::Hex(0xffe14d));
-    MakeLabel(engine, offer.object(), "Question", kCenter, {0, 120}, {900, 140}, "Watch a video for +30 seconds?", 60);
-    auto& offerYes = MakeButton(engine, offer.object(), "YesButton", kCenter, {0, -120}, {560, 160}, "+30 s",
-                                Color::Hex(0x3fbf5f));
-    auto& offerNo = MakeButton(engine, offer.object(), "NoButton", kCenter, {0, -330}, {420, 110}, "No thanks",
-                               Color(0.4f, 0.4f, 0.4f, 1));
-    offer.object().SetActive(false);
-    {
-        platform::Ref<slimeCharacter> slime = &player;
-        offerYes.onClick.AddListener([slime] {
-            if (auto* s = slime.get()) s->RegisterResponse(true);
-        });
-        offerNo.onClick.AddListener([slime] {
-            if (auto* s = slime.get()) s->RegisterResponse(false);
-        });
-    }
-
     // The result panel, for a won and a failed round alike.
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
     auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
@@ -404,7 +386,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
     player.PointObj = PointLabelTemplate(content);
-    player.increaseTimePanel = &offer.object();
+    BuildRoundHud(engine, content, player, hud);
     (void)buildIndex;
 }
 

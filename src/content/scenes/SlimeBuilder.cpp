@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
+#include "arena/SlimeLook.h"
 #include "arena/slimeCharacter.h"
 #include "content/Layers.h"
 #include "content/scenes/AdNotice.h"
@@ -56,6 +57,7 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
             material->glossiness = 0.8f;
         }
         auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(MeshKind::SlimeBlob, material);
+        model.AddComponent<SlimeLook>();
         auto& eyesObject = engine.CreateObject("Eyes", &model);
         auto* eyesRenderer = eyesObject.AddComponent<platform::SkinnedMeshRenderer>(
             MeshKind::SlimeEyes, library.Get("Default"));
