@@ -1,6 +1,7 @@
 #include "HeadlessDemo.h"
 
-#include <cmath>
+#include "GreedySteering.h"
+
 #include <cstdio>
 
 #include "arena/slimeCharacter.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"
+#include "round/HalftimeController.h"
 
 namespace app {
 
@@ -35,7 +37,8 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     const int scene = engine.scenes().activeBuildIndex();
     std::printf("demo: playing scene %d (%s)\n", scene, engine.scenes().NameOf(scene).c_str());
 
-    // Steer in a slow figure of eight until the round is over.
+    // Steer as a greedy player would (or not at all with --steer idle) until the round is over.
+    GreedySteering greedy;
     const double started = engine.time().time;
     game::slimeCharacter* player = nullptr;
     while (engine.time().time - started < kLongestRound) {
@@ -46,8 +49,13 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
             std::printf("demo: declining the extra-time offer\n");
             player->RegisterResponse(false);
         }
-        const float t = static_cast<float>(engine.time().time - started);
-        engine.input().SetJoystick({std::sin(t * 0.35f), std::cos(t * 0.7f)});
+        // Nor for the halftime offer, which holds the round still until it is answered.
+        if (auto* halftime = engine.FindObjectOfType<game::HalftimeController>()) {
+            std::printf("demo: declining the halftime offer\n");
+            halftime->NoThanks(false);
+        }
+        const bool steering = player && options.steer != "idle";
+        engine.input().SetJoystick(steering ? greedy.Stick(engine, *player) : platform::Vec2(0));
         game.Step(1, kFrame);
         if (options.frames >= 0 && engine.time().frameCount >= static_cast<std::uint64_t>(options.frames)) break;
     }

@@ -27,6 +27,7 @@
 #include "round/FaceToCam.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
+#include "round/LeftToKill.h"
 #include "round/LevelManager.h"
 #include "round/ScoreBarInfo.h"
 #include "services/AudioManager.h"
@@ -418,7 +419,7 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
             SetParentActive(TimerText, false);
             if (auto* holder = WayPointHolder.get()) holder->transform().setLocalScale({0.4f, 1.f, 0.8f});
             SetActive(BorderDashLine, true);
-            SetActive(KillSlider, true);
+            if (auto* bar = KillSlider.get()) bar->object().SetActive(true);
             break;
         case PlayingModes::Time:
             // Each Time round counts its own eaten share.

@@ -16,6 +16,7 @@
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
 #include "round/Leaderboard.h"
+#include "round/LeftToKill.h"
 #include "round/ScoreBarInfo.h"
 #include "services/AdUnitIDManager.h"
 #include "services/AudioManager.h"
@@ -31,12 +32,19 @@ using platform::SceneObject;
 using platform::Vec3;
 using namespace slime_detail;
 
-void slimeCharacter::duel(slimeCharacter& other) {
-    // Both slimes of a contact run this; only the clearly larger one acts, so slimes within
-    // the margin of each other pass without harm.
-    if (!(widthScale() > other.widthScale() + 0.25f)) return;
+bool slimeCharacter::Outweighs(const slimeCharacter& other) const {
+    return widthScale() > other.widthScale() + 0.25f;
+}
+
+bool slimeCharacter::WouldEat(const slimeCharacter& other) const {
     const bool versus = GameMode::i && GameMode::i->_playingMode == PlayingModes::VS;
-    if (versus && TotalPoints < other.TotalPoints) {
+    return Outweighs(other) && !(versus && TotalPoints < other.TotalPoints);
+}
+
+void slimeCharacter::duel(slimeCharacter& other) {
+    // Both slimes of a contact run this; only the clearly larger one acts.
+    if (!Outweighs(other)) return;
+    if (!WouldEat(other)) {
         Death();
         return;
     }
@@ -67,7 +75,10 @@ void slimeCharacter::Death() {
     if (player)
         if (auto* board = player->leaderboard.get()) board->UpdateSlots();
     if (!isEnemy) PlayerDied();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) player->UpdateOtherSlimeCount();
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) {
+        player->UpdateOtherSlimeCount();
+        if (auto* bar = player->KillSlider.get()) bar->UpdateKillSlider2();
+    }
     if (GameMode::i) GameMode::i->Vibrate(20);
     if (auto* burst = DeathParticle.get()) {
         burst->Detach();
@@ -252,7 +263,7 @@ void slimeCharacter::setupLevelCompleteScreen() {
     }
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS)
         if (auto* label = ScoreResultText.get()) label->object().SetActive(false);
-    SetActive(KillSlider, false);
+    if (auto* bar = KillSlider.get()) bar->object().SetActive(false);
 }
 
 }  // namespace game

@@ -283,7 +283,26 @@ TEST_F(DriverE2E, AWonLevelPaysWithCoinsFillsTheBarAndLeadsToTheNextLevel) {
     EXPECT_EQ(timerOver, 1);
 }
 
+TEST_F(DriverE2E, HalftimeVideoTakenAndExtraTimeLeftToRunOut) {
+    auto answers = RunChecked("halftime_round.jsonl");
+    ASSERT_TRUE(answers.count("before") && answers.count("after"));
+    ASSERT_TRUE(answers.count("pointsBefore") && answers.count("pointsAfter"));
+    // The grant: 2.5 more on each axis of the slime's scale and 50 points.
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(answers["after"]["scale"][axis].get<double>() - answers["before"]["scale"][axis].get<double>(),
+                    2.5, 1e-3);
+    EXPECT_EQ(answers["pointsAfter"]["fields"]["TotalPoints"].get<int>() -
+                  answers["pointsBefore"]["fields"]["TotalPoints"].get<int>(),
+              50);
+    // While the offer was open the round clock stood still.
+    EXPECT_EQ(answers["frozenClock"]["ui"].value("text", ""), "00:41");
+}
+
 TEST_F(DriverE2E, BadCommandsAreAnsweredAndTheRunGoesOn) { RunChecked("bad_commands.jsonl"); }
+
+TEST_F(DriverE2E, BrawlerFromTheHomeScreenToAWinAndHomeWithNext) { RunChecked("brawler_win.jsonl"); }
+
+TEST_F(DriverE2E, BrawlerMonsterBeatenToDeathAndHomeWithRetry) { RunChecked("brawler_death.jsonl"); }
 
 TEST_F(DriverE2E, HomeScreenTakesANameAndPlay) { RunChecked("home_screen.jsonl", /*viaStdin=*/true); }
 

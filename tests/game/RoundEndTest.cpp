@@ -39,6 +39,9 @@ protected:
         Load(kPlaySceneSmall);
         StepFrames(1);
         if (incrTime >= 0) player().IncrTime = incrTime;
+        // The halftime offer all but freezes the round until it is answered; it has tests of
+        // its own, and these runs of the timer go on without it.
+        player().halftimePanel = nullptr;
         StepUntil([&] { return player().IsGameStarted; });
         ASSERT_TRUE(player().IsGameStarted);
         player().alwaysWin = false;  // the first levels hold bots back; duels here are fair

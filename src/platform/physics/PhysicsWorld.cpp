@@ -676,6 +676,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto* c = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
+        // A ray that starts inside a shape meets it at once; the shape it starts in is not
+        // something it hit (a body's own collider, for a ray cast from within the body).
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
         if (all_) {
             auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
             if (it == hits.end())
