@@ -194,9 +194,22 @@ struct AdUnits {
 
 // ----------------------------------------------------------------- texts.json
 
-// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+// The in-round HUD: the VS kills-left label and the halftime and extra-time panels.
+struct HudTexts {
+    std::string playersLeftSuffix;  // follows the number of rivals left
+    std::string halftimeCountdownCaption;
+    std::string halftimeTitle;
+    std::string halftimeQuestion;
+    std::string halftimeVideoButton;
+    std::string halftimeDeclineButton;
+    std::string extraTimeTitle;
+    std::string extraTimeQuestion;
+    std::string extraTimeVideoButton;
+    std::string extraTimeDeclineButton;
+};
+
+// The home screen's own words: the mode panel, its popup and the shop.
 struct HomeTexts {
-    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
     std::string modesButton;
     std::string modePanelTitle;
     std::string modePopupTitle;
@@ -237,6 +250,7 @@ struct Texts {
     std::string versusUnlockHint;
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
+    HudTexts hud;
     HomeTexts home;
     RewardTexts rewards;
 };

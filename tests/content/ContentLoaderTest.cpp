@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* const kFiles[] = {"levels.json", "skins.json",   "economy.json",  "sounds.json",
-                              "ads.json",    "texts.json",   "tunables.json", "city.json"};
+                              "ads.json",    "texts.json",   "tunables.json", "city.json",
+                              "brawler.json"};
 
 // A scratch copy of the shipped assets that a test may damage.
 class AssetCopy {
@@ -91,7 +92,7 @@ TEST(ContentLoader, TunablesFailClearlyWhenANameIsMissing) {
     ASSERT_TRUE(r.ok()) << r.error;
     const Tunables& t = r.content->tunables;
     EXPECT_FLOAT_EQ(t.Float("JoystickPlayerController", "MoveSpeed"), 8.f);
-    EXPECT_TRUE(t.Flag("Gameplay", "autoSendEnemy"));
+    EXPECT_FALSE(t.Flag("GameManagerScript", "AutoChangeLevel"));
     try {
         t.Float("slimeCharacter", "NoSuchTunable");
         FAIL() << "a missing tunable must not read as a value";
