@@ -6,13 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -336,17 +334,32 @@ TEST_F(PreferenceStoreTest, WriteThatCannotReachTheFileContinuesInMemoryWithTheV
     EXPECT_EQ(store->GetInt("Reward", 0), 300) << "the file still holds what it had";
 }
 
+// The store's folder cannot be made: a read-only parent for a normal user, and a regular file
+// in the folder's place, which stops root as well (CI runs as root).
 TEST_F(PreferenceStoreTest, UnwritableFolderFallsBackToMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
-    fs::create_directories(dir_);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    platform::log::Capture capture;
-    auto store = PreferenceStore::Open(path_);
-    fs::permissions(dir_, fs::perms::owner_all);
-    EXPECT_EQ(capture.lines().size(), 1u);
-    EXPECT_TRUE(store->inMemory());
-    store->SetInt("a", 3);
-    EXPECT_EQ(store->GetInt("a", 0), 3);
+    const bool root = ::geteuid() == 0;
+    for (const bool readOnlyParent : {false, true}) {
+        if (readOnlyParent && root) continue;  // root writes into read-only folders
+        SCOPED_TRACE(readOnlyParent ? "read-only parent" : "a file where the folder goes");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (readOnlyParent) {
+            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        } else {
+            std::ofstream(fs::path(path_).parent_path()) << "not a folder";
+        }
+        platform::log::Capture capture;
+        auto store = PreferenceStore::Open(path_);
+        fs::permissions(dir_, fs::perms::owner_all);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.Contains("cannot create the folder")) << capture.lines()[0];
+        EXPECT_TRUE(store->inMemory());
+        store->SetInt("a", 3);
+        EXPECT_EQ(store->GetInt("a", 0), 3);
+        if (!readOnlyParent) {
+            EXPECT_TRUE(fs::is_regular_file(fs::path(path_).parent_path())) << "left as it was";
+        }
+    }
 }
 
 TEST_F(PreferenceStoreTest, PathThatIsAFolderFallsBackToMemoryWithoutMovingIt) {
@@ -384,14 +397,13 @@ TEST(PreferenceStoreDefaultPath, FollowsXdgDataHomeThenHome) {
 }
 
 // A child writes increasing values under one key and reports each one through a pipe after its
-// SetInt returned; the parent kills it with SIGKILL at a random moment. After every kill the
-// store opens without a report and holds the last reported value or the one after it.
+// SetInt returned. The parent waits for a growing number of reports each round (so every round
+// has writes in flight, whatever the machine's speed) and then kills the child with SIGKILL, in
+// the middle of a write or between two. After every kill the store opens without a report and
+// holds the last reported value or the one after it.
 TEST_F(PreferenceStoreTest, SurvivesSigkillAtAnyMoment) {
     constexpr int kRounds = 30;
-    std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> delayMicros(0, 40000);
     int expectedAtLeast = 0;
-    int roundsWithWrites = 0;
     for (int round = 0; round < kRounds; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -410,13 +422,18 @@ TEST_F(PreferenceStoreTest, SurvivesSigkillAtAnyMoment) {
             ::_exit(0);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        const int reportsBeforeKill = 1 + round * 3;
+        int lastReported = -1, value = 0, reports = 0;
+        while (reports < reportsBeforeKill && ::read(fds[0], &value, sizeof value) == sizeof value) {
+            lastReported = value;
+            ++reports;
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        int lastReported = -1, value = 0;
         while (::read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
         ::close(fds[0]);
+        ASSERT_EQ(reports, reportsBeforeKill) << "round " << round << ": the child stopped early";
 
         platform::log::Capture capture;
         auto store = PreferenceStore::Open(path_);
@@ -424,20 +441,13 @@ TEST_F(PreferenceStoreTest, SurvivesSigkillAtAnyMoment) {
         EXPECT_FALSE(store->inMemory());
         store.reset();
         EXPECT_TRUE(capture.lines().empty()) << "round " << round << ": " << capture.lines()[0];
-        if (lastReported >= 0) {
-            ++roundsWithWrites;
-            EXPECT_TRUE(stored == lastReported || stored == lastReported + 1)
-                << "round " << round << ": reported " << lastReported << ", stored " << stored;
-        } else {
-            EXPECT_TRUE(stored == expectedAtLeast || stored == expectedAtLeast + 1)
-                << "round " << round << ": no write reported, stored " << stored;
-        }
-        EXPECT_GE(stored, expectedAtLeast) << "round " << round << ": a returned write was lost";
+        EXPECT_TRUE(stored == lastReported || stored == lastReported + 1)
+            << "round " << round << ": reported " << lastReported << ", stored " << stored;
+        EXPECT_GE(stored, expectedAtLeast + reportsBeforeKill)
+            << "round " << round << ": a returned write was lost";
         expectedAtLeast = stored;
     }
     EXPECT_TRUE(DamagedFiles().empty());
-    EXPECT_GT(roundsWithWrites, kRounds / 2) << "most rounds should get some writes in";
-    EXPECT_GT(expectedAtLeast, 0);
 }
 
 }  // namespace
