@@ -1,6 +1,7 @@
 #include "content/ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <tuple>
@@ -337,66 +338,57 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
 
 // ---------------------------------------------------------------- tunables
 
-Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
-    root.RequireObject();
-    Tunables t(shownName);
-    for (auto sec = root.Raw().begin(); sec != root.Raw().end(); ++sec) {
-        JsonNode section = root.Object(sec.key());
-        for (auto it = sec.value().begin(); it != sec.value().end(); ++it) {
-            JsonNode v = section.Field(it.key(), "a number or true/false");
-            if (v.Raw().is_boolean())
-                t.Set(sec.key(), it.key(), v.Raw().get<bool>() ? 1.0 : 0.0);
-            else if (v.Raw().is_number()) {
-                v.AsFloat();  // rejects values out of range
-                t.Set(sec.key(), it.key(), v.Raw().get<double>());
-            }
-            else
-                v.Expected("a number or true/false");
-        }
-    }
-    // The eaten share of the Time mode divides by this.
-    JsonNode gm = root.Object("GameMode");
-    JsonNode total = gm.Field("TotalSwallowables", "a whole number above 0");
-    if (total.AsInt() <= 0) total.Expected("a whole number above 0");
+// Reads one tunables section through its Fields list: each field present, of its type and in
+// its range.
+class TunableReader {
+public:
+    explicit TunableReader(const JsonNode& section) : section_(section) {}
 
-    // Tunables the scene builders read: present, and inside the range the game can play with.
-    struct Required {
-        const char* section;
-        const char* name;
-        double min, max;
-        bool whole;
-    };
-    static constexpr Required kRequired[] = {
-        {"slimeCharacter", "SlimeScaleValue", 0.0, 10.0, false},
-        {"slimeCharacter", "cameraDistMultiplyer", 0.0, 100.0, false},
-        {"slimeCharacter", "SpeedMultiplyer", 0.0, 100.0, false},
-        {"slimeCharacter", "IncrTime", 0.0, 600.0, true},
-        {"slimeCharacter", "initialScale", 0.1, 10.0, false},
-        {"slimeCharacter", "botScale", 0.1, 10.0, false},
-        {"slimeCharacter", "botAgentSpeed", 0.0, 200.0, false},
-        {"slimeCharacter", "botAgentAcceleration", 0.0, 1000.0, false},
-        {"JoystickPlayerController", "JoystickTragThreshold", 0.0, 0.99, false},
-        {"JoystickPlayerController", "MoveSpeed", 0.0, 200.0, false},
-        {"JoystickPlayerController", "RotationSpeed", 0.0, 360.0, false},
-        {"playerFollower", "lerpValue", 0.0, 1000.0, false},
-        {"playerFollower", "PresetOffsetY", -1000.0, 1000.0, false},
-        {"playerFollower", "PresetOffsetZ", -1000.0, 1000.0, false},
-        {"GameMode", "_playingMode", 0.0, 2.0, true},
-        {"ButtonAnimation", "animateDistance", 0.0, 1.0, false},
-        {"ButtonAnimation", "animateSpeed", 0.0, 100.0, false},
-        {"ButtonAnimation", "buttonMoveSpeed", 0.0, 100.0, false},
-        {"ButtonAnimation", "lerpSpeed", 0.0, 100.0, false},
-        {"UpgradeManager", "playButtonOffset", -540.0, 540.0, false},
-        {"Adverts", "loadSeconds", 0.0, 600.0, false},
-        {"Adverts", "fillRate", 0.0, 1.0, false},
-        {"Adverts", "cardSeconds", 0.0, 600.0, false},
-    };
-    for (const Required& r : kRequired) {
-        const std::string expected = fmt::format("{} from {} to {}", r.whole ? "a whole number" : "a number", r.min, r.max);
-        JsonNode value = root.Object(r.section).Field(r.name, expected);
-        const double v = r.whole ? static_cast<double>(value.AsInt()) : static_cast<double>(value.AsFloat());
-        if (!(v >= r.min && v <= r.max)) value.Expected(expected);
+    void operator()(const char* name, float& value, float lo, float hi) {
+        const std::string expected = fmt::format("a number from {} to {}", lo, hi);
+        JsonNode n = section_.Field(name, expected);
+        if (!n.Raw().is_number()) n.Expected(expected);
+        value = n.AsFloat();
+        if (!(value >= lo && value <= hi)) n.Expected(expected);
     }
+    void operator()(const char* name, int& value, int lo, int hi) {
+        const std::string expected = fmt::format("a whole number from {} to {}", lo, hi);
+        JsonNode n = section_.Field(name, expected);
+        if (!n.Raw().is_number_integer() &&
+            !(n.Raw().is_number_float() && n.Raw().get<double>() == std::floor(n.Raw().get<double>())))
+            n.Expected(expected);
+        const double v = n.Raw().get<double>();
+        if (!(v >= lo && v <= hi)) n.Expected(expected);
+        value = static_cast<int>(v);
+    }
+    void operator()(const char* name, bool& value) { value = section_.Bool(name); }
+
+private:
+    const JsonNode& section_;
+};
+
+// Collects the names a section's Fields list declares.
+struct TunableNames {
+    std::vector<std::string> names;
+    template <class T, class... Range> void operator()(const char* name, T&, Range...) {
+        names.emplace_back(name);
+    }
+};
+
+Tunables ParseTunables(const JsonNode& root) {
+    root.RequireObject();
+    Tunables t;
+    std::vector<std::string> sections;
+    t.Each([&](auto& section) { sections.emplace_back(section.kName); });
+    root.OnlyFields(sections);
+    t.Each([&](auto& section) {
+        JsonNode node = root.Object(section.kName);
+        TunableNames names;
+        section.Fields(names);
+        node.OnlyFields(names.names);
+        TunableReader reader(node);
+        section.Fields(reader);
+    });
     return t;
 }
 
@@ -633,7 +625,7 @@ ContentResult LoadContent(const std::string& assetDir) {
         File texts = load("texts.json");
         c.texts = ParseTexts(JsonNode(texts.json, "", texts.shown), c.city);
         File tunables = load("tunables.json");
-        c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown), tunables.shown);
+        c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown));
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();

@@ -113,10 +113,10 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
     auto* breathing = play.object().AddComponent<ButtonAnimation>();
-    breathing->animateDistance = content.tunables.Float("ButtonAnimation", "animateDistance");
-    breathing->animateSpeed = content.tunables.Float("ButtonAnimation", "animateSpeed");
-    breathing->buttonMoveSpeed = content.tunables.Float("ButtonAnimation", "buttonMoveSpeed");
-    breathing->lerpSpeed = content.tunables.Float("ButtonAnimation", "lerpSpeed");
+    breathing->animateDistance = content.tunables.ButtonAnimation.animateDistance;
+    breathing->animateSpeed = content.tunables.ButtonAnimation.animateSpeed;
+    breathing->buttonMoveSpeed = content.tunables.ButtonAnimation.buttonMoveSpeed;
+    breathing->lerpSpeed = content.tunables.ButtonAnimation.lerpSpeed;
     // The three upgrades, each with its level, its price and its video mark.
     struct UpgradeUi {
         platform::Button* button;
@@ -187,7 +187,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     player.VibrationButton = &vibrationButton->object();
     upgrade->costs = content.economy.costs;
     upgrade->playButtonGO = &play.object();
-    upgrade->playButtonOffset = content.tunables.Float("UpgradeManager", "playButtonOffset");
+    upgrade->playButtonOffset = content.tunables.UpgradeManager.playButtonOffset;
     upgrade->startBiggerBtn = &bigger.object();
     upgrade->speedBtn = speed.button;
     upgrade->scoreBtn = score.button;

@@ -174,8 +174,8 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");
     auto* follower = rig.AddComponent<playerFollower>();
-    follower->lerpValue = t.Float("playerFollower", "lerpValue");
-    follower->PresetOffset = Vec3(0, t.Float("playerFollower", "PresetOffsetY"), t.Float("playerFollower", "PresetOffsetZ"));
+    follower->lerpValue = t.playerFollower.lerpValue;
+    follower->PresetOffset = Vec3(0, t.playerFollower.PresetOffsetY, t.playerFollower.PresetOffsetZ);
     auto& cameraObject = engine.CreateObject("Main Camera", &rig);
     cameraObject.setTag("MainCamera");
     auto* camera = cameraObject.AddComponent<platform::Camera>();
@@ -186,7 +186,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
 
     // --- slimes ---
-    const float slimeScale = t.Float("slimeCharacter", "initialScale");
+    const float slimeScale = t.slimeCharacter.initialScale;
     SceneObject* firstStart = city.playerWayPoints->child(0);
     const Vec3 startAt = firstStart ? firstStart->transform().position() : Vec3(0);
     auto& player = BuildSlime(engine, content, {false, "Player", startAt + Vec3(0, 0, 0), slimeScale, nullptr});
@@ -208,7 +208,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
         auto& bot = BuildSlime(engine, content,
-                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.Float("slimeCharacter", "botScale"),
+                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.slimeCharacter.botScale,
                                 &enemies});
         bot.WayPointHolder = city.wanderPoints;
         bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
@@ -344,7 +344,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelFaildMsg = content.texts.LevelFaildMsg;
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
-    results->waitbeforePanalShow = 1.f;
+    results->waitbeforePanalShow = content.tunables.GameManagerScript.waitbeforePanalShow;
     for (auto* c : confetti) results->Confetti.emplace_back(c);
     for (SceneObject* hidden : {&timerPanel.object(), &killsPanel.object(), &bestScore.object(), &tut.object(),
                                 &pointParent, &levelBadge.object()})

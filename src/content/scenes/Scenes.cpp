@@ -25,9 +25,9 @@ void ProvideDefaultServices(Game& game) {
     auto& engine = game.engine();
     const auto& t = game.content().tunables;
     platform::AdvertSettings adverts;
-    adverts.loadSeconds = t.Float("Adverts", "loadSeconds");
-    adverts.fillRate = t.Float("Adverts", "fillRate");
-    adverts.cardSeconds = t.Float("Adverts", "cardSeconds");
+    adverts.loadSeconds = t.Adverts.loadSeconds;
+    adverts.fillRate = t.Adverts.fillRate;
+    adverts.cardSeconds = t.Adverts.cardSeconds;
     adverts.seed = game.options().seed;
     InstallAdverts(engine, game.content().ads, adverts);
     platform::AnalyticsOptions analytics;

@@ -129,10 +129,11 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     auto* slime = root.AddComponent<slimeCharacter>();
     slime->isEnemy = setup.isEnemy;
-    slime->SlimeScaleValue = t.Float("slimeCharacter", "SlimeScaleValue");
-    slime->cameraDistMultiplyer = t.Float("slimeCharacter", "cameraDistMultiplyer");
-    slime->SpeedMultiplyer = t.Float("slimeCharacter", "SpeedMultiplyer");
-    slime->IncrTime = t.Int("slimeCharacter", "IncrTime");
+    slime->SlimeScaleValue = t.slimeCharacter.SlimeScaleValue;
+    slime->cameraDistMultiplyer = t.slimeCharacter.cameraDistMultiplyer;
+    slime->SpeedMultiplyer = t.slimeCharacter.SpeedMultiplyer;
+    slime->IncrTime = t.slimeCharacter.IncrTime;
+    slime->speedPerUpgradeLevel = t.slimeCharacter.speedPerUpgradeLevel;
     slime->slimeSkinParent = catalogue;
     const auto& first = catalogue->GetSlime(0);
     slime->Body = first.body;
@@ -150,8 +151,8 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     if (setup.isEnemy) {
         auto* agent = root.AddComponent<platform::NavMeshAgent>();
-        agent->speed = t.Float("slimeCharacter", "botAgentSpeed");
-        agent->acceleration = t.Float("slimeCharacter", "botAgentAcceleration");
+        agent->speed = t.slimeCharacter.botAgentSpeed;
+        agent->acceleration = t.slimeCharacter.botAgentAcceleration;
         // The bots' plain look: a shared material in the catalogue's default colour.
         auto& plain = engine.CreateObject("PlainLook", &root);
         plain.SetActive(false);
@@ -159,9 +160,9 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
             MeshKind::SlimeBlob, ColorMaterial(engine, content.skins.botDefaultBodyColor, 0.8f));
     } else {
         auto* controller = root.AddComponent<JoystickPlayerController>();
-        controller->JoystickTragThreshold = t.Float("JoystickPlayerController", "JoystickTragThreshold");
-        controller->MoveSpeed = t.Float("JoystickPlayerController", "MoveSpeed");
-        controller->RotationSpeed = t.Float("JoystickPlayerController", "RotationSpeed");
+        controller->JoystickTragThreshold = t.JoystickPlayerController.JoystickTragThreshold;
+        controller->MoveSpeed = t.JoystickPlayerController.MoveSpeed;
+        controller->RotationSpeed = t.JoystickPlayerController.RotationSpeed;
         controller->setEnabled(false);  // the countdown switches it on at GO
     }
     return *slime;
