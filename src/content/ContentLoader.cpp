@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/JsonReader.h"
+#include "platform/DataFolder.h"
 
 namespace game {
 namespace {
@@ -300,7 +301,7 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -326,13 +327,18 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.LevelSucessMsg = root.NonEmptyString("LevelSucessMsg");
     t.LevelFaildMsg = root.NonEmptyString("LevelFaildMsg");
     t.noAdNotice = root.NonEmptyString("noAdNotice");
-    JsonNode modes = root.Field("modeNames", "three names: Classical, Time, VS");
+    JsonNode modes = root.Field("modeNames", "three names, for the Classical, Time and VS modes");
     for (const JsonNode& n : modes.AsArray()) t.modeNames.push_back(n.AsNonEmptyString());
-    if (t.modeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
+    if (t.modeNames.size() != 3) modes.Expected("three names, for the Classical, Time and VS modes");
     t.timeUnlockHint = root.NonEmptyString("timeUnlockHint");
     t.versusUnlockHint = root.NonEmptyString("versusUnlockHint");
     t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
     t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
+    JsonNode labels = root.Object("labels");
+    std::vector<std::string> labelNames;
+    t.labels.Fields([&](const char* name, std::string&) { labelNames.emplace_back(name); });
+    labels.OnlyFields(labelNames);
+    t.labels.Fields([&](const char* name, std::string& text) { text = labels.NonEmptyString(name); });
     return t;
 }
 
@@ -588,12 +594,11 @@ std::string ShownName(const fs::path& dir, const std::string& file) {
 }  // namespace
 
 std::string DefaultAssetDir() {
-#ifdef SLIME_ASSET_DIR
-    return SLIME_ASSET_DIR;
-#else
-    return "assets";
-#endif
+    const std::string found = platform::FindDataFolder("assets", kAppFolder);
+    return found.empty() ? "assets" : found;  // else the working folder's, named in the error
 }
+
+std::string DefaultSoundDir() { return platform::FindDataFolder("sounds", kAppFolder); }
 
 ContentResult LoadContent(const std::string& assetDir) {
     ContentResult result;

@@ -191,6 +191,32 @@ struct AdUnits {
 
 // ----------------------------------------------------------------- texts.json
 
+// Captions the scene builders put on buttons, titles and hints.
+struct UiLabels {
+    std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
+        loading, secondsLeft, timesUp, extraTimeQuestion, extraTimeYes, extraTimeNo, next, retry,
+        brawlerTitle;
+
+    template <class F> void Fields(F&& f) {
+        f("tutorial", tutorial);
+        f("play", play);
+        f("speedUpgrade", speedUpgrade);
+        f("scoreUpgrade", scoreUpgrade);
+        f("cashUpgrade", cashUpgrade);
+        f("startBigger", startBigger);
+        f("freeCashVideo", freeCashVideo);
+        f("loading", loading);
+        f("secondsLeft", secondsLeft);
+        f("timesUp", timesUp);
+        f("extraTimeQuestion", extraTimeQuestion);
+        f("extraTimeYes", extraTimeYes);
+        f("extraTimeNo", extraTimeNo);
+        f("next", next);
+        f("retry", retry);
+        f("brawlerTitle", brawlerTitle);
+    }
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -199,11 +225,12 @@ struct Texts {
     std::string LevelSucessMsg;
     std::string LevelFaildMsg;
     std::string noAdNotice;
-    std::vector<std::string> modeNames;  // by playing mode: Classical, Time, VS
+    std::vector<std::string> modeNames;  // shown for the playing modes Classical, Time, VS
     std::string timeUnlockHint;
     std::string versusUnlockHint;
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
+    UiLabels labels;
 };
 
 }  // namespace game

@@ -215,6 +215,10 @@ const BrokenCase kBroken[] = {
     {"headline with a double space", "texts.json",
      [](json& j) { j["LevelCompleteText"][0] = "You  Win"; },
      {"texts.json: LevelCompleteText[0]: expected words separated by single spaces"}},
+    {"misspelt caption", "texts.json", [](json& j) { j["labels"]["plya"] = "PLAY"; },
+     {"texts.json: labels.plya: unexpected field"}},
+    {"empty caption", "texts.json", [](json& j) { j["labels"]["retry"] = ""; },
+     {"texts.json: labels.retry: expected a non-empty string"}},
     {"duplicate bot name", "texts.json", [](json& j) { j["botNames"][5] = j["botNames"][0]; },
      {"texts.json: botNames[5]: expected a name not listed before"}},
 };

@@ -69,7 +69,7 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
     cameraObject.transform().LookAt(ToVec3(plan.playerStart));
 
     auto& ui = MakeCanvas(engine, "BrawlerCanvas", 2);
-    MakeLabel(engine, ui, "Title", {0.5f, 1}, {0, -120}, {900, 120}, "ELEMENT BRAWL", 80);
+    MakeLabel(engine, ui, "Title", {0.5f, 1}, {0, -120}, {900, 120}, content.texts.labels.brawlerTitle, 80);
 }
 
 }  // namespace game

@@ -222,7 +222,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
                              Color::Hex(0xffe14d));
     goText.object().SetActive(false);
-    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, "Drag anywhere to move", 52);
+    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, content.texts.labels.tutorial, 52);
 
     auto& timerPanel = MakeImage(engine, hud, "TimerPanel", kTop, {0, -40}, {260, 100}, "rounded", Color(0, 0, 0, 0.35f));
     auto& timer = MakeLabel(engine, timerPanel.object(), "TimerText", kCenter, {0, 0}, {260, 100}, "01:30", 64);
@@ -266,10 +266,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     // Time reminders rise from here.
     auto& pointParent = MakeUi(engine, hud, "PointParent", kCenter, {0, 120}, {10, 10});
-    platform::Prefab reminder{"TimeReminder", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+    platform::Prefab reminder{"TimeReminder", [caption = content.texts.labels.secondsLeft](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                   auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
                                   MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));
-                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, "Seconds left:", 48);
+                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, caption, 48);
                                   MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
                                   return r;
                               }};
@@ -279,11 +279,11 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& offer = MakeImage(engine, offerCanvas, "increaseTimePanel", kCenter, {0, 0}, {1080, 1920}, "rounded",
                             Color(0, 0, 0, 0.6f));
     offer.object().GetComponent<platform::UiRect>()->Stretch();
-    MakeLabel(engine, offer.object(), "Title", kCenter, {0, 320}, {900, 200}, "Time's up!", 110, Color::Hex(0xffe14d));
-    MakeLabel(engine, offer.object(), "Question", kCenter, {0, 120}, {900, 140}, "Watch a video for +30 seconds?", 60);
-    auto& offerYes = MakeButton(engine, offer.object(), "YesButton", kCenter, {0, -120}, {560, 160}, "+30 s",
+    MakeLabel(engine, offer.object(), "Title", kCenter, {0, 320}, {900, 200}, content.texts.labels.timesUp, 110, Color::Hex(0xffe14d));
+    MakeLabel(engine, offer.object(), "Question", kCenter, {0, 120}, {900, 140}, content.texts.labels.extraTimeQuestion, 60);
+    auto& offerYes = MakeButton(engine, offer.object(), "YesButton", kCenter, {0, -120}, {560, 160}, content.texts.labels.extraTimeYes,
                                 Color::Hex(0x3fbf5f));
-    auto& offerNo = MakeButton(engine, offer.object(), "NoButton", kCenter, {0, -330}, {420, 110}, "No thanks",
+    auto& offerNo = MakeButton(engine, offer.object(), "NoButton", kCenter, {0, -330}, {420, 110}, content.texts.labels.extraTimeNo,
                                Color(0.4f, 0.4f, 0.4f, 1));
     offer.object().SetActive(false);
     {
@@ -310,9 +310,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& rewardRow = MakeUi(engine, panel.object(), "RewardRow", kTop, {0, -700}, {600, 100});
     auto& addedValue = MakeLabel(engine, rewardRow, "AddedValueText", kCenter, {0, 0}, {600, 100}, "", 70,
                                  Color::Hex(0xffd23f));
-    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, "NEXT",
+    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
-    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, "RETRY",
+    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
                                    Color::Hex(0xf08a24));
     panel.object().SetActive(false);
 
