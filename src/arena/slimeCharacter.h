@@ -3,6 +3,11 @@
 // every rival bot (isEnemy true). It loads its level data, dresses itself in its skin,
 // starts the round, and each frame takes its size band, grows towards its target scale and
 // sets its speed.
+//
+// One class, its implementation split by concern: slimeCharacter.cpp (fields, start, skin, the
+// per-frame driver), slimeCharacterSteering.cpp (camera ray and arena bounds),
+// slimeCharacterSwallowing.cpp, slimeCharacterPoints.cpp, slimeCharacterBots.cpp and
+// slimeCharacterRoundEnd.cpp (duels, death, the timer and the result screen).
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -43,7 +43,9 @@ std::string ErrorText(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
     if (db) {
         const char* message = sqlite3_errmsg(db);
-        if (message && text != message) text += std::string(": ") + message;
+        // After a rollback the connection's message is "not an error": nothing to add then.
+        if (message && text != message && sqlite3_errcode(db) != SQLITE_OK)
+            text += std::string(": ") + message;
     }
     return text;
 }
@@ -87,12 +89,7 @@ std::string Timestamp() {
 
 }  // namespace
 
-struct PreferenceStore::Value {
-    int type = SQLITE_NULL;
-    long long integer = 0;
-    double real = 0.0;
-    std::string text;
-};
+static_assert(SQLITE_NULL == 5, "PreferenceStore::Value starts as NULL");
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(path));
@@ -113,7 +110,16 @@ std::string PreferenceStore::DefaultPath() { return UserDataFile("progress.db");
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
 
-PreferenceStore::~PreferenceStore() { CloseConnection(); }
+PreferenceStore::~PreferenceStore() {
+    if (!scopes_.empty()) {
+        ReportScopeMisuse("the store was closed with a transaction open; it is rolled back");
+        for (Scope& scope : scopes_) scope.owner->store_ = nullptr;
+        scopes_.clear();
+        journal_.clear();
+        DropConnectionTransaction();
+    }
+    CloseConnection();
+}
 
 // --- connection ------------------------------------------------------------------------------
 
@@ -416,7 +422,8 @@ bool PreferenceStore::Lookup(const std::string& key, Value& out) {
         int rc = TryLookup(key, out);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        if (!Recover(rc, "read")) return false;
+        DropConnectionTransaction();
+        if (!Recover(rc, "read") || !ResumeTransaction()) return false;
     }
     return false;
 }
@@ -424,8 +431,9 @@ bool PreferenceStore::Lookup(const std::string& key, Value& out) {
 void PreferenceStore::Store(const std::string& key, const Value& value) {
     for (int attempt = 0; attempt < 3 && !unusable_; ++attempt) {
         int rc = TryStore(key, value);
-        if (rc == SQLITE_DONE) return;
-        if (!Recover(rc, "write")) return;
+        if (rc == SQLITE_DONE) return Journal(key, &value);
+        DropConnectionTransaction();
+        if (!Recover(rc, "write") || !ResumeTransaction()) return;
     }
 }
 
@@ -502,8 +510,9 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 void PreferenceStore::DeleteKey(const std::string& key) {
     for (int attempt = 0; attempt < 3 && !unusable_; ++attempt) {
         int rc = TryDelete(key);
-        if (rc == SQLITE_DONE) return;
-        if (!Recover(rc, "delete")) return;
+        if (rc == SQLITE_DONE) return Journal(key, nullptr);
+        DropConnectionTransaction();
+        if (!Recover(rc, "delete") || !ResumeTransaction()) return;
     }
 }
 

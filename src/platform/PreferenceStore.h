@@ -22,9 +22,11 @@
 //   such as 0.5 or 12.5, reads back bit for bit. NaN cannot be stored by SQLite (it becomes
 //   NULL) and therefore reads back as the default.
 // - Used from the main thread only; not thread-safe.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,6 +57,51 @@ public:
 
     void DeleteKey(const std::string& key);
 
+    // A transaction scope: the writes made while it is open land as one unit or not at all.
+    //
+    //     auto scope = store.BeginTransaction();
+    //     store.SetInt("Reward", cash - price);
+    //     store.SetInt("SpeedLevel", level + 1);
+    //     scope.Commit();   // both writes are durable together; without this, neither is
+    //
+    // - Until the outermost scope commits, reads through this store see the scope's writes,
+    //   and a process killed at any moment leaves either all of them or none of them.
+    // - A scope that ends without Commit() (destroyed, or Rollback()) undoes its writes.
+    // - Scopes nest: a scope begun while another is open is part of it. Its Commit() keeps its
+    //   writes for the outer scope to commit; its Rollback() undoes only its own writes.
+    // - Misuse is reported in one log line and never leaves a half-written unit: ending a scope
+    //   twice does nothing; ending an outer scope while an inner one is still open first rolls
+    //   the inner one back (its writes were never confirmed); a store destroyed with scopes
+    //   open rolls them back.
+    // - If the file fails inside a scope and the store moves on (to a fresh file or to
+    //   memory), the scope's writes so far are carried over, so the unit stays whole.
+    class Transaction {
+    public:
+        Transaction(Transaction&& other) noexcept;
+        Transaction& operator=(Transaction&&) = delete;
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+
+        // Confirms the scope's writes; for the outermost scope, makes them durable. Returns
+        // false when they did not land (misuse, or the store could not write them at all).
+        bool Commit();
+        // Undoes the scope's writes.
+        void Rollback();
+        // True until the scope is committed or rolled back.
+        bool active() const { return store_ != nullptr; }
+
+    private:
+        friend class PreferenceStore;
+        Transaction(PreferenceStore* store, std::size_t depth) : store_(store), depth_(depth) {}
+        PreferenceStore* store_;
+        std::size_t depth_;  // 1 for the outermost scope
+    };
+
+    [[nodiscard]] Transaction BeginTransaction();
+    // True while any scope is open.
+    bool inTransaction() const { return !scopes_.empty(); }
+
     // The path passed to Open.
     const std::string& path() const { return path_; }
     // True when values live in memory only (":memory:", or after a file became unusable).
@@ -63,7 +110,12 @@ public:
 private:
     explicit PreferenceStore(std::string path);
 
-    struct Value;
+    struct Value {
+        int type = 5;  // SQLITE_NULL
+        long long integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
     enum class Failure { Damaged, Unavailable };
 
     // Connection handling.
@@ -94,6 +146,27 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::unordered_set<std::string> reportedKeys_;
+
+    // Transaction scopes (PreferenceStoreTransaction.cpp).
+    struct JournalEntry {
+        std::string key;
+        bool erase = false;
+        Value value;
+    };
+    struct Scope {
+        Transaction* owner;
+        std::size_t journalStart;  // first journal entry written inside this scope
+    };
+    int ExecTransactionStatement(const std::string& sql);
+    bool OpenScopeOnConnection(std::size_t depth);
+    void EndScope(std::size_t depth, bool commit, bool& landed);
+    bool CommitOutermost();
+    void DropConnectionTransaction();
+    bool ResumeTransaction();
+    void Journal(const std::string& key, const Value* value);
+    bool ReportScopeMisuse(const std::string& what);
+    std::vector<Scope> scopes_;
+    std::vector<JournalEntry> journal_;
 };
 
 }  // namespace platform

@@ -115,6 +115,8 @@ void GameMode::TimerModeResult() {
 }
 
 void GameMode::Vibrate(long amount) {
+    // Every request is logged, dropped ones too, so QA can tell a guarded buzz from a lost one.
+    engine().activity().Add("vibration.request", {{"milliseconds", amount}, {"dropped", resetBool_}});
     if (resetBool_) return;
     resetBool_ = true;
     StartSequence(ResetCr());

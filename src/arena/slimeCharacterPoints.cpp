@@ -1,0 +1,82 @@
+// Points and ranking: what a swallowed thing is worth, the score row and the crown.
+#include "arena/slimeCharacter.h"
+
+#include <algorithm>
+#include <vector>
+#include <fmt/format.h>
+
+#include "arena/slimeCharacterHelpers.h"
+#include "platform/ui/Text.h"
+#include "round/GameMode.h"
+#include "round/Leaderboard.h"
+#include "round/ScoreBarInfo.h"
+
+namespace game {
+
+using platform::Color;
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec3;
+using namespace slime_detail;
+
+int slimeCharacter::PointsForSize(float s) {
+    if (s <= 0) return 0;
+    if (s < 2) return 1;
+    if (s < 4) return 2;
+    if (s < 6) return 3;
+    if (s < 10) return 5;
+    return 6;
+}
+
+void slimeCharacter::writeScoreRow() {
+    auto* label = TotalPointText.get();
+    if (!label) return;
+    label->text = fmt::format("{:02} - {}", TotalPoints, PlayerName);
+    if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
+}
+
+void slimeCharacter::showPoint(float Scale) {
+    const int pts = PointsForSize(Scale);
+    slimeCharacter* player = Player.get();
+    if (isEnemy) {
+        if (player && player->alwaysWin) {
+            if (TotalPoints + pts < player->TotalPoints) TotalPoints += pts;
+        } else {
+            TotalPoints += pts;
+        }
+    } else {
+        if (Scale > 0 && GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) {
+            GameMode::i->TotalEatenByPlayer += pts;
+            GameMode::i->showLiveEatenPercent();
+        }
+        TotalPoints += pts;
+    }
+    writeScoreRow();
+    if (TotalPoints > 0 && player) player->UpdateRank();
+    if (player)
+        if (auto* board = player->leaderboard.get()) board->UpdateSlots();
+}
+
+void slimeCharacter::addPoints(int p) {
+    TotalPoints += p;
+    if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
+    if (auto* board = leaderboard.get()) board->UpdateSlots();
+}
+
+void slimeCharacter::UpdateRank() {
+    // Places by points, the leader first; ties keep registration order.
+    std::vector<slimeCharacter*> order;
+    for (const auto& ref : slimeCharacters)
+        if (auto* s = ref.get()) order.push_back(s);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const slimeCharacter* a, const slimeCharacter* b) { return a->TotalPoints > b->TotalPoints; });
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        order[n]->Rank = static_cast<int>(n) + 1;
+        SetActive(order[n]->CrownObj, false);
+    }
+    // The leader wears the crown, except in the solo Time mode.
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) return;
+    if (!order.empty()) SetActive(order.front()->CrownObj, true);
+}
+
+}  // namespace game

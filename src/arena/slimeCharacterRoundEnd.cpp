@@ -1,0 +1,258 @@
+// Duels between slimes, death, the round timer with its extra-time offer, and the end of the
+// round.
+#include "arena/slimeCharacter.h"
+
+#include <algorithm>
+#include <string>
+#include <fmt/format.h>
+
+#include "arena/slimeCharacterHelpers.h"
+#include "content/Game.h"
+#include "economy/SaveKeys.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
+#include "round/GameManagerScript.h"
+#include "round/GameMode.h"
+#include "round/Leaderboard.h"
+#include "round/ScoreBarInfo.h"
+#include "services/AdUnitIDManager.h"
+#include "services/AudioManager.h"
+#include "services/DesignEvents.h"
+#include "services/Monetization.h"
+#include "services/RewardedOffer.h"
+
+namespace game {
+
+using platform::Color;
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec3;
+using namespace slime_detail;
+
+void slimeCharacter::duel(slimeCharacter& other) {
+    // Both slimes of a contact run this; only the clearly larger one acts, so slimes within
+    // the margin of each other pass without harm.
+    if (!(widthScale() > other.widthScale() + 0.25f)) return;
+    const bool versus = GameMode::i && GameMode::i->_playingMode == PlayingModes::VS;
+    if (versus && TotalPoints < other.TotalPoints) {
+        Death();
+        return;
+    }
+    other.Death();
+    setTargetScale(heightScale() + SlimeScaleValue);
+    ++TotalKill;
+    if (!isEnemy) {
+        if (auto* label = KillsText.get()) label->text = "Kills : " + std::to_string(TotalKill);
+        KilledOtherEnemy();
+    }
+}
+
+void slimeCharacter::KilledOtherEnemy() {
+    if (GameMode::i) GameMode::i->Vibrate(25);
+    if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
+    if (!OnKilledOther.empty()) OnKilledOther.Raise();
+}
+
+void slimeCharacter::Death() {
+    // A slime can touch two larger ones in one physics step; it dies once.
+    if (object().destroyPending()) return;
+    slimeCharacter* player = Player.get();
+    if (player) std::erase_if(player->slimeCharacters, [this](const Ref<slimeCharacter>& s) { return s.get() == this; });
+    if (auto* bar = scoreBar.get()) {
+        bar->Score = TotalPoints;
+        bar->SlimeDied();
+    }
+    if (player)
+        if (auto* board = player->leaderboard.get()) board->UpdateSlots();
+    if (!isEnemy) PlayerDied();
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) player->UpdateOtherSlimeCount();
+    if (GameMode::i) GameMode::i->Vibrate(20);
+    if (auto* burst = DeathParticle.get()) {
+        burst->Detach();
+        burst->Play();
+        platform::Ref<SceneObject> burstObject = &burst->object();
+        platform::tween::Sequence().AppendInterval(kDeathBurstSeconds).AppendCallback([burstObject] {
+            if (auto* b = burstObject.get()) b->engine().Destroy(b);
+        });
+    }
+    engine().Destroy(&object());
+}
+
+void slimeCharacter::PlayerDied() {
+    slimeCharacter* player = Player.get();
+    if (!player || player->IsGameOver) return;
+    player->IsGameOver = true;
+    // Eaten while the extra-time offer is open: close it so the game runs at full speed again.
+    closeTimeOffer();
+    if (auto* label = TotalPointText.get())
+        if (auto* parent = label->object().parent())
+            if (auto* panel = parent->parent()) panel->SetActive(false);
+    if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
+        Write(Prefs(), SaveKeys::BestScore, TotalPoints);
+        bestAchived = true;
+    }
+    if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
+    if (GameMode::i) GameMode::i->Vibrate(25);
+    levelReward = 0;  // a failed level pays no cash
+    setupLevelCompleteScreen();
+    if (auto* label = RankText.get()) label->text.clear();
+    if (auto* gm = GameManagerScript::i) {
+        if (auto* msg = gm->LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
+    }
+    SetParentActive(AddedValueText, false);
+    if (auto* gm = GameManagerScript::i) gm->levelFaild();
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel("VS_Failed");
+}
+
+void slimeCharacter::UpdateOtherSlimeCount() {
+    slimeCharacter* player = Player.get();
+    if (!player) return;
+    std::size_t alive = 0;
+    bool onlyPlayer = true;
+    for (const auto& ref : player->slimeCharacters) {
+        if (auto* s = ref.get()) {
+            ++alive;
+            if (s != player) onlyPlayer = false;
+        }
+    }
+    if (alive <= 1 && onlyPlayer && alive == 1) player->TimerOver();
+}
+
+platform::Sequence slimeCharacter::Timer(int time) {
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) time += IncrTime;
+    int t = time;
+    for (;;) {
+        while (t >= 0) {
+            if (t == 61) showTimeReminder(60);
+            if (t == 31) showTimeReminder(30);
+            if (t == 11) showTimeReminder(10);
+            if (t == 46) SetActive(halftimePanel, true);
+            if (auto* label = TimerText.get()) label->text = fmt::format("{:02}:{:02}", t / 60, t % 60);
+            --t;
+            co_await platform::WaitSeconds(1.f);
+        }
+        const std::string unit = AdUnitIDManager::Instance ? AdUnitIDManager::Instance->TimeIncreaseRV : std::string();
+        if (unit.empty() || askedForTime || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(unit)) {
+            TimerOver();
+            co_return;
+        }
+        AskForTime();
+        co_await platform::WaitUntil([this] { return responded; });
+        if (!timeResponse) {
+            TimerOver();
+            co_return;
+        }
+        OrvaneSDK::Monetization::ShowRewardedVideo(unit);
+        // The grant and the wait below fall due together; the scheduled call runs first.
+        if (OrvaneSDK::Monetization::OnRewardedVideoSuccess == unit)
+            Invoke("TimeIncreaseRV_Internal", kRewardGrantDelay);
+        co_await platform::WaitSeconds(kRewardGrantDelay);
+        t += incrementTime;
+        if (incrementTime == 0) {
+            TimerOver();
+            co_return;
+        }
+        DesignEvent("AskForTimeRV_Purchased");
+    }
+}
+
+void slimeCharacter::showTimeReminder(int seconds) {
+    if (TimeReminderObj) {
+        SceneObject& reminder = engine().Instantiate(TimeReminderObj, PointParent.get());
+        const Vec3 at = reminder.transform().localPosition();
+        platform::Ref<SceneObject> made = &reminder;
+        platform::tween::LocalMove(reminder.transform(), at + Vec3(0, 500, 0), 1.f).OnComplete([made] {
+            if (auto* r = made.get()) r->engine().Destroy(r);
+        });
+        if (auto* child = reminder.child(2))
+            if (auto* label = child->GetComponent<platform::Text>()) label->text = std::to_string(seconds);
+    }
+    if (AudioManager::instance) AudioManager::instance->PlaySound("Time");
+}
+
+void slimeCharacter::AskForTime() {
+    engine().time().timeScale = 0.1f;
+    askedForTime = true;
+    SetActive(increaseTimePanel, true);
+}
+
+void slimeCharacter::RegisterResponse(bool response) {
+    if (responded) return;
+    responded = true;
+    timeResponse = response;
+    engine().time().timeScale = 1.f;
+    SetActive(increaseTimePanel, false);
+    if (!response) OrvaneSDK::Monetization::ShowInterstitial("NoThanksBtn");
+}
+
+void slimeCharacter::closeTimeOffer() {
+    if (!askedForTime || responded) return;
+    responded = true;
+    timeResponse = false;
+    engine().time().timeScale = 1.f;
+    SetActive(increaseTimePanel, false);
+}
+
+void slimeCharacter::TimeIncreaseRV_Internal() { incrementTime = kExtraTimeSeconds; }
+
+void slimeCharacter::OrvaneSDK_OnRewardedVideoSuccess(const std::string& s) {
+    if (s == "TimeIncreaseRV") TimeIncreaseRV_Internal();
+}
+
+int slimeCharacter::CashRewardFor(int rank, int scoreLevel) {
+    if (rank >= 1) return 200 / rank + scoreLevel * 10;
+    return 10;
+}
+
+void slimeCharacter::TimerOver() {
+    slimeCharacter* player = Player.get();
+    if (!player || player->IsGameOver) return;
+    player->IsGameOver = true;
+    if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
+    if (auto* board = player->leaderboard.get()) board->UpdateSlots();
+    const int scoreLevel = Read(Prefs(), SaveKeys::ScoreLevel);
+    TotalPoints += scoreLevel * 10;
+    if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
+        Write(Prefs(), SaveKeys::BestScore, TotalPoints);
+        bestAchived = true;
+    }
+    // The rank of the last ranking, before the bonus above is counted.
+    levelReward = CashRewardFor(Rank, scoreLevel);
+    if (auto* label = AddedValueText.get()) label->text = fmt::format("+{}", levelReward);
+    setupLevelCompleteScreen();
+    if (auto* gm = GameManagerScript::i) gm->levelComplete();
+    const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
+    if (!timeMode)
+        if (auto* board = leaderboardObject()) {
+            platform::tween::LocalMove(board->transform(), Vec3(-75, -900, 0), 0.4f);
+            platform::tween::Scale(board->transform(), Vec3(1.15f, 1.15f, 0), 0.4f);
+        }
+    if (GameMode::i) GameMode::i->GameModeResult();
+    DesignEventWithLevel("TimerOver");
+}
+
+void slimeCharacter::setupLevelCompleteScreen() {
+    if (auto* player = Player.get()) player->UpdateRank();
+    if (auto* label = ScoreResultText.get())
+        label->text = (bestAchived ? "New Best: " : "Score: ") + std::to_string(TotalPoints);
+    SetParentActive(bestPercentText, false);
+    std::string headline = "Level Complete";
+    if (Rank <= 0) {
+        if (auto* label = RankText.get()) label->text.clear();
+    } else {
+        if (auto* label = RankText.get()) label->text = fmt::format("#{}", Rank);
+        if (LevelCompleteText.size() >= static_cast<std::size_t>(Rank))
+            headline = LevelCompleteText[static_cast<std::size_t>(Rank) - 1];
+    }
+    std::replace(headline.begin(), headline.end(), ' ', '\n');  // one word per line
+    if (auto* gm = GameManagerScript::i) {
+        gm->LevelSucessMsg = headline;
+        gm->LevelFaildMsg = "You Died!";
+    }
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS)
+        if (auto* label = ScoreResultText.get()) label->object().SetActive(false);
+    SetActive(KillSlider, false);
+}
+
+}  // namespace game
