@@ -30,8 +30,6 @@ struct DriverSession {
     platform::SceneObject& ObjectAt(const std::string& path) const;
 
     DriverHost& host;
-    bool pointerHeld = false;
-    bool pointerOnUi = false;  // the held press went to the UI, not the joystick
     bool quit = false;
 };
 
