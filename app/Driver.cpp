@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -16,8 +17,11 @@ namespace app {
 
 namespace {
 
-// Longest command line we read; a longer one is answered with an error.
+// Longest command line we keep; a longer one is skipped to its end and answered with an error.
 constexpr std::size_t kMaxLineBytes = 1 << 20;
+// Deepest "id" the answer repeats. Copying a value into the answer recurses once per level,
+// so a pathological id must not reach the copy.
+constexpr int kMaxIdDepth = 8;
 
 constexpr std::array<std::pair<std::string_view, CommandHandler>, 21> kCommands = {{
     {"seed", SeedCommand},
@@ -61,9 +65,22 @@ bool Comment(const std::string& line) {
     return first != std::string::npos && line[first] == '#';
 }
 
+// Whether `value` nests no deeper than `limit` levels (a scalar is depth 0). Walks with its own
+// stack, so the check itself cannot run out of call stack on any input.
+bool NestsAtMost(const nlohmann::json& value, int limit) {
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        if (depth >= limit) return false;
+        for (const auto& child : *node) pending.emplace_back(&child, depth + 1);
+    }
+    return true;
+}
+
 // One command line to its answer. Never throws.
 Answer Execute(DriverSession& session, const std::string& line) {
-    if (line.size() > kMaxLineBytes) return ErrorAnswer(fmt::format("line longer than {} bytes", kMaxLineBytes));
     nlohmann::json command = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (command.is_discarded()) return ErrorAnswer("not JSON");
     if (!command.is_object()) return ErrorAnswer("expected a JSON object such as {\"op\":\"step\",\"frames\":1}");
@@ -83,7 +100,12 @@ Answer Execute(DriverSession& session, const std::string& line) {
         answer = ErrorAnswer(fmt::format("{} failed: {}", name, e.what()));
     }
     // Lets a script match answers to commands.
-    if (auto id = command.find("id"); id != command.end()) answer["id"] = *id;
+    if (auto id = command.find("id"); id != command.end()) {
+        if (NestsAtMost(*id, kMaxIdDepth))
+            answer["id"] = *id;
+        else
+            answer = ErrorAnswer(fmt::format("\"id\": expected a value nested at most {} levels deep", kMaxIdDepth));
+    }
     return answer;
 }
 
@@ -121,10 +143,44 @@ std::unique_ptr<game::Game> CreateDriverGame(const DriverOptions& options, std::
     return game::Game::Create(gameOptions, error);
 }
 
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::End;
+    bool any = false, tooLong = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < limit)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;  // keep reading to the end of the line, but store nothing more
+    }
+    if (tooLong) {
+        line.clear();
+        return LineRead::TooLong;
+    }
+    return LineRead::Line;
+}
+
 int RunDriver(std::istream& in, std::ostream& out, const DriverOptions& options, DriverHost& host) {
     DriverSession session(host);
+    // The activity log is kept only for a driver, which reads it back with "log".
+    host.game().engine().activity().Record(true);
     std::string line;
-    while (!session.quit && std::getline(in, line)) {
+    for (LineRead read; !session.quit && (read = ReadLine(in, line, kMaxLineBytes)) != LineRead::End;) {
+        if (read == LineRead::TooLong) {
+            const Answer answer = ErrorAnswer(fmt::format("line longer than {} bytes", kMaxLineBytes));
+            Write(out, answer);
+            if (options.stopOnError) return 1;
+            continue;
+        }
         if (Blank(line) || Comment(line)) continue;
         const Answer answer = Execute(session, line);
         Write(out, answer);

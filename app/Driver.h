@@ -2,6 +2,7 @@
 // The automation driver: plays the real game from a script of JSON commands, one per line,
 // and answers each with one line of JSON. Our QA harness and the way end-to-end tests play
 // the game. The commands are described in docs/automation.md.
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
@@ -34,6 +35,11 @@ std::unique_ptr<game::Game> CreateDriverGame(const DriverOptions& options, std::
 // Runs commands from `in` until "quit" or the end of the input. Returns the exit code: 0, or
 // 1 when stopOnError ended the run.
 int RunDriver(std::istream& in, std::ostream& out, const DriverOptions& options, DriverHost& host);
+
+// One line of input without its newline, keeping at most `limit` bytes: a longer line is read
+// to its end but not stored (TooLong, with `line` empty), so its length costs no memory.
+enum class LineRead { Line, TooLong, End };
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit);
 
 // The script to read: standard input for "-", else the file, opened into `file`. Null (with
 // a message on err) when the file cannot be read.

@@ -67,7 +67,10 @@ Answer SeedCommand(DriverSession& session, const DriverArgs& args) {
 Answer StoreCommand(DriverSession& session, const DriverArgs& args) {
     const std::string path = args.String("path");
     if (path.empty()) throw CommandError("\"path\": expected a file name, or \":memory:\"");
-    // An existing file is opened as it is, never deleted: it may be somebody's progress.
+    // An existing file is opened as it is, never deleted: it may be somebody's progress. A
+    // file that is not a store is not ours to replace.
+    if (std::string refusal = platform::PreferenceStore::RefusalFor(path); !refusal.empty())
+        throw CommandError(refusal);
     std::error_code ec;
     const bool existing = path != ":memory:" && std::filesystem::exists(path, ec);
     session.game().UseStore(path);

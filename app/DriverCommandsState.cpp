@@ -146,15 +146,16 @@ Answer EventsCommand(DriverSession& session, const DriverArgs& args) {
 Answer LogCommand(DriverSession& session, const DriverArgs& args) {
     const std::int64_t since = args.OptInt("since", 0, INT64_MAX).value_or(0);
     const auto kind = args.OptString("kind");
-    const auto& entries = session.engine().activity().entries();
-    Answer log = Since(entries, entries.size(), since);
+    const auto& activity = session.engine().activity();
+    const auto& entries = activity.entries();
+    Answer log = Since(entries, activity.total(), since);
     if (kind) {
         Answer kept = Answer::array();
         for (auto& entry : log)
             if (entry.is_object() && KindMatches(entry.value("kind", ""), *kind)) kept.push_back(std::move(entry));
         log = std::move(kept);
     }
-    return Answer{{"log", std::move(log)}, {"count", entries.size()}};
+    return Answer{{"log", std::move(log)}, {"count", activity.total()}};
 }
 
 }  // namespace app

@@ -218,7 +218,7 @@ void slimeCharacter::OnStart() {
             const Vec3 at = bots->transform().position();
             bots->transform().setPosition({me.x, at.y, me.z});
         }
-        std::string name = Read(Prefs(), SaveKeys::PlayerName);
+        std::string name = ReadPlayerName(Prefs());
         if (name == kNoNamePlaceholder || name.empty()) name = "You";
         PlayerName = name;
         if (auto* tag = object().GetComponentInChildren<FaceToCam>()) {

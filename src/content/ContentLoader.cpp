@@ -177,8 +177,9 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
     };
 
     JsonNode d = root.Object("daily");
-    d.OnlyFields({"msToWait", "days", "colors"});
+    d.OnlyFields({"msToWait", "coinsPerBurst", "days", "colors"});
     e.daily.msToWait = d.FloatAbove("msToWait", 0.f);
+    e.daily.coinsPerBurst = d.IntAtLeast("coinsPerBurst", 1);
     constexpr std::array<std::pair<const char*, DailyRewardType>, 3> kDaily = {
         {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin},
          {"stars", DailyRewardType::stars}}};
@@ -202,10 +203,16 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
                       dc.Color("brightShadowClr")};
 
     JsonNode w = root.Object("wheel");
-    w.OnlyFields({"rotateSpeed", "deacceleration", "loadAtLevel", "segments"});
+    w.OnlyFields({"rotateSpeed", "deacceleration", "minRotateSpeed", "maxRotateSpeed", "loadAtLevel",
+                  "coinsPerBurst", "segments"});
     e.wheel.rotateSpeed = w.FloatAbove("rotateSpeed", 0.f);
     e.wheel.deacceleration = w.FloatAbove("deacceleration", 0.f);
+    e.wheel.minRotateSpeed = w.FloatAbove("minRotateSpeed", 2.f);
+    e.wheel.maxRotateSpeed = w.FloatAbove("maxRotateSpeed", e.wheel.minRotateSpeed);
+    if (e.wheel.rotateSpeed < e.wheel.minRotateSpeed || e.wheel.rotateSpeed > e.wheel.maxRotateSpeed)
+        w.Field("rotateSpeed", "").Expected("a speed between minRotateSpeed and maxRotateSpeed");
     e.wheel.loadAtLevel = w.IntAtLeast("loadAtLevel", 0);
+    e.wheel.coinsPerBurst = w.IntAtLeast("coinsPerBurst", 1);
     JsonNode segs = w.Field("segments", "an array of six segments");
     auto segNodes = segs.AsArray();
     if (segNodes.size() != kWheelSegmentNames.size())
@@ -298,10 +305,60 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
     return out;
 }
 
+HomeTexts ParseHomeTexts(const JsonNode& home) {
+    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+                     "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
+    HomeTexts h;
+    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
+    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
+    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
+    h.modesButton = home.NonEmptyString("modesButton");
+    h.modePanelTitle = home.NonEmptyString("modePanelTitle");
+    h.modePopupTitle = home.NonEmptyString("modePopupTitle");
+    h.tryNow = home.NonEmptyString("tryNow");
+    h.shopButton = home.NonEmptyString("shopButton");
+    h.shopTitle = home.NonEmptyString("shopTitle");
+    h.select = home.NonEmptyString("select");
+    h.selected = home.NonEmptyString("selected");
+    h.shopCashVideo = home.NonEmptyString("shopCashVideo");
+    return h;
+}
+
+// A text with places for numbers ({} or {:02}): it must format with that many numbers.
+std::string FormatText(const JsonNode& root, const char* field, int places, const char* what) {
+    std::string s = root.NonEmptyString(field);
+    try {
+        if (places == 1) (void)fmt::format(fmt::runtime(s), 1);
+        if (places == 3) (void)fmt::format(fmt::runtime(s), 1, 2, 3);
+    } catch (const fmt::format_error&) {
+        root.Field(field, "").Expected(what);
+    }
+    return s;
+}
+
+RewardTexts ParseRewardTexts(const JsonNode& r) {
+    r.OnlyFields({"ChestReady", "ChestCountdown", "DailyTitle", "DayLabel", "OpenChest", "WheelTitle", "Spin",
+                  "SpinAgain", "ClaimVideo", "NoThanks", "Equip", "Close"});
+    RewardTexts t;
+    t.ChestReady = r.NonEmptyString("ChestReady");
+    t.ChestCountdown = FormatText(r, "ChestCountdown", 3, "a countdown with three places ({}) for hours, minutes and seconds");
+    t.DailyTitle = r.NonEmptyString("DailyTitle");
+    t.DayLabel = FormatText(r, "DayLabel", 1, "a label with one place ({}) for the day number");
+    t.OpenChest = r.NonEmptyString("OpenChest");
+    t.WheelTitle = r.NonEmptyString("WheelTitle");
+    t.Spin = r.NonEmptyString("Spin");
+    t.SpinAgain = r.NonEmptyString("SpinAgain");
+    t.ClaimVideo = r.NonEmptyString("ClaimVideo");
+    t.NoThanks = r.NonEmptyString("NoThanks");
+    t.Equip = r.NonEmptyString("Equip");
+    t.Close = r.NonEmptyString("Close");
+    return t;
+}
+
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "home", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -339,6 +396,8 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.labels.Fields([&](const char* name, std::string&) { labelNames.emplace_back(name); });
     labels.OnlyFields(labelNames);
     t.labels.Fields([&](const char* name, std::string& text) { text = labels.NonEmptyString(name); });
+    t.home = ParseHomeTexts(root.Object("home"));
+    t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
 }
 
@@ -399,6 +458,16 @@ Tunables ParseTunables(const JsonNode& root) {
 }
 
 // -------------------------------------------------------------------- city
+
+// Upper bounds of the counts in city.json: several times what a phone-sized city plays with,
+// far below what would take minutes to build or all of memory.
+constexpr int kMaxCars = 500;
+constexpr int kMaxPedestrians = 1000;
+constexpr int kMaxPaths = 200;
+constexpr int kMaxWayPoints = 200;
+constexpr int kMaxBots = 50;
+constexpr int kMaxWindowLights = 64;
+constexpr int kMaxArenaPieces = 500;
 
 constexpr std::array<std::pair<const char*, PropPlacement>, 5> kPlacementNames = {
     {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
@@ -481,10 +550,10 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
     p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
     p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
-    p.cars = s.IntAtLeast("cars", 0);
-    p.carPaths = s.IntAtLeast("carPaths", 1);
-    p.pedestrians = s.IntAtLeast("pedestrians", 0);
-    p.pedestrianPaths = s.IntAtLeast("pedestrianPaths", 1);
+    p.cars = s.IntIn("cars", 0, kMaxCars);
+    p.carPaths = s.IntIn("carPaths", 1, kMaxPaths);
+    p.pedestrians = s.IntIn("pedestrians", 0, kMaxPedestrians);
+    p.pedestrianPaths = s.IntIn("pedestrianPaths", 1, kMaxPaths);
     p.pedestrianXoffset = s.FloatIn("pedestrianXoffset", 0.f, p.sidewalkWidth / 2.f);
 
     const int streetsX = std::max(1, static_cast<int>(2.f * p.halfExtentX / p.blockPitch + 0.5f));
@@ -494,9 +563,9 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.wanderPoints = wp.AsInt();
     if (p.wanderPoints < 20 || p.wanderPoints > crossings)
         wp.Expected(fmt::format("from 20 to {} (the street crossings of this city)", crossings));
-    p.playerWayPoints = s.IntAtLeast("PlayerWayPoints", 5);
+    p.playerWayPoints = s.IntIn("PlayerWayPoints", 5, kMaxWayPoints);
     // Four bots are drawn to grow with the player from all but the last, so at least five.
-    p.bots = s.IntAtLeast("bots", 5);
+    p.bots = s.IntIn("bots", 5, kMaxBots);
     if (p.playerWayPoints + p.bots > crossings)
         s.Field("bots", "").Expected(
             fmt::format("start points that fit the {} street crossings", crossings));
@@ -504,7 +573,7 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.hasNightVariant = s.Bool("hasNightVariant");
     p.nightSun = ParseSun(s, "nightSun");
     p.windowLightChance = s.FloatIn("windowLightChance", 0.f, 1.f);
-    p.maxWindowLightsPerBuilding = s.IntAtLeast("maxWindowLightsPerBuilding", 0);
+    p.maxWindowLightsPerBuilding = s.IntIn("maxWindowLightsPerBuilding", 0, kMaxWindowLights);
     p.windowLightColor = s.Color("windowLightColor");
     p.streetLightColor = s.Color("streetLightColor");
     p.streetLightRange = s.FloatIn("streetLightRange", 1.f, 100.f);
@@ -574,12 +643,12 @@ CityContent ParseCity(const JsonNode& root) {
     c.arena.length = a.FloatIn("length", 40.f, 800.f);
     c.arena.wallHeight = a.FloatIn("wallHeight", 1.f, 50.f);
     c.arena.gateWidth = a.FloatIn("gateWidth", 2.f, c.arena.width - 2.f);
-    c.arena.orbs = a.IntAtLeast("orbs", 1);
-    c.arena.breakables = a.IntAtLeast("breakables", 0);
-    c.arena.obstacles = a.IntAtLeast("obstacles", 0);
+    c.arena.orbs = a.IntIn("orbs", 1, kMaxArenaPieces);
+    c.arena.breakables = a.IntIn("breakables", 0, kMaxArenaPieces);
+    c.arena.obstacles = a.IntIn("obstacles", 0, kMaxArenaPieces);
     // Enemies never walk to the last waypoint, so two are the fewest that let them move.
-    c.arena.enemyWayPoints = a.IntAtLeast("enemyWayPoints", 2);
-    c.arena.enemies = a.IntAtLeast("enemies", 1);
+    c.arena.enemyWayPoints = a.IntIn("enemyWayPoints", 2, kMaxWayPoints);
+    c.arena.enemies = a.IntIn("enemies", 1, kMaxBots);
     c.arena.sun = ParseSun(a, "sun");
     return c;
 }

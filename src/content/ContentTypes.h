@@ -106,6 +106,7 @@ struct DailyRewardColors {
 
 struct DailyRewards {
     float msToWait = 0.f;
+    int coinsPerBurst = 10;  // coins that fly for a cash prize
     std::vector<DailyRewardDay> days;
     DailyRewardColors colors;
 };
@@ -126,7 +127,9 @@ struct WheelSegment {
 struct FortuneWheel {
     float rotateSpeed = 500.f;
     float deacceleration = 5.f;
+    float minRotateSpeed = 200.f, maxRotateSpeed = 1200.f;  // the bounds of the speed walk
     int loadAtLevel = 2;
+    int coinsPerBurst = 10;
     std::array<WheelSegment, 6> segments;
 };
 
@@ -217,6 +220,36 @@ struct UiLabels {
     }
 };
 
+// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+struct HomeTexts {
+    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
+    std::string modesButton;
+    std::string modePanelTitle;
+    std::string modePopupTitle;
+    std::string tryNow;
+    std::string shopButton;
+    std::string shopTitle;
+    std::string select;
+    std::string selected;
+    std::string shopCashVideo;
+};
+
+// The daily chest's and the wheel's own words.
+struct RewardTexts {
+    std::string ChestReady;      // "Claim Now!"
+    std::string ChestCountdown;  // hours, minutes and seconds left: three {} places
+    std::string DailyTitle;
+    std::string DayLabel;        // the day number: one {} place
+    std::string OpenChest;
+    std::string WheelTitle;
+    std::string Spin;
+    std::string SpinAgain;       // the video spin
+    std::string ClaimVideo;      // the video claim of a cash or points prize
+    std::string NoThanks;
+    std::string Equip;
+    std::string Close;
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -231,6 +264,8 @@ struct Texts {
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
     UiLabels labels;
+    HomeTexts home;
+    RewardTexts rewards;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/scenes/Scenes.h"
+#include "economy/SavedProgressRanges.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -16,6 +17,13 @@ const Content*& CurrentContentPointer() {
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
     const std::string assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
+    // A store the player named must not cost them a file of their own.
+    if (!options.storePath.empty()) {
+        if (std::string refusal = platform::PreferenceStore::RefusalFor(options.storePath); !refusal.empty()) {
+            if (error) *error = "saved progress: " + refusal;
+            return nullptr;
+        }
+    }
     ContentResult loaded = LoadContent(assetDir);
     if (!loaded) {
         if (error) *error = loaded.error;
@@ -42,6 +50,8 @@ Game::~Game() {
 
 void Game::UseStore(const std::string& path) {
     prefs_ = std::shared_ptr<platform::PreferenceStore>(platform::PreferenceStore::Open(path));
+    SavedProgressRanges::Apply(*prefs_, static_cast<int>(content_.levels.Levels.size()),
+                               static_cast<int>(content_.economy.costs.size()));
     engine_->services().Provide<platform::PreferenceStore>(prefs_);
 }
 

@@ -1,6 +1,8 @@
 #include "content/JsonReader.h"
 
 #include <cmath>
+#include <filesystem>
+#include <utility>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -32,32 +34,81 @@ std::string DescribeJson(const nlohmann::json& v) {
     return s;
 }
 
-nlohmann::json ParseJsonFile(const std::string& fullPath, const std::string& shownName) {
+namespace {
+
+// Line and column (from 1) of byte `offset` of `text`.
+std::pair<int, int> LineAndColumn(const std::string& text, std::size_t offset) {
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// The library's messages start "[json.exception.x.n] parse error at line l, column c: ".
+std::string LibraryReason(const std::string& what) {
+    if (auto p = what.find(": "); p != std::string::npos && what.rfind("[json.", 0) == 0)
+        return what.substr(p + 2);
+    return what;
+}
+
+std::string ReadContentFile(const std::string& fullPath, const std::string& shownName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(fullPath, ec);
+    if (ec || !fs::exists(status)) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
+    if (fs::is_directory(status))
+        throw ContentError(fmt::format("{}: expected a JSON file, found a folder", shownName));
+    if (!fs::is_regular_file(status))
+        throw ContentError(fmt::format("{}: expected a JSON file, found a special file", shownName));
+    const auto size = fs::file_size(fullPath, ec);
+    if (!ec && size > kMaxContentFileBytes)
+        throw ContentError(fmt::format("{}: expected a JSON file of at most {} MB, found {} bytes",
+                                       shownName, kMaxContentFileBytes >> 20, size));
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // Read at most one byte past the limit, in case the file grew since it was measured.
+    std::string text(kMaxContentFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
+    if (text.size() > kMaxContentFileBytes)
+        throw ContentError(fmt::format("{}: expected a JSON file of at most {} MB", shownName,
+                                       kMaxContentFileBytes >> 20));
+    return text;
+}
+
+}  // namespace
+
+nlohmann::json ParseJsonFile(const std::string& fullPath, const std::string& shownName) {
+    const std::string text = ReadContentFile(fullPath, shownName);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // Position of the offending byte, counted in lines and columns from 1.
-        std::size_t upTo = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i < upTo; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // Drop the library's own "[json.exception...] parse error at line x, column y: " prefix.
-        if (auto p = what.find(": "); p != std::string::npos && what.rfind("[json.", 0) == 0)
-            what = what.substr(p + 2);
+        const auto [line, column] = LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1);
         throw ContentError(fmt::format("{}: line {}, column {}: invalid JSON ({})", shownName,
-                                       line, column, what));
+                                       line, column, LibraryReason(e.what())));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for a double ("1e400"). The library names the number but not
+        // where it is, so find its first occurrence for the line.
+        std::string reason = LibraryReason(e.what());
+        std::string where;
+        const auto open = reason.find('\''), close = reason.rfind('\'');
+        if (open != std::string::npos && close > open) {
+            const std::string number = reason.substr(open + 1, close - open - 1);
+            if (auto at = text.find(number); !number.empty() && at != std::string::npos) {
+                const auto [line, column] = LineAndColumn(text, at);
+                where = fmt::format("line {}, column {}: ", line, column);
+            }
+            reason = fmt::format("expected a number of at most {:g} in size, found {}",
+                                 std::numeric_limits<double>::max(), number);
+        }
+        throw ContentError(fmt::format("{}: {}{}", shownName, where, reason));
     }
 }
 
@@ -107,14 +158,26 @@ void JsonNode::OnlyFields(const std::vector<std::string>& known) const {
     }
 }
 
+namespace {
+// Every authored text is shown or used as a name; none needs more than a line or two.
+void CheckTextLength(const JsonNode& node) {
+    const auto size = node.Raw().get_ref<const std::string&>().size();
+    if (size > kMaxTextBytes)
+        node.Fail(fmt::format("expected a text of at most {} bytes, found one of {} bytes",
+                              kMaxTextBytes, size));
+}
+}  // namespace
+
 std::string JsonNode::AsString() const {
     if (!value_->is_string()) Expected("a string");
+    CheckTextLength(*this);
     return value_->get<std::string>();
 }
 
 std::string JsonNode::AsNonEmptyString() const {
     if (!value_->is_string() || value_->get_ref<const std::string&>().empty())
         Expected("a non-empty string");
+    CheckTextLength(*this);
     return value_->get<std::string>();
 }
 
@@ -182,6 +245,8 @@ std::vector<JsonNode> JsonNode::AsArray() const { return AsArray(0); }
 
 std::vector<JsonNode> JsonNode::AsArray(std::size_t minCount) const {
     if (!value_->is_array()) Expected("an array");
+    if (value_->size() > kMaxArrayElements)
+        Expected(fmt::format("an array of at most {}", kMaxArrayElements));
     if (value_->size() < minCount)
         Expected(minCount == 1 ? "a non-empty array" : fmt::format("an array of at least {}", minCount));
     std::vector<JsonNode> out;
@@ -209,6 +274,14 @@ int JsonNode::IntAtLeast(const std::string& key, int lo) const {
     JsonNode n = Field(key, fmt::format("a whole number of at least {}", lo));
     int v = n.AsInt();
     if (v < lo) n.Expected(fmt::format("a whole number of at least {}", lo));
+    return v;
+}
+
+int JsonNode::IntIn(const std::string& key, int lo, int hi) const {
+    const std::string expected = fmt::format("a whole number from {} to {}", lo, hi);
+    JsonNode n = Field(key, expected);
+    int v = n.AsInt();
+    if (v < lo || v > hi) n.Expected(expected);
     return v;
 }
 

@@ -21,8 +21,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Limits that fit every content file of the game: nothing authored comes near them, and a
+// value past them is a mistake that would otherwise cost minutes of loading or all memory.
+inline constexpr std::size_t kMaxContentFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxTextBytes = 256;       // any one text
+inline constexpr std::size_t kMaxArrayElements = 1000;  // any one list
+
 // Reads a whole file and parses it. Fails with a message naming the file, and for bad
-// JSON the line and column.
+// JSON the line and column. A folder, an over-large file and a number too large for any
+// type are refused with what was expected.
 nlohmann::json ParseJsonFile(const std::string& fullPath, const std::string& shownName);
 
 class JsonNode {
@@ -70,6 +77,7 @@ public:
     float FloatAbove(const std::string& key, float lo) const;  // strictly above lo
     int Int(const std::string& key) const { return Field(key, "a whole number").AsInt(); }
     int IntAtLeast(const std::string& key, int lo) const;
+    int IntIn(const std::string& key, int lo, int hi) const;
     bool Bool(const std::string& key) const { return Field(key, "true or false").AsBool(); }
     Rgba Color(const std::string& key) const {
         return Field(key, "a colour \"#rrggbb\" or \"#rrggbbaa\"").AsColor();

@@ -124,6 +124,56 @@ struct AdvertsTunables {
     }
 };
 
+struct GameModesUIManagerTunables {
+    static constexpr const char* kName = "GameModesUIManager";
+    int timeUnlock = 0;    // the level that unlocks the Time mode
+    int versusUnlock = 0;  // the level that unlocks the Versus mode
+
+    template <class F> void Fields(F& f) {
+        f("timeUnlock", timeUnlock, 1, 100000);
+        f("versusUnlock", versusUnlock, 1, 100000);
+    }
+};
+
+struct ModePopupControllerTunables {
+    static constexpr const char* kName = "ModePopupController";
+    float awardRotationSpeed = 0;  // degrees per second of the rays behind a new mode
+
+    template <class F> void Fields(F& f) { f("awardRotationSpeed", awardRotationSpeed, -3600.f, 3600.f); }
+};
+
+// The "no video" notice: how long it stays and how far it rises, in canvas units.
+struct AdNoticeTunables {
+    static constexpr const char* kName = "AdNotice";
+    float seconds = 0;
+    float rise = 0;
+
+    template <class F> void Fields(F& f) {
+        f("seconds", seconds, 0.1f, 30.f);
+        f("rise", rise, 0.f, 1920.f);
+    }
+};
+
+struct CoinsRewardTunables {
+    static constexpr const char* kName = "CoinsReward";
+    int amount = 0;        // coins in one burst
+    float coinZPos = 0;
+    float xYOffset = 0;    // how far the coins spring out, in canvas units
+
+    template <class F> void Fields(F& f) {
+        f("amount", amount, 0, 1000);
+        f("coinZPos", coinZPos, -10000.f, 10000.f);
+        f("xYOffset", xYOffset, 0.f, 1920.f);
+    }
+};
+
+struct SimpleFlashTunables {
+    static constexpr const char* kName = "SimpleFlash";
+    float duration = 0;  // seconds of one material flash
+
+    template <class F> void Fields(F& f) { f("duration", duration, 0.f, 10.f); }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -133,6 +183,11 @@ struct Tunables {
     ButtonAnimationTunables ButtonAnimation;
     UpgradeManagerTunables UpgradeManager;
     AdvertsTunables Adverts;
+    GameModesUIManagerTunables GameModesUIManager;
+    ModePopupControllerTunables ModePopupController;
+    AdNoticeTunables AdNotice;
+    CoinsRewardTunables CoinsReward;
+    SimpleFlashTunables SimpleFlash;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -144,6 +199,11 @@ struct Tunables {
         f(ButtonAnimation);
         f(UpgradeManager);
         f(Adverts);
+        f(GameModesUIManager);
+        f(ModePopupController);
+        f(AdNotice);
+        f(CoinsReward);
+        f(SimpleFlash);
     }
 };
 

@@ -1,7 +1,10 @@
 #include "economy/SaveKeys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+
+#include "platform/ui/InputField.h"
 
 namespace game {
 
@@ -39,13 +42,19 @@ void Write(platform::PreferenceStore& store, StringKey key, std::string_view val
     store.SetString(std::string(key.name), std::string(value));
 }
 
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 int Add(platform::PreferenceStore& store, IntKey key, int delta) {
-    long long sum = static_cast<long long>(Read(store, key)) + delta;
-    if (sum > INT_MAX) sum = INT_MAX;
-    if (sum < INT_MIN) sum = INT_MIN;
-    const int value = static_cast<int>(sum);
+    const int value = SaturatingAdd(Read(store, key), delta);
     Write(store, key, value);
     return value;
+}
+
+std::string ReadPlayerName(platform::PreferenceStore& store) {
+    return platform::InputField::OneLine(Read(store, SaveKeys::PlayerName), kPlayerNameCharacters);
 }
 
 void Delete(platform::PreferenceStore& store, IntKey key) { store.DeleteKey(std::string(key.name)); }

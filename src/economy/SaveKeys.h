@@ -136,6 +136,15 @@ void Write(platform::PreferenceStore&, IntKey, T) = delete;
 template <class T>
 void Write(platform::PreferenceStore&, FloatKey, T) = delete;
 
+// The most characters of a player's name, typed or stored.
+inline constexpr int kPlayerNameCharacters = 16;
+// "PlayerName" as it may be shown: a stored name may come from an older build or another
+// tool, so it is cleaned and cut as typing would have done.
+std::string ReadPlayerName(platform::PreferenceStore& store);
+
+// a + b, held at the ends of the int range instead of overflowing.
+int SaturatingAdd(int a, int b);
+
 // The read-modify-write increment: reads with the key's default, adds, writes back at once.
 // The sum is clamped to the int range rather than overflowing. Returns the new value.
 int Add(platform::PreferenceStore& store, IntKey key, int delta);

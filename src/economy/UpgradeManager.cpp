@@ -14,6 +14,9 @@
 #include "round/GameMode.h"
 #include "services/DesignEvents.h"
 #include "services/RewardedOffer.h"
+#include "economy/CoinsReward.h"
+#include "economy/ShopController.h"
+#include "round/ModePopupController.h"
 
 namespace game {
 
@@ -47,19 +50,28 @@ const platform::ClassInfo& UpgradeManager::StaticClass() {
             .Method("EnterPlayMode", &UpgradeManager::EnterPlayMode)
             .Method("CashRVButton", &UpgradeManager::CashRVButton)
             .Method("CashRVButton_Internal", &UpgradeManager::CashRVButton_Internal)
+            .Field("coinsRewardRV", &UpgradeManager::coinsRewardRV)
+            .Field("shopPanel", &UpgradeManager::shopPanel)
+            .Field("shopNotif", &UpgradeManager::shopNotif)
+            .Field("notifTxt", &UpgradeManager::notifTxt)
+            .Method("CheckMode", &UpgradeManager::CheckMode)
+            .Method("RefreshShopBtn", &UpgradeManager::RefreshShopBtn)
+            .Method("ShopButton", &UpgradeManager::ShopButton)
             .Build();
     return info;
 }
 
 void UpgradeManager::OnStart() {
     if (engine().scenes().activeBuildIndex() != kHomeScene) return;
+    CheckMode();
+    RefreshShopBtn();
     // A start-bigger reward is only ever carried from the home screen straight into play.
     Write(Prefs(), SaveKeys::StartBigger, 0);
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
     auto& prefs = Prefs();
     // The placeholder shows "Your Name..." itself, so a player never has to delete it.
     if (auto* field = inputName.get()) {
-        const std::string name = Read(prefs, SaveKeys::PlayerName);
+        const std::string name = ReadPlayerName(prefs);
         if (name != SaveKeys::PlayerName.defaultValue) field->setText(name);
     }
     if (auto* mark = VibrationOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::vibrations) != 0);
@@ -71,12 +83,16 @@ void UpgradeManager::OnStart() {
 void UpgradeManager::EnterPlayMode() {
     if (enterd) return;
     enterd = true;
+    // Nothing bought from here on could be granted: the scene load would swallow it.
+    hideOffers();
     StartSequence(WaitForStart());
 }
 
 platform::Sequence UpgradeManager::WaitForStart() {
     if (GameMode::i) GameMode::i->Vibrate(15);
     co_await platform::WaitSeconds(0.5f);
+    // A start-bigger video shown just before Play grants its reward first.
+    co_await platform::WaitUntil([this] { return grantsDue == 0; });
     if (auto* screen = LoadingScreen.get()) screen->SetActive(true);
     if (auto* field = inputName.get()) Write(Prefs(), SaveKeys::PlayerName, field->text());
     if (auto* player = slimeCharacter::Player.get()) player->StartTheGame();
@@ -115,15 +131,53 @@ void UpgradeManager::ChangeSelectedText() {
 
 void UpgradeManager::CashRVButton() {
     platform::Ref<platform::SceneObject> button = cashRVBtn;
-    OfferRewarded(*this, "CashRV", "CashRVButton_Internal", [button] {
+    grantsDue += OfferRewarded(*this, "CashRV", "CashRVButton_Internal", [button] {
         if (auto* b = button.get()) b->SetActive(false);
     });
+    RefreshShopBtn();
 }
 
 void UpgradeManager::CashRVButton_Internal() {
+    grantArrived();
     Add(Prefs(), SaveKeys::Reward, 100);
+    if (auto* burst = coinsRewardRV.get()) burst->Animate();
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
     DesignEvent("CashEXT_RV_Purchased");
+    RefreshShopBtn();
+}
+
+void UpgradeManager::CheckMode() {
+    if (engine().scenes().activeBuildIndex() != kHomeScene) return;
+    auto& prefs = Prefs();
+    const int level = GetCurrentLevel();
+    auto* popup = modePopup.get();
+    if (level == 4 && Read(prefs, SaveKeys::ShownTimePopup) != 1) {
+        Write(prefs, SaveKeys::ShownTimePopup, 1);
+        if (popup) popup->SetMode(1);
+    }
+    if (level == 6 && Read(prefs, SaveKeys::ShownVsPopup) != 1) {
+        Write(prefs, SaveKeys::ShownVsPopup, 1);
+        if (popup) popup->SetMode(2);
+    }
+}
+
+int UpgradeManager::GetNotifAmount() const {
+    auto* shop = shopC.get();
+    return shop ? shop->GetNotifAmount() : 0;
+}
+
+void UpgradeManager::RefreshShopBtn() {
+    if (engine().scenes().activeBuildIndex() != kHomeScene) return;
+    const int n = GetNotifAmount();
+    auto* badge = shopNotif.get();
+    if (!badge) return;
+    badge->SetActive(n > 0);
+    if (n > 0)
+        if (auto* label = notifTxt.get()) label->text = std::to_string(n);
+}
+
+void UpgradeManager::ShopButton() {
+    if (auto* panel = shopPanel.get()) panel->SetActive(true);
 }
 
 void UpgradeManager::OrvaneSDK_OnRewardedVideoSuccess(const std::string& s) {
@@ -178,7 +232,7 @@ void UpgradeManager::DecrementCash(int amount) { Write(Prefs(), SaveKeys::Reward
 
 int UpgradeManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
-    return (player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel)) + 1;
+    return SaturatingAdd(player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel), 1);
 }
 
 bool UpgradeManager::IsRewardedVideoReady(const std::string& vID) const {
@@ -191,6 +245,7 @@ bool UpgradeManager::IsRewardedVideoReady(const std::string& vid1, const std::st
 }
 
 void UpgradeManager::SetProgress() {
+    RefreshShopBtn();
     auto& prefs = Prefs();
     const int coins = GetCurrentCoins();
     auto affordable = [&](int which) {
@@ -232,6 +287,8 @@ void UpgradeManager::SetProgress() {
     if (auto* b = cashRVBtn.get()) b->SetActive(false);
     if (auto* b = startBiggerBtn.get()) b->SetActive(videosReady);
     movePlay(videosReady ? playButtonOffset : 0.f);
+    if (enterd) hideOffers();
+    RefreshShopBtn();
 }
 
 void UpgradeManager::press(int which) {
@@ -264,21 +321,29 @@ void UpgradeManager::press(int which) {
 void UpgradeManager::purchase(int which, int purchaseAmount, int lvl) {
     Upgrade u = upgrade(which);
     if (*u.videoMode == 1) {
-        ShowRewardedAndGrant(*this, u.placement, u.grant);
+        grantsDue += ShowRewardedAndGrant(*this, u.placement, u.grant);
         return;
     }
     if (GetCurrentCoins() < purchaseAmount) return;
     ++upgradeCount;
-    DecrementCash(purchaseAmount);
-    Write(Prefs(), u.level, lvl + 1);
+    {  // the cash and the level land together or not at all
+        auto unit = Prefs().BeginTransaction();
+        DecrementCash(purchaseAmount);
+        Write(Prefs(), u.level, lvl + 1);
+        unit.Commit();
+    }
     SetProgress();
 }
 
 void UpgradeManager::grant(int which) {
+    grantArrived();
     Upgrade u = upgrade(which);
-    Add(Prefs(), u.level, 1);
+    // Two video presses inside the grant's second schedule two grants: the second must not
+    // raise the level past the end of the price list.
+    if (priceAt(Read(Prefs(), u.level)) >= 0) Add(Prefs(), u.level, 1);
     SetProgress();
     DesignEvent(u.event);
+    RefreshShopBtn();
 }
 
 void UpgradeManager::SpeedButton() { press(0); }
@@ -296,8 +361,9 @@ void UpgradeManager::StartBiggerRV() {
         StartBiggerRV_internal();
         return;
     }
+    if (enterd) return;  // play is already on its way: a grant now could not be kept
     platform::Ref<UpgradeManager> self = this;
-    OfferRewarded(*this, "StartBiggerRV", "StartBiggerRV_internal", [self] {
+    grantsDue += OfferRewarded(*this, "StartBiggerRV", "StartBiggerRV_internal", [self] {
         auto* u = self.get();
         if (!u) return;
         if (auto* b = u->startBiggerBtn.get()) b->SetActive(false);
@@ -309,9 +375,20 @@ void UpgradeManager::StartBiggerRV() {
 }
 
 void UpgradeManager::StartBiggerRV_internal() {
+    grantArrived();
     Write(Prefs(), SaveKeys::StartBigger, 1);
     EnterPlayMode();
     DesignEvent("StartBiggerRV_Purchased");
+}
+
+void UpgradeManager::hideOffers() {
+    if (auto* b = startBiggerBtn.get()) b->SetActive(false);
+    if (auto* b = cashRVBtn.get()) b->SetActive(false);
+    for (int which = 0; which < 3; ++which)
+        if (auto* b = upgrade(which).button) b->interactable = false;
+    if (auto* b = playButtonGO.get())
+        if (auto* rect = b->GetComponent<platform::UiRect>())
+            rect->setAnchoredPosition(platform::Vec2(0, rect->anchoredPosition().y));
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@ class Text;
 
 namespace game {
 
+class CoinsReward;
+class ModePopupController;
+class ShopController;
+
 class UpgradeManager : public platform::Behaviour {
     PLATFORM_CLASS(UpgradeManager)
 public:
@@ -37,6 +41,12 @@ public:
     platform::Ref<platform::SceneObject> startBiggerBtn;
     platform::Ref<platform::SceneObject> playButtonGO;
     float playButtonOffset = -160.f;
+    platform::Ref<CoinsReward> coinsRewardRV;           // the cash video's coin burst
+    platform::Ref<ModePopupController> modePopup;       // introduces a newly opened mode
+    platform::Ref<platform::SceneObject> shopPanel;
+    platform::Ref<platform::SceneObject> shopNotif;     // the shop button's badge
+    platform::Ref<platform::Text> notifTxt;             // the number on it
+    platform::Ref<ShopController> shopC;
 
     void OnStart() override;
 
@@ -50,6 +60,13 @@ public:
     void VibrationButton();
     void SoundButton();
     void ChangeSelectedText();
+
+    // On the home screen, at displayed levels 4 and 6, introduce the Time and VS modes, once.
+    void CheckMode();
+    // The shop button's badge: how many skins the player could buy right now.
+    void RefreshShopBtn();
+    int GetNotifAmount() const;
+    void ShopButton();
 
     // Upgrade buttons: buy with cash, or with a video in video mode.
     void SpeedButton();
@@ -88,7 +105,12 @@ private:
     int priceAt(int level) const;
 
     platform::Sequence WaitForStart();
+    void hideOffers();
     bool enterd = false;
+    // Videos shown whose grants are still due: play waits for them, so a reward is never lost
+    // to the scene load.
+    int grantsDue = 0;
+    void grantArrived() { grantsDue = grantsDue > 0 ? grantsDue - 1 : 0; }
     int upgradeCount = 0;
     int oneRV = 0, twoRV = 0, threeRV = 0;
 };

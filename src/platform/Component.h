@@ -15,6 +15,8 @@ public:
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
+    // False only for a component made on its own, outside any object.
+    bool isAttached() const { return object_ != nullptr; }
     Transform& transform() const;
 
     // Whether the component itself is switched on. Components without an enabled state

@@ -49,6 +49,8 @@ Engine::~Engine() {
     StaticReset::RunAll();
 }
 
+void Engine::setScreenSize(Vec2 size) { screenSize_ = Vec2(std::max(size.x, 1.f), std::max(size.y, 1.f)); }
+
 Engine& Engine::Get() {
     if (!CurrentEngine()) {
         log::Line("Engine: no engine is running");

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ActiveList.h"
 #include "platform/ActivityLog.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
@@ -64,6 +65,17 @@ public:
     SequenceRunner& sequences() { return sequences_; }
     TweenSystem& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
+    // The live, active components of each class that keeps such a list (renderers, lights,
+    // cameras, canvases, ...), for code that visits them every frame.
+    template <class T>
+    const std::vector<T*>& Active() const {
+        return activeComponents_.Of<T>().items();
+    }
+    ActiveComponents& activeComponents() { return activeComponents_; }
+    // The window's size in window units, which pointer positions, world-to-screen answers and
+    // the UI layout share. Headless runs keep the 1080 x 1920 reference size.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 size);
     // Whether the game runs inside an authoring editor. We have none, so never.
     bool isEditor() const { return false; }
 
@@ -162,6 +174,9 @@ private:
         Engine& engine_;
     };
 
+    // Before the objects, so that it is still there while they are destroyed.
+    ActiveComponents activeComponents_;
+    Vec2 screenSize_{1080, 1920};
     TimeState time_;
     Input input_;
     Random random_;
@@ -187,5 +202,11 @@ private:
     bool inFrame_ = false;
     bool shuttingDown_ = false;
 };
+
+// The active list of a component's own class in the engine of its object.
+template <class T>
+ActiveList<T>& ActiveListOf(const T& component) {
+    return component.object().engine().activeComponents().template Of<T>();
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -12,20 +13,13 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/PreferenceStoreFormat.h"
 
 namespace platform {
 
 namespace {
 
-// "SLMC": marks a file as this game's progress store (PRAGMA application_id).
-constexpr int kApplicationId = 0x534C4D43;
-constexpr int kSchemaVersion = 1;
-constexpr const char* kMemoryPath = ":memory:";
-
-// No declared type on `value`: the column has no affinity, so an integer stays INTEGER, a
-// float stays REAL and a string stays TEXT (a typed column would convert "12" to 12).
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+using namespace store_format;
 
 bool IsDamage(int rc) {
     switch (rc & 0xff) {
@@ -124,19 +118,10 @@ PreferenceStore::~PreferenceStore() {
 // --- connection ------------------------------------------------------------------------------
 
 bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
-    namespace fs = std::filesystem;
     failure = Failure::Unavailable;
-    std::error_code error;
-    fs::path parent = fs::path(path_).parent_path();
-    if (!parent.empty()) {
-        fs::create_directories(parent, error);
-        if (error) {
-            why = "cannot create the folder " + parent.string() + ": " + error.message();
-            return false;
-        }
-    }
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    if (!MakeParentFolder(why)) return false;
+    int rc = sqlite3_open_v2(PlainFileName(path_).c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = ErrorText(db_, rc);
         if (IsDamage(rc)) failure = Failure::Damaged;
@@ -163,7 +148,12 @@ bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
     // database fails here (and a WAL left by a killed process is recovered here).
     std::string check;
     if ((rc = QueryFirst(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "");
-    if (check != "ok") return damaged("integrity check failed: " + check);
+    if (check != "ok") {
+        // SQLite lists every problem on its own line; the report stays one line.
+        std::replace(check.begin(), check.end(), '\n', ' ');
+        if (check.size() > 160) check = check.substr(0, 160) + "...";
+        return damaged("integrity check failed: " + check);
+    }
 
     long long applicationId = 0, version = 0, objects = 0;
     if ((rc = QueryInt(db_, "PRAGMA application_id", applicationId)) != SQLITE_OK ||
@@ -250,10 +240,18 @@ void PreferenceStore::OpenOrReplace() {
     if (OpenFile(why, failure)) return;
     const std::string head = "preference store: " + path_;
     if (failure == Failure::Unavailable) {
+        // Often a store that reads but cannot be written (a read-only folder): play on with
+        // what it holds rather than with defaults.
+        if (OpenReadOnlyCopy()) {
+            log::Line(head + " cannot be written (" + why +
+                      "); its progress was read, but progress will not be saved this run");
+            return;
+        }
         SwitchToMemory(head + " cannot be opened (" + why +
                        "); the file is left as it is and progress is kept in memory for this run");
         return;
     }
+    const std::vector<Row> rows = Salvage();
     std::string aside, moveError;
     if (!MoveAside(aside, moveError)) {
         SwitchToMemory(head + " cannot be read (" + why + ") and cannot be moved aside (" +
@@ -267,8 +265,10 @@ void PreferenceStore::OpenOrReplace() {
                        "); progress is kept in memory for this run");
         return;
     }
+    const std::size_t kept = Restore(rows);
     log::Line(head + " cannot be read (" + why + "); moved it aside to " + aside +
-              " and started a fresh store");
+              " and started a fresh store with the " + std::to_string(kept) +
+              " values that could still be read");
 }
 
 // Renames the store file (and its journal files) to "<file>.damaged-<timestamp>", and gives the
@@ -401,6 +401,7 @@ bool PreferenceStore::Recover(int rc, const char* operation) {
                               "); the file is left as it is and progress is kept in memory "
                               "for this run");
     }
+    const std::vector<Row> rows = Salvage();
     std::string aside, moveError;
     if (!MoveAside(aside, moveError))
         return SwitchToMemory(head + " was found damaged during a " + operation + " (" + error +
@@ -412,8 +413,10 @@ bool PreferenceStore::Recover(int rc, const char* operation) {
         return SwitchToMemory(head + " was found damaged during a " + operation + " (" + error +
                               "); moved it aside to " + aside + ", but a fresh store cannot be "
                               "made (" + why + "); progress is kept in memory for this run");
+    const std::size_t kept = Restore(rows);
     log::Line(head + " was found damaged during a " + operation + " (" + error +
-              "); moved it aside to " + aside + " and started a fresh store");
+              "); moved it aside to " + aside + " and started a fresh store with the " +
+              std::to_string(kept) + " values that could still be read");
     return true;
 }
 

@@ -102,6 +102,13 @@ public:
     // True while any scope is open.
     bool inTransaction() const { return !scopes_.empty(); }
 
+    // Why a path that a person named (--store, the driver's "store") must not be used as a
+    // store, or empty when it may be: an existing file that is neither empty nor a progress
+    // store of this game is somebody else's and is refused, unless it lies in the game's own
+    // data folder (where a damaged store is the game's to move aside); so is a folder, and a
+    // file whose folder's own parent is missing (only the file's own folder is ever made).
+    static std::string RefusalFor(const std::string& path);
+
     // The path passed to Open.
     const std::string& path() const { return path_; }
     // True when values live in memory only (":memory:", or after a file became unusable).
@@ -126,6 +133,25 @@ private:
     void OpenOrReplace();
     bool MoveAside(std::string& target, std::string& why);
     bool SwitchToMemory(const std::string& why);
+
+    // Store files (PreferenceStoreFiles.cpp).
+    struct Row {
+        std::string key;
+        Value value;
+    };
+    // The name handed to SQLite: always a plain file name, never a "file:" URI.
+    static std::string PlainFileName(const std::string& path);
+    static bool InDataFolder(const std::string& path);
+    // Makes the file's folder if it is missing.
+    bool MakeParentFolder(std::string& why) const;
+    // Every row of the file at path_ that still reads with a type the store holds; for a
+    // damaged store of this game, before it is moved aside.
+    std::vector<Row> Salvage() const;
+    // Writes salvaged rows into the (fresh) open store; returns how many landed.
+    std::size_t Restore(const std::vector<Row>& rows);
+    // For a file that reads but cannot be written: its content becomes this run's in-memory
+    // store. False (nothing changed) when it cannot be read either.
+    bool OpenReadOnlyCopy();
 
     // One attempt of each operation; returns an SQLite result code.
     int TryLookup(const std::string& key, Value& out);

@@ -107,7 +107,7 @@ void GameManagerScript::OnStart() {
     SetObjectActive(RetryButton, false);
 
     const int index = slimeCharacter::Player ? slimeCharacter::Player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
-    currentLevel = Read(prefs, SaveKeys::LoopNumber) + index + 1;
+    currentLevel = SaturatingAdd(SaturatingAdd(Read(prefs, SaveKeys::LoopNumber), index), 1);
     levelName = std::to_string(currentLevel);
     if (auto* label = CurrentLevelTxt.get()) label->text = "LEVEL " + levelName;
     const int scene = engine().scenes().activeBuildIndex();
@@ -270,11 +270,13 @@ void GameManagerScript::advanceLevel() {
     int n = player ? player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
     const int count = levelManager ? static_cast<int>(levelManager->Levels.size()) : 1;
     const int loops = Read(prefs, SaveKeys::LoopNumber);
+    // Whatever index was stored, the one written back is on the list.
+    n = std::clamp(n, 0, count - 1);
     if (n < count - 1) {
-        if (loops > 0) Write(prefs, SaveKeys::LoopNumber, loops + 1);
+        if (loops > 0) Write(prefs, SaveKeys::LoopNumber, SaturatingAdd(loops, 1));
         if (Mode() == GameMode::PlayingModes::Classical) ++n;
     } else {
-        Write(prefs, SaveKeys::LoopNumber, loops + 1);
+        Write(prefs, SaveKeys::LoopNumber, SaturatingAdd(loops, 1));
         n = count - 1;
     }
     if (player) player->CurrentLevel = n;

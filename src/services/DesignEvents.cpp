@@ -34,7 +34,7 @@ int SavedShownLevel() {
     if (!platform::Engine::Exists()) return 0;
     auto* prefs = platform::Engine::Get().services().Get<platform::PreferenceStore>();
     if (!prefs) return 0;
-    return Read(*prefs, SaveKeys::LoopNumber) + Read(*prefs, SaveKeys::CurrentLevel) + 1;
+    return SaturatingAdd(SaturatingAdd(Read(*prefs, SaveKeys::LoopNumber), Read(*prefs, SaveKeys::CurrentLevel)), 1);
 }
 
 }  // namespace

@@ -164,9 +164,9 @@ const BrokenCase kBroken[] = {
      [](json& j) { j["sounds"][0]["clip"] = "../../etc/passwd"; },
      {"sounds.json: sounds[0].clip: expected a plain file name"}},
     {"four player start points", "city.json", [](json& j) { j["scenes"][0]["PlayerWayPoints"] = 4; },
-     {"city.json: scenes[0].PlayerWayPoints: expected a whole number of at least 5, found 4"}},
+     {"city.json: scenes[0].PlayerWayPoints: expected a whole number from 5 to 200, found 4"}},
     {"four bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 4; },
-     {"city.json: scenes[1].bots: expected a whole number of at least 5"}},
+     {"city.json: scenes[1].bots: expected a whole number from 5 to 50"}},
     {"city too wide for the VS squeeze", "city.json",
      [](json& j) { j["scenes"][0]["halfExtentX"] = 260; },
      {"city.json: scenes[0].halfExtentX: expected a number from"}},
@@ -221,6 +221,20 @@ const BrokenCase kBroken[] = {
      {"texts.json: labels.retry: expected a non-empty string"}},
     {"duplicate bot name", "texts.json", [](json& j) { j["botNames"][5] = j["botNames"][0]; },
      {"texts.json: botNames[5]: expected a name not listed before"}},
+    // Counts and texts past what the game can build or draw.
+    {"pedestrians at the int limit", "city.json", [](json& j) { j["scenes"][0]["pedestrians"] = 2147483647; },
+     {"city.json: scenes[0].pedestrians: expected a whole number from 0 to 1000, found 2147483647"}},
+    {"twenty thousand cars", "city.json", [](json& j) { j["scenes"][1]["cars"] = 20000; },
+     {"city.json: scenes[1].cars: expected a whole number from 0 to 500"}},
+    {"an army of brawler enemies", "city.json", [](json& j) { j["arena"]["enemies"] = 100000; },
+     {"city.json: arena.enemies: expected a whole number from 1 to 50"}},
+    {"a go text of a page", "texts.json", [](json& j) { j["GoText"] = std::string(20000, 'G'); },
+     {"texts.json: GoText: expected a text of at most 256 bytes, found one of 20000 bytes"}},
+    {"a bot name of a page", "texts.json", [](json& j) { j["botNames"][3] = std::string(300, 'n'); },
+     {"texts.json: botNames[3]: expected a text of at most 256 bytes"}},
+    {"a list of thousands", "texts.json",
+     [](json& j) { j["killComments"] = json(std::vector<std::string>(5000, "Yum")); },
+     {"texts.json: killComments: expected an array of at most 1000, found an array of 5000"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ContentLoader, ContentBrokenFile, ::testing::ValuesIn(kBroken),
@@ -255,6 +269,33 @@ TEST(ContentLoader, MissingFileAndBadJsonAreNamed) {
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error.find("ads.json: (top level): expected an object, found an array of 3"),
                   std::string::npos)
+            << r.error;
+    }
+    {
+        // Too large for a double: named with the file, the line and what was expected.
+        AssetCopy copy;
+        copy.WriteText("levels.json", "{\n  \"levels\": [\n    1e400\n  ]\n}\n");
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(copy.Name() + "/levels.json: line 3, column 5: expected a number of at most"),
+                  std::string::npos)
+            << r.error;
+        EXPECT_NE(r.error.find("found 1e400"), std::string::npos) << r.error;
+    }
+    {
+        AssetCopy copy;
+        fs::remove(fs::path(copy.Dir()) / "city.json");
+        fs::create_directory(fs::path(copy.Dir()) / "city.json");
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error, copy.Name() + "/city.json: expected a JSON file, found a folder");
+    }
+    {
+        AssetCopy copy;
+        copy.WriteText("sounds.json", std::string(9u << 20, ' '));
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("/sounds.json: expected a JSON file of at most 8 MB"), std::string::npos)
             << r.error;
     }
     {

@@ -23,30 +23,51 @@ bool HaveProgram(const char* name) {
     return std::system(probe.c_str()) == 0;
 }
 
-TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
-    if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("slime-smoke-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path shot = dir / "shot.png";
-    const fs::path log = dir / "run.log";
+// Runs the game binary in a window under a virtual display with these arguments; the output
+// goes to dir/run.log. Skips the test when there is no display server or no window front-end.
+struct WindowRun {
+    fs::path dir, log;
+    int status = -1;
+    bool skipped = false;
+    std::string output;
+};
+
+WindowRun RunWindow(const std::string& name, const std::string& arguments) {
+    WindowRun run;
+    if (!HaveProgram("xvfb-run")) {
+        run.skipped = true;
+        return run;
+    }
+    run.dir = fs::temp_directory_path() / ("slime-" + name + "-" + std::to_string(::getpid()));
+    fs::create_directories(run.dir);
+    run.log = run.dir / "run.log";
     // The system's OpenGL driver is unloaded before a leak check could name what it kept, so
     // leak checking is off for this one process when the suite runs under the sanitizers.
     std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
     if (const char* asan = std::getenv("ASAN_OPTIONS")) sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
     // XDG_DATA_HOME keeps the run's analytics out of the user's own data folder.
-    const std::string command = sanitizer + " XDG_DATA_HOME='" + dir.string() + "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
-                                std::string(SLIME_GAME_BINARY) + "' --window --scene 1 --store '" +
-                                (dir / "progress.db").string() + "' --frames 360 --joystick 0.2,1 --screenshot '" +
-                                shot.string() + "' > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    {
-        std::ifstream output(log);
-        const std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
-        if (text.find("no window front-end") != std::string::npos) {
-            fs::remove_all(dir);
-            GTEST_SKIP() << "this build has no window front-end";
-        }
+    const std::string command = sanitizer + " XDG_DATA_HOME='" + run.dir.string() +
+                                "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
+                                std::string(SLIME_GAME_BINARY) + "' --window --store '" +
+                                (run.dir / "progress.db").string() + "' " + arguments + " > '" + run.log.string() +
+                                "' 2>&1";
+    run.status = std::system(command.c_str());
+    std::ifstream output(run.log);
+    run.output.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
+    if (run.output.find("no window front-end") != std::string::npos) {
+        fs::remove_all(run.dir);
+        run.skipped = true;
     }
+    return run;
+}
+
+TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
+    const fs::path shot = fs::temp_directory_path() / ("slime-smoke-shot-" + std::to_string(::getpid()) + ".png");
+    const WindowRun run = RunWindow("smoke", "--scene 1 --frames 360 --joystick 0.2,1 --screenshot '" + shot.string() + "'");
+    if (run.skipped) GTEST_SKIP() << "no virtual display or no window front-end in this build";
+    const int status = run.status;
+    const fs::path& log = run.log;
+    const fs::path& dir = run.dir;
     ASSERT_EQ(status, 0) << "the window run failed; see " << log;
     ASSERT_TRUE(fs::exists(shot)) << "no screenshot; see " << log;
 
@@ -77,6 +98,17 @@ TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
         }
     EXPECT_GE(close, 200) << "the slime's colour is missing near the centre of " << shot;
     fs::remove_all(dir);
+    fs::remove(shot);
+}
+
+// The frame-rate readout draws its first text after two seconds and closes its font at exit,
+// next to the UI's own text: a run of a few seconds with it must end cleanly.
+TEST(DesktopWindowSmoke, FrameRateReadoutRunEndsCleanly) {
+    const WindowRun run = RunWindow("fps", "--scene 2 --fps --frames 300");
+    if (run.skipped) GTEST_SKIP() << "no virtual display or no window front-end in this build";
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("fps "), std::string::npos) << "no frame-rate report in " << run.output;
+    fs::remove_all(run.dir);
 }
 
 }  // namespace

@@ -255,6 +255,16 @@ TEST_F(DriverE2E, HomeScreenAdvertsGrantASecondAfterTheShow) { RunChecked("home_
 
 TEST_F(DriverE2E, SoundAndVibrationToggles) { RunChecked("settings.jsonl"); }
 
+TEST_F(DriverE2E, DailyChestWaitsADayOnAPinnedClock) { RunChecked("daily_chest.jsonl"); }
+
+TEST_F(DriverE2E, FortuneWheelSpinsToAPrizeAndAgainForAVideo) { RunChecked("fortune_wheel.jsonl"); }
+
+TEST_F(DriverE2E, TimeModeChosenFromItsPopupPlaysToItsResult) { RunChecked("mode_time.jsonl"); }
+
+TEST_F(DriverE2E, VersusModeChosenInThePanelIsFoughtToTheEnd) { RunChecked("mode_vs.jsonl"); }
+
+TEST_F(DriverE2E, SkinBoughtInTheShopIsWornNextRound) { RunChecked("shop_skin.jsonl"); }
+
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";

@@ -3,9 +3,14 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/CoinBurst.h"
+#include "content/scenes/ModePanel.h"
+#include "content/scenes/RewardScreens.h"
 #include "content/scenes/SceneKit.h"
+#include "content/scenes/ShopScreen.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
+#include "economy/CoinsReward.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/render/Camera.h"
@@ -109,7 +114,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     typed.outline = hint.outline = false;
     field->textComponent = &typed;
     field->placeholder = &hint;
-    field->setCharacterLimit(16);
+    field->setCharacterLimit(kPlayerNameCharacters);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play, Color::Hex(0x35c759));
     auto* breathing = play.object().AddComponent<ButtonAnimation>();
@@ -160,6 +165,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
                            Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,
                                 Color::Hex(0xff9f1c));
+
+    BuildRewardScreens(engine, content, ui, panel, gameManager.object(), cashPanel.object(),
+                       BuildStarBar(engine, content, panel));
 
     // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
     auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
@@ -228,6 +236,11 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     player.UpgradeObj = &panel;
     player.CashText = &cash;
     player.BestScoreText = &best;
+
+    BuildModePanel(engine, content, ui, panel, *upgrade);
+    BuildShopScreen(engine, content, ui, panel, *upgrade);
+    upgrade->coinsRewardRV = &AddCoinBurst(engine, content, freeCash.object(), cashPanel.object(),
+                                           MakeUi(engine, ui, "Coins", {0.5f, 0.5f}, {0, 0}, {10, 10}));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
+#include "content/scenes/AdNotice.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -15,6 +16,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/WorldText.h"
 #include "round/FaceToCam.h"
+#include "services/SimpleFlash.h"
 
 namespace game {
 
@@ -164,6 +166,11 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
         controller->MoveSpeed = t.JoystickPlayerController.MoveSpeed;
         controller->RotationSpeed = t.JoystickPlayerController.RotationSpeed;
         controller->setEnabled(false);  // the countdown switches it on at GO
+        // Every scene the player's slime is in offers videos, and tells when none is ready.
+        slime->adNAPrefab = AdNoticePrefab(content);
+        auto* flash = root.AddComponent<SimpleFlash>();  // a newly worn skin flashes once
+        flash->flashMaterial = ColorMaterial(engine, Rgba{}, 0.9f);
+        flash->duration = t.SimpleFlash.duration;
     }
     return *slime;
 }

@@ -34,6 +34,7 @@ bool DesktopApp::Open(std::string* error) {
     w.vsync = options_.vsync;
     if (!window_.Open(w, error)) return false;
     if (!renderer_->Init(error)) return false;
+    if (!fonts_.ready()) log::Line(fmt::format("text unavailable: {}", fonts_.error()));
     if (options_.showFps) {
         fps_ = std::make_unique<FpsOverlay>();
         std::string fontError;
@@ -42,7 +43,7 @@ bool DesktopApp::Open(std::string* error) {
             fps_.reset();
         }
     }
-    Camera::SetScreenSize(window_.width(), window_.height());
+    engine_.setScreenSize(Vec2(window_.width(), window_.height()));
     return true;
 }
 
@@ -107,7 +108,7 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
                                                         : static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         // World-to-screen answers in window units, the same as pointer positions.
-        Camera::SetScreenSize(window_.width(), window_.height());
+        engine_.setScreenSize(Vec2(window_.width(), window_.height()));
         engine_.Frame(dt);
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         engineSeconds += static_cast<double>(drawStart - now) / frequency;

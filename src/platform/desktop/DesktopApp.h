@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop/EventSink.h"
+#include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/Overlay.h"
 #include "platform/desktop/Window.h"
 
@@ -63,6 +64,8 @@ private:
 
     Engine& engine_;
     DesktopOptions options_;
+    // Declared first so that it stops last: after the window's text users close their fonts.
+    FontLibrary fonts_;
     Window window_;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<FpsOverlay> fps_;

@@ -53,7 +53,7 @@ std::string DesktopInput::KeyName(SDL_Keycode key) {
 void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    Canvas::SetScreenSize(Vec2(width_, height_));
+    engine_.setScreenSize(Vec2(width_, height_));
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as finger events; SDL's mouse copies of them are ignored.

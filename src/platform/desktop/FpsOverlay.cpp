@@ -1,5 +1,6 @@
 #include "platform/desktop/FpsOverlay.h"
 
+#include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/GlUtil.h"
 
 #include <algorithm>
@@ -21,16 +22,12 @@ FpsOverlay::~FpsOverlay() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (font_) TTF_CloseFont(font_);
-    if (startedTtf_) TTF_Quit();
 }
 
 bool FpsOverlay::Init(std::string* error) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            if (error) *error = fmt::format("could not start SDL_ttf: {}", TTF_GetError());
-            return false;
-        }
-        startedTtf_ = true;
+    if (!FontLibrary::Running()) {
+        if (error) *error = "SDL_ttf is not running";
+        return false;
     }
     if (!program_.Build("text", shaders::kTextVertex, shaders::kTextFragment, error)) return false;
     glGenTextures(1, &texture_);

@@ -25,7 +25,6 @@ private:
     void upload();
 
     TTF_Font* font_ = nullptr;
-    bool startedTtf_ = false;
     ShaderProgram program_;
     GLuint texture_ = 0, vao_ = 0, vbo_ = 0;
     int textWidth_ = 0, textHeight_ = 0;

@@ -41,6 +41,7 @@ const int kRun = Animator::StringToHash("Run");
 }  // namespace
 
 struct SceneRenderer::Frame {
+    const Engine* engine = nullptr;
     int width = 1, height = 1;
     double time = 0;
     Mat4 view{1.f}, projection{1.f}, viewProjection{1.f};
@@ -190,24 +191,19 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     stats_ = {};
     if (!ready_) return;
     Frame f;
+    f.engine = &engine;
     f.width = std::max(1, width);
     f.height = std::max(1, height);
     f.time = engine.time().unscaledTime;
 
     // --- environment ---
-    // Looking the settings up walks the whole scene, so it is done now and then, not every frame.
-    if (!settings_ || --settingsRecheck_ <= 0) {
-        settings_ = engine.FindObjectOfType<RenderSettings>();
-        settingsRecheck_ = 30;
-    }
-    RenderSettings* settings = settings_.get();
-    if (settings && !settings->isActiveAndEnabled()) settings = nullptr;
+    const RenderSettings* settings = RenderSettings::Current(engine);
     static const RenderSettings defaults;
     const RenderSettings& env = settings ? *settings : defaults;
 
     // --- lights: the two strongest suns ---
     std::vector<const Light*> suns;
-    for (const Light* l : Light::Active())
+    for (const Light* l : engine.Active<Light>())
         if (l->type == LightType::Directional && !l->destroyPending()) suns.push_back(l);
     std::sort(suns.begin(), suns.end(), [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
     float sunTotal = 0;
@@ -236,7 +232,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     f.drawGround = env.drawGround;
 
     // --- camera ---
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine);
     float fov = 60, nearClip = 0.3f, farClip = 1000;
     if (camera) {
         const Transform& t = camera->transform();
@@ -319,7 +315,7 @@ void SceneRenderer::collect(const Frame& f) {
         }
     transparent_.clear();
     shadowData_.clear();
-    for (Renderer* r : Renderer::Active()) {
+    for (Renderer* r : f.engine->Active<Renderer>()) {
         if (r->destroyPending()) continue;
         addRenderer(f, *r);
     }
@@ -581,7 +577,7 @@ void SceneRenderer::drawParticles(const Frame& f) {
     for (int pass = 0; pass < 2; ++pass) {
         const auto mode = pass == 0 ? ParticleRenderMode::Billboard : ParticleRenderMode::GroundDecal;
         particleData_.clear();
-        for (const ParticleSystem* ps : ParticleSystem::Active()) {
+        for (const ParticleSystem* ps : f.engine->Active<ParticleSystem>()) {
             if (ps->renderMode != mode || ps->destroyPending()) continue;
             for (const Particle& p : ps->particles()) {
                 Vec3 at = p.position;
@@ -616,7 +612,7 @@ void SceneRenderer::drawTrails(const Frame& f) {
     auto push = [&](const Vec3& p, const Color& c, float side) {
         trailData_.insert(trailData_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, side});
     };
-    for (const TrailRenderer* trail : TrailRenderer::Active()) {
+    for (const TrailRenderer* trail : f.engine->Active<TrailRenderer>()) {
         const auto& pts = trail->points();
         if (pts.size() < 2 || trail->destroyPending()) continue;
         const float scale = trail->transform().lossyScale().x;

@@ -114,8 +114,6 @@ private:
     std::vector<float> trailData_;
 
     RenderStats stats_;
-    Ref<RenderSettings> settings_;
-    int settingsRecheck_ = 0;
 };
 
 }  // namespace platform::desktop

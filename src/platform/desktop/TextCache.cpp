@@ -1,5 +1,6 @@
 #include "platform/desktop/TextCache.h"
 
+#include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/GlUtil.h"
 
 #include <SDL.h>
@@ -18,8 +19,9 @@ constexpr std::size_t kMaxStrings = 2048;
 }  // namespace
 
 TextCache::TextCache() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        log::Line(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
+    // The front-end's FontLibrary runs SDL_ttf; the cache only opens and closes fonts.
+    if (!FontLibrary::Running()) {
+        log::Line("Text: SDL_ttf is not running; labels stay blank");
         return;
     }
     ready_ = true;
@@ -30,7 +32,6 @@ TextCache::~TextCache() {
         if (entry.texture.texture) glDeleteTextures(1, &entry.texture.texture);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
-    if (ready_) TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {

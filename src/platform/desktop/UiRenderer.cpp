@@ -91,8 +91,8 @@ bool UiRenderer::ensureGl() {
 void UiRenderer::Draw(Engine& engine, int width, int height) {
     // Layout and pointer coordinates are in window units, which the input back-end reports;
     // the framebuffer may hold more pixels than that on a dense display.
-    if (!input_) Canvas::SetScreenSize(Vec2(std::max(width, 1), std::max(height, 1)));
-    const Vec2 screen = Canvas::screenSize();
+    if (!input_) engine.setScreenSize(Vec2(std::max(width, 1), std::max(height, 1)));
+    const Vec2 screen = engine.screenSize();
     width_ = static_cast<int>(screen.x);
     height_ = static_cast<int>(screen.y);
     density_ = std::max(width, 1) / screen.x;
@@ -264,7 +264,7 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
 void UiRenderer::drawWorldTexts(Engine& engine) {
     Camera* camera = Camera::main();
     if (!camera) return;
-    for (const WorldText* label : engine.FindObjectsOfType<WorldText>()) {
+    for (const WorldText* label : engine.Active<WorldText>()) {
         if (!label->enabled() || label->text.empty()) continue;
         const Vec3 vp = camera->WorldToViewportPoint(label->worldPosition());
         if (vp.z <= camera->nearClipPlane) continue;  // behind the camera

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/Engine.h"
+
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,13 +9,6 @@
 #include "platform/SceneObject.h"
 
 namespace platform {
-
-namespace {
-int gScreenWidth = 1080;
-int gScreenHeight = 1920;
-}  // namespace
-
-ActiveList<Camera> Camera::active_;
 
 const ClassInfo& Camera::StaticClass() {
     static const ClassInfo info = ClassBuilder<Camera>("Camera", &Component::StaticClass())
@@ -25,18 +20,22 @@ const ClassInfo& Camera::StaticClass() {
     return info;
 }
 
-Camera::~Camera() { active_.Remove(this, activeSlot_); }
+Camera::~Camera() {
+    if (activeSlot_ != ActiveList<Camera>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
 void Camera::onActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled)
-        active_.Add(this, activeSlot_);
+        ActiveListOf(*this).Add(this, activeSlot_);
     else
-        active_.Remove(this, activeSlot_);
+        ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
-Camera* Camera::main() {
+Camera* Camera::main() { return Engine::Exists() ? main(Engine::Get()) : nullptr; }
+
+Camera* Camera::main(const Engine& engine) {
     Camera* first = nullptr;
-    for (Camera* camera : active_.items()) {
+    for (Camera* camera : engine.Active<Camera>()) {
         if (camera->destroyPending()) continue;
         if (camera->object().CompareTag("MainCamera")) return camera;
         if (!first) first = camera;
@@ -44,14 +43,13 @@ Camera* Camera::main() {
     return first;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-    gScreenWidth = width > 0 ? width : 1;
-    gScreenHeight = height > 0 ? height : 1;
-}
-int Camera::screenWidth() { return gScreenWidth; }
-int Camera::screenHeight() { return gScreenHeight; }
+int Camera::pixelWidth() const { return static_cast<int>(object().engine().screenSize().x); }
+int Camera::pixelHeight() const { return static_cast<int>(object().engine().screenSize().y); }
 
-float Camera::aspect() const { return static_cast<float>(gScreenWidth) / static_cast<float>(gScreenHeight); }
+float Camera::aspect() const {
+    const Vec2 screen = object().engine().screenSize();
+    return screen.x / screen.y;
+}
 
 Mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
@@ -114,11 +112,13 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
 }
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& viewport) const {
-    return {viewport.x * static_cast<float>(gScreenWidth), viewport.y * static_cast<float>(gScreenHeight), viewport.z};
+    const Vec2 screen = object().engine().screenSize();
+    return {viewport.x * screen.x, viewport.y * screen.y, viewport.z};
 }
 
 Vec3 Camera::ScreenToViewportPoint(const Vec3& screen) const {
-    return {screen.x / static_cast<float>(gScreenWidth), screen.y / static_cast<float>(gScreenHeight), screen.z};
+    const Vec2 size = object().engine().screenSize();
+    return {screen.x / size.x, screen.y / size.y, screen.z};
 }
 
 Ray Camera::ViewportPointToRay(const Vec3& viewport) const {

@@ -10,9 +10,11 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/ActiveList.h"
+#include "platform/ActiveList.h"
 
 namespace platform {
+
+class Engine;
 
 class Camera : public Component {
     PLATFORM_CLASS(Camera)
@@ -27,13 +29,13 @@ public:
 
     // The main camera: the first active camera tagged "MainCamera", or else the first active
     // camera; null when there is none.
+    // main() asks the live engine.
     static Camera* main();
+    static Camera* main(const Engine& engine);
 
-    static void SetScreenSize(int width, int height);
-    static int screenWidth();
-    static int screenHeight();
-    int pixelWidth() const { return screenWidth(); }
-    int pixelHeight() const { return screenHeight(); }
+    // The screen this camera draws to: the engine's screen size, in window units.
+    int pixelWidth() const;
+    int pixelHeight() const;
     float aspect() const;
 
     // View matrix (OpenGL eye space: the camera looks down -z) and projection to clip space.
@@ -52,7 +54,6 @@ public:
     Ray ViewportPointToRay(const Vec3& viewport) const;
     Ray ScreenPointToRay(const Vec3& screen) const;
 
-    static const std::vector<Camera*>& Active() { return active_.items(); }
 
 protected:
     void onActiveChanged(bool activeAndEnabled) override;
@@ -61,7 +62,6 @@ private:
     template <class>
     friend class ActiveList;
     std::size_t activeSlot_ = ActiveList<Camera>::npos;
-    static ActiveList<Camera> active_;
 };
 
 }  // namespace platform

@@ -37,14 +37,14 @@ void CameraBrain::apply(Camera* camera, const CameraState& state) {
 }
 
 void CameraBrain::OnLateUpdate() {
-    VirtualCamera* best = VirtualCamera::Highest();
+    VirtualCamera* best = VirtualCamera::Highest(engine());
     if (!best) {
         live_.reset();
         blending_ = false;
         return;
     }
     Camera* camera = object().GetComponent<Camera>();
-    for (VirtualCamera* v : VirtualCamera::Active())
+    for (VirtualCamera* v : engine().Active<VirtualCamera>())
         if (v->follow || v->lookAt) v->UpdatePose();
 
     if (live_.get() != best) {

@@ -1,10 +1,10 @@
 #include "platform/render/Light.h"
 
+#include "platform/Engine.h"
+
 #include "platform/SceneObject.h"
 
 namespace platform {
-
-ActiveList<Light> Light::active_;
 
 const ClassInfo& Light::StaticClass() {
     static const ClassInfo info = ClassBuilder<Light>("Light", &Component::StaticClass())
@@ -16,15 +16,17 @@ const ClassInfo& Light::StaticClass() {
     return info;
 }
 
-Light::~Light() { active_.Remove(this, activeSlot_); }
+Light::~Light() {
+    if (activeSlot_ != ActiveList<Light>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
 Vec3 Light::direction() const { return transform().forward(); }
 
 void Light::onActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled)
-        active_.Add(this, activeSlot_);
+        ActiveListOf(*this).Add(this, activeSlot_);
     else
-        active_.Remove(this, activeSlot_);
+        ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
 }  // namespace platform

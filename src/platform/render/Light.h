@@ -6,7 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/ActiveList.h"
+#include "platform/ActiveList.h"
 
 namespace platform {
 
@@ -28,7 +28,6 @@ public:
     // Direction the light travels, in world space (its object's forward axis).
     Vec3 direction() const;
 
-    static const std::vector<Light*>& Active() { return active_.items(); }
 
 protected:
     void onActiveChanged(bool activeAndEnabled) override;
@@ -37,7 +36,6 @@ private:
     template <class>
     friend class ActiveList;
     std::size_t activeSlot_ = ActiveList<Light>::npos;
-    static ActiveList<Light> active_;
 };
 
 }  // namespace platform

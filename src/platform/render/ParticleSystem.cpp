@@ -7,8 +7,6 @@
 
 namespace platform {
 
-ActiveList<ParticleSystem> ParticleSystem::active_;
-
 namespace {
 // Each system draws from its own generator so that effects never shift the game's seeded
 // random sequence, and runs stay repeatable whether or not anything is drawn.
@@ -40,7 +38,9 @@ const ClassInfo& ParticleSystem::StaticClass() {
 
 ParticleSystem::ParticleSystem() : seed_(gSeedCounter += 0x6d2b79f5u) {}
 
-ParticleSystem::~ParticleSystem() { active_.Remove(this, activeSlot_); }
+ParticleSystem::~ParticleSystem() {
+    if (activeSlot_ != ActiveList<ParticleSystem>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
 float ParticleSystem::random01() {
     // xorshift32
@@ -51,12 +51,12 @@ float ParticleSystem::random01() {
 }
 
 void ParticleSystem::OnEnable() {
-    active_.Add(this, activeSlot_);
+    ActiveListOf(*this).Add(this, activeSlot_);
     lastPosition_ = transform().position();
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { active_.Remove(this, activeSlot_); }
+void ParticleSystem::OnDisable() { ActiveListOf(*this).Remove(this, activeSlot_); }
 
 void ParticleSystem::Play(bool withChildren) {
     playing_ = true;

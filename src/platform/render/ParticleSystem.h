@@ -11,7 +11,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
-#include "platform/render/ActiveList.h"
+#include "platform/ActiveList.h"
 
 namespace platform {
 
@@ -81,7 +81,6 @@ public:
     void OnUpdate() override;
 
     // Systems that are enabled and active, for the front-end to draw.
-    static const std::vector<ParticleSystem*>& Active() { return active_.items(); }
 
     // Advances the simulation by dt seconds (OnUpdate calls it with the scaled frame time).
     void Simulate(float dt);
@@ -102,7 +101,6 @@ private:
     Vec3 lastPosition_{0, 0, 0};
     std::uint32_t seed_;
     std::size_t activeSlot_ = ActiveList<ParticleSystem>::npos;
-    static ActiveList<ParticleSystem> active_;
 };
 
 }  // namespace platform

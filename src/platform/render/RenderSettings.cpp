@@ -18,9 +18,23 @@ const ClassInfo& RenderSettings::StaticClass() {
     return info;
 }
 
-RenderSettings* RenderSettings::Current() {
-    if (!Engine::Exists()) return nullptr;
-    return Engine::Get().FindObjectOfType<RenderSettings>();
+RenderSettings::~RenderSettings() {
+    if (activeSlot_ != ActiveList<RenderSettings>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
+
+void RenderSettings::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled)
+        ActiveListOf(*this).Add(this, activeSlot_);
+    else
+        ActiveListOf(*this).Remove(this, activeSlot_);
+}
+
+RenderSettings* RenderSettings::Current() { return Engine::Exists() ? Current(Engine::Get()) : nullptr; }
+
+RenderSettings* RenderSettings::Current(const Engine& engine) {
+    for (RenderSettings* settings : engine.Active<RenderSettings>())
+        if (!settings->destroyPending()) return settings;
+    return nullptr;
 }
 
 }  // namespace platform

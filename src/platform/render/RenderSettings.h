@@ -4,10 +4,13 @@
 //
 // Night comes from the lights: when the suns are dimmed (as a night level does), the sky,
 // fog and ambient follow towards their night colours and building windows light up.
+#include "platform/ActiveList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace platform {
+
+class Engine;
 
 class RenderSettings : public Component {
     PLATFORM_CLASS(RenderSettings)
@@ -29,7 +32,19 @@ public:
     // 0 day, 1 night; negative means judge it from the directional lights.
     float nightAmount = -1.f;
 
+    // The first active settings of the live engine, or null.
     static RenderSettings* Current();
+    static RenderSettings* Current(const Engine& engine);
+
+    ~RenderSettings() override;
+
+protected:
+    void onActiveChanged(bool activeAndEnabled) override;
+
+private:
+    template <class>
+    friend class ActiveList;
+    std::size_t activeSlot_ = ActiveList<RenderSettings>::npos;
 };
 
 }  // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/Engine.h"
+
 #include <algorithm>
 
 #include "platform/SceneObject.h"
 
 namespace platform {
-
-ActiveList<Renderer> Renderer::active_;
 
 const ClassInfo& Renderer::StaticClass() {
     static const ClassInfo info =
@@ -26,13 +26,15 @@ const ClassInfo& Renderer::StaticClass() {
     return info;
 }
 
-Renderer::~Renderer() { active_.Remove(this, activeSlot_); }
+Renderer::~Renderer() {
+    if (activeSlot_ != ActiveList<Renderer>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
 void Renderer::onActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled)
-        active_.Add(this, activeSlot_);
+        ActiveListOf(*this).Add(this, activeSlot_);
     else
-        active_.Remove(this, activeSlot_);
+        ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
 Bounds Renderer::localBounds() const {

@@ -11,7 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/ActiveList.h"
+#include "platform/ActiveList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -47,7 +47,6 @@ public:
     bool castShadows = true;
 
     // Every renderer that is enabled and active in the hierarchy, in no particular order.
-    static const std::vector<Renderer*>& Active() { return active_.items(); }
 
     Renderer() = default;
 
@@ -64,7 +63,6 @@ private:
     mutable const Mesh* boundsMesh_ = nullptr;  // what material() handed out, while it still sits in slot 0
     std::uint64_t materialsVersion_ = 1;
     std::size_t activeSlot_ = ActiveList<Renderer>::npos;
-    static ActiveList<Renderer> active_;
 };
 
 }  // namespace platform

@@ -4,8 +4,6 @@
 
 namespace platform {
 
-ActiveList<TrailRenderer> TrailRenderer::active_;
-
 const ClassInfo& TrailRenderer::StaticClass() {
     static const ClassInfo info = ClassBuilder<TrailRenderer>("TrailRenderer", &Behaviour::StaticClass())
                                       .Field("emitting", &TrailRenderer::emitting)
@@ -19,12 +17,14 @@ const ClassInfo& TrailRenderer::StaticClass() {
     return info;
 }
 
-TrailRenderer::~TrailRenderer() { active_.Remove(this, activeSlot_); }
+TrailRenderer::~TrailRenderer() {
+    if (activeSlot_ != ActiveList<TrailRenderer>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
-void TrailRenderer::OnEnable() { active_.Add(this, activeSlot_); }
+void TrailRenderer::OnEnable() { ActiveListOf(*this).Add(this, activeSlot_); }
 
 void TrailRenderer::OnDisable() {
-    active_.Remove(this, activeSlot_);
+    ActiveListOf(*this).Remove(this, activeSlot_);
     // A trail that comes back on starts fresh rather than drawing a line across the gap.
     points_.clear();
 }

@@ -8,7 +8,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
-#include "platform/render/ActiveList.h"
+#include "platform/ActiveList.h"
 
 namespace platform {
 
@@ -46,7 +46,6 @@ public:
     // Records the position at the given time and drops expired points.
     void Record(const Vec3& position, double now);
 
-    static const std::vector<TrailRenderer*>& Active() { return active_.items(); }
 
 private:
     template <class>
@@ -54,7 +53,6 @@ private:
     std::deque<TrailPoint> points_;
     double now_ = 0;
     std::size_t activeSlot_ = ActiveList<TrailRenderer>::npos;
-    static ActiveList<TrailRenderer> active_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/VirtualCamera.h"
 
+#include "platform/Engine.h"
+
 #include <cmath>
 
 #include "platform/SceneObject.h"
@@ -9,8 +11,6 @@ namespace platform {
 namespace {
 std::uint64_t gActivationCounter = 0;
 }
-
-ActiveList<VirtualCamera> VirtualCamera::active_;
 
 const ClassInfo& VirtualCamera::StaticClass() {
     static const ClassInfo info =
@@ -26,14 +26,16 @@ const ClassInfo& VirtualCamera::StaticClass() {
     return info;
 }
 
-VirtualCamera::~VirtualCamera() { active_.Remove(this, activeSlot_); }
+VirtualCamera::~VirtualCamera() {
+    if (activeSlot_ != ActiveList<VirtualCamera>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
 void VirtualCamera::onActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled) {
         activationOrder_ = ++gActivationCounter;
-        active_.Add(this, activeSlot_);
+        ActiveListOf(*this).Add(this, activeSlot_);
     } else {
-        active_.Remove(this, activeSlot_);
+        ActiveListOf(*this).Remove(this, activeSlot_);
     }
 }
 
@@ -60,9 +62,9 @@ void VirtualCamera::UpdatePose() {
     transform().setRotation(state.rotation);
 }
 
-VirtualCamera* VirtualCamera::Highest() {
+VirtualCamera* VirtualCamera::Highest(const Engine& engine) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : active_.items()) {
+    for (VirtualCamera* v : engine.Active<VirtualCamera>()) {
         if (v->destroyPending()) continue;
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->activationOrder_ > best->activationOrder_))

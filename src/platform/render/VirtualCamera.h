@@ -9,9 +9,11 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/render/ActiveList.h"
+#include "platform/ActiveList.h"
 
 namespace platform {
+
+class Engine;
 
 class SceneObject;
 
@@ -49,9 +51,8 @@ public:
     // Counts up each time a virtual camera becomes active; the newest wins priority ties.
     std::uint64_t activationOrder() const { return activationOrder_; }
 
-    static const std::vector<VirtualCamera*>& Active() { return active_.items(); }
     // The active virtual camera with the highest priority; null when there is none.
-    static VirtualCamera* Highest();
+    static VirtualCamera* Highest(const Engine& engine);
 
 protected:
     void onActiveChanged(bool activeAndEnabled) override;
@@ -61,7 +62,6 @@ private:
     friend class ActiveList;
     std::uint64_t activationOrder_ = 0;
     std::size_t activeSlot_ = ActiveList<VirtualCamera>::npos;
-    static ActiveList<VirtualCamera> active_;
 };
 
 }  // namespace platform

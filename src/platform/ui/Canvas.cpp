@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/StaticReset.h"
+#include "platform/Engine.h"
 
 namespace platform {
-
-namespace {
-Vec2 gScreenSize{1080, 1920};
-StaticReset resetScreen([] { gScreenSize = Vec2(1080, 1920); });
-}  // namespace
 
 const ClassInfo& Canvas::StaticClass() {
     static const ClassInfo info = ClassBuilder<Canvas>("Canvas", &Component::StaticClass())
@@ -23,32 +18,45 @@ const ClassInfo& Canvas::StaticClass() {
     return info;
 }
 
-Vec2 Canvas::screenSize() { return gScreenSize; }
+Canvas::~Canvas() {
+    if (activeSlot_ != ActiveList<Canvas>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
-void Canvas::SetScreenSize(Vec2 pixels) {
-    gScreenSize = Vec2(std::max(pixels.x, 1.f), std::max(pixels.y, 1.f));
+void Canvas::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled)
+        ActiveListOf(*this).Add(this, activeSlot_);
+    else
+        ActiveListOf(*this).Remove(this, activeSlot_);
+}
+
+Vec2 Canvas::screenSize() const {
+    // A canvas that is only used for its screen mapping sits on no object: it reads the live
+    // engine's screen.
+    if (isAttached()) return object().engine().screenSize();
+    return Engine::Exists() ? Engine::Get().screenSize() : Vec2(1080, 1920);
 }
 
 float Canvas::scaleFactor() const {
     const Vec2 ref(std::max(referenceResolution.x, 1.f), std::max(referenceResolution.y, 1.f));
-    const float sx = gScreenSize.x / ref.x;
-    const float sy = gScreenSize.y / ref.y;
+    const Vec2 screen = screenSize();
+    const float sx = screen.x / ref.x;
+    const float sy = screen.y / ref.y;
     if (scaleMode == ScaleMode::Expand) return std::min(sx, sy);
     // Blend in log space so that match 0.5 treats halving and doubling alike.
     const float m = std::clamp(match, 0.f, 1.f);
     return std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
 }
 
-Vec2 Canvas::size() const { return gScreenSize / scaleFactor(); }
+Vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 pixel) const {
     const float s = scaleFactor();
-    return Vec2(pixel.x / s, (gScreenSize.y - pixel.y) / s);
+    return Vec2(pixel.x / s, (screenSize().y - pixel.y) / s);
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const {
     const float s = scaleFactor();
-    return Vec2(canvasPoint.x * s, gScreenSize.y - canvasPoint.y * s);
+    return Vec2(canvasPoint.x * s, screenSize().y - canvasPoint.y * s);
 }
 
 }  // namespace platform

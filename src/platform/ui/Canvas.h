@@ -5,6 +5,7 @@
 // canvas. The canvas is scaled to the window: in Expand mode (the default) the whole
 // reference area always stays visible and the spare room goes to the longer side; in
 // MatchWidthOrHeight mode, match 0 keeps the reference width and 1 the reference height.
+#include "platform/ActiveList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -30,10 +31,19 @@ public:
     Vec2 ScreenToCanvas(Vec2 pixel) const;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
 
-    // The window size, shared by every canvas. Headless runs keep the reference size, so
-    // there one pixel is one reference unit.
-    static Vec2 screenSize();
-    static void SetScreenSize(Vec2 pixels);
+    // The window size, shared by every canvas: the engine's screen size. Headless runs keep
+    // the reference size, so there one pixel is one reference unit.
+    Vec2 screenSize() const;
+
+    ~Canvas() override;
+
+protected:
+    void onActiveChanged(bool activeAndEnabled) override;
+
+private:
+    template <class>
+    friend class ActiveList;
+    std::size_t activeSlot_ = ActiveList<Canvas>::npos;
 };
 
 }  // namespace platform

@@ -23,7 +23,54 @@ std::string CutToCharacters(std::string_view s, int limit) {
     return std::string(s.substr(0, i));
 }
 
+// Length of the well-formed UTF-8 sequence at s[i] (1 to 4), or 0 when it is malformed.
+std::size_t SequenceLength(std::string_view s, std::size_t i, char32_t& code) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t length = 0;
+    char32_t min = 0;
+    if (b0 < 0x80) {
+        code = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        length = 2, code = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, code = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, code = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if (!IsContinuation(b)) return 0;
+        code = (code << 6) | (b & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string InputField::OneLine(std::string_view text, int limit) {
+    std::string out;
+    out.reserve(text.size());
+    int count = 0;
+    for (std::size_t i = 0; i < text.size() && (limit <= 0 || count < limit);) {
+        char32_t code = 0;
+        const std::size_t length = SequenceLength(text, i, code);
+        if (length == 0) {  // a stray byte: skip it alone
+            ++i;
+            continue;
+        }
+        if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F)) {
+            out.append(text.substr(i, length));
+            ++count;
+        }
+        i += length;
+    }
+    return out;
+}
 
 const ClassInfo& InputField::StaticClass() {
     static const ClassInfo info = ClassBuilder<InputField>("InputField", &Selectable::StaticClass())

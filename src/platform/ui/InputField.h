@@ -48,6 +48,10 @@ public:
 
     // Number of UTF-8 characters in s.
     static int CharacterCount(std::string_view s);
+    // Text as typing would have let it in: well-formed UTF-8 only, no control characters
+    // (C0, DEL or C1, which terminals obey), at most `limit` characters (0: no limit). For
+    // text that arrives from elsewhere, such as a stored name.
+    static std::string OneLine(std::string_view text, int limit);
 
 private:
     void onActiveChanged(bool activeAndEnabled) override;

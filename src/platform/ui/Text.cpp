@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/Engine.h"
+
 #include "platform/SceneObject.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/WorldText.h"
@@ -29,6 +31,17 @@ const ClassInfo& WorldText::StaticClass() {
 }
 
 Vec3 WorldText::worldPosition() const { return transform().position() + offset; }
+
+WorldText::~WorldText() {
+    if (activeSlot_ != ActiveList<WorldText>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+}
+
+void WorldText::onActiveChanged(bool activeAndEnabled) {
+    if (activeAndEnabled)
+        ActiveListOf(*this).Add(this, activeSlot_);
+    else
+        ActiveListOf(*this).Remove(this, activeSlot_);
+}
 
 const ClassInfo& Shadow::StaticClass() {
     static const ClassInfo info = ClassBuilder<Shadow>("Shadow", &Component::StaticClass())

@@ -30,6 +30,18 @@ bool HasCanvasAbove(const SceneObject& object) {
     return false;
 }
 
+// Whether a comes before b in a depth-first walk of the scene.
+bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
+    std::vector<const SceneObject*> pathA, pathB;
+    for (const SceneObject* o = &a; o; o = o->parent()) pathA.push_back(o);
+    for (const SceneObject* o = &b; o; o = o->parent()) pathB.push_back(o);
+    auto ia = pathA.rbegin(), ib = pathB.rbegin();
+    while (ia != pathA.rend() && ib != pathB.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == pathA.rend()) return ib != pathB.rend();  // a is an ancestor of b
+    if (ib == pathB.rend()) return false;
+    return (*ia)->siblingIndex() < (*ib)->siblingIndex();
+}
+
 // The canvas the shared screen mapping is taken from: any canvas uses the same window.
 Canvas DefaultCanvasMapping() { return Canvas(); }
 
@@ -37,10 +49,14 @@ Canvas DefaultCanvasMapping() { return Canvas(); }
 
 std::vector<UiDrawItem> CollectUi(const Engine& engine) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+    for (Canvas* c : engine.Active<Canvas>())
         if (c->enabled() && !c->destroyPending() && !c->object().destroyPending() && !HasCanvasAbove(c->object()))
             roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // The live list keeps no order: canvases of one sort order go in hierarchy order.
+    std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return HierarchyBefore(a->object(), b->object());
+    });
     std::vector<UiDrawItem> out;
     for (Canvas* c : roots) CollectTree(c->object(), LayoutOf(c->object()), out);
     return out;

@@ -3,6 +3,7 @@
 // screen through the main camera at a fixed size. Hidden while the point is behind the camera.
 #include <string>
 
+#include "platform/ActiveList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ui/TextStyle.h"
@@ -22,6 +23,16 @@ public:
     Vec3 offset{0, 0, 0};
 
     Vec3 worldPosition() const;
+
+    ~WorldText() override;
+
+protected:
+    void onActiveChanged(bool activeAndEnabled) override;
+
+private:
+    template <class>
+    friend class ActiveList;
+    std::size_t activeSlot_ = ActiveList<WorldText>::npos;
 };
 
 }  // namespace platform

@@ -22,7 +22,7 @@ struct RenderCamera : ::testing::Test {
     Engine engine;
     Camera* camera = nullptr;
     RenderCamera() {
-        Camera::SetScreenSize(1000, 2000);
+        engine.setScreenSize({1000, 2000});
         auto& o = engine.CreateObject("Main Camera");
         o.setTag("MainCamera");
         o.transform().setPosition({0, 0, -10});
@@ -30,7 +30,6 @@ struct RenderCamera : ::testing::Test {
         camera->fieldOfView = 90;
         camera->nearClipPlane = 0.5f;
     }
-    ~RenderCamera() override { Camera::SetScreenSize(1080, 1920); }
 };
 
 TEST_F(RenderCamera, WorldToScreenAndViewportOnAKnownSetup) {

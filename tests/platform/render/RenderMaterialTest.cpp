@@ -53,9 +53,10 @@ TEST(RenderMaterials, WorldBoundsFollowTheTransform) {
     EXPECT_NEAR(b.size.x, 6.f, 1e-4f);  // turned: depth and width swap
     EXPECT_NEAR(b.size.z, 4.f, 1e-4f);
     EXPECT_NEAR(b.size.y, 20.f, 1e-4f);
-    EXPECT_NE(std::find(Renderer::Active().begin(), Renderer::Active().end(), r), Renderer::Active().end());
+    const auto& live = engine.Active<Renderer>();
+    EXPECT_NE(std::find(live.begin(), live.end(), r), live.end());
     r->setEnabled(false);
-    EXPECT_EQ(std::find(Renderer::Active().begin(), Renderer::Active().end(), r), Renderer::Active().end());
+    EXPECT_EQ(std::find(live.begin(), live.end(), r), live.end());
 }
 
 }  // namespace

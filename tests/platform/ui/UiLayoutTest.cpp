@@ -97,12 +97,12 @@ TEST_F(UiLayoutTest, CanvasScalesToTheWindowKeepingTheReferenceAreaVisible) {
         {{540, 1170}, 0.5f, {1080, 2340}},   // a tall phone: extra room vertically
     };
     for (const auto& c : cases) {
-        Canvas::SetScreenSize(c.window);
+        engine.setScreenSize(c.window);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4);
         EXPECT_NEAR(canvas->size().x, c.size.x, 0.01);
         EXPECT_NEAR(canvas->size().y, c.size.y, 0.01);
     }
-    Canvas::SetScreenSize({540, 960});
+    engine.setScreenSize({540, 960});
     const Vec2 pixel = canvas->CanvasToScreen({1080, 0});
     EXPECT_NEAR(pixel.x, 540, 1e-3);
     EXPECT_NEAR(pixel.y, 960, 1e-3);  // the canvas's bottom is the window's bottom row

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Window frame rate and memory of a play scene under a virtual display, the way we compare
+# builds on one machine: 540 x 960 pinned to two cores (the software renderer on two threads)
+# and 1080 x 1920 unrestricted. Prints every two-second average, then min / median / max and
+# the peak resident memory of each run.
+#
+#   scripts/measure-window.sh [BINARY] [--scene N] [--frames N] [--runs N]
+#
+# The machine may be shared: run it more than once and read ranges, not single figures.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+binary="$root/build/slime"
+scene=2
+frames=1200
+runs=1
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --scene) scene="$2"; shift 2 ;;
+        --frames) frames="$2"; shift 2 ;;
+        --runs) runs="$2"; shift 2 ;;
+        -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+        *) binary="$1"; shift ;;
+    esac
+done
+for tool in xvfb-run /usr/bin/time taskset; do
+    command -v "$tool" >/dev/null || { echo "measure-window: $tool is needed" >&2; exit 2; }
+done
+[[ -x "$binary" ]] || { echo "measure-window: no game binary at $binary (build it first)" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One run: label, size, then the command prefix (may be empty).
+measure() {
+    local label="$1" size="$2"
+    shift 2
+    local out="$work/out.txt" mem="$work/mem.txt"
+    # The first report covers loading and the countdown's first frames; it is left out.
+    XDG_DATA_HOME="$work" SDL_AUDIODRIVER=dummy \
+        "$@" xvfb-run -a -s "-screen 0 1280x2000x24" \
+        /usr/bin/time -f '%M' -o "$mem" "$binary" --window --scene "$scene" --store "$work/progress.db" --fps --frames "$frames" --size "$size" \
+        >"$out" 2>&1 || { echo "$label: the window run exited with $? (figures below are still shown)"; status=1; }
+    local fps
+    fps="$(grep -o '^fps [0-9.]*' "$out" | awk '{print $2}' | tail -n +2)"
+    if [[ -z "$fps" ]]; then
+        echo "$label: no fps reports (run longer with --frames)"
+        status=1
+        return 0
+    fi
+    echo "$label: every 2 s: $(echo "$fps" | tr '\n' ' ')"
+    echo "$fps" | sort -n | awk -v label="$label" -v kb="$(tail -1 "$mem")" '
+        { v[NR] = $1 }
+        END { printf "%s: min %.1f  median %.1f  max %.1f fps, peak memory %.0f MB\n",
+              label, v[1], v[int((NR + 1) / 2)], v[NR], kb / 1024 }'
+}
+
+status=0
+for ((i = 1; i <= runs; ++i)); do
+    measure "540x960 on 2 cores" 540x960 env LP_NUM_THREADS=2 taskset -c 0,1
+    measure "1080x1920 unrestricted" 1080x1920 env
+done
+exit "$status"

@@ -1,0 +1,137 @@
+#include "economy/DailyRewardManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "content/Game.h"
+#include "economy/DailyRewardItemScript.h"
+#include "economy/SaveKeys.h"
+#include "platform/StaticReset.h"
+#include "platform/WallClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "round/StarSystem.h"
+
+namespace game {
+
+platform::Ref<DailyRewardManager> DailyRewardManager::Instance;
+
+namespace {
+platform::StaticReset resetDailyRewardManager([] { DailyRewardManager::Instance = nullptr; });
+}
+
+const platform::ClassInfo& DailyRewardManager::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<DailyRewardManager>("DailyRewardManager", &platform::Behaviour::StaticClass())
+            .Field("panelGO", &DailyRewardManager::panelGO)
+            .Field("chestButton", &DailyRewardManager::chestButton)
+            .Field("lastChestOpen", &DailyRewardManager::lastChestOpen)
+            .Field("msToWait", &DailyRewardManager::msToWait)
+            .Field("timerTxt", &DailyRewardManager::timerTxt)
+            .Field("starSystem", &DailyRewardManager::starSystem)
+            .Method("ChectClick", &DailyRewardManager::ChectClick)
+            .Method("UpdateStars", &DailyRewardManager::UpdateStars)
+            .Build();
+    return info;
+}
+
+void DailyRewardManager::OnCreate() { Instance = this; }
+
+float DailyRewardManager::remainingSeconds() const {
+    // Unsigned on purpose: an opening stored in the future (the clock moved back) gives a huge
+    // difference, so the chest counts as ready rather than locking for ever.
+    const std::uint64_t elapsedMs =
+        (engine().clock().NowTicks() - lastChestOpen) / platform::WallClock::kTicksPerMillisecond;
+    // In double: a day in milliseconds is past float's exact range.
+    return static_cast<float>((static_cast<double>(msToWait) - static_cast<double>(elapsedMs)) / 1000.0);
+}
+
+bool DailyRewardManager::IsChestReady() {
+    const bool ready = remainingSeconds() < 0;
+    if (ready)
+        if (auto* label = timerTxt.get()) label->text = CurrentContent().texts.rewards.ChestReady;
+    return ready;
+}
+
+void DailyRewardManager::OnStart() {
+    lastChestOpen = ReadLastChestOpen(Prefs());
+    if (!IsChestReady()) {
+        if (auto* panel = panelGO.get()) panel->SetActive(false);
+    } else if (Read(Prefs(), SaveKeys::FirstGamePlayed) != 0) {
+        // Not interactable for one frame: the per-frame step turns it back on and so also
+        // writes the ready text.
+        if (auto* chest = chestButton.get()) chest->interactable = false;
+        if (auto* panel = panelGO.get()) panel->SetActive(true);
+    }
+    refreshRow();
+}
+
+void DailyRewardManager::OnEnable() {
+    if (started()) refreshRow();
+}
+
+int DailyRewardManager::latestDay() const {
+    const int last = static_cast<int>(items.size()) - 1;
+    return std::clamp(Read(Prefs(), SaveKeys::LatestDailyUnlock), -1, last);
+}
+
+void DailyRewardManager::refreshRow() {
+    for (auto& item : items)
+        if (item) item->SetWhiteColor();
+    const int b = latestDay();
+    const auto next = static_cast<std::size_t>(b + 1);
+    if (next < items.size() && items[next]) {
+        items[next]->SetOrangeColor();
+        items[next]->SetupPanel();
+    }
+    for (auto& item : items)
+        if (item) item->DisableTick();
+    for (int k = 0; k <= b; ++k)
+        if (items[static_cast<std::size_t>(k)]) items[static_cast<std::size_t>(k)]->EnableTick();
+}
+
+std::string DailyRewardManager::CountdownText(float secondsLeft) {
+    // Rounded once, before splitting, so 59.6 s reads "1m 00s" and never "0m 60s".
+    const long total = std::max(0L, std::lround(secondsLeft));
+    const long h = total / 3600, m = total % 3600 / 60, s = total % 60;
+    return fmt::format(fmt::runtime(CurrentContent().texts.rewards.ChestCountdown), h, m, s);
+}
+
+void DailyRewardManager::OnUpdate() {
+    auto* chest = chestButton.get();
+    if (!chest || chest->interactable) return;
+    if (IsChestReady()) {
+        chest->interactable = true;
+        return;
+    }
+    if (auto* label = timerTxt.get()) label->text = CountdownText(remainingSeconds());
+}
+
+void DailyRewardManager::ChectClick() {
+    if (items.empty()) return;
+    auto& prefs = Prefs();
+    lastChestOpen = engine().clock().NowTicks();
+    if (auto* chest = chestButton.get()) chest->interactable = false;
+    // After the last day the row starts again from day 0, rather than claiming a day that
+    // does not exist.
+    int d = latestDay() + 1;
+    if (d >= static_cast<int>(items.size())) d = 0;
+    {
+        // The opening, the day and its prize land together or not at all.
+        auto unit = prefs.BeginTransaction();
+        WriteLastChestOpen(prefs, lastChestOpen);
+        Write(prefs, SaveKeys::LatestDailyUnlock, d);
+        Write(prefs, DailyRewardItemKey(d), 1);
+        refreshRow();
+        if (auto* item = items[static_cast<std::size_t>(d)].get()) item->RewardGift();
+        unit.Commit();
+    }
+}
+
+void DailyRewardManager::UpdateStars() {
+    if (auto* bar = starSystem.get()) bar->UpdateStar();
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "economy/SkinShop.h"
+
+namespace game {
+
+const platform::ClassInfo& SkinShop::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<SkinShop>("SkinShop", &platform::Behaviour::StaticClass())
+            .Method("SelectSkin", &SkinShop::SelectSkin)
+            .Method("PurchaseSkin", &SkinShop::PurchaseSkin)
+            .Build();
+    return info;
+}
+
+}  // namespace game

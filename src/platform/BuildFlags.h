@@ -1,0 +1,12 @@
+#pragma once
+// What kind of build this is. A development build (cmake -DSLIME_DEV_BUILD=ON) keeps the
+// keyboard shortcuts and aids that designers use to try things out; a release build has none.
+namespace platform {
+
+#ifdef SLIME_DEV_BUILD
+inline constexpr bool kDevelopmentBuild = true;
+#else
+inline constexpr bool kDevelopmentBuild = false;
+#endif
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+// The home screen around the upgrades: video modes, the start-bigger offer, the mode popups,
+// the shop badge, and rewards that must not be lost or overshoot.
+#include <gtest/gtest.h>
+
+#include "arena/slimeCharacter.h"
+#include "content/ContentTypes.h"
+#include "economy/UpgradeManager.h"
+#include "game/GameFixture.h"
+#include "platform/ads/AdvertService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "round/ModePopupController.h"
+
+namespace game {
+namespace {
+
+class HomeScreenTest : public testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        SetAllAdsReady(false);
+    }
+    void SetAllAdsReady(bool ready) {
+        for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i) SetAdReady(kRewardedPlacements[i], ready);
+    }
+    void SetAdReady(const std::string& placement, bool ready) {
+        engine().services().Get<platform::AdvertService>()->ForceReady(
+            game().content().ads.ForPlacement(placement), ready);
+    }
+    void LoadHome() {
+        Load(kHomeScene);
+        StepFrames(2);
+    }
+    UpgradeManager& home() { return *engine().FindObjectOfType<UpgradeManager>(); }
+    platform::SceneObject* object(const std::string& path) { return engine().FindByPath(path); }
+    bool shown(const std::string& path) {
+        auto* o = object(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const std::string& path) { return object(path)->GetComponent<platform::Text>()->text; }
+    float playX() { return object("HomeCanvas/UpgradePanel/PlayButton")->GetComponent<platform::UiRect>()->anchoredPosition().x; }
+    static std::string upgradePath(const char* name) { return std::string("HomeCanvas/UpgradePanel/") + name; }
+};
+
+TEST_F(HomeScreenTest, TwoCashPurchasesWithAdvertsReadyPutAllThreeInVideoMode) {
+    const auto& costs = game().content().economy.costs;
+    prefs().SetInt("Reward", 2 * costs[0] + 5);  // two first levels, and nothing dearer
+    SetAllAdsReady(true);
+    LoadHome();
+    home().SpeedButton();
+    EXPECT_FALSE(shown(upgradePath("ScoreButton/VideoMark"))) << "still affordable: sold for cash";
+    home().ScoreButton();
+    EXPECT_EQ(prefs().GetInt("Reward", -1), 5);
+    for (const char* name : {"SpeedButton", "ScoreButton", "CashButton"}) {
+        EXPECT_TRUE(shown(upgradePath(name) + "/VideoMark")) << name;
+        EXPECT_FALSE(shown(upgradePath(name) + "/Price")) << name;
+        EXPECT_TRUE(object(upgradePath(name))->GetComponent<platform::Button>()->interactable) << name;
+    }
+    EXPECT_TRUE(shown(upgradePath("StartBiggerButton")));
+    EXPECT_FLOAT_EQ(playX(), home().playButtonOffset);
+
+    // The adverts stop being ready: every upgrade shows its own price again.
+    SetAllAdsReady(false);
+    home().SetProgress();
+    for (const char* name : {"SpeedButton", "ScoreButton", "CashButton"}) {
+        EXPECT_FALSE(shown(upgradePath(name) + "/VideoMark")) << name;
+        EXPECT_TRUE(shown(upgradePath(name) + "/Price")) << name;
+    }
+    EXPECT_FALSE(shown(upgradePath("StartBiggerButton")));
+    EXPECT_FLOAT_EQ(playX(), 0.f);
+}
+
+TEST_F(HomeScreenTest, StartBiggerWithNoAdvertHidesItselfCentresPlayAndShowsTheNotice) {
+    SetAllAdsReady(true);
+    SetAdReady("StartBiggerRV", false);
+    LoadHome();
+    ASSERT_TRUE(shown(upgradePath("StartBiggerButton")));
+    home().StartBiggerRV();
+    EXPECT_FALSE(shown(upgradePath("StartBiggerButton")));
+    EXPECT_FLOAT_EQ(playX(), 0.f);
+    StepFrames(1);
+    ASSERT_TRUE(object("AdNotice")) << "the no-video notice is up";
+    EXPECT_EQ(text("AdNotice/Notice/Text"), game().content().texts.noAdNotice);
+    StepSeconds(game().content().tunables.AdNotice.seconds + 0.2);
+    EXPECT_FALSE(object("AdNotice")) << "and goes away by itself";
+}
+
+TEST_F(HomeScreenTest, ModePopupsComeOnceAtLevelsFourAndSix) {
+    struct Case {
+        int levelIndex;
+        const char* flag;
+        int mode;  // the popup's mode, or 0 for no popup
+    };
+    for (const Case c : {Case{2, "", 0}, Case{3, "ShownTimePopup", 1}, Case{4, "", 0}, Case{5, "ShownVsPopup", 2},
+                         Case{6, "", 0}}) {
+        SCOPED_TRACE(c.levelIndex);
+        prefs().SetInt("CurrentLevel", c.levelIndex);
+        for (int visit = 0; visit < 2; ++visit) {
+            LoadHome();
+            auto* popup = engine().FindObjectOfType<ModePopupController>(true);
+            ASSERT_TRUE(popup);
+            const bool expectPopup = c.mode != 0 && visit == 0;
+            EXPECT_EQ(popup->object().activeSelf(), expectPopup) << "visit " << visit;
+            if (expectPopup) {
+                EXPECT_EQ(popup->mode(), c.mode);
+            }
+            if (c.mode != 0) {
+                EXPECT_EQ(prefs().GetInt(c.flag, 0), 1);
+            }
+        }
+    }
+    EXPECT_EQ(prefs().GetInt("ShownTimePopup", 0) + prefs().GetInt("ShownVsPopup", 0), 2);
+}
+
+TEST_F(HomeScreenTest, ShopBadgeCountsOnlyUnownedSkinsThePlayerCanAfford) {
+    // Prices: skin 0 free (owned by everyone), 1 at 250, 2 at 400, 3 at 600.
+    const std::string badge = "HomeCanvas/UpgradePanel/ShopButton/Notif";
+    LoadHome();
+    EXPECT_EQ(home().GetNotifAmount(), 0) << "no cash: only the free default skin, which is owned";
+    EXPECT_FALSE(shown(badge));
+
+    prefs().SetInt("Reward", 400);
+    prefs().SetInt("ShopItemPurchased1", 1);
+    home().RefreshShopBtn();
+    EXPECT_EQ(home().GetNotifAmount(), 1) << "skin 2 only: 1 is owned, 3 is dearer";
+    EXPECT_TRUE(shown(badge));
+    EXPECT_EQ(text(badge + "/Count"), "1");
+}
+
+// Play entered: the offers go away, and a start-bigger video shown just before Play is still
+// granted in the play scene rather than lost when the home scene unloads.
+TEST_F(HomeScreenTest, StartBiggerJustBeforePlayKeepsItsReward) {
+    SetAllAdsReady(true);
+    LoadHome();
+    home().StartBiggerRV();
+    home().EnterPlayMode();
+    EXPECT_FALSE(shown(upgradePath("StartBiggerButton")));
+    EXPECT_FALSE(object(upgradePath("SpeedButton"))->GetComponent<platform::Button>()->interactable);
+    StepUntil([&] { return engine().scenes().activeBuildIndex() != kHomeScene; });
+    ASSERT_NE(engine().scenes().activeBuildIndex(), kHomeScene);
+    StepFrames(5);
+    EXPECT_EQ(EventCount("StartBiggerRV_Purchased"), 1);
+    EXPECT_EQ(EventCount("StartBigger"), 1) << "the play scene started the slime bigger";
+}
+
+TEST_F(HomeScreenTest, OfferPressedAfterPlayIsNotTaken) {
+    SetAllAdsReady(true);
+    LoadHome();
+    home().EnterPlayMode();
+    const auto shows = engine().activity().OfKind("ad.show").size();
+    home().StartBiggerRV();
+    EXPECT_EQ(engine().activity().OfKind("ad.show").size(), shows) << "no advert for a reward that cannot land";
+}
+
+TEST_F(HomeScreenTest, TwoVideoGrantsInOneSecondStopAtTheLastPrice) {
+    const int levels = static_cast<int>(game().content().economy.costs.size());
+    prefs().SetInt("SpeedLevel", levels - 1);
+    SetAllAdsReady(true);
+    LoadHome();
+    ASSERT_TRUE(shown(upgradePath("SpeedButton/VideoMark")));
+    home().SpeedButton();
+    home().SpeedButton();
+    StepSeconds(1.2);
+    EXPECT_EQ(prefs().GetInt("SpeedLevel", -1), levels);
+    EXPECT_EQ(text(upgradePath("SpeedButton/Level")), "LEVEL " + std::to_string(levels));
+    EXPECT_EQ(text(upgradePath("SpeedButton/Price")), "MAX");
+}
+
+TEST_F(HomeScreenTest, CashVideoPaysAHundredWithACoinBurst) {
+    LoadHome();
+    home().CashRVButton_Internal();
+    EXPECT_EQ(prefs().GetInt("Reward", -1), 100);
+    EXPECT_EQ(text("HomeCanvas/UpgradePanel/CashPanel/CashText"), "100");
+    EXPECT_GT(object("HomeCanvas/Coins")->childCount(), 0) << "coins fly";
+    EXPECT_EQ(EventCount("CashEXT_RV_Purchased"), 1);
+}
+
+}  // namespace
+}  // namespace game
