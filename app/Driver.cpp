@@ -23,7 +23,7 @@ constexpr std::size_t kMaxLineBytes = 1 << 20;
 // so a pathological id must not reach the copy.
 constexpr int kMaxIdDepth = 8;
 
-constexpr std::array<std::pair<std::string_view, CommandHandler>, 21> kCommands = {{
+constexpr std::array<std::pair<std::string_view, CommandHandler>, 22> kCommands = {{
     {"seed", SeedCommand},
     {"store", StoreCommand},
     {"pref", PrefCommand},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<std::string_view, CommandHandler>, 21> kCommands 
     {"start", StartCommand},
     {"step", StepCommand},
     {"joystick", JoystickCommand},
+    {"steer", SteerCommand},
     {"pointer", PointerCommand},
     {"key", KeyCommand},
     {"click", ClickCommand},
@@ -79,11 +80,8 @@ bool NestsAtMost(const nlohmann::json& value, int limit) {
     return true;
 }
 
-// One command line to its answer. Never throws.
-Answer Execute(DriverSession& session, const std::string& line) {
-    nlohmann::json command = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (command.is_discarded()) return ErrorAnswer("not JSON");
-    if (!command.is_object()) return ErrorAnswer("expected a JSON object such as {\"op\":\"step\",\"frames\":1}");
+// The answer to one parsed command, without its id.
+Answer Dispatch(DriverSession& session, const nlohmann::json& command) {
     auto op = command.find("op");
     if (op == command.end() || !op->is_string()) return ErrorAnswer("missing \"op\" (a string)");
     const std::string name = op->get<std::string>();
@@ -99,7 +97,16 @@ Answer Execute(DriverSession& session, const std::string& line) {
     } catch (const std::exception& e) {
         answer = ErrorAnswer(fmt::format("{} failed: {}", name, e.what()));
     }
-    // Lets a script match answers to commands.
+    return answer;
+}
+
+// One command line to its answer. Never throws.
+Answer Execute(DriverSession& session, const std::string& line) {
+    nlohmann::json command = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (command.is_discarded()) return ErrorAnswer("not JSON");
+    if (!command.is_object()) return ErrorAnswer("expected a JSON object such as {\"op\":\"step\",\"frames\":1}");
+    Answer answer = Dispatch(session, command);
+    // Lets a script match answers to commands, errors included.
     if (auto id = command.find("id"); id != command.end()) {
         if (NestsAtMost(*id, kMaxIdDepth))
             answer["id"] = *id;

@@ -9,6 +9,7 @@
 
 #include "DriverCommands.h"
 #include "DriverHost.h"
+#include "arena/slimeCharacter.h"
 #include "content/ContentTypes.h"
 #include "content/Game.h"
 #include "platform/Engine.h"
@@ -128,13 +129,33 @@ Answer StartCommand(DriverSession& session, const DriverArgs&) {
     return Answer{{"scene", session.engine().scenes().activeBuildIndex()}};
 }
 
+// Runs frames; while the stand-in player steers, it sets the stick before every frame as a
+// player's thumb would.
+void StepFrames(DriverSession& session, std::int64_t frames) {
+    if (!session.steering) {
+        session.host.StepFrames(static_cast<int>(frames));
+        return;
+    }
+    for (std::int64_t i = 0; i < frames; ++i) {
+        auto& input = session.engine().input();
+        game::slimeCharacter* player = game::slimeCharacter::Player.get();
+        if (player != session.steered.get()) {
+            session.steering = std::make_unique<GreedySteering>(session.steeringHunts);
+            session.steered = player;
+        }
+        input.SetJoystick(player && !player->IsGameOver ? session.steering->Stick(session.engine(), *player)
+                                                         : platform::Vec2(0));
+        session.host.StepFrames(1);
+    }
+}
+
 Answer StepCommand(DriverSession& session, const DriverArgs& args) {
     if (args.Has("frames") == args.Has("seconds")) throw CommandError("expected one of \"frames\" or \"seconds\"");
     auto& time = session.engine().time();
     std::int64_t frames = 0;
     if (args.Has("frames")) {
         frames = args.Int("frames", 0, kMaxStepFrames);
-        session.host.StepFrames(static_cast<int>(frames));
+        StepFrames(session, frames);
     } else {
         const double seconds = args.Number("seconds", 0, kMaxStepSeconds);
         const double start = time.time;
@@ -154,7 +175,7 @@ Answer StepCommand(DriverSession& session, const DriverArgs& args) {
                         "game time moved only {:.4f} s of {} s in {} frames (time scale {}); stopped there",
                         time.time - start, seconds, frames, time.timeScale));
             }
-            session.host.StepFrames(1);
+            StepFrames(session, 1);
             ++frames;
         }
     }
@@ -166,6 +187,21 @@ Answer JoystickCommand(DriverSession& session, const DriverArgs& args) {
     const double y = args.Number("y", -1, 1);
     session.engine().input().SetJoystick(platform::Vec2(static_cast<float>(x), static_cast<float>(y)));
     return Answer::object();
+}
+
+Answer SteerCommand(DriverSession& session, const DriverArgs& args) {
+    const std::string mode = args.String("mode");
+    if (mode != "greedy" && mode != "hunt" && mode != "off")
+        throw CommandError(fmt::format("unknown steering \"{}\": expected \"greedy\", \"hunt\" or \"off\"", mode));
+    session.steered = nullptr;
+    session.steeringHunts = mode == "hunt";
+    if (mode == "off") {
+        session.steering.reset();
+        session.engine().input().SetJoystick(platform::Vec2(0));
+    } else {
+        session.steering = std::make_unique<GreedySteering>(session.steeringHunts);
+    }
+    return Answer{{"steer", mode}};
 }
 
 Answer PointerCommand(DriverSession& session, const DriverArgs& args) {

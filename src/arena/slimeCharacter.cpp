@@ -27,6 +27,7 @@
 #include "round/FaceToCam.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
+#include "round/LeftToKill.h"
 #include "round/LevelManager.h"
 #include "round/ScoreBarInfo.h"
 #include "services/AudioManager.h"
@@ -151,8 +152,6 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("OriginalSpeedMultiplier", &C::OriginalSpeedMultiplier)
             .Field("BorderDashLine", &C::BorderDashLine)
             .Field("KillSlider", &C::KillSlider)
-            .Field("levelReward", &C::levelReward)
-            .Field("AddedValueText", &C::AddedValueText)
             .Method("TimeIncreaseRV_Internal", &C::TimeIncreaseRV_Internal)
             .Computed("scale", [](const C& s) { return s.transform().localScale(); })
             .Build();
@@ -421,7 +420,7 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
             SetParentActive(TimerText, false);
             if (auto* holder = WayPointHolder.get()) holder->transform().setLocalScale({0.4f, 1.f, 0.8f});
             SetActive(BorderDashLine, true);
-            SetActive(KillSlider, true);
+            if (auto* bar = KillSlider.get()) bar->object().SetActive(true);
             break;
         case PlayingModes::Time:
             // Each Time round counts its own eaten share.

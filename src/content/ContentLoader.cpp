@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "content/BrawlerContentLoader.h"
 #include "content/JsonReader.h"
 #include "platform/DataFolder.h"
 
@@ -305,13 +306,28 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
     return out;
 }
 
+HudTexts ParseHudTexts(const JsonNode& hud) {
+    hud.OnlyFields({"playersLeftSuffix", "halftimeCountdownCaption", "halftimeTitle", "halftimeQuestion",
+                    "halftimeVideoButton", "halftimeDeclineButton", "extraTimeTitle", "extraTimeQuestion",
+                    "extraTimeVideoButton", "extraTimeDeclineButton"});
+    HudTexts h;
+    h.playersLeftSuffix = hud.NonEmptyString("playersLeftSuffix");
+    h.halftimeCountdownCaption = hud.NonEmptyString("halftimeCountdownCaption");
+    h.halftimeTitle = hud.NonEmptyString("halftimeTitle");
+    h.halftimeQuestion = hud.NonEmptyString("halftimeQuestion");
+    h.halftimeVideoButton = hud.NonEmptyString("halftimeVideoButton");
+    h.halftimeDeclineButton = hud.NonEmptyString("halftimeDeclineButton");
+    h.extraTimeTitle = hud.NonEmptyString("extraTimeTitle");
+    h.extraTimeQuestion = hud.NonEmptyString("extraTimeQuestion");
+    h.extraTimeVideoButton = hud.NonEmptyString("extraTimeVideoButton");
+    h.extraTimeDeclineButton = hud.NonEmptyString("extraTimeDeclineButton");
+    return h;
+}
+
 HomeTexts ParseHomeTexts(const JsonNode& home) {
-    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+    home.OnlyFields({"modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
                      "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
     HomeTexts h;
-    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
-    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
-    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
     h.modesButton = home.NonEmptyString("modesButton");
     h.modePanelTitle = home.NonEmptyString("modePanelTitle");
     h.modePopupTitle = home.NonEmptyString("modePopupTitle");
@@ -358,14 +374,15 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "home", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
         CheckSingleSpaced(n, s);
         t.LevelCompleteText.push_back(s);
     }
-    t.killComments = NonEmptyStrings(root, "killComments", 1);
+    // One for the first kill and at least one for every kill after it.
+    t.killComments = NonEmptyStrings(root, "killComments", 2);
 
     int mostBots = 0;
     for (const auto& s : city.scenes) mostBots = std::max(mostBots, s.bots);
@@ -396,6 +413,7 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.labels.Fields([&](const char* name, std::string&) { labelNames.emplace_back(name); });
     labels.OnlyFields(labelNames);
     t.labels.Fields([&](const char* name, std::string& text) { text = labels.NonEmptyString(name); });
+    t.hud = ParseHudTexts(root.Object("hud"));
     t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
@@ -469,10 +487,10 @@ constexpr int kMaxBots = 50;
 constexpr int kMaxWindowLights = 64;
 constexpr int kMaxArenaPieces = 500;
 
-constexpr std::array<std::pair<const char*, PropPlacement>, 5> kPlacementNames = {
+constexpr std::array<std::pair<const char*, PropPlacement>, 6> kPlacementNames = {
     {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
      {"plaza", PropPlacement::plaza}, {"yard", PropPlacement::yard},
-     {"parking", PropPlacement::parking}}};
+     {"parking", PropPlacement::parking}, {"street", PropPlacement::street}}};
 
 glm::vec3 PositiveSize(const JsonNode& parent, const std::string& key) {
     JsonNode n = parent.Field(key, "an array of three sizes above 0");
@@ -514,7 +532,8 @@ MoverKind ParseMover(const JsonNode& m) {
 
 CitySceneParams ParseCityScene(const JsonNode& s) {
     s.OnlyFields({"buildIndex", "name", "seed", "halfExtentX", "halfExtentZ", "blockPitch",
-                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "minBuildingHeight",
+                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "outerDensity",
+                  "streetPropSpacing", "minBuildingHeight",
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
                   "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
                   "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
@@ -548,6 +567,8 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
             p.blocks.parking <= 0.f)
         b.Expected("at least one block weight above 0");
     p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
+    p.outerDensity = s.FloatIn("outerDensity", 0.f, 4.f);
+    p.streetPropSpacing = s.FloatIn("streetPropSpacing", 0.f, 100.f);
     p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
     p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
     p.cars = s.IntIn("cars", 0, kMaxCars);
@@ -700,6 +721,8 @@ ContentResult LoadContent(const std::string& assetDir) {
         c.texts = ParseTexts(JsonNode(texts.json, "", texts.shown), c.city);
         File tunables = load("tunables.json");
         c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown));
+        File brawler = load("brawler.json");
+        c.brawler = ParseBrawler(JsonNode(brawler.json, "", brawler.shown), c.levels);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();

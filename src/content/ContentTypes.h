@@ -197,8 +197,7 @@ struct AdUnits {
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, timesUp, extraTimeQuestion, extraTimeYes, extraTimeNo, next, retry,
-        brawlerTitle;
+        loading, secondsLeft, next, retry;
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -210,19 +209,27 @@ struct UiLabels {
         f("freeCashVideo", freeCashVideo);
         f("loading", loading);
         f("secondsLeft", secondsLeft);
-        f("timesUp", timesUp);
-        f("extraTimeQuestion", extraTimeQuestion);
-        f("extraTimeYes", extraTimeYes);
-        f("extraTimeNo", extraTimeNo);
         f("next", next);
         f("retry", retry);
-        f("brawlerTitle", brawlerTitle);
     }
 };
 
-// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+// The in-round HUD: the VS kills-left label and the halftime and extra-time panels.
+struct HudTexts {
+    std::string playersLeftSuffix;  // follows the number of rivals left
+    std::string halftimeCountdownCaption;
+    std::string halftimeTitle;
+    std::string halftimeQuestion;
+    std::string halftimeVideoButton;
+    std::string halftimeDeclineButton;
+    std::string extraTimeTitle;
+    std::string extraTimeQuestion;
+    std::string extraTimeVideoButton;
+    std::string extraTimeDeclineButton;
+};
+
+// The home screen's own words: the mode panel, its popup and the shop.
 struct HomeTexts {
-    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
     std::string modesButton;
     std::string modePanelTitle;
     std::string modePopupTitle;
@@ -264,6 +271,7 @@ struct Texts {
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
     UiLabels labels;
+    HudTexts hud;
     HomeTexts home;
     RewardTexts rewards;
 };

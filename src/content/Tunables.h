@@ -28,6 +28,7 @@ struct SlimeCharacterTunables {
     float botAgentSpeed = 0;
     float botAgentAcceleration = 0;
     float botScale = 0;              // the bots' scale at the start of a round
+    float botAgentRadius = 0;        // how much room a bot keeps from others in the crowd
     float speedPerUpgradeLevel = 0;  // move speed added per bought speed upgrade
 
     template <class F> void Fields(F& f) {
@@ -39,6 +40,7 @@ struct SlimeCharacterTunables {
         f("botAgentSpeed", botAgentSpeed, 0.f, 200.f);
         f("botAgentAcceleration", botAgentAcceleration, 0.f, 1000.f);
         f("botScale", botScale, 0.1f, 10.f);
+        f("botAgentRadius", botAgentRadius, 0.05f, 20.f);
         f("speedPerUpgradeLevel", speedPerUpgradeLevel, 0.f, 10.f);
     }
 };
@@ -83,8 +85,55 @@ struct GameModeTunables {
 struct GameManagerScriptTunables {
     static constexpr const char* kName = "GameManagerScript";
     float waitbeforePanalShow = 0;  // seconds between a round's end and its result panel
+    int Score = 0;
+    bool AutoChangeLevel = false;
 
-    template <class F> void Fields(F& f) { f("waitbeforePanalShow", waitbeforePanalShow, 0.f, 60.f); }
+    template <class F> void Fields(F& f) {
+        f("waitbeforePanalShow", waitbeforePanalShow, 0.f, 60.f);
+        f("Score", Score, 0, 1000000);
+        f("AutoChangeLevel", AutoChangeLevel);
+    }
+};
+
+// The round's HUD: the kill comments, the halftime offer and the level timer.
+struct ArenaHudTunables {
+    static constexpr const char* kName = "ArenaHud";
+    float commentPopSeconds = 0;
+    float commentRiseDistance = 0;  // canvas units
+    float commentShowSeconds = 0;
+    float commentFadeSeconds = 0;
+    bool halftimeDeclineShowsInterstitial = false;
+    int levelTimeSeconds = 0;
+    bool levelTimeAutoStart = false;
+
+    template <class F> void Fields(F& f) {
+        f("commentPopSeconds", commentPopSeconds, 0.f, 10.f);
+        f("commentRiseDistance", commentRiseDistance, 0.f, 1920.f);
+        f("commentShowSeconds", commentShowSeconds, 0.f, 30.f);
+        f("commentFadeSeconds", commentFadeSeconds, 0.f, 10.f);
+        f("halftimeDeclineShowsInterstitial", halftimeDeclineShowsInterstitial);
+        f("levelTimeSeconds", levelTimeSeconds, 1, 3600);
+        f("levelTimeAutoStart", levelTimeAutoStart);
+    }
+};
+
+// The result screen's reward: its multiplier and whether a gift comes with it.
+struct UnlockSystemTunables {
+    static constexpr const char* kName = "UnlockSystem";
+    int MultiPly = 0;
+    bool GotGift = false;
+
+    template <class F> void Fields(F& f) {
+        f("MultiPly", MultiPly, 1, 100);
+        f("GotGift", GotGift);
+    }
+};
+
+struct StarSystemTunables {
+    static constexpr const char* kName = "StarSystem";
+    int manualVal = 0;  // star progress the development key adds
+
+    template <class F> void Fields(F& f) { f("manualVal", manualVal, 0, 1000000); }
 };
 
 struct ButtonAnimationTunables {
@@ -174,6 +223,58 @@ struct SimpleFlashTunables {
     template <class F> void Fields(F& f) { f("duration", duration, 0.f, 10.f); }
 };
 
+// The floating "+N" over the player's slime.
+struct ShowPointsAddingTunables {
+    static constexpr const char* kName = "ShowPointsAdding";
+    float Xoffset = 0;
+    float OffsetY = 0;
+    float riseUnits = 0;  // canvas units it rises
+    float lifetime = 0;   // seconds
+    float fontSize = 0;
+
+    template <class F> void Fields(F& f) {
+        f("Xoffset", Xoffset, -100.f, 100.f);
+        f("OffsetY", OffsetY, -100.f, 100.f);
+        f("riseUnits", riseUnits, 0.f, 1920.f);
+        f("lifetime", lifetime, 0.01f, 60.f);
+        f("fontSize", fontSize, 1.f, 500.f);
+    }
+};
+
+struct CameraCollusionTunables {
+    static constexpr const char* kName = "CameraCollusion";
+    float radius = 0;  // the trigger volume around the camera
+
+    template <class F> void Fields(F& f) { f("radius", radius, 0.01f, 100.f); }
+};
+
+struct MakeTransparentTunables {
+    static constexpr const char* kName = "MakeTransparent";
+    float minObstacleHeight = 0;  // props at least this tall and this wide turn see-through
+    float minObstacleWidth = 0;
+
+    template <class F> void Fields(F& f) {
+        f("minObstacleHeight", minObstacleHeight, 0.f, 1000.f);
+        f("minObstacleWidth", minObstacleWidth, 0.f, 1000.f);
+    }
+};
+
+// The navigation mesh baked from the city, and the crowd that moves on it.
+struct NavMeshTunables {
+    static constexpr const char* kName = "NavMesh";
+    float cellSize = 0;
+    float agentRadius = 0;
+    float agentHeight = 0;
+    int maxAgents = 0;
+
+    template <class F> void Fields(F& f) {
+        f("cellSize", cellSize, 0.05f, 10.f);
+        f("agentRadius", agentRadius, 0.f, 20.f);
+        f("agentHeight", agentHeight, 0.1f, 50.f);
+        f("maxAgents", maxAgents, 1, 4096);
+    }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -188,6 +289,13 @@ struct Tunables {
     AdNoticeTunables AdNotice;
     CoinsRewardTunables CoinsReward;
     SimpleFlashTunables SimpleFlash;
+    ShowPointsAddingTunables ShowPointsAdding;
+    CameraCollusionTunables CameraCollusion;
+    MakeTransparentTunables MakeTransparent;
+    NavMeshTunables NavMesh;
+    ArenaHudTunables ArenaHud;
+    UnlockSystemTunables UnlockSystem;
+    StarSystemTunables StarSystem;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -204,6 +312,13 @@ struct Tunables {
         f(AdNotice);
         f(CoinsReward);
         f(SimpleFlash);
+        f(ShowPointsAdding);
+        f(CameraCollusion);
+        f(MakeTransparent);
+        f(NavMesh);
+        f(ArenaHud);
+        f(UnlockSystem);
+        f(StarSystem);
     }
 };
 

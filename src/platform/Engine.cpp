@@ -137,9 +137,9 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& ref = *object;
     ref.parent_ = parent;
     if (parent)
-        parent->children_.push_back(std::move(object));
+        SceneObject::PutLast(parent->children_, std::move(object));
     else
-        roots_.push_back(std::move(object));
+        SceneObject::PutLast(roots_, std::move(object));
     ref.refreshActiveInHierarchy();
     return ref;
 }
@@ -336,11 +336,7 @@ void Engine::destroyNow(SceneObject& object) {
     if (object.parent_) {
         owned = object.parent_->detachChild(&object);
     } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
-        if (it != roots_.end()) {
-            owned = std::move(*it);
-            roots_.erase(it);
-        }
+        owned = SceneObject::Take(roots_, &object);
     }
     // owned goes out of scope here and frees the object and its components.
 }

@@ -20,9 +20,33 @@ SceneObject* SceneObject::child(int index) const {
 
 int SceneObject::siblingIndex() const {
     const auto& siblings = parent_ ? parent_->children_ : engine_.roots();
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return static_cast<int>(i);
-    return -1;
+    const std::size_t i = locateIn(siblings);
+    return i < siblings.size() ? static_cast<int>(i) : -1;
+}
+
+std::size_t SceneObject::locateIn(const std::vector<std::unique_ptr<SceneObject>>& list) const {
+    const std::size_t n = list.size();
+    if (n == 0) return n;
+    // Down from the hint first (earlier siblings leaving shift this one down), then up.
+    const std::size_t start = std::min(indexHint_, n - 1);
+    for (std::size_t i = start + 1; i-- > 0;)
+        if (list[i].get() == this) return indexHint_ = i;
+    for (std::size_t i = start + 1; i < n; ++i)
+        if (list[i].get() == this) return indexHint_ = i;
+    return n;
+}
+
+void SceneObject::PutLast(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object) {
+    object->indexHint_ = list.size();
+    list.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> SceneObject::Take(std::vector<std::unique_ptr<SceneObject>>& list, SceneObject* object) {
+    const std::size_t i = object->locateIn(list);
+    if (i >= list.size()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(list[i]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    return owned;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -77,13 +101,7 @@ void SceneObject::refreshActiveInHierarchy() {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
 }
 
-std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
-    if (it == children_.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    children_.erase(it);
-    return owned;
-}
+std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) { return Take(children_, child); }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;
@@ -97,20 +115,15 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     if (parent_) {
         self = parent_->detachChild(this);
     } else {
-        auto& roots = engine_.roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == this; });
-        if (it != roots.end()) {
-            self = std::move(*it);
-            roots.erase(it);
-        }
+        self = Take(engine_.roots_, this);
     }
     if (!self) return;
     parent_ = newParent;
     if (newParent) {
         persistent_ = false;
-        newParent->children_.push_back(std::move(self));
+        PutLast(newParent->children_, std::move(self));
     } else {
-        engine_.roots_.push_back(std::move(self));
+        PutLast(engine_.roots_, std::move(self));
     }
 
     if (keepWorldPose) {

@@ -114,6 +114,12 @@ private:
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
+    // Sibling lists (children and the engine's roots) keep hierarchy order. Each object
+    // remembers where it was put, and removals before it only move it down, so it is found
+    // near that place instead of by a walk through a street of thousands of props.
+    static void PutLast(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object);
+    static std::unique_ptr<SceneObject> Take(std::vector<std::unique_ptr<SceneObject>>& list, SceneObject* object);
+    std::size_t locateIn(const std::vector<std::unique_ptr<SceneObject>>& list) const;
 
     Engine& engine_;
     std::string name_;
@@ -126,6 +132,7 @@ private:
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    mutable std::size_t indexHint_ = 0;  // where this object last was among its siblings
     std::vector<std::unique_ptr<Component>> components_;
 };
 

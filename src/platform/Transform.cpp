@@ -1,5 +1,8 @@
 #include "platform/Transform.h"
 
+#include "platform/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/SceneObject.h"
@@ -24,6 +27,10 @@ void Transform::setLocalScale(const Vec3& s) {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    if (movesWatched_ > 0 && !moveReported_) {
+        moveReported_ = true;
+        owner_.engine().physics().StaticMoved(owner_);
+    }
     for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 

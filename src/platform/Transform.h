@@ -50,6 +50,12 @@ public:
     // Bumped whenever the world pose changes; lets systems skip objects that did not move.
     std::uint64_t version() const;
 
+    // For the physics world: how many static colliders sit on this object. While there are
+    // any, a change of pose reports the object to the physics world once until it next steps,
+    // so a step looks at the statics that moved rather than at every static.
+    void watchMoves(int delta) const { movesWatched_ += delta; }
+    void clearMoveReport() const { moveReported_ = false; }
+
 private:
     friend class SceneObject;
     void markDirty();
@@ -61,6 +67,9 @@ private:
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 1;
+    // Bookkeeping for the physics world, not part of the pose.
+    mutable int movesWatched_ = 0;
+    mutable bool moveReported_ = false;
 };
 
 }  // namespace platform

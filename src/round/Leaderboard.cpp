@@ -16,6 +16,24 @@ const platform::ClassInfo& Leaderboard::StaticClass() {
 }
 
 void Leaderboard::UpdateSlots() {
+    if (isActiveAndEnabled() && engine().inFrame()) {
+        pending_ = true;
+        return;
+    }
+    rank();
+}
+
+void Leaderboard::OnLateUpdate() {
+    if (pending_) rank();
+}
+
+// A board switched off mid-frame still shows the ranking it was asked for when it comes back.
+void Leaderboard::OnDisable() {
+    if (pending_) rank();
+}
+
+void Leaderboard::rank() {
+    pending_ = false;
     std::stable_sort(Scores.begin(), Scores.end(), [](const auto& a, const auto& b) {
         const int sa = a ? a->Score : -1;
         const int sb = b ? b->Score : -1;
@@ -23,9 +41,16 @@ void Leaderboard::UpdateSlots() {
     });
     // More bars than slots is an authoring fault; the extra bars stay where they are.
     const std::size_t n = std::min(Scores.size(), Slots.size());
-    for (std::size_t k = 0; k < n; ++k)
-        if (auto* bar = Scores[k].get())
-            if (auto* slot = Slots[k].get()) bar->UpdatePosition(*slot);
+    placed_.resize(n, nullptr);
+    for (std::size_t k = 0; k < n; ++k) {
+        auto* bar = Scores[k].get();
+        auto* slot = Slots[k].get();
+        if (!bar || !slot) continue;
+        // A bar already on its way to (or at) this slot keeps going.
+        if (placed_[k] == bar) continue;
+        placed_[k] = bar;
+        bar->UpdatePosition(*slot);
+    }
 }
 
 }  // namespace game

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* const kFiles[] = {"levels.json", "skins.json",   "economy.json",  "sounds.json",
-                              "ads.json",    "texts.json",   "tunables.json", "city.json"};
+                              "ads.json",    "texts.json",   "tunables.json", "city.json",
+                              "brawler.json"};
 
 // A scratch copy of the shipped assets that a test may damage.
 class AssetCopy {
@@ -93,7 +94,9 @@ TEST(ContentLoader, TunablesAreReadIntoTheirSections) {
     EXPECT_FLOAT_EQ(t.JoystickPlayerController.MoveSpeed, 8.f);
     EXPECT_FLOAT_EQ(t.slimeCharacter.speedPerUpgradeLevel, 0.1f);
     EXPECT_FLOAT_EQ(t.GameManagerScript.waitbeforePanalShow, 0.8f);
-    EXPECT_EQ(t.GameMode.TotalSwallowables, 6200);
+    EXPECT_EQ(t.GameMode.TotalSwallowables, 9400);
+    EXPECT_FLOAT_EQ(t.slimeCharacter.botAgentRadius, 0.8f);
+    EXPECT_FALSE(t.GameManagerScript.AutoChangeLevel);
 }
 
 struct BrokenCase {

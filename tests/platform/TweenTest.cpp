@@ -352,6 +352,26 @@ TEST_F(TweenTest, KillTargetStopsOnlyThatTargetsTweens) {
     EXPECT_EQ(a.transform().position(), Vec3(0, 5, 0));
 }
 
+// Tweens are found by target through an index: a tween re-targeted leaves its old target, and
+// killing with completion fires the callbacks in the order the tweens were made.
+TEST_F(TweenTest, KillTargetFollowsRetargetingAndCreationOrder) {
+    std::vector<int> fired;
+    tween::Scale(a.transform(), Vec3(2), 1.f).OnComplete([&] { fired.push_back(1); });
+    FloatTween(0, 1, 1.f).SetTarget(&b).SetTarget(&a).OnComplete([&] { fired.push_back(2); });
+    TweenSequence s = tween::Sequence();
+    s.Append(tween::Move(a.transform(), Vec3(0, 1, 0), 0.5f)).OnComplete([&] { fired.push_back(3); });
+    tween::Move(a.transform(), Vec3(2, 0, 0), 1.f).OnComplete([&] { fired.push_back(4); });
+    Run(1);
+    EXPECT_FALSE(tween::IsTweening(b));
+    EXPECT_EQ(tween::KillTarget(a, true), 4);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(tween::IsTweening(a));
+    // Killed tweens are freed; new ones on the same target are found again.
+    Run(1);
+    tween::Move(a.transform(), Vec3(0), 1.f);
+    EXPECT_TRUE(tween::IsTweening(a));
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
     auto* label = b.AddComponent<Recorder>();
     Tween move = tween::Move(a.transform(), Vec3(5, 0, 0), 1.f)

@@ -3,11 +3,13 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/BrawlerEntry.h"
 #include "content/scenes/CoinBurst.h"
 #include "content/scenes/ModePanel.h"
 #include "content/scenes/RewardScreens.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/ShopScreen.h"
+#include "content/scenes/StartingGameScreen.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/CoinsReward.h"
@@ -165,6 +167,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
                            Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,
                                 Color::Hex(0xff9f1c));
+    BuildBrawlerEntry(engine, panel, content);
 
     BuildRewardScreens(engine, content, ui, panel, gameManager.object(), cashPanel.object(),
                        BuildStarBar(engine, content, panel));
@@ -178,6 +181,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     loading.object().SetActive(false);
 
     auto& managers = gameManager.object();
+    BuildStartingGame(engine, ui, managers);
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     upgrade->LoadingScreen = &loading.object();
     upgrade->inputName = field;

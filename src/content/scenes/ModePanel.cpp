@@ -129,7 +129,7 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     auto& picture = MakeImage(engine, popupCard.object(), "Display", {0.5f, 0.5f}, {0, 90}, {260, 260},
                               kLooks[1].sprite, Color::Hex(kLooks[1].color));
     auto& modeName = MakeLabel(engine, popupCard.object(), "ModeText", {0.5f, 0.5f}, {0, -210}, {700, 110},
-                               content.texts.home.selectedModeNames[1], 84);
+                               content.texts.modeNames[1], 84);
     auto& tryNow = MakeButton(engine, popupCard.object(), "TryNowButton", {0.5f, 0}, {0, 60}, {480, 150},
                               words.tryNow, Color::Hex(0x35c759));
     auto& popupClose = MakeButton(engine, popupCard.object(), "CloseButton", {1, 1}, {-20, -20}, {110, 110}, "",
@@ -142,8 +142,8 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     popup->displayImg = &picture;
     popup->timeDisplay = kLooks[1].sprite, popup->timeColor = Color::Hex(kLooks[1].color);
     popup->vsDisplay = kLooks[2].sprite, popup->vsColor = Color::Hex(kLooks[2].color);
-    popup->timeName = words.selectedModeNames[1];
-    popup->vsName = words.selectedModeNames[2];
+    popup->timeName = content.texts.modeNames[1];
+    popup->vsName = content.texts.modeNames[2];
     popup->modePanel = modes;
     platform::Ref<ModePopupController> popupRef = popup;
     tryNow.onClick.AddListener([popupRef] {

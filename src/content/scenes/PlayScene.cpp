@@ -1,5 +1,7 @@
 #include "content/scenes/PlayScene.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
@@ -7,6 +9,11 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/Layers.h"
+#include "content/scenes/ArenaParts.h"
+#include "content/scenes/CityNavigation.h"
+#include "content/scenes/ResultRewards.h"
+#include "content/scenes/RoundHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -75,24 +82,41 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     }
 
     auto see = library.Get("SeeThrough");
+    const float hidingHeight = content.tunables.MakeTransparent.minObstacleHeight;
+    const float hidingWidth = content.tunables.MakeTransparent.minObstacleWidth;
     auto& buildings = engine.CreateObject("Buildings", &root);
-    auto& windows = engine.CreateObject("WindowLights", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
         auto& b = BuildBox(engine, &buildings, building.box, MeshKind::Building, ColorMaterial(engine, building.box.color));
+        b.setLayer(kLayerBuildings);
         b.AddComponent<platform::BoxCollider>(Vec3(0, building.box.size.y * 0.5f, 0), ToVec3(building.box.size));
         b.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        // A window belongs to its building: it goes when the building is eaten, and it turns
+        // see-through with it.
         for (const auto& light : building.windowLights) {
-            auto& w = BuildBox(engine, &windows, light, MeshKind::Quad, windowMaterial);
+            auto& w = BuildBox(engine, &b, light, MeshKind::Quad, windowMaterial);
+            w.transform().setPosition(ToVec3(light.position));
+            w.transform().setEulerAngles({0, light.yaw, 0});
+            auto* pane = w.AddComponent<MakeTransparent>();
+            pane->transparentMaterial = see;
+            pane->isWindow = true;
             w.SetActive(false);
             city.windowLights.push_back(&w);
         }
     }
+    auto& windows = engine.CreateObject("StreetLights", &root);
 
     auto& props = engine.CreateObject("Props", &root);
     for (const auto& prop : plan.props) {
         auto& p = BuildBox(engine, &props, prop, MeshForKind(prop.kind), ColorMaterial(engine, prop.color));
         p.AddComponent<platform::BoxCollider>(Vec3(0, prop.size.y * 0.5f, 0), ToVec3(prop.size));
+        // Cottages, barns, towers and big trees can hide the slime as well as a building can.
+        if (prop.size.y >= hidingHeight && std::min(prop.size.x, prop.size.z) >= hidingWidth) {
+            p.setLayer(kLayerObstacles);
+            p.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        } else {
+            p.setLayer(kLayerProps);
+        }
     }
 
     // Cars and pedestrians run their looping paths.
@@ -107,13 +131,14 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         if (mover.path < 0 || static_cast<std::size_t>(mover.path) >= paths.size()) return;
         auto& m = BuildBox(engine, &traffic, mover.box, MeshForKind(mover.box.kind), ColorMaterial(engine, mover.box.color));
         m.setTag(kTagCar);
+        m.setLayer(kLayerWalkers);
         auto* box = m.AddComponent<platform::BoxCollider>(Vec3(0, mover.box.size.y * 0.5f, 0), ToVec3(mover.box.size));
         box->setIsTrigger(true);
         auto* follower = m.AddComponent<platform::PathFollower>();
         follower->path = paths[static_cast<std::size_t>(mover.path)];
         follower->followSpeed = mover.speed;
         follower->setStartPosition(mover.startShare);
-        follower->motionOffset = Vec2(mover.Xoffset, 0);
+        MakeWalker(engine, m, mover);
     };
     for (const auto& car : plan.cars) addMover(car);
     for (const auto& walker : plan.pedestrians) addMover(walker);
@@ -122,6 +147,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     for (const auto& point : plan.wanderPoints.children) {
         auto& w = engine.CreateObject(point.name, &wander);
         w.setTag(kTagWayPoint);
+        w.setLayer(kLayerWanderPoints);
         w.transform().setLocalPosition(ToVec3(point.position));
         w.AddComponent<platform::SphereCollider>(Vec3(0), 2.f)->setIsTrigger(true);
     }
@@ -170,6 +196,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& gameManager = BuildSceneManagers(engine, content);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
+    BakeCityNavigation(engine, content, plan);
 
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");
@@ -184,6 +211,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     cameraObject.transform().setLocalRotation(glm::quatLookAtLH(
         glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
+    AddCameraTrigger(engine, content, cameraObject);
 
     // --- slimes ---
     const float slimeScale = t.slimeCharacter.initialScale;
@@ -274,28 +302,6 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                   return r;
                               }};
 
-    // The extra-time offer: slow motion behind it until the player answers.
-    auto& offerCanvas = MakeCanvas(engine, "OfferCanvas", 4);
-    auto& offer = MakeImage(engine, offerCanvas, "increaseTimePanel", kCenter, {0, 0}, {1080, 1920}, "rounded",
-                            Color(0, 0, 0, 0.6f));
-    offer.object().GetComponent<platform::UiRect>()->Stretch();
-    MakeLabel(engine, offer.object(), "Title", kCenter, {0, 320}, {900, 200}, content.texts.labels.timesUp, 110, Color::Hex(0xffe14d));
-    MakeLabel(engine, offer.object(), "Question", kCenter, {0, 120}, {900, 140}, content.texts.labels.extraTimeQuestion, 60);
-    auto& offerYes = MakeButton(engine, offer.object(), "YesButton", kCenter, {0, -120}, {560, 160}, content.texts.labels.extraTimeYes,
-                                Color::Hex(0x3fbf5f));
-    auto& offerNo = MakeButton(engine, offer.object(), "NoButton", kCenter, {0, -330}, {420, 110}, content.texts.labels.extraTimeNo,
-                               Color(0.4f, 0.4f, 0.4f, 1));
-    offer.object().SetActive(false);
-    {
-        platform::Ref<slimeCharacter> slime = &player;
-        offerYes.onClick.AddListener([slime] {
-            if (auto* s = slime.get()) s->RegisterResponse(true);
-        });
-        offerNo.onClick.AddListener([slime] {
-            if (auto* s = slime.get()) s->RegisterResponse(false);
-        });
-    }
-
     // The result panel, for a won and a failed round alike.
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
     auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
@@ -307,9 +313,6 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                Color::Hex(0xffe14d));
     auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
-    auto& rewardRow = MakeUi(engine, panel.object(), "RewardRow", kTop, {0, -700}, {600, 100});
-    auto& addedValue = MakeLabel(engine, rewardRow, "AddedValueText", kCenter, {0, 0}, {600, 100}, "", 70,
-                                 Color::Hex(0xffd23f));
     auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
     auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
@@ -345,10 +348,14 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
     results->waitbeforePanalShow = content.tunables.GameManagerScript.waitbeforePanalShow;
+    results->Score = content.tunables.GameManagerScript.Score;
+    results->AutoChangeLevel = content.tunables.GameManagerScript.AutoChangeLevel;
     for (auto* c : confetti) results->Confetti.emplace_back(c);
     for (SceneObject* hidden : {&timerPanel.object(), &killsPanel.object(), &bestScore.object(), &tut.object(),
                                 &pointParent, &levelBadge.object()})
         results->toDisable.emplace_back(hidden);
+
+    BuildResultRewards(engine, content, *results, cameraObject);
 
     // --- managers of the round ---
     auto& managers = gameManager.object();
@@ -366,6 +373,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     player.playerFollower = follower;
     player.CamRayOrigin = &rayOrigin;
+    player.Hitlayer = kViewBlockingLayers;
     player.TimerText = &timer;
     player.KillsText = &kills;
     player.Tut = &tut.object();
@@ -376,10 +384,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.BestScoreText = &bestScore;
     player.ScoreResultText = &scoreResult;
     player.RankText = &rankText;
-    player.AddedValueText = &addedValue;
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
-    player.increaseTimePanel = &offer.object();
+    player.PointObj = PointLabelTemplate(content);
+    BuildRoundHud(engine, content, player, hud);
     (void)buildIndex;
 }
 

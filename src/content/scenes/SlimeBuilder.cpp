@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
+#include "arena/SlimeLook.h"
 #include "arena/slimeCharacter.h"
+#include "content/Layers.h"
 #include "content/scenes/AdNotice.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/SlimeSkinParentScript.h"
@@ -34,6 +36,8 @@ platform::ParticleSystem& MakeParticles(platform::Engine& engine, platform::Scen
     return *particles;
 }
 
+}  // namespace
+
 void BuildSkins(platform::Engine& engine, const Content& content, platform::SceneObject& body,
                 SlimeSkinParentScript& catalogue) {
     auto& library = platform::MaterialLibrary::Of(engine);
@@ -55,6 +59,7 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
             material->glossiness = 0.8f;
         }
         auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(MeshKind::SlimeBlob, material);
+        model.AddComponent<SlimeLook>();
         auto& eyesObject = engine.CreateObject("Eyes", &model);
         auto* eyesRenderer = eyesObject.AddComponent<platform::SkinnedMeshRenderer>(
             MeshKind::SlimeEyes, library.Get("Default"));
@@ -79,13 +84,12 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
     }
 }
 
-}  // namespace
-
 slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, const SlimeSetup& setup) {
     const auto& t = content.tunables;
     auto& root = engine.CreateObject(setup.name, setup.parent);
     // Every slime carries the "Player" tag: a slime that touches another duels it, bots included.
     root.setTag(kTagPlayer);
+    root.setLayer(kLayerSlimes);
     root.transform().setPosition(setup.position);
     root.transform().setLocalScale(Vec3(setup.scale));
 
@@ -155,6 +159,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
         auto* agent = root.AddComponent<platform::NavMeshAgent>();
         agent->speed = t.slimeCharacter.botAgentSpeed;
         agent->acceleration = t.slimeCharacter.botAgentAcceleration;
+        agent->radius = t.slimeCharacter.botAgentRadius;
         // The bots' plain look: a shared material in the catalogue's default colour.
         auto& plain = engine.CreateObject("PlainLook", &root);
         plain.SetActive(false);

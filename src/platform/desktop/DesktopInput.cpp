@@ -183,7 +183,11 @@ void DesktopInput::BeginFrame() {
         const float length = glm::length(axes);
         if (length > 1) axes /= length;
     }
-    if (!engine_.pointer().drag().active) engine_.input().SetJoystick(axes);
+    // Only steer while this window has something to say (and once more to let go), so a
+    // stick held by a driver script in window mode is not zeroed every frame.
+    const bool steering = axes != Vec2(0, 0);
+    if ((steering || steering_) && !engine_.pointer().drag().active) engine_.input().SetJoystick(axes);
+    steering_ = steering;
 }
 
 }  // namespace platform::desktop

@@ -61,6 +61,7 @@ private:
     bool fingerActive_ = false;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
     Vec2 stick_{0, 0};
+    bool steering_ = false;  // the last frame's axes came from this window's input
     SDL_GameController* controller_ = nullptr;
     bool ownsControllerSubsystem_ = false;
 };

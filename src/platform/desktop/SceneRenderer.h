@@ -1,10 +1,9 @@
 #pragma once
-// Draws the 3D scene of an engine with OpenGL 3.3: the city, the slimes, shadows, sky, fog,
-// see-through obstacles, trails and particle bursts.
+// Draws the 3D scene of an engine with OpenGL 3.3 from the frame the FramePlanner works out:
+// the city, the characters, shadows, sky, fog, see-through obstacles, trails and particles.
 //
 // Everything is drawn instanced: one draw per mesh kind and pass, with each object's matrix
-// and colours streamed per instance. Objects outside the view (or too small or too far to
-// show) are culled on the CPU from their cached world bounds.
+// and colours streamed per instance.
 #include <array>
 #include <memory>
 #include <string>
@@ -13,9 +12,8 @@
 #include <epoxy/gl.h>
 
 #include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/desktop/GlUtil.h"
+#include "platform/render/FramePlan.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
@@ -49,69 +47,30 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
-    // Per-instance data streamed to the GPU.
-    struct Instance {
-        Mat4 model;
-        Vec4 color;
-        Vec4 emission;  // rgb glow, w glossiness
-        Vec4 shape;     // slimes: squash, phase, jiggle, run
-    };
-
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    enum class Program { Lit = 0, Building = 1, Slime = 2 };
-    struct Batch {
-        std::vector<Instance> instances;
-        std::vector<float> depth;
-    };
-    struct SortedInstance {
-        float depth;
-        Program program;
-        MeshKind kind;
-        Instance instance;
-    };
-    struct Range {
-        Program program;
-        MeshKind kind;
-        std::size_t first, count;  // instances in this frame's upload
-        bool transparent;
-    };
-    struct Frame;  // per-frame camera, lights and environment
 
-    void setSceneUniforms(ShaderProgram& program, const Frame& frame);
-    void collect(const Frame& frame);
-    void addRenderer(const Frame& frame, Renderer& renderer);
-    void addSlime(const Frame& frame, Renderer& renderer, const Instance& body, float distance);
-    void addShadow(const Frame& frame, const Bounds& bounds, float strength);
-    void drawBatches(Frame& frame);
-    void drawRange(const Range& range);
-    void drawGround(const Frame& frame);
-    void drawSky(const Frame& frame);
-    void drawShadows(const Frame& frame);
-    void drawTransparent(Frame& frame);
-    void drawParticles(const Frame& frame);
-    void drawTrails(const Frame& frame);
-    ShaderProgram& program(Program p);
+    void setSceneUniforms(ShaderProgram& program, const FrameView& frame);
+    void drawBatches();
+    void drawRange(const DrawRange& range);
+    void drawGround(const FrameView& frame);
+    void drawSky(const FrameView& frame);
+    void drawShadows(const FrameView& frame);
+    void drawTransparent();
+    void drawParticles(const FrameView& frame);
+    void drawTrails(const FrameView& frame);
+    ShaderProgram& program(ShadingProgram p);
 
+    FramePlanner planner_;
     bool ready_ = false;
     ShaderProgram lit_, building_, slime_, ground_, shadow_, sky_, particle_, trail_;
     std::array<GpuMesh, static_cast<std::size_t>(MeshKind::Count)> meshes_{};
     GLuint groundVao_ = 0, groundVbo_ = 0;
     GLuint emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0;
     StreamBuffer instanceStream_, shadowStream_, particleStream_, trailStream_;
-
-    // Opaque batches by program and mesh kind; transparent instances sorted back to front.
-    std::array<std::array<Batch, static_cast<std::size_t>(MeshKind::Count)>, 3> opaque_;
-    std::vector<SortedInstance> transparent_;
-    std::vector<Instance> upload_;
-    std::vector<Range> ranges_;
-    std::vector<std::pair<float, std::uint32_t>> order_;
-    std::vector<Vec4> shadowData_;  // pairs: blob, (strength, height, -, -)
-    std::vector<Vec4> particleData_;
-    std::vector<float> trailData_;
 
     RenderStats stats_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 
 #include "platform/Engine.h"
@@ -52,6 +53,7 @@ UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() {
     text_.reset();
     if (program_) glDeleteProgram(program_);
+    if (textProgram_) glDeleteProgram(textProgram_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -66,23 +68,31 @@ bool UiRenderer::ensureGl() {
         glFailed_ = true;
         return false;
     }
+    textProgram_ = BuildProgram("ui text", ui_shaders::kTextVertex, ui_shaders::kTextFragment, &error);
+    if (!textProgram_) {
+        log::Line("UiRenderer: " + error + "; the UI is not drawn");
+        glDeleteProgram(program_);
+        program_ = 0;
+        glFailed_ = true;
+        return false;
+    }
     locScreen_ = glGetUniformLocation(program_, "uScreen");
-    locColor_ = glGetUniformLocation(program_, "uColor");
-    locMode_ = glGetUniformLocation(program_, "uMode");
-    locShape_ = glGetUniformLocation(program_, "uShape");
-    locSize_ = glGetUniformLocation(program_, "uSize");
-    locRadius_ = glGetUniformLocation(program_, "uRadius");
-    locFill_ = glGetUniformLocation(program_, "uFill");
-    locTex_ = glGetUniformLocation(program_, "uTex");
+    locTextScreen_ = glGetUniformLocation(textProgram_, "uScreen");
+    locTex_ = glGetUniformLocation(textProgram_, "uTex");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 16, nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, color));
+    attribute(3, 4, offsetof(Vertex, shape));
+    attribute(4, 4, offsetof(Vertex, fill));
     glBindVertexArray(0);
     text_ = std::make_unique<TextCache>();
     return true;
@@ -106,11 +116,8 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));
-    glUseProgram(program_);
-    glUniform2f(locScreen_, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(locTex_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    vertices_.clear();
+    runs_.clear();
 
     UiEventSystem& events = UiEventSystem::Of(engine);
     focusedField_ = events.focused();
@@ -120,6 +127,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     drawWorldTexts(engine);
     for (const UiDrawItem& item : CollectUi(engine)) drawObject(engine, *item.object, item.layout);
     drawJoystick();
+    flush();
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -130,22 +138,49 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     text_->EndFrame();
 }
 
-void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int mode, int shape, Color color, Vec4 fill,
+void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill,
                         unsigned int texture) {
-    // Strip order: bottom-left, bottom-right, top-left, top-right.
-    const float v[16] = {corners[0].x, corners[0].y, 0, 0, corners[1].x, corners[1].y, 1, 0,
-                         corners[3].x, corners[3].y, 0, 1, corners[2].x, corners[2].y, 1, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-    glUniform4f(locColor_, color.r, color.g, color.b, color.a);
-    glUniform1i(locMode_, mode);
-    glUniform1i(locShape_, shape);
     const Vec2 fb = pixelSize * density_;  // the shader's anti-aliasing works in framebuffer pixels
-    glUniform2f(locSize_, std::max(fb.x, 1.f), std::max(fb.y, 1.f));
-    glUniform1f(locRadius_, std::min(std::min(fb.x, fb.y) * 0.3f, 28.f * scale_ * density_));
-    glUniform4f(locFill_, fill.x, fill.y, fill.z, fill.w);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const Vec4 look(static_cast<float>(shape), std::max(fb.x, 1.f), std::max(fb.y, 1.f),
+                    std::min(std::min(fb.x, fb.y) * 0.3f, 28.f * scale_ * density_));
+    // Corners: bottom-left, bottom-right, top-right, top-left; two triangles.
+    static constexpr int kCorner[6] = {0, 1, 3, 3, 1, 2};
+    static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
+    if (runs_.empty() || runs_.back().texture != texture)
+        runs_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+    for (int c : kCorner) vertices_.push_back({corners[c].x, corners[c].y, kU[c], kV[c], color, look, fill});
+    runs_.back().count += 6;
+}
+
+void UiRenderer::flush() {
+    if (vertices_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    // A fresh store each frame, so the driver need not wait for last frame's draws.
+    if (bytes > bufferBytes_) bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    glUseProgram(textProgram_);
+    glUniform2f(locTextScreen_, w, h);
+    glUniform1i(locTex_, 0);
+    glUseProgram(program_);
+    glUniform2f(locScreen_, w, h);
+    glActiveTexture(GL_TEXTURE0);
+    unsigned int current = 0;
+    for (const Run& run : runs_) {
+        if (run.texture != current) {
+            // Between text runs only the texture changes.
+            if (current == 0) glUseProgram(textProgram_);
+            if (run.texture == 0) glUseProgram(program_);
+            if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
+            current = run.texture;
+        }
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    drawCalls_ = static_cast<int>(runs_.size());
 }
 
 namespace {
@@ -168,7 +203,7 @@ void Corners(const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixe
 void UiRenderer::drawShape(const UiLayout& layout, Vec2 offset, int shape, Color color, Vec4 fill) {
     Vec2 corners[4], size;
     Corners(layout, layout.rect.min + offset, layout.rect.max + offset, corners, size);
-    submit(corners, size, 0, shape, color, fill, 0);
+    submit(corners, size, shape, color, fill, 0);
 }
 
 void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret) {
@@ -200,13 +235,13 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
             Corners(layout, rmin, rmin + Vec2(ring.width / s, ring.height / s), corners, size);
             Color oc = text.outlineColor;
             oc.a *= color.a;
-            submit(corners, size, 1, 0, oc, noFill, ring.texture);
+            submit(corners, size, 0, oc, noFill, ring.texture);
         }
     }
     if (body.texture) {
         Vec2 corners[4], size;
         Corners(layout, min, min + Vec2(w, h), corners, size);
-        submit(corners, size, 1, 0, color, noFill, body.texture);
+        submit(corners, size, 0, color, noFill, body.texture);
     }
     if (caret && (SDL_GetTicks() / 530) % 2 == 0) {
         const float lineH = text_->LineHeight(px, text.bold) / s;
@@ -214,7 +249,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
         const float y = body.texture ? min.y + (h - lineH) : layout.rect.center().y - lineH * 0.5f;
         Vec2 corners[4], size;
         Corners(layout, {x, y + lineH * 0.1f}, {x + 3 / s, y + lineH * 0.9f}, corners, size);
-        submit(corners, size, 0, 0, color, noFill, 0);
+        submit(corners, size, 0, color, noFill, 0);
     }
 }
 
@@ -293,7 +328,7 @@ void UiRenderer::drawJoystick() {
     auto disc = [&](Vec2 centre, float radius, int shape, Color color) {
         const Vec2 corners[4] = {centre + Vec2(-radius, radius), centre + Vec2(radius, radius),
                                  centre + Vec2(radius, -radius), centre + Vec2(-radius, -radius)};
-        submit(corners, Vec2(2 * radius, 2 * radius), 0, shape, color, Vec4(-1, 1, 0, 0), 0);
+        submit(corners, Vec2(2 * radius, 2 * radius), shape, color, Vec4(-1, 1, 0, 0), 0);
     };
     disc(view.origin, view.radius * 1.2f, 2, Color(0, 0, 0, 0.18f));
     disc(view.origin, view.radius * 1.2f, 3, Color(1, 1, 1, 0.75f));

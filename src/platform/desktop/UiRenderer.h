@@ -7,6 +7,7 @@
 // element's colour.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/desktop/Overlay.h"
@@ -39,6 +40,8 @@ public:
 
     // Shape index of a sprite name, as the shader numbers them (unknown names: rounded).
     static int ShapeOf(const std::string& sprite);
+    // Draw calls of the last frame's UI.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     struct Quad;
@@ -48,14 +51,31 @@ private:
     void drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret);
     void drawWorldTexts(Engine& engine);
     void drawJoystick();
-    void submit(const Vec2 corners[4], Vec2 pixelSize, int mode, int shape, Color color, Vec4 fill,
-                unsigned int texture);
+    // Queues one quad: a shape (texture 0) or a text texture tinted by color.
+    void submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill, unsigned int texture);
+    void flush();
+
+    // One vertex of the frame's buffer; six per quad.
+    struct Vertex {
+        float x, y, u, v;
+        Color color;
+        Vec4 shape;  // shape index, width and height in framebuffer pixels, corner radius
+        Vec4 fill;
+    };
+    // A run of quads drawn with one program and texture, in submission order.
+    struct Run {
+        unsigned int texture;  // 0: shapes
+        int first, count;      // vertices
+    };
 
     std::unique_ptr<TextCache> text_;
     const DesktopInput* input_ = nullptr;
-    unsigned int program_ = 0, vao_ = 0, vbo_ = 0;
-    int locScreen_ = -1, locColor_ = -1, locMode_ = -1, locShape_ = -1, locSize_ = -1, locRadius_ = -1,
-        locFill_ = -1, locTex_ = -1;
+    unsigned int program_ = 0, textProgram_ = 0, vao_ = 0, vbo_ = 0;
+    int locScreen_ = -1, locTextScreen_ = -1, locTex_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    std::size_t bufferBytes_ = 0;
+    int drawCalls_ = 0;
     bool glFailed_ = false;
     int width_ = 1, height_ = 1;
     float scale_ = 1;  // window units per reference unit

@@ -3,31 +3,64 @@
 // crisp at any size and have soft anti-aliased edges), or a tinted texture (text).
 namespace platform::desktop::ui_shaders {
 
+// The UI is drawn from one vertex buffer per frame: every quad carries its own colour, shape
+// and fill in its vertices, so that a run of shapes is one draw.
 inline constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;   // window pixels, y down
-layout(location = 1) in vec2 aUv;    // 0..1 across the rectangle, y up
+layout(location = 0) in vec2 aPos;    // window pixels, y down
+layout(location = 1) in vec2 aUv;     // 0..1 across the rectangle, y up
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;  // shape, width and height in pixels, corner radius
+layout(location = 4) in vec4 aFill;
 uniform vec2 uScreen;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
 void main() {
     vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vFill = aFill;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Shapes (uShape): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 6 coin, 7 arrow,
+// Text: a tinted texture of white glyphs, nothing more.
+inline constexpr const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+flat out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+void main() {
+    float a = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).a;
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+// Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 6 coin, 7 arrow,
 // 8 triangle, 9 skull, 10 crown, 11 tick, 12 cross, 13 lock, 14 heart.
-// uMode: 0 shape, 1 text (texture alpha tinted by the colour).
-// uFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
+// vFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
 inline constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
 out vec4 fragColor;
-uniform vec4 uColor;
-uniform int uMode;
-uniform int uShape;
-uniform vec2 uSize;      // on-screen size of the rectangle in pixels
-uniform float uRadius;   // corner radius of rounded rectangles, pixels
-uniform vec4 uFill;
-uniform sampler2D uTex;
 
 const float PI = 3.14159265;
 
@@ -71,76 +104,76 @@ float sdHeart(vec2 p) {
 }
 
 bool filled(vec2 uv) {
-    int method = int(uFill.x);
-    float f = uFill.y;
+    vec4 fill = vFill;
+    int method = int(fill.x);
+    float f = fill.y;
     if (method < 0 || f >= 1.0) return true;
     if (f <= 0.0) return false;
-    int origin = int(uFill.z);
+    int origin = int(fill.z);
     if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
     if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
     vec2 d = uv - vec2(0.5);
     float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
     float a = atan(d.y, d.x) - start;
-    if (uFill.w > 0.5) a = -a;
+    if (fill.w > 0.5) a = -a;
     a = mod(a, 2.0 * PI);
     return a <= f * 2.0 * PI;
 }
 
 void main() {
     if (!filled(vUv)) discard;
-    if (uMode == 1) {
-        float a = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).a;
-        fragColor = vec4(uColor.rgb, uColor.a * a);
-        return;
-    }
-    vec2 p = (vUv - 0.5) * uSize;            // pixels from the centre, y up
-    float s = min(uSize.x, uSize.y) * 0.5;   // half the shorter side
+    int kind = int(vShape.x + 0.5);
+    vec2 size = vShape.yz;      // on-screen size of the rectangle in pixels
+    float radius = vShape.w;    // corner radius of rounded rectangles, pixels
+    vec4 color = vColor;
+    vec2 p = (vUv - 0.5) * size;            // pixels from the centre, y up
+    float s = min(size.x, size.y) * 0.5;   // half the shorter side
     vec2 q = p / s;                          // the shape's square, -1..1
     float px = 1.0 / s;                      // one pixel in q units
     float d;
     vec3 shade = vec3(1.0);
-    if (uShape == 0) {
-        d = sdBox(p, uSize * 0.5) * px;
-    } else if (uShape == 1) {
-        d = sdRoundBox(p, uSize * 0.5, min(uRadius, s)) * px;
+    if (kind == 0) {
+        d = sdBox(p, size * 0.5) * px;
+    } else if (kind == 1) {
+        d = sdRoundBox(p, size * 0.5, min(radius, s)) * px;
         shade *= 1.0 + 0.10 * vUv.y - 0.05;  // a soft top light
-    } else if (uShape == 2) {
+    } else if (kind == 2) {
         d = sdCircle(q, 1.0);
-    } else if (uShape == 3) {
+    } else if (kind == 3) {
         d = abs(length(q) - 0.88) - 0.1;
-    } else if (uShape == 4) {
+    } else if (kind == 4) {
         d = sdCircle(q, 1.0);
         shade *= 1.0 + 0.25 * dot(q, vec2(-0.45, 0.55)) - 0.2 * smoothstep(0.8, 1.0, length(q));
-    } else if (uShape == 5) {
+    } else if (kind == 5) {
         d = sdStar5(q + vec2(0.0, 0.08), 1.0, 0.45);
-    } else if (uShape == 6) {
+    } else if (kind == 6) {
         d = sdCircle(q, 1.0);
         float r = length(q);
         shade *= mix(1.0, 0.72, smoothstep(0.78, 0.8, r));           // darker rim
         shade *= 1.0 - 0.18 * (1.0 - smoothstep(0.0, 0.04, abs(r - 0.6)));  // engraved ring
         shade *= 1.0 + 0.25 * smoothstep(0.3, 0.0, length(q - vec2(-0.3, 0.35)));  // glint
-    } else if (uShape == 7) {
+    } else if (kind == 7) {
         d = min(sdTriangle(q, vec2(-0.8, 0.05), vec2(0.8, 0.05), vec2(0.0, 0.95)), sdBox(q - vec2(0.0, -0.45), vec2(0.28, 0.5)));
-    } else if (uShape == 8) {
+    } else if (kind == 8) {
         d = sdTriangle(q, vec2(-0.95, -0.8), vec2(0.95, -0.8), vec2(0.0, 0.9));
-    } else if (uShape == 9) {
+    } else if (kind == 9) {
         d = min(sdCircle(q - vec2(0.0, 0.15), 0.78), sdRoundBox(q - vec2(0.0, -0.55), vec2(0.42, 0.3), 0.1));
         d = max(d, -sdCircle(q - vec2(-0.3, 0.12), 0.2));
         d = max(d, -sdCircle(q - vec2(0.3, 0.12), 0.2));
         d = max(d, -sdTriangle(q, vec2(-0.1, -0.25), vec2(0.1, -0.25), vec2(0.0, -0.05)));
         d = max(d, -sdBox(q - vec2(-0.14, -0.72), vec2(0.035, 0.14)));
         d = max(d, -sdBox(q - vec2(0.14, -0.72), vec2(0.035, 0.14)));
-    } else if (uShape == 10) {
+    } else if (kind == 10) {
         d = sdBox(q - vec2(0.0, -0.55), vec2(0.85, 0.22));
         d = min(d, sdTriangle(q, vec2(-0.85, -0.4), vec2(-0.25, -0.4), vec2(-0.8, 0.55)));
         d = min(d, sdTriangle(q, vec2(-0.45, -0.4), vec2(0.45, -0.4), vec2(0.0, 0.75)));
         d = min(d, sdTriangle(q, vec2(0.25, -0.4), vec2(0.85, -0.4), vec2(0.8, 0.55)));
         d = min(d, min(sdCircle(q - vec2(-0.8, 0.6), 0.12), min(sdCircle(q - vec2(0.0, 0.8), 0.12), sdCircle(q - vec2(0.8, 0.6), 0.12))));
-    } else if (uShape == 11) {
+    } else if (kind == 11) {
         d = min(sdSegment(q, vec2(-0.65, 0.0), vec2(-0.2, -0.5)), sdSegment(q, vec2(-0.2, -0.5), vec2(0.7, 0.55))) - 0.16;
-    } else if (uShape == 12) {
+    } else if (kind == 12) {
         d = min(sdSegment(q, vec2(-0.6, -0.6), vec2(0.6, 0.6)), sdSegment(q, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - 0.16;
-    } else if (uShape == 13) {
+    } else if (kind == 13) {
         float shackle = abs(sdCircle(q - vec2(0.0, 0.25), 0.42)) - 0.12;
         shackle = max(shackle, -(q.y - 0.2));
         shackle = min(shackle, max(abs(abs(q.x) - 0.42) - 0.12, max(q.y - 0.25, -q.y - 0.1)));
@@ -152,7 +185,7 @@ void main() {
     }
     float alpha = clamp(0.5 - d / px, 0.0, 1.0);
     if (alpha <= 0.0) discard;
-    fragColor = vec4(uColor.rgb * shade, uColor.a * alpha);
+    fragColor = vec4(color.rgb * shade, color.a * alpha);
 }
 )";
 

@@ -50,6 +50,8 @@ int MaskFor(int group) {
 // still touch it, so the margin stays far below the precision anyone could see.
 constexpr float kBoxMargin = 0.004f;
 constexpr float kFarRay = 1e5f;
+// Share of a mover's own size its broadphase box reaches ahead along its motion.
+constexpr float kVelocityPrediction = 0.5f;
 
 
 // Scale of each local axis and the pure rotation of a world matrix.
@@ -178,11 +180,15 @@ struct PhysicsWorld::Impl {
     std::vector<Event> pendingEnds; // contacts ended by colliders leaving the world
     std::vector<Ref<Behaviour>> receivers;
     std::vector<ColliderProxy*> promoted;
+    std::vector<Ref<SceneObject>> movedStatics;  // objects with statics that moved since the last step
     std::uint32_t nextId = 1;
     bool stepping = false;
 
     Impl() {
         world.setForceUpdateAllAabbs(false);
+        // Movers' broadphase boxes are stretched ahead along their motion, so that a mover
+        // moving steadily re-files itself in the tree every few steps rather than every step.
+        broadphase.setVelocityPrediction(kVelocityPrediction);
         world.setGravity(btVector3(0, -9.81f, 0));
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -197,6 +203,7 @@ struct PhysicsWorld::Impl {
         } else {
             p->listIndex = statics.size();
             statics.push_back({p->transform, p->version, p});
+            p->transform->watchMoves(1);
         }
     }
     void listRemove(ColliderProxy* p) {
@@ -208,6 +215,7 @@ struct PhysicsWorld::Impl {
             movers.pop_back();
         } else {
             if (i >= statics.size() || statics[i].proxy != p) return;
+            p->transform->watchMoves(-1);
             statics[i] = statics.back();
             statics[i].proxy->listIndex = i;
             statics.pop_back();
@@ -313,8 +321,20 @@ struct PhysicsWorld::Impl {
 
     void promoteMovedStatics() {
         promoted.clear();
-        for (const StaticEntry& e : statics)
-            if (e.transform->version() != e.version) promoted.push_back(e.proxy);
+        for (const Ref<SceneObject>& moved : movedStatics) {
+            SceneObject* o = moved.get();
+            if (!o) continue;
+            o->transform().clearMoveReport();
+            for (const auto& component : o->components()) {
+                auto* c = dynamic_cast<Collider*>(component.get());
+                ColliderProxy* p = c ? c->proxy_ : nullptr;
+                if (!p || p->moving || p->listIndex >= statics.size() || statics[p->listIndex].proxy != p) continue;
+                if (p->transform->version() != statics[p->listIndex].version &&
+                    std::find(promoted.begin(), promoted.end(), p) == promoted.end())
+                    promoted.push_back(p);
+            }
+        }
+        movedStatics.clear();
         for (ColliderProxy* p : promoted) {
             Collider& c = *p->owner;
             c.moving_ = true;
@@ -626,6 +646,8 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::SyncTransforms() { impl_->syncMovers(); }
 
+void PhysicsWorld::StaticMoved(SceneObject& object) { impl_->movedStatics.emplace_back(&object); }
+
 namespace {
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -645,6 +667,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto* c = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
+        // A ray that starts inside a shape meets it at once; the shape it starts in is not
+        // something it hit (a body's own collider, for a ray cast from within the body).
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
         if (all_) {
             auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
             if (it == hits.end())

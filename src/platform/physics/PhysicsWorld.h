@@ -56,6 +56,9 @@ public:
     // until now is seen at its new place from the next step on: checking thousands of props
     // on every query would cost more than the rare moved prop is worth.
     void SyncTransforms();
+    // Called by a transform that carries static colliders when its pose changes: the next step
+    // moves those colliders to the moving set.
+    void StaticMoved(SceneObject& object);
 
     struct Stats {
         std::size_t staticColliders = 0;

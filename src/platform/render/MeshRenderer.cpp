@@ -19,10 +19,6 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MeshKind kind, MaterialPtr material) : 
 
 const ClassInfo& SkinnedMeshRenderer::StaticClass() {
     static const ClassInfo info = ClassBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer", &Renderer::StaticClass())
-                                      .Field("mouthOpen", &SkinnedMeshRenderer::mouthOpen)
-                                      .Field("eyeLook", &SkinnedMeshRenderer::eyeLook)
-                                      .Field("squash", &SkinnedMeshRenderer::squash)
-                                      .Field("showFace", &SkinnedMeshRenderer::showFace)
                                       .Build();
     return info;
 }

@@ -17,6 +17,18 @@
 
 namespace platform {
 
+// A small sphere drawn in a renderer's own space, over its mesh: features that behaviours
+// place and animate frame by frame (a face on a body, a lamp on a post).
+struct RenderPart {
+    Vec3 offset{0, 0, 0};  // centre, in the renderer's local space
+    Vec3 size{1, 1, 1};    // diameters along the local axes
+    Color color = Color::White();  // components above 1 glow
+    float gloss = 0.5f;
+    // The part is drawn only while its renderer covers at least this radius on screen, in
+    // pixels, so that details too small to make out cost nothing.
+    float minPixels = 0;
+};
+
 class Renderer : public Component {
     PLATFORM_CLASS(Renderer)
 public:
@@ -45,6 +57,13 @@ public:
     std::uint64_t materialsVersion() const { return materialsVersion_; }
 
     bool castShadows = true;
+
+    // Four numbers handed to the mesh's shading as they are. The soft-body shading reads x as
+    // a squash, z as a wobble that fades out and w as a stride; y is filled per object with a
+    // phase, so that bodies side by side do not move in step.
+    Vec4 shaderParams{0, 0, 0, 0};
+    // Parts drawn over the mesh, set by behaviours (see RenderPart).
+    std::vector<RenderPart> parts;
 
     // Every renderer that is enabled and active in the hierarchy, in no particular order.
 

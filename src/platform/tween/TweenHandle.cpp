@@ -85,6 +85,7 @@ void TweenHandle::setTarget(SceneObject* target) {
     if (TweenState* s = state()) {
         s->hasTarget = target != nullptr;
         s->target = Ref<Lifetime>(target);
+        system_.get()->index(*s, target);
     }
 }
 
@@ -92,6 +93,7 @@ void TweenHandle::setTarget(Component* target) {
     if (TweenState* s = state()) {
         s->hasTarget = target != nullptr;
         s->target = Ref<Lifetime>(target);
+        system_.get()->index(*s, target);
     }
 }
 

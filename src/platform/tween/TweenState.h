@@ -39,6 +39,8 @@ public:
     // --- identity ---
     std::uint32_t slot = 0;
     std::uint64_t serial = 0;
+    // The target this tween is filed under in the system's index by target (null: none).
+    const Lifetime* indexedAs = nullptr;
 
     // --- settings ---
     float duration = 0;  // one loop; for a sequence, the timeline length

@@ -54,6 +54,7 @@ void TweenSystem::Update(const TimeState& time) {
 
 void TweenSystem::Clear() {
     BusyScope busy(*this);
+    // Every tween is done from here on; the index empties as they are freed.
     for (auto& state : slots_)
         if (state) markDone(*state);
 }
@@ -71,10 +72,47 @@ void TweenSystem::collect() {
     std::erase_if(order_, [](const TweenState* s) { return s->done || s->parent; });
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i] && slots_[i]->done) {
+            unindex(*slots_[i]);
             slots_[i].reset();
             freeSlots_.push_back(i);
         }
     }
+}
+
+void TweenSystem::index(TweenState& state, const Lifetime* target) {
+    if (state.indexedAs == target) return;
+    unindex(state);
+    if (!target) return;
+    state.indexedAs = target;
+    byTarget_[target].push_back(&state);
+}
+
+void TweenSystem::unindex(TweenState& state) {
+    if (!state.indexedAs) return;
+    auto it = byTarget_.find(state.indexedAs);
+    state.indexedAs = nullptr;
+    if (it == byTarget_.end()) return;
+    auto& filed = it->second;
+    if (auto at = std::find(filed.begin(), filed.end(), &state); at != filed.end()) {
+        *at = filed.back();
+        filed.pop_back();
+    }
+    if (filed.empty()) byTarget_.erase(it);
+}
+
+std::vector<TweenState*> TweenSystem::onTarget(const Lifetime* target) const {
+    std::vector<TweenState*> out;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return out;
+    for (TweenState* s : it->second) {
+        // A tween inside a sequence is reached through the outermost sequence.
+        TweenState* top = s;
+        while (top->parent) top = top->parent;
+        if (top->done || std::find(out.begin(), out.end(), top) != out.end()) continue;
+        out.push_back(top);
+    }
+    std::sort(out.begin(), out.end(), [](const TweenState* a, const TweenState* b) { return a->serial < b->serial; });
+    return out;
 }
 
 void TweenSystem::kill(TweenState& state, bool complete) {
@@ -132,6 +170,7 @@ TweenState& TweenSystem::create(std::unique_ptr<TweenChannel> channel, float dur
     }
     TweenState& ref = *state;
     slots_[slot] = std::move(state);
+    if (target) index(ref, target);
     order_.push_back(&ref);
     return ref;
 }
@@ -204,9 +243,9 @@ bool TweenSystem::IsTweening(int id) const {
 }
 
 bool TweenSystem::tweening(const Lifetime* target) const {
-    return std::any_of(order_.begin(), order_.end(), [target](const TweenState* s) {
-        return !s->done && !s->parent && s->Acts(target) && !s->TargetLost();
-    });
+    for (const TweenState* s : onTarget(target))
+        if (s->Acts(target) && !s->TargetLost()) return true;
+    return false;
 }
 
 bool TweenSystem::IsTweening(const SceneObject& target) const { return tweening(&target); }
@@ -217,15 +256,21 @@ int TweenSystem::Kill(int id, bool complete) {
     return killWhere([id](const TweenState& s) { return s.hasId && s.id == id; }, complete);
 }
 
-int TweenSystem::KillTarget(const SceneObject& target, bool complete) {
-    const Lifetime* what = &target;
-    return killWhere([what](const TweenState& s) { return s.Acts(what); }, complete);
+int TweenSystem::killTarget(const Lifetime* what, bool complete) {
+    BusyScope busy(*this);
+    int killed = 0;
+    // The list is taken first: tweens that callbacks make on the way are not killed.
+    for (TweenState* state : onTarget(what)) {
+        if (state->done || state->parent || !state->Acts(what)) continue;
+        kill(*state, complete);
+        ++killed;
+    }
+    return killed;
 }
 
-int TweenSystem::KillTarget(const Component& target, bool complete) {
-    const Lifetime* what = &target;
-    return killWhere([what](const TweenState& s) { return s.Acts(what); }, complete);
-}
+int TweenSystem::KillTarget(const SceneObject& target, bool complete) { return killTarget(&target, complete); }
+
+int TweenSystem::KillTarget(const Component& target, bool complete) { return killTarget(&target, complete); }
 
 int TweenSystem::KillTarget(const Transform& transform, bool complete) {
     return KillTarget(transform.object(), complete);

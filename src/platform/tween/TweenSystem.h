@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -114,10 +115,19 @@ private:
     bool tweening(const Lifetime* target) const;
     void markDone(TweenState& state);
     void collect();
+    // Files a tween under its target, so that finding and killing by target does not scan
+    // every live tween (the leaderboard re-targets a dozen bars at every score change).
+    void index(TweenState& state, const Lifetime* target);
+    void unindex(TweenState& state);
+    // The running top-level tweens acting on the target, in creation order.
+    std::vector<TweenState*> onTarget(const Lifetime* target) const;
+    int killTarget(const Lifetime* target, bool complete);
 
     std::vector<std::unique_ptr<TweenState>> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<TweenState*> order_;  // top-level tweens in creation order
+    // Every tween (nested ones too) by the target it acts on directly.
+    std::unordered_map<const Lifetime*, std::vector<TweenState*>> byTarget_;
     int busy_ = 0;
     bool garbage_ = false;
 };

@@ -1,0 +1,122 @@
+#pragma once
+// Works out, on the CPU, what one frame of the 3D scene shows: the camera and its frustum, the
+// two strongest suns and how far night has fallen, fog and ground, which renderers are in view
+// and big enough to draw, their instances sorted for drawing, blob shadows, particle sprites
+// and trail strips. A front-end only uploads the result and issues the draws, so another
+// front-end (a phone build) reuses all of it.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+class Engine;
+class Renderer;
+
+// Which of the front-end's shading programs draws an instance.
+enum class ShadingProgram { Lit = 0, Building = 1, Slime = 2 };
+
+// The camera, lights and surroundings of the frame.
+struct FrameView {
+    int width = 1, height = 1;
+    double time = 0;
+    Mat4 view{1.f}, projection{1.f}, viewProjection{1.f};
+    Vec3 eye{0, 0, 0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    float tanHalfY = 0.5f, tanHalfX = 0.5f;
+    float pixelsPerUnitAtOne = 1;  // screen pixels covered by 1 m at 1 m distance
+    std::array<Vec4, 6> planes{};  // culling frustum, normals inwards
+    Vec3 lightDir[2]{{0, -1, 0}, {0, -1, 0}};
+    Vec3 lightColor[2]{{0, 0, 0}, {0, 0, 0}};
+    Vec3 skyAmbient{0.5f, 0.5f, 0.5f}, groundAmbient{0.3f, 0.3f, 0.3f};
+    Vec3 skyTop{0.3f, 0.6f, 1.f}, skyHorizon{0.8f, 0.9f, 1.f}, fogColor{0.8f, 0.9f, 1.f};
+    Vec3 groundColor{0.5f, 0.7f, 0.4f};
+    float fogStart = 60, fogEnd = 220, night = 0, groundHeight = 0;
+    bool drawGround = true;
+
+    bool Visible(const Bounds& b) const;
+};
+
+// Per-instance data, as the front-end streams it.
+struct DrawInstance {
+    Mat4 model;
+    Vec4 color;
+    Vec4 emission;  // rgb glow, w glossiness
+    Vec4 shape;     // deforming bodies: squash, phase, jiggle, run
+};
+
+// A run of instances of one mesh kind drawn by one program.
+struct DrawRange {
+    ShadingProgram program;
+    MeshKind kind;
+    std::size_t first, count;  // into instances()
+    bool transparent;          // drawn after the opaque world, back to front
+};
+
+struct FramePlanStats {
+    int culled = 0;  // renderers skipped as out of view or too small
+    int slimes = 0;
+    int shadows = 0;
+    int particles = 0;
+};
+
+class FramePlanner {
+public:
+    // The per-object phase given to soft bodies, from where the body stands.
+    static float Phase(const Mat4& model);
+
+    // Plans the engine's scene for a framebuffer of width x height pixels.
+    void Plan(const Engine& engine, int width, int height);
+
+    const FrameView& view() const { return view_; }
+    // Opaque ranges front to back within each kind, then the transparent ones back to front.
+    const std::vector<DrawInstance>& instances() const { return upload_; }
+    const std::vector<DrawRange>& ranges() const { return ranges_; }
+    // Blob shadows in pairs: (x, z, width, depth), (strength, height, -, -).
+    const std::vector<Vec4>& shadows() const { return shadowData_; }
+    // Particle sprites in pairs, (position, size) and colour: pass 0 faces the camera, pass 1
+    // lies on the ground.
+    const std::vector<Vec4>& particles(int pass) const { return particleData_[pass == 0 ? 0 : 1]; }
+    // Trail triangles, 8 floats a vertex: position, colour, side (-1 or 1).
+    const std::vector<float>& trails() const { return trailData_; }
+    const FramePlanStats& stats() const { return stats_; }
+
+private:
+    struct Batch {
+        std::vector<DrawInstance> instances;
+        std::vector<float> depth;
+    };
+    struct SortedInstance {
+        float depth;
+        ShadingProgram program;
+        MeshKind kind;
+        DrawInstance instance;
+    };
+
+    void planView(const Engine& engine, int width, int height);
+    void collect(const Engine& engine);
+    void addRenderer(Renderer& renderer);
+    void addSlime(Renderer& renderer, const DrawInstance& body, float distance);
+    void addShadow(const Bounds& bounds, float strength);
+    void addParts(const Renderer& renderer, const Mat4& model, float distance);
+    void sortBatches();
+    void planParticles(const Engine& engine);
+    void planTrails(const Engine& engine);
+
+    static constexpr std::size_t kKinds = static_cast<std::size_t>(MeshKind::Count);
+
+    FrameView view_;
+    FramePlanStats stats_;
+    std::array<std::array<Batch, kKinds>, 3> opaque_;
+    std::vector<SortedInstance> transparent_;
+    std::vector<DrawInstance> upload_;
+    std::vector<DrawRange> ranges_;
+    std::vector<std::pair<float, std::uint32_t>> order_;
+    std::vector<Vec4> shadowData_;
+    std::array<std::vector<Vec4>, 2> particleData_;
+    std::vector<float> trailData_;
+};
+
+}  // namespace platform
