@@ -197,7 +197,7 @@ struct AdUnits {
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, next, retry;
+        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed;
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -211,6 +211,11 @@ struct UiLabels {
         f("secondsLeft", secondsLeft);
         f("next", next);
         f("retry", retry);
+        f("claim", claim);
+        f("nextSkin", nextSkin);
+        f("unlockNow", unlockNow);
+        f("noThanks", noThanks);
+        f("proceed", proceed);
     }
 };
 
