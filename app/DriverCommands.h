@@ -34,8 +34,6 @@ struct DriverSession {
     platform::SceneObject& ObjectAt(const std::string& path) const;
 
     DriverHost& host;
-    bool pointerHeld = false;
-    bool pointerOnUi = false;  // the held press went to the UI, not the joystick
     bool quit = false;
     // While set, every stepped frame the stand-in player steers the slime (the "steer" op);
     // it starts afresh for each new player's slime.

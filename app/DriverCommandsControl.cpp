@@ -17,7 +17,7 @@
 #include "platform/ads/AdvertService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace app {
 
@@ -212,19 +212,16 @@ Answer PointerCommand(DriverSession& session, const DriverArgs& args) {
     if (args.Has("x"))
         at = platform::Vec2(static_cast<float>(args.Number("x", -kMaxPixel, kMaxPixel)),
                             static_cast<float>(args.Number("y", -kMaxPixel, kMaxPixel)));
-    // The same route as a real press: the UI takes it first, the joystick gets the rest.
-    auto& ui = platform::UiEventSystem::Of(session.engine());
-    input.SetPointer(down, at);
-    if (down && !session.pointerHeld) {
-        session.pointerOnUi = ui.PointerDown(at);
-    } else if (down) {
-        if (session.pointerOnUi) ui.PointerDrag(at);
-    } else if (session.pointerHeld) {
-        if (session.pointerOnUi) ui.PointerUp(at);
-        session.pointerOnUi = false;
-    }
-    session.pointerHeld = down;
-    return Answer{{"held", down}, {"onUi", session.pointerOnUi}};
+    // The window's route: the UI takes a press first, the joystick gets the rest, inside the
+    // next frame.
+    auto& pointer = session.engine().pointer();
+    if (down && !pointer.held())
+        pointer.PointerDown(at);
+    else if (down)
+        pointer.PointerMove(at);
+    else
+        pointer.PointerUp(at);
+    return Answer{{"held", down}, {"onUi", pointer.heldOnUi()}};
 }
 
 Answer KeyCommand(DriverSession& session, const DriverArgs& args) {
@@ -242,7 +239,7 @@ Answer ClickCommand(DriverSession& session, const DriverArgs& args) {
     auto* button = session.ObjectAt(path).GetComponent<platform::Button>();
     if (!button) throw CommandError(fmt::format("\"{}\" has no Button", path));
     if (std::string why = Refusal(*button); !why.empty()) return Answer{{"clicked", false}, {"reason", why}};
-    platform::UiEventSystem::Of(session.engine()).Press(*button);
+    session.engine().pointer().Tap(*button);
     return Answer{{"clicked", true}};
 }
 
@@ -254,16 +251,14 @@ Answer TypeCommand(DriverSession& session, const DriverArgs& args) {
     auto* field = session.ObjectAt(path).GetComponent<platform::InputField>();
     if (!field) throw CommandError(fmt::format("\"{}\" has no InputField", path));
     if (std::string why = Refusal(*field); !why.empty()) return Answer{{"typed", false}, {"reason", why}};
-    // As a player: tap the field, (erase,) type, press return.
-    auto& ui = platform::UiEventSystem::Of(session.engine());
-    ui.Focus(field);
-    if (ui.focused() != field) return Answer{{"typed", false}, {"reason", "not focusable"}};
-    if (clear)
-        while (ui.Backspace()) {
-        }
-    ui.TypeText(text);
-    if (submit) ui.Submit();
-    return Answer{{"typed", true}, {"text", field->text()}};
+    // As a player: tap the field, (erase,) type, press return; the game hears it in the next
+    // frame, and the answer tells the text it will then hold.
+    auto& pointer = session.engine().pointer();
+    pointer.Focus(*field);
+    if (clear) pointer.ClearText();
+    pointer.TypeText(text);
+    if (submit) pointer.Submit();
+    return Answer{{"typed", true}, {"text", field->WithTyped(clear ? std::string() : field->text(), text)}};
 }
 
 Answer AdsCommand(DriverSession& session, const DriverArgs& args) {

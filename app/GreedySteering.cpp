@@ -103,8 +103,12 @@ platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slime
     platform::Vec2 d(0);
     if (auto* danger = huntRivals_ ? nearestDanger(player) : nullptr) {
         // A hunter keeps out of the way of slimes that would eat it.
+        // Away from it, and towards the middle of the city so that a wall does not pin it.
         const platform::Vec3 at = danger->transform().position();
         d = platform::Vec2(me.x - at.x, me.z - at.z);
+        if (glm::length(d) > 1e-3f) d = glm::normalize(d);
+        const platform::Vec2 home(-me.x, -me.z);
+        if (glm::length(home) > 1e-3f) d += 0.7f * glm::normalize(home);
     } else {
         if (!target) return {0, 0};
         const platform::Vec3 at = target->transform().position();

@@ -28,7 +28,7 @@ int RunWindow(game::Game& game, const Options& options) {
     desktop.width = options.width;
     desktop.height = options.height;
     desktop.showFps = options.showFps;
-    desktop.soundFolder = SLIME_SOUND_DIR;
+    desktop.soundFolder = game.options().soundDir;
     if (!options.screenshotPath.empty()) {
         desktop.screenshotPath = options.screenshotPath;
         desktop.screenshotAfterFrames = options.frames >= 0 ? options.frames : 120;

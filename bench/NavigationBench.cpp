@@ -28,9 +28,9 @@ CityInput LoadCity(int buildIndex) {
         o.top = p.y + b.box.size.y;
         in.obstacles.push_back(o);
     }
-    in.settings.cellSize = content->tunables.Float("NavMesh", "cellSize");
-    in.settings.agentRadius = content->tunables.Float("NavMesh", "agentRadius");
-    in.settings.agentHeight = content->tunables.Float("NavMesh", "agentHeight");
+    in.settings.cellSize = content->tunables.NavMesh.cellSize;
+    in.settings.agentRadius = content->tunables.NavMesh.agentRadius;
+    in.settings.agentHeight = content->tunables.NavMesh.agentHeight;
     return in;
 }
 

@@ -80,6 +80,7 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("SlimeScaleValue", &C::SlimeScaleValue)
             .Field("cameraDistMultiplyer", &C::cameraDistMultiplyer)
             .Field("SpeedMultiplyer", &C::SpeedMultiplyer)
+            .Field("speedPerUpgradeLevel", &C::speedPerUpgradeLevel)
             .Field("playerFollower", &C::playerFollower)
             .Field("initialMoveSpeed", &C::initialMoveSpeed)
             .Field("WayPointHolder", &C::WayPointHolder)
@@ -203,7 +204,7 @@ void slimeCharacter::OnStart() {
         RefreshSkin();
         if (auto* controller = object().GetComponent<JoystickPlayerController>()) {
             playerController = controller;
-            controller->MoveSpeed += static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * 0.1f;
+            controller->MoveSpeed += static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
             initialMoveSpeed = controller->MoveSpeed;
         }
         if (auto* t = tail.get()) t->object().SetActive(true);

@@ -79,6 +79,7 @@ public:
     float SlimeScaleValue = 0.3f;
     float cameraDistMultiplyer = 4.f;
     float SpeedMultiplyer = 1.f;
+    float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;

@@ -150,7 +150,7 @@ TEST(ContentCity, PlayScenesAreRealCities) {
 // 100% if the total covers the richest city.
 TEST(ContentCity, SwallowableTotalCoversEveryCity) {
     CityGenerator gen(Shipped().city);
-    const int total = Shipped().tunables.Int("GameMode", "TotalSwallowables");
+    const int total = Shipped().tunables.GameMode.TotalSwallowables;
     for (int bi : {1, 2}) {
         const CityPlan plan = gen.Generate(Scene(bi));
         int points = 0;

@@ -217,10 +217,18 @@ TEST_F(ResultFlowTest, FailureShowsOnlyRetryWithThePanelAndRetryKeepsTheIndex) {
     EXPECT_EQ(prefs().GetInt("Reward", 0), 0);
 }
 
+// Only a Classical round marks the first game played; a VS round plays its whole failure
+// (panel and Retry) without touching it.
 TEST_F(ResultFlowTest, FailureOutsideClassicalLeavesFirstGamePlayedAlone) {
-    StartRound(Mode::VS);
-    player().PlayerDied();
-    EXPECT_EQ(prefs().GetInt("FirstGamePlayed", 0), 0);
+    for (const auto& [mode, marked] : {std::pair{Mode::Classical, 1}, std::pair{Mode::VS, 0}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        prefs().SetInt("FirstGamePlayed", 0);
+        StartRound(mode);
+        player().PlayerDied();
+        StepUntil([&] { return PanelShown(); }, 5);
+        ASSERT_TRUE(Shown(results().RetryButton)) << "the failure ran to its panel";
+        EXPECT_EQ(prefs().GetInt("FirstGamePlayed", 0), marked);
+    }
 }
 
 TEST_F(ResultFlowTest, AutoChangeLevelSkipsThePanelButKeepsTheCelebration) {

@@ -13,11 +13,11 @@ namespace game {
 
 platform::Prefab PointLabelTemplate(const Content& content) {
     const auto& t = content.tunables;
-    const float xoffset = t.Float("ShowPointsAdding", "Xoffset");
-    const float offsetY = t.Float("ShowPointsAdding", "OffsetY");
-    const float rise = t.Float("ShowPointsAdding", "riseUnits");
-    const float lifetime = t.Float("ShowPointsAdding", "lifetime");
-    const float fontSize = t.Float("ShowPointsAdding", "fontSize");
+    const float xoffset = t.ShowPointsAdding.Xoffset;
+    const float offsetY = t.ShowPointsAdding.OffsetY;
+    const float rise = t.ShowPointsAdding.riseUnits;
+    const float lifetime = t.ShowPointsAdding.lifetime;
+    const float fontSize = t.ShowPointsAdding.fontSize;
     return {"PointObj", [=](platform::Engine& engine, platform::SceneObject* parent) -> platform::SceneObject& {
                 auto& label = MakeLabel(engine, *parent, "PointObj", {0.5f, 0.5f}, {0, 0},
                                         {fontSize * 5.f, fontSize * 1.4f}, "", fontSize,
@@ -35,7 +35,7 @@ platform::Prefab PointLabelTemplate(const Content& content) {
 void AddCameraTrigger(platform::Engine& engine, const Content& content, platform::SceneObject& camera) {
     auto& volume = engine.CreateObject("CameraCollusion", &camera);
     volume.setLayer(kLayerCamera);
-    volume.AddComponent<platform::SphereCollider>(platform::Vec3(0), content.tunables.Float("CameraCollusion", "radius"))
+    volume.AddComponent<platform::SphereCollider>(platform::Vec3(0), content.tunables.CameraCollusion.radius)
         ->setIsTrigger(true);
     volume.AddComponent<CameraCollusion>();
 }

@@ -23,10 +23,10 @@ platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Con
     surface->groundY = plan.ground.position.y;
     // Bots go around buildings; props they walk through or swallow.
     surface->obstacleLayers = LayerBit(kLayerBuildings);
-    surface->settings.cellSize = t.Float("NavMesh", "cellSize");
-    surface->settings.agentRadius = t.Float("NavMesh", "agentRadius");
-    surface->settings.agentHeight = t.Float("NavMesh", "agentHeight");
-    surface->maxAgents = t.Int("NavMesh", "maxAgents");
+    surface->settings.cellSize = t.NavMesh.cellSize;
+    surface->settings.agentRadius = t.NavMesh.agentRadius;
+    surface->settings.agentHeight = t.NavMesh.agentHeight;
+    surface->maxAgents = t.NavMesh.maxAgents;
     surface->BuildNavMesh();
     return *surface;
 }

@@ -88,8 +88,8 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     MakeImage(engine, close.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70}, "cross", Color::White());
 
     auto* modes = panelRoot.AddComponent<GameModesUIManager>();
-    modes->timeUnlock = content.tunables.Int("GameModesUIManager", "timeUnlock");
-    modes->versusUnlock = content.tunables.Int("GameModesUIManager", "versusUnlock");
+    modes->timeUnlock = content.tunables.GameModesUIManager.timeUnlock;
+    modes->versusUnlock = content.tunables.GameModesUIManager.versusUnlock;
     modes->upgrade = &upgrade;
     modes->tickOne = rows[0].tick, modes->lockOne = rows[0].lock, modes->displayOne = rows[0].display;
     modes->tickTwo = rows[1].tick, modes->lockTwo = rows[1].lock, modes->displayTwo = rows[1].display;
@@ -137,7 +137,7 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     MakeImage(engine, popupClose.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70}, "cross", Color::White());
     auto* popup = popupRoot.AddComponent<ModePopupController>();
     popup->awardImage = &glow.object();
-    popup->awardRotationSpeed = content.tunables.Float("ModePopupController", "awardRotationSpeed");
+    popup->awardRotationSpeed = content.tunables.ModePopupController.awardRotationSpeed;
     popup->modeText = &modeName;
     popup->displayImg = &picture;
     popup->timeDisplay = kLooks[1].sprite, popup->timeColor = Color::Hex(kLooks[1].color);

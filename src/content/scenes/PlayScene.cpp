@@ -82,8 +82,8 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     }
 
     auto see = library.Get("SeeThrough");
-    const float hidingHeight = content.tunables.Float("MakeTransparent", "minObstacleHeight");
-    const float hidingWidth = content.tunables.Float("MakeTransparent", "minObstacleWidth");
+    const float hidingHeight = content.tunables.MakeTransparent.minObstacleHeight;
+    const float hidingWidth = content.tunables.MakeTransparent.minObstacleWidth;
     auto& buildings = engine.CreateObject("Buildings", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
@@ -201,8 +201,8 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");
     auto* follower = rig.AddComponent<playerFollower>();
-    follower->lerpValue = t.Float("playerFollower", "lerpValue");
-    follower->PresetOffset = Vec3(0, t.Float("playerFollower", "PresetOffsetY"), t.Float("playerFollower", "PresetOffsetZ"));
+    follower->lerpValue = t.playerFollower.lerpValue;
+    follower->PresetOffset = Vec3(0, t.playerFollower.PresetOffsetY, t.playerFollower.PresetOffsetZ);
     auto& cameraObject = engine.CreateObject("Main Camera", &rig);
     cameraObject.setTag("MainCamera");
     auto* camera = cameraObject.AddComponent<platform::Camera>();
@@ -214,7 +214,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     AddCameraTrigger(engine, content, cameraObject);
 
     // --- slimes ---
-    const float slimeScale = t.Float("slimeCharacter", "initialScale");
+    const float slimeScale = t.slimeCharacter.initialScale;
     SceneObject* firstStart = city.playerWayPoints->child(0);
     const Vec3 startAt = firstStart ? firstStart->transform().position() : Vec3(0);
     auto& player = BuildSlime(engine, content, {false, "Player", startAt + Vec3(0, 0, 0), slimeScale, nullptr});
@@ -236,7 +236,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
         auto& bot = BuildSlime(engine, content,
-                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.Float("slimeCharacter", "botScale"),
+                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.slimeCharacter.botScale,
                                 &enemies});
         bot.WayPointHolder = city.wanderPoints;
         bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
@@ -250,7 +250,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
                              Color::Hex(0xffe14d));
     goText.object().SetActive(false);
-    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, "Drag anywhere to move", 52);
+    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, content.texts.labels.tutorial, 52);
 
     auto& timerPanel = MakeImage(engine, hud, "TimerPanel", kTop, {0, -40}, {260, 100}, "rounded", Color(0, 0, 0, 0.35f));
     auto& timer = MakeLabel(engine, timerPanel.object(), "TimerText", kCenter, {0, 0}, {260, 100}, "01:30", 64);
@@ -294,10 +294,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     // Time reminders rise from here.
     auto& pointParent = MakeUi(engine, hud, "PointParent", kCenter, {0, 120}, {10, 10});
-    platform::Prefab reminder{"TimeReminder", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+    platform::Prefab reminder{"TimeReminder", [caption = content.texts.labels.secondsLeft](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                   auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
                                   MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));
-                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, "Seconds left:", 48);
+                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, caption, 48);
                                   MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
                                   return r;
                               }};
@@ -313,9 +313,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                Color::Hex(0xffe14d));
     auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
-    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, "NEXT",
+    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
-    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, "RETRY",
+    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
                                    Color::Hex(0xf08a24));
     panel.object().SetActive(false);
 
@@ -347,9 +347,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelFaildMsg = content.texts.LevelFaildMsg;
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
-    results->waitbeforePanalShow = t.Float("GameManagerScript", "waitbeforePanalShow");
-    results->Score = t.Int("GameManagerScript", "Score");
-    results->AutoChangeLevel = t.Flag("GameManagerScript", "AutoChangeLevel");
+    results->waitbeforePanalShow = content.tunables.GameManagerScript.waitbeforePanalShow;
+    results->Score = content.tunables.GameManagerScript.Score;
+    results->AutoChangeLevel = content.tunables.GameManagerScript.AutoChangeLevel;
     for (auto* c : confetti) results->Confetti.emplace_back(c);
     for (SceneObject* hidden : {&timerPanel.object(), &killsPanel.object(), &bestScore.object(), &tut.object(),
                                 &pointParent, &levelBadge.object()})

@@ -38,8 +38,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
         const SkinRecord* skin = content.skins.Find(id);
         unlock->unlockData.push_back({id, kSkinPicture, skin ? ToColor(skin->bodyColor) : Color::White()});
     }
-    unlock->MultiPly = t.Int("UnlockSystem", "MultiPly");
-    unlock->GotGift = t.Flag("UnlockSystem", "GotGift");
+    unlock->MultiPly = t.UnlockSystem.MultiPly;
+    unlock->GotGift = t.UnlockSystem.GotGift;
 
     // The cash counter the coins fly into.
     auto& counter = MakeImage(engine, panel, "CashCounter", kTopRight, {-190, -70}, {320, 96}, "rounded",
@@ -66,7 +66,7 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     unlock->MultiTxt = &multi;
     unlock->GiftPoints = &gift;
 
-    auto& claim = MakeButton(engine, reward, "ClaimButton", kBottom, {0, 120}, {560, 160}, "CLAIM", kGreen);
+    auto& claim = MakeButton(engine, reward, "ClaimButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.claim, kGreen);
     unlock->claimButton = &claim;
     {
         platform::Ref<UnlockSystem> self = unlock;
@@ -79,7 +79,7 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
 
     // The unlock bar: the next skin's picture filling over its black silhouette.
     auto& award = MakeImage(engine, panel, "AwardBg", kTop, {360, -1080}, {320, 400}, "rounded", Color(0, 0, 0, 0.45f));
-    MakeLabel(engine, award.object(), "Caption", kTop, {0, -40}, {300, 60}, "NEXT SKIN", 40);
+    MakeLabel(engine, award.object(), "Caption", kTop, {0, -40}, {300, 60}, content.texts.labels.nextSkin, 40);
     auto& silhouette = MakeImage(engine, award.object(), "blackDisplayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,
                                  Color(0.05f, 0.05f, 0.08f, 1));
     silhouette.preserveAspect = true;
@@ -106,10 +106,10 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
         .object()
         .transform()
         .setLocalRotation(platform::EulerDegrees(Vec3(0, 0, -90)));
-    MakeLabel(engine, offer, "Text", kCenter, {35, 0}, {440, 160}, "UNLOCK NOW", 50);
+    MakeLabel(engine, offer, "Text", kCenter, {35, 0}, {440, 160}, content.texts.labels.unlockNow, 50);
     offer.SetActive(false);
     results.RvnextGOs.emplace_back(&offer);
-    auto& noThanks = MakeButton(engine, panel, "NoThanksButton", kBottom, {0, 310}, {380, 80}, "No thanks",
+    auto& noThanks = MakeButton(engine, panel, "NoThanksButton", kBottom, {0, 310}, {380, 80}, content.texts.labels.noThanks,
                                 Color(0.35f, 0.35f, 0.4f, 1));
     noThanks.object().SetActive(false);
     results.noThanksBtnLC_Ext = &noThanks.object();
@@ -147,7 +147,7 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     display.preserveAspect = true;
     display.raycastTarget = false;
     display.object().SetActive(false);
-    auto& proceed = MakeButton(engine, unlocked, "ContinueButton", kBottom, {0, 220}, {560, 160}, "CONTINUE", kGreen);
+    auto& proceed = MakeButton(engine, unlocked, "ContinueButton", kBottom, {0, 220}, {560, 160}, content.texts.labels.proceed, kGreen);
     {
         platform::Ref<GameManagerScript> gm = &results;
         platform::Ref<platform::Button> button = &proceed;

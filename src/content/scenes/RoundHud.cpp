@@ -63,10 +63,10 @@ void BuildKillComments(platform::Engine& engine, const Content& content, SceneOb
                                                   Color::Hex(0xffe14d))
                                      .object();
                              }};
-    comments->popSeconds = t.Float("ArenaHud", "commentPopSeconds");
-    comments->riseDistance = t.Float("ArenaHud", "commentRiseDistance");
-    comments->showSeconds = t.Float("ArenaHud", "commentShowSeconds");
-    comments->fadeSeconds = t.Float("ArenaHud", "commentFadeSeconds");
+    comments->popSeconds = t.ArenaHud.commentPopSeconds;
+    comments->riseDistance = t.ArenaHud.commentRiseDistance;
+    comments->showSeconds = t.ArenaHud.commentShowSeconds;
+    comments->fadeSeconds = t.ArenaHud.commentFadeSeconds;
 }
 
 // A full-screen offer: a dimmed backdrop with a title, a question, a video button and a
@@ -107,7 +107,7 @@ void BuildHalftime(platform::Engine& engine, const Content& content, slimeCharac
     offer.video->onClick.AddListener([ref] {
         if (auto* c = ref.get()) c->GetBiggerRV();
     });
-    const bool declineAsksForAnInterstitial = content.tunables.Flag("ArenaHud", "halftimeDeclineShowsInterstitial");
+    const bool declineAsksForAnInterstitial = content.tunables.ArenaHud.halftimeDeclineShowsInterstitial;
     offer.decline->onClick.AddListener([ref, declineAsksForAnInterstitial] {
         if (auto* c = ref.get()) c->NoThanks(declineAsksForAnInterstitial);
     });
@@ -152,8 +152,8 @@ void BuildRoundHud(platform::Engine& engine, const Content& content, slimeCharac
 
     auto& clock = engine.CreateObject("LevelTime");
     auto* mapper = clock.AddComponent<levelTimeMapper>();
-    mapper->_time = content.tunables.Int("ArenaHud", "levelTimeSeconds");
-    mapper->autoStart = content.tunables.Flag("ArenaHud", "levelTimeAutoStart");
+    mapper->_time = content.tunables.ArenaHud.levelTimeSeconds;
+    mapper->autoStart = content.tunables.ArenaHud.levelTimeAutoStart;
 }
 
 }  // namespace game

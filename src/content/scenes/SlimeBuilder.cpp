@@ -135,10 +135,11 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     auto* slime = root.AddComponent<slimeCharacter>();
     slime->isEnemy = setup.isEnemy;
-    slime->SlimeScaleValue = t.Float("slimeCharacter", "SlimeScaleValue");
-    slime->cameraDistMultiplyer = t.Float("slimeCharacter", "cameraDistMultiplyer");
-    slime->SpeedMultiplyer = t.Float("slimeCharacter", "SpeedMultiplyer");
-    slime->IncrTime = t.Int("slimeCharacter", "IncrTime");
+    slime->SlimeScaleValue = t.slimeCharacter.SlimeScaleValue;
+    slime->cameraDistMultiplyer = t.slimeCharacter.cameraDistMultiplyer;
+    slime->SpeedMultiplyer = t.slimeCharacter.SpeedMultiplyer;
+    slime->IncrTime = t.slimeCharacter.IncrTime;
+    slime->speedPerUpgradeLevel = t.slimeCharacter.speedPerUpgradeLevel;
     slime->slimeSkinParent = catalogue;
     const auto& first = catalogue->GetSlime(0);
     slime->Body = first.body;
@@ -156,9 +157,9 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     if (setup.isEnemy) {
         auto* agent = root.AddComponent<platform::NavMeshAgent>();
-        agent->speed = t.Float("slimeCharacter", "botAgentSpeed");
-        agent->acceleration = t.Float("slimeCharacter", "botAgentAcceleration");
-        agent->radius = t.Float("slimeCharacter", "botAgentRadius");
+        agent->speed = t.slimeCharacter.botAgentSpeed;
+        agent->acceleration = t.slimeCharacter.botAgentAcceleration;
+        agent->radius = t.slimeCharacter.botAgentRadius;
         // The bots' plain look: a shared material in the catalogue's default colour.
         auto& plain = engine.CreateObject("PlainLook", &root);
         plain.SetActive(false);
@@ -166,15 +167,15 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
             MeshKind::SlimeBlob, ColorMaterial(engine, content.skins.botDefaultBodyColor, 0.8f));
     } else {
         auto* controller = root.AddComponent<JoystickPlayerController>();
-        controller->JoystickTragThreshold = t.Float("JoystickPlayerController", "JoystickTragThreshold");
-        controller->MoveSpeed = t.Float("JoystickPlayerController", "MoveSpeed");
-        controller->RotationSpeed = t.Float("JoystickPlayerController", "RotationSpeed");
+        controller->JoystickTragThreshold = t.JoystickPlayerController.JoystickTragThreshold;
+        controller->MoveSpeed = t.JoystickPlayerController.MoveSpeed;
+        controller->RotationSpeed = t.JoystickPlayerController.RotationSpeed;
         controller->setEnabled(false);  // the countdown switches it on at GO
         // Every scene the player's slime is in offers videos, and tells when none is ready.
         slime->adNAPrefab = AdNoticePrefab(content);
         auto* flash = root.AddComponent<SimpleFlash>();  // a newly worn skin flashes once
         flash->flashMaterial = ColorMaterial(engine, Rgba{}, 0.9f);
-        flash->duration = t.Float("SimpleFlash", "duration");
+        flash->duration = t.SimpleFlash.duration;
     }
     return *slime;
 }
