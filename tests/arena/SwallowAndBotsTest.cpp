@@ -9,6 +9,7 @@
 #include "arena/slimeCharacter.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "game/GameFixture.h"
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
@@ -240,6 +241,24 @@ TEST_F(ArenaRulesTest, TrailAndDeathBurstTakeTheSlimesColour) {
         EXPECT_EQ(s->DeathParticle->startColor, s->currentSlimeColor);
     }
     EXPECT_EQ(player().currentSlimeColor, pink);
+}
+
+// A level whose material repaints the default skin (level 4 wears the blue of level 3) gives
+// the trail that goes with the blue body, not the default skin's green.
+TEST_F(ArenaRulesTest, LevelMaterialOnTheDefaultSkinRecoloursTheTrailToMatch) {
+    prefs().SetInt("CurrentLevel", 3);
+    StartRound();
+    auto* skins = player().slimeSkinParent.get();
+    ASSERT_NE(skins, nullptr);
+    auto* body = player().Body.get();
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(player().newSkinMat);
+    EXPECT_EQ(body->sharedMaterial(), player().newSkinMat);
+    const platform::Color blueTrail = skins->GetTrailColor(1);
+    EXPECT_NE(blueTrail, skins->GetTrailColor(0));
+    EXPECT_EQ(player().currentSlimeColor, blueTrail);
+    EXPECT_EQ(player().tail->startColor, blueTrail);
+    EXPECT_EQ(player().DeathParticle->startColor, blueTrail);
 }
 
 TEST_F(ArenaRulesTest, BotsNeverHeadForTheLastWanderPoint) {
