@@ -272,6 +272,14 @@ int RunBalance(const Options& options) {
         std::printf("  slime's share of screen width:     %5.2f median, %.2f at most (after 80 s)\n",
                     s.medianScreenShare, s.maxScreenShare);
         std::printf("  bots inside building footprints:   %d at most at one time\n", s.mostBotsInsideBuildings);
+        // The rounds to replay when a bot went hungry, by seed.
+        std::string idle;
+        for (const auto& r : rounds)
+            if (r.longestBotWaitForFirstPoint > 30.f) {
+                idle += ' ';
+                idle += std::to_string(r.seed);
+            }
+        if (!idle.empty()) std::printf("  a bot scored nothing for 30 s in:  seeds%s\n", idle.c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -261,6 +261,26 @@ TEST_F(ArenaRulesTest, LevelMaterialOnTheDefaultSkinRecoloursTheTrailToMatch) {
     EXPECT_EQ(player().DeathParticle->startColor, blueTrail);
 }
 
+// The bots' parent moves onto the player's start at GO. On a level whose start is not the
+// first one, that move must not carry the bots off their crossings (the far ones used to land
+// beyond the city's edge, where there is nothing to eat).
+TEST_F(ArenaRulesTest, BotsKeepTheirStreetCornersWhateverTheLevelsStart) {
+    for (int level : {0, 3}) {
+        SCOPED_TRACE(level);
+        prefs().SetInt("CurrentLevel", level);
+        Load(kPlaySceneSmall);
+        std::vector<std::pair<slimeCharacter*, Vec3>> built;
+        for (auto* s : engine().FindObjectsOfType<slimeCharacter>())
+            if (s->isEnemy) built.emplace_back(s, s->transform().position());
+        ASSERT_FALSE(built.empty());
+        StepFrames(1);
+        for (const auto& [bot, at] : built) {
+            EXPECT_NEAR(bot->transform().position().x, at.x, 0.05f) << bot->object().name();
+            EXPECT_NEAR(bot->transform().position().z, at.z, 0.05f) << bot->object().name();
+        }
+    }
+}
+
 TEST_F(ArenaRulesTest, BotsNeverHeadForTheLastWanderPoint) {
     StartRound();
     slimeCharacter& bot = *bots().front();
