@@ -94,6 +94,7 @@ TEST_F(ArenaRulesTest, LargeSlimeIsSilentOnSmallThings) {
 TEST_F(ArenaRulesTest, FloatingPointsShowTheirAmountFollowTheSlimeAndGo) {
     StartRound();
     Isolate();
+    player().transform().setLocalScale(Vec3(1));
     StepSeconds(1);
     Touch(player(), Prop({4, 1, 4}));  // worth 3, and just fits a slime of scale 1
     auto labels = Labels();
@@ -115,6 +116,7 @@ TEST_F(ArenaRulesTest, TimeModeLabelShowsTheShareOfTheLevel) {
     GameMode::i->SelectMode(Mode::Time);
     StartRound();
     Isolate();
+    player().transform().setLocalScale(Vec3(1));  // a box of 4 just fits
     StepSeconds(1);
     GameMode::i->TotalSwallowables = 2500;
     Touch(player(), Prop({4, 1, 4}));  // 3 of 2500
