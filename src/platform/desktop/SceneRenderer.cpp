@@ -34,7 +34,7 @@ SceneRenderer::~SceneRenderer() {
 ShaderProgram& SceneRenderer::program(ShadingProgram p) {
     switch (p) {
         case ShadingProgram::Building: return building_;
-        case ShadingProgram::Slime: return slime_;
+        case ShadingProgram::Soft: return soft_;
         case ShadingProgram::Lit: break;
     }
     return lit_;
@@ -44,7 +44,7 @@ bool SceneRenderer::Init(std::string* error) {
     using namespace shaders;
     if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
         !building_.Build("building", kBuildingVertex, kBuildingFragment, error) ||
-        !slime_.Build("slime", kSlimeVertex, kSlimeFragment, error) ||
+        !soft_.Build("soft body", kSoftVertex, kSoftFragment, error) ||
         !ground_.Build("ground", kGroundVertex, kGroundFragment, error) ||
         !shadow_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
@@ -144,7 +144,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     const FrameView& f = planner_.view();
     const FramePlanStats& planned = planner_.stats();
     stats_.culled = planned.culled;
-    stats_.slimes = planned.slimes;
+    stats_.softBodies = planned.softBodies;
     stats_.shadows = planned.shadows;
     stats_.particles = planned.particles;
 
@@ -163,7 +163,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     // counter-clockwise faces of our meshes arrive clockwise on screen.
     glFrontFace(GL_CW);
 
-    for (ShaderProgram* p : {&lit_, &building_, &slime_}) setSceneUniforms(*p, f);
+    for (ShaderProgram* p : {&lit_, &building_, &soft_}) setSceneUniforms(*p, f);
     // Opaque first, front to back; the ground and sky after them only fill what is left.
     drawBatches();
     drawGround(f);

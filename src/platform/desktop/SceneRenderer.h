@@ -28,7 +28,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;  // mesh instances drawn
     int culled = 0;     // renderers skipped as out of view
-    int slimes = 0;
+    int softBodies = 0;
     int particles = 0;
     int shadows = 0;
 };
@@ -66,7 +66,7 @@ private:
 
     FramePlanner planner_;
     bool ready_ = false;
-    ShaderProgram lit_, building_, slime_, ground_, shadow_, sky_, particle_, trail_;
+    ShaderProgram lit_, building_, soft_, ground_, shadow_, sky_, particle_, trail_;
     std::array<GpuMesh, static_cast<std::size_t>(MeshKind::Count)> meshes_{};
     GLuint groundVao_ = 0, groundVbo_ = 0;
     GLuint emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0;

@@ -136,13 +136,13 @@ void main() {
 }
 )";
 
-const char* const kSlimeVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kSoftVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
-layout(location = 9) in vec4 iShape;  // squash, phase, jiggle, run
+layout(location = 9) in vec4 iShape;  // squash, phase, wobble, stride
 out vec3 vWorld;
 out vec3 vNormal;
 out float vFog;
@@ -169,7 +169,7 @@ void main() {
 }
 )";
 
-const char* const kSlimeFragment = R"(#version 330 core
+const char* const kSoftFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in float vFog;

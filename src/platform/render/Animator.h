@@ -6,7 +6,7 @@
 // state table makes parameters drive states: a bool transition switches state when its
 // parameter takes a value, and a state that does not loop can hand over to a next state when
 // it ends. A state played without a table simply becomes the current state of its layer, so
-// the front-end can still show it (a "Jiggle" on layer 2 wobbles the slime).
+// behaviours can still read it (a wobble played on its own layer, say, to shape a body).
 #include <map>
 #include <string>
 #include <string_view>

@@ -175,7 +175,7 @@ void FramePlanner::addRenderer(Renderer& r) {
     const bool transparent = (material && material->transparent) || inst.color.a < 0.999f;
 
     if (kind == MeshKind::SlimeBlob) {
-        addSlime(r, inst, distance);
+        addSoftBody(r, inst, distance);
         if (!r.parts.empty()) addParts(r, inst.model, distance);
         return;
     }
@@ -207,9 +207,9 @@ void FramePlanner::addShadow(const Bounds& b, float strength) {
     ++stats_.shadows;
 }
 
-void FramePlanner::addSlime(Renderer& r, const DrawInstance& body, float distance) {
+void FramePlanner::addSoftBody(Renderer& r, const DrawInstance& body, float distance) {
     const FrameView& f = view_;
-    ++stats_.slimes;
+    ++stats_.softBodies;
     const Bounds& b = r.worldBounds();
     DrawInstance inst = body;
     inst.shape = r.shaderParams;
@@ -217,9 +217,9 @@ void FramePlanner::addSlime(Renderer& r, const DrawInstance& body, float distanc
     if (inst.emission.w < 0.5f) inst.emission.w = 0.75f;  // jelly is always glossy
     const bool transparent = inst.color.a < 0.999f;
     if (transparent)
-        transparent_.push_back({distance, ShadingProgram::Slime, MeshKind::SlimeBlob, inst});
+        transparent_.push_back({distance, ShadingProgram::Soft, MeshKind::SlimeBlob, inst});
     else {
-        Batch& batch = opaque_[static_cast<std::size_t>(ShadingProgram::Slime)][static_cast<std::size_t>(MeshKind::SlimeBlob)];
+        Batch& batch = opaque_[static_cast<std::size_t>(ShadingProgram::Soft)][static_cast<std::size_t>(MeshKind::SlimeBlob)];
         batch.instances.push_back(inst);
         batch.depth.push_back(distance);
     }
@@ -254,7 +254,7 @@ void FramePlanner::sortBatches() {
     upload_.clear();
     ranges_.clear();
     std::vector<DrawRange>& ranges = ranges_;
-    static constexpr ShadingProgram kOrder[] = {ShadingProgram::Building, ShadingProgram::Slime, ShadingProgram::Lit};
+    static constexpr ShadingProgram kOrder[] = {ShadingProgram::Building, ShadingProgram::Soft, ShadingProgram::Lit};
     for (ShadingProgram p : kOrder) {
         for (std::size_t k = 0; k < kKinds; ++k) {
             Batch& batch = opaque_[static_cast<std::size_t>(p)][k];

@@ -17,7 +17,7 @@ class Engine;
 class Renderer;
 
 // Which of the front-end's shading programs draws an instance.
-enum class ShadingProgram { Lit = 0, Building = 1, Slime = 2 };
+enum class ShadingProgram { Lit = 0, Building = 1, Soft = 2 };
 
 // The camera, lights and surroundings of the frame.
 struct FrameView {
@@ -44,7 +44,7 @@ struct DrawInstance {
     Mat4 model;
     Vec4 color;
     Vec4 emission;  // rgb glow, w glossiness
-    Vec4 shape;     // deforming bodies: squash, phase, jiggle, run
+    Vec4 shape;     // soft bodies: the renderer's shader parameters, y its phase
 };
 
 // A run of instances of one mesh kind drawn by one program.
@@ -57,7 +57,7 @@ struct DrawRange {
 
 struct FramePlanStats {
     int culled = 0;  // renderers skipped as out of view or too small
-    int slimes = 0;
+    int softBodies = 0;
     int shadows = 0;
     int particles = 0;
 };
@@ -98,7 +98,7 @@ private:
     void planView(const Engine& engine, int width, int height);
     void collect(const Engine& engine);
     void addRenderer(Renderer& renderer);
-    void addSlime(Renderer& renderer, const DrawInstance& body, float distance);
+    void addSoftBody(Renderer& renderer, const DrawInstance& body, float distance);
     void addShadow(const Bounds& bounds, float strength);
     void addParts(const Renderer& renderer, const Mat4& model, float distance);
     void sortBatches();
