@@ -23,7 +23,7 @@ constexpr std::size_t kMaxLineBytes = 1 << 20;
 // so a pathological id must not reach the copy.
 constexpr int kMaxIdDepth = 8;
 
-constexpr std::array<std::pair<std::string_view, CommandHandler>, 21> kCommands = {{
+constexpr std::array<std::pair<std::string_view, CommandHandler>, 22> kCommands = {{
     {"seed", SeedCommand},
     {"store", StoreCommand},
     {"pref", PrefCommand},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<std::string_view, CommandHandler>, 21> kCommands 
     {"start", StartCommand},
     {"step", StepCommand},
     {"joystick", JoystickCommand},
+    {"steer", SteerCommand},
     {"pointer", PointerCommand},
     {"key", KeyCommand},
     {"click", ClickCommand},

@@ -2,15 +2,19 @@
 // The commands of the automation driver, by "op" name. Each handler reads its fields through
 // DriverArgs, throws CommandError when it cannot do what was asked, and returns the fields of
 // its answer (the driver adds "ok").
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "DriverArgs.h"
+#include "GreedySteering.h"
+#include "platform/Ref.h"
 
 namespace game {
 class Game;
-}
+class slimeCharacter;
+}  // namespace game
 namespace platform {
 class Engine;
 class SceneObject;
@@ -30,9 +34,12 @@ struct DriverSession {
     platform::SceneObject& ObjectAt(const std::string& path) const;
 
     DriverHost& host;
-    bool pointerHeld = false;
-    bool pointerOnUi = false;  // the held press went to the UI, not the joystick
     bool quit = false;
+    // While set, every stepped frame the stand-in player steers the slime (the "steer" op);
+    // it starts afresh for each new player's slime.
+    std::unique_ptr<GreedySteering> steering;
+    bool steeringHunts = false;
+    platform::Ref<game::slimeCharacter> steered;
 };
 
 using Answer = nlohmann::ordered_json;
@@ -49,6 +56,7 @@ Answer LoadCommand(DriverSession&, const DriverArgs&);
 Answer StartCommand(DriverSession&, const DriverArgs&);
 Answer StepCommand(DriverSession&, const DriverArgs&);
 Answer JoystickCommand(DriverSession&, const DriverArgs&);
+Answer SteerCommand(DriverSession&, const DriverArgs&);
 Answer PointerCommand(DriverSession&, const DriverArgs&);
 Answer KeyCommand(DriverSession&, const DriverArgs&);
 Answer ClickCommand(DriverSession&, const DriverArgs&);

@@ -9,6 +9,7 @@
 
 #include "DriverCommands.h"
 #include "DriverHost.h"
+#include "arena/slimeCharacter.h"
 #include "content/ContentTypes.h"
 #include "content/Game.h"
 #include "platform/Engine.h"
@@ -16,7 +17,7 @@
 #include "platform/ads/AdvertService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace app {
 
@@ -128,13 +129,33 @@ Answer StartCommand(DriverSession& session, const DriverArgs&) {
     return Answer{{"scene", session.engine().scenes().activeBuildIndex()}};
 }
 
+// Runs frames; while the stand-in player steers, it sets the stick before every frame as a
+// player's thumb would.
+void StepFrames(DriverSession& session, std::int64_t frames) {
+    if (!session.steering) {
+        session.host.StepFrames(static_cast<int>(frames));
+        return;
+    }
+    for (std::int64_t i = 0; i < frames; ++i) {
+        auto& input = session.engine().input();
+        game::slimeCharacter* player = game::slimeCharacter::Player.get();
+        if (player != session.steered.get()) {
+            session.steering = std::make_unique<GreedySteering>(session.steeringHunts);
+            session.steered = player;
+        }
+        input.SetJoystick(player && !player->IsGameOver ? session.steering->Stick(session.engine(), *player)
+                                                         : platform::Vec2(0));
+        session.host.StepFrames(1);
+    }
+}
+
 Answer StepCommand(DriverSession& session, const DriverArgs& args) {
     if (args.Has("frames") == args.Has("seconds")) throw CommandError("expected one of \"frames\" or \"seconds\"");
     auto& time = session.engine().time();
     std::int64_t frames = 0;
     if (args.Has("frames")) {
         frames = args.Int("frames", 0, kMaxStepFrames);
-        session.host.StepFrames(static_cast<int>(frames));
+        StepFrames(session, frames);
     } else {
         const double seconds = args.Number("seconds", 0, kMaxStepSeconds);
         const double start = time.time;
@@ -154,7 +175,7 @@ Answer StepCommand(DriverSession& session, const DriverArgs& args) {
                         "game time moved only {:.4f} s of {} s in {} frames (time scale {}); stopped there",
                         time.time - start, seconds, frames, time.timeScale));
             }
-            session.host.StepFrames(1);
+            StepFrames(session, 1);
             ++frames;
         }
     }
@@ -168,6 +189,21 @@ Answer JoystickCommand(DriverSession& session, const DriverArgs& args) {
     return Answer::object();
 }
 
+Answer SteerCommand(DriverSession& session, const DriverArgs& args) {
+    const std::string mode = args.String("mode");
+    if (mode != "greedy" && mode != "hunt" && mode != "off")
+        throw CommandError(fmt::format("unknown steering \"{}\": expected \"greedy\", \"hunt\" or \"off\"", mode));
+    session.steered = nullptr;
+    session.steeringHunts = mode == "hunt";
+    if (mode == "off") {
+        session.steering.reset();
+        session.engine().input().SetJoystick(platform::Vec2(0));
+    } else {
+        session.steering = std::make_unique<GreedySteering>(session.steeringHunts);
+    }
+    return Answer{{"steer", mode}};
+}
+
 Answer PointerCommand(DriverSession& session, const DriverArgs& args) {
     const bool down = args.Bool("down");
     if (args.Has("x") != args.Has("y")) throw CommandError("give both \"x\" and \"y\", or neither");
@@ -176,19 +212,16 @@ Answer PointerCommand(DriverSession& session, const DriverArgs& args) {
     if (args.Has("x"))
         at = platform::Vec2(static_cast<float>(args.Number("x", -kMaxPixel, kMaxPixel)),
                             static_cast<float>(args.Number("y", -kMaxPixel, kMaxPixel)));
-    // The same route as a real press: the UI takes it first, the joystick gets the rest.
-    auto& ui = platform::UiEventSystem::Of(session.engine());
-    input.SetPointer(down, at);
-    if (down && !session.pointerHeld) {
-        session.pointerOnUi = ui.PointerDown(at);
-    } else if (down) {
-        if (session.pointerOnUi) ui.PointerDrag(at);
-    } else if (session.pointerHeld) {
-        if (session.pointerOnUi) ui.PointerUp(at);
-        session.pointerOnUi = false;
-    }
-    session.pointerHeld = down;
-    return Answer{{"held", down}, {"onUi", session.pointerOnUi}};
+    // The window's route: the UI takes a press first, the joystick gets the rest, inside the
+    // next frame.
+    auto& pointer = session.engine().pointer();
+    if (down && !pointer.held())
+        pointer.PointerDown(at);
+    else if (down)
+        pointer.PointerMove(at);
+    else
+        pointer.PointerUp(at);
+    return Answer{{"held", down}, {"onUi", pointer.heldOnUi()}};
 }
 
 Answer KeyCommand(DriverSession& session, const DriverArgs& args) {
@@ -206,7 +239,7 @@ Answer ClickCommand(DriverSession& session, const DriverArgs& args) {
     auto* button = session.ObjectAt(path).GetComponent<platform::Button>();
     if (!button) throw CommandError(fmt::format("\"{}\" has no Button", path));
     if (std::string why = Refusal(*button); !why.empty()) return Answer{{"clicked", false}, {"reason", why}};
-    platform::UiEventSystem::Of(session.engine()).Press(*button);
+    session.engine().pointer().Tap(*button);
     return Answer{{"clicked", true}};
 }
 
@@ -218,16 +251,14 @@ Answer TypeCommand(DriverSession& session, const DriverArgs& args) {
     auto* field = session.ObjectAt(path).GetComponent<platform::InputField>();
     if (!field) throw CommandError(fmt::format("\"{}\" has no InputField", path));
     if (std::string why = Refusal(*field); !why.empty()) return Answer{{"typed", false}, {"reason", why}};
-    // As a player: tap the field, (erase,) type, press return.
-    auto& ui = platform::UiEventSystem::Of(session.engine());
-    ui.Focus(field);
-    if (ui.focused() != field) return Answer{{"typed", false}, {"reason", "not focusable"}};
-    if (clear)
-        while (ui.Backspace()) {
-        }
-    ui.TypeText(text);
-    if (submit) ui.Submit();
-    return Answer{{"typed", true}, {"text", field->text()}};
+    // As a player: tap the field, (erase,) type, press return; the game hears it in the next
+    // frame, and the answer tells the text it will then hold.
+    auto& pointer = session.engine().pointer();
+    pointer.Focus(*field);
+    if (clear) pointer.ClearText();
+    pointer.TypeText(text);
+    if (submit) pointer.Submit();
+    return Answer{{"typed", true}, {"text", field->WithTyped(clear ? std::string() : field->text(), text)}};
 }
 
 Answer AdsCommand(DriverSession& session, const DriverArgs& args) {

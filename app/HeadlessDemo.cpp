@@ -1,13 +1,16 @@
 #include "HeadlessDemo.h"
 
-#include <cmath>
+#include "GreedySteering.h"
+
 #include <cstdio>
 
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
+#include "economy/UnlockSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"
+#include "round/HalftimeController.h"
 
 namespace app {
 
@@ -34,7 +37,8 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     const int scene = engine.scenes().activeBuildIndex();
     std::printf("demo: playing scene %d (%s)\n", scene, engine.scenes().NameOf(scene).c_str());
 
-    // Steer in a slow figure of eight until the round is over.
+    // Steer as a greedy player would (or not at all with --steer idle) until the round is over.
+    GreedySteering greedy;
     const double started = engine.time().time;
     game::slimeCharacter* player = nullptr;
     while (engine.time().time - started < kLongestRound) {
@@ -45,8 +49,13 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
             std::printf("demo: declining the extra-time offer\n");
             player->RegisterResponse(false);
         }
-        const float t = static_cast<float>(engine.time().time - started);
-        engine.input().SetJoystick({std::sin(t * 0.35f), std::cos(t * 0.7f)});
+        // Nor for the halftime offer, which holds the round still until it is answered.
+        if (auto* halftime = engine.FindObjectOfType<game::HalftimeController>()) {
+            std::printf("demo: declining the halftime offer\n");
+            halftime->NoThanks(false);
+        }
+        const bool steering = player && options.steer != "idle";
+        engine.input().SetJoystick(steering ? greedy.Stick(engine, *player) : platform::Vec2(0));
         game.Step(1, kFrame);
         if (options.frames >= 0 && engine.time().frameCount >= static_cast<std::uint64_t>(options.frames)) break;
     }
@@ -69,8 +78,16 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     auto buttonShown = [](const platform::Ref<platform::Button>& b) {
         return b && b->object().activeInHierarchy();
     };
-    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i)
+    // A won round pays its cash once the player claims it; the demo claims as soon as it can.
+    auto* unlock = game::UnlockSystem::i;
+    std::string cash;
+    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i) {
+        if (unlock && !unlock->claimed && buttonShown(unlock->claimButton) && unlock->claimButton->Click()) {
+            if (auto* label = unlock->AddedValueText.get()) cash = label->text;
+            std::printf("demo: claiming %s cash\n", cash.c_str());
+        }
         game.Step(1, kFrame);
+    }
     auto text = [](const platform::Ref<platform::Text>& label) {
         std::string s = label ? label->text : std::string();
         for (auto& c : s)
@@ -80,7 +97,7 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     if (results) {
         std::printf("demo: result \"%s\" %s | %s | cash %s\n", text(results->LevelCompleteMsg).c_str(),
                     text(player->RankText).c_str(), text(player->ScoreResultText).c_str(),
-                    text(player->AddedValueText).c_str());
+                    cash.empty() ? "none" : cash.c_str());
         std::printf("demo: buttons: %s\n", buttonShown(results->NextButton)    ? "Next"
                                             : buttonShown(results->RetryButton) ? "Retry"
                                                                                 : "none");

@@ -17,7 +17,8 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* UsageText() {
     return "usage: slime [--window | --headless] [--script FILE|-] [--store FILE] [--assets DIR]\n"
            "             [--seed N] [--scene N] [--size WxH] [--fps] [--frames N] [--screenshot FILE]\n"
-           "             [--joystick X,Y]\n"
+           "             [--joystick X,Y] [--steer idle|greedy|both]\n"
+           "       slime --balance N [--level L] [--steer idle|greedy|both] [--seed FIRST]\n"
            "  Without a display (and without --window) the game plays a headless demo round.\n";
 }
 
@@ -43,7 +44,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         } else if (arg == "--fps") {
             o.showFps = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--assets" || arg == "--screenshot" ||
-                   arg == "--joystick") {
+                   arg == "--joystick" || arg == "--steer") {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(arg) + " needs a value");
             if (arg == "--script") o.script = v;
@@ -51,13 +52,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (arg == "--assets") o.assetDir = v;
             if (arg == "--screenshot") o.screenshotPath = v;
             if (arg == "--joystick") o.joystick = v;
-        } else if (arg == "--seed" || arg == "--scene" || arg == "--frames") {
+            if (arg == "--steer") {
+                o.steer = v;
+                if (o.steer != "idle" && o.steer != "greedy" && o.steer != "both")
+                    return fail("--steer: expected idle, greedy or both, got \"" + o.steer + "\"");
+            }
+        } else if (arg == "--seed" || arg == "--scene" || arg == "--frames" || arg == "--balance" ||
+                   arg == "--level") {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(arg) + " needs a number");
             bool ok = false;
             if (arg == "--seed") ok = ParseNumber(v, o.seed);
             if (arg == "--scene") ok = ParseNumber(v, o.scene) && o.scene >= 0;
             if (arg == "--frames") ok = ParseNumber(v, o.frames) && o.frames >= 0;
+            if (arg == "--balance") ok = ParseNumber(v, o.balanceRounds) && o.balanceRounds >= 1 && o.balanceRounds <= 10000;
+            if (arg == "--level") ok = ParseNumber(v, o.level) && o.level >= 1 && o.level <= 100000;
             if (!ok) return fail(std::string(arg) + ": expected a whole number, got \"" + v + "\"");
         } else if (arg == "--size") {
             const char* v = value(argv[i]);

@@ -19,6 +19,10 @@ struct Options {
     std::string screenshotPath;  // --screenshot FILE: write a PNG after --frames frames, then exit
     int frames = -1;             // --frames N: run N frames, then exit
     std::string joystick;        // --joystick X,Y: hold the stick (for window smoke tests)
+    // --balance N: play N seeded rounds per case headless and print the balance figures.
+    int balanceRounds = 0;
+    int level = 0;               // --level L (from 1): the level to play; 0 picks per command
+    std::string steer;           // --steer idle|greedy|both: how the player steers
     bool help = false;
 };
 

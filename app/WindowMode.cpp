@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "GreedySteering.h"
 #include "HeadlessDemo.h"
+#include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "platform/desktop/DesktopFrontend.h"
 
@@ -26,11 +28,14 @@ int RunWindow(game::Game& game, const Options& options) {
     desktop.width = options.width;
     desktop.height = options.height;
     desktop.showFps = options.showFps;
-    desktop.soundFolder = SLIME_SOUND_DIR;
+    desktop.soundFolder = game.options().soundDir;
     if (!options.screenshotPath.empty()) {
         desktop.screenshotPath = options.screenshotPath;
         desktop.screenshotAfterFrames = options.frames >= 0 ? options.frames : 120;
     }
+    // A steered run is a reproducible look at a round: every frame is the same 1/60 s.
+    const bool greedySteer = options.steer == "greedy";
+    if (greedySteer) desktop.fixedFrameSeconds = 1.f / 60;
     std::string error;
     auto window = platform::desktop::DesktopFrontend::Create(engine, desktop, &error);
     if (!window) {
@@ -47,8 +52,11 @@ int RunWindow(game::Game& game, const Options& options) {
     platform::Vec2 stick{0, 0};
     const bool holdStick = !options.joystick.empty() && ParseStick(options.joystick, stick);
     const int frameLimit = options.screenshotPath.empty() ? options.frames : -1;
+    GreedySteering greedy;
     return window->Run([&]() {
         if (holdStick) engine.input().SetJoystick(stick);
+        if (greedySteer)
+            if (auto* player = game::slimeCharacter::Player.get()) engine.input().SetJoystick(greedy.Stick(engine, *player));
         return frameLimit < 0 || engine.time().frameCount < static_cast<std::uint64_t>(frameLimit);
     });
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Driver.h"
+#include "Balance.h"
 #include "HeadlessDemo.h"
 #include "Options.h"
 #include "content/Game.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
+
+    // Balance runs are headless whatever the display; each round starts a fresh game.
+    if (options->balanceRounds > 0) return app::RunBalance(*options);
 
     game::GameOptions gameOptions;
     gameOptions.assetDir = options->assetDir;

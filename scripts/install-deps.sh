@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev
+  libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   fonts-dejavu-core libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev

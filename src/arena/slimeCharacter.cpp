@@ -27,6 +27,7 @@
 #include "round/FaceToCam.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
+#include "round/LeftToKill.h"
 #include "round/LevelManager.h"
 #include "round/ScoreBarInfo.h"
 #include "services/AudioManager.h"
@@ -79,6 +80,7 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("SlimeScaleValue", &C::SlimeScaleValue)
             .Field("cameraDistMultiplyer", &C::cameraDistMultiplyer)
             .Field("SpeedMultiplyer", &C::SpeedMultiplyer)
+            .Field("speedPerUpgradeLevel", &C::speedPerUpgradeLevel)
             .Field("playerFollower", &C::playerFollower)
             .Field("initialMoveSpeed", &C::initialMoveSpeed)
             .Field("WayPointHolder", &C::WayPointHolder)
@@ -150,8 +152,6 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("OriginalSpeedMultiplier", &C::OriginalSpeedMultiplier)
             .Field("BorderDashLine", &C::BorderDashLine)
             .Field("KillSlider", &C::KillSlider)
-            .Field("levelReward", &C::levelReward)
-            .Field("AddedValueText", &C::AddedValueText)
             .Method("TimeIncreaseRV_Internal", &C::TimeIncreaseRV_Internal)
             .Computed("scale", [](const C& s) { return s.transform().localScale(); })
             .Build();
@@ -204,7 +204,7 @@ void slimeCharacter::OnStart() {
         RefreshSkin();
         if (auto* controller = object().GetComponent<JoystickPlayerController>()) {
             playerController = controller;
-            controller->MoveSpeed += static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * 0.1f;
+            controller->MoveSpeed += static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
             initialMoveSpeed = controller->MoveSpeed;
         }
         if (auto* t = tail.get()) t->object().SetActive(true);
@@ -420,7 +420,7 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
             SetParentActive(TimerText, false);
             if (auto* holder = WayPointHolder.get()) holder->transform().setLocalScale({0.4f, 1.f, 0.8f});
             SetActive(BorderDashLine, true);
-            SetActive(KillSlider, true);
+            if (auto* bar = KillSlider.get()) bar->object().SetActive(true);
             break;
         case PlayingModes::Time:
             // Each Time round counts its own eaten share.

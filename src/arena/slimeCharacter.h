@@ -33,6 +33,7 @@ namespace game {
 class JoystickPlayerController;
 class MakeTransparent;
 class Leaderboard;
+class LeftToKill;
 class playerFollower;
 class ScoreBarInfo;
 class SlimeSkinParentScript;
@@ -78,6 +79,7 @@ public:
     float SlimeScaleValue = 0.3f;
     float cameraDistMultiplyer = 4.f;
     float SpeedMultiplyer = 1.f;
+    float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;
@@ -120,7 +122,7 @@ public:
     platform::Ref<platform::Text> RankText;
     std::vector<std::string> LevelCompleteText;
     platform::Ref<platform::SceneObject> BorderDashLine;
-    platform::Ref<platform::SceneObject> KillSlider;
+    platform::Ref<LeftToKill> KillSlider;
 
     // --- run-time state ---
     bool IsGameOver = false;
@@ -153,11 +155,6 @@ public:
     bool askedForTime = false;
     bool timeResponse = false;
     bool bestAchived = false;
-    // The cash this round earned by rank, set when the round is won (0 when it is failed);
-    // paid into the balance when the player leaves the result screen by Next.
-    int levelReward = 0;
-    // Shows the cash earned on the result screen, if set.
-    platform::Ref<platform::Text> AddedValueText;
     float originalScaleValue = 0;
     float OriginalSpeedMultiplier = 0;
 
@@ -212,6 +209,12 @@ public:
     static int PointsForSize(float Scale);
 
     // Duels, death and the end of the round.
+    // Whether this slime is clearly the larger one in a touch with the other; slimes within
+    // the margin of each other pass without harm.
+    bool Outweighs(const slimeCharacter& other) const;
+    // Whether this slime would eat the other on touching it: clearly larger and, in the VS
+    // mode, with at least as many points.
+    bool WouldEat(const slimeCharacter& other) const;
     void Death();
     void PlayerDied();
     void KilledOtherEnemy();

@@ -5,6 +5,7 @@
 #include <vector>
 #include <fmt/format.h>
 
+#include "arena/ShowPointsAdding.h"
 #include "arena/slimeCharacterHelpers.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
@@ -45,9 +46,16 @@ void slimeCharacter::showPoint(float Scale) {
             TotalPoints += pts;
         }
     } else {
-        if (Scale > 0 && GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) {
-            GameMode::i->TotalEatenByPlayer += pts;
-            GameMode::i->showLiveEatenPercent();
+        if (Scale > 0) {
+            ShowPointsAdding* label = nullptr;
+            if (PointObj) label = engine().Instantiate(PointObj, PointParent.get()).GetComponent<ShowPointsAdding>();
+            if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) {
+                GameMode::i->TotalEatenByPlayer += pts;
+                GameMode::i->showLiveEatenPercent();
+                if (label) label->ShowPercentage(GameMode::i->CalculateAddedPercent(pts));
+            } else if (label) {
+                label->ShowPoint(pts);
+            }
         }
         TotalPoints += pts;
     }

@@ -9,12 +9,14 @@
 #include "arena/slimeCharacterHelpers.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "economy/UnlockSystem.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
 #include "round/Leaderboard.h"
+#include "round/LeftToKill.h"
 #include "round/ScoreBarInfo.h"
 #include "services/AdUnitIDManager.h"
 #include "services/AudioManager.h"
@@ -30,12 +32,19 @@ using platform::SceneObject;
 using platform::Vec3;
 using namespace slime_detail;
 
-void slimeCharacter::duel(slimeCharacter& other) {
-    // Both slimes of a contact run this; only the clearly larger one acts, so slimes within
-    // the margin of each other pass without harm.
-    if (!(widthScale() > other.widthScale() + 0.25f)) return;
+bool slimeCharacter::Outweighs(const slimeCharacter& other) const {
+    return widthScale() > other.widthScale() + 0.25f;
+}
+
+bool slimeCharacter::WouldEat(const slimeCharacter& other) const {
     const bool versus = GameMode::i && GameMode::i->_playingMode == PlayingModes::VS;
-    if (versus && TotalPoints < other.TotalPoints) {
+    return Outweighs(other) && !(versus && TotalPoints < other.TotalPoints);
+}
+
+void slimeCharacter::duel(slimeCharacter& other) {
+    // Both slimes of a contact run this; only the clearly larger one acts.
+    if (!Outweighs(other)) return;
+    if (!WouldEat(other)) {
         Death();
         return;
     }
@@ -66,7 +75,10 @@ void slimeCharacter::Death() {
     if (player)
         if (auto* board = player->leaderboard.get()) board->UpdateSlots();
     if (!isEnemy) PlayerDied();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) player->UpdateOtherSlimeCount();
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) {
+        player->UpdateOtherSlimeCount();
+        if (auto* bar = player->KillSlider.get()) bar->UpdateKillSlider2();
+    }
     if (GameMode::i) GameMode::i->Vibrate(20);
     if (auto* burst = DeathParticle.get()) {
         burst->Detach();
@@ -94,13 +106,13 @@ void slimeCharacter::PlayerDied() {
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
     if (GameMode::i) GameMode::i->Vibrate(25);
-    levelReward = 0;  // a failed level pays no cash
+    if (auto* unlock = UnlockSystem::i) unlock->AddReward = 0;  // a failed level pays no cash
     setupLevelCompleteScreen();
     if (auto* label = RankText.get()) label->text.clear();
     if (auto* gm = GameManagerScript::i) {
         if (auto* msg = gm->LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
     }
-    SetParentActive(AddedValueText, false);
+    if (auto* unlock = UnlockSystem::i) SetParentActive(unlock->AddedValueText, false);
     if (auto* gm = GameManagerScript::i) gm->levelFaild();
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel("VS_Failed");
 }
@@ -218,8 +230,7 @@ void slimeCharacter::TimerOver() {
         bestAchived = true;
     }
     // The rank of the last ranking, before the bonus above is counted.
-    levelReward = CashRewardFor(Rank, scoreLevel);
-    if (auto* label = AddedValueText.get()) label->text = fmt::format("+{}", levelReward);
+    if (auto* unlock = UnlockSystem::i) unlock->AddReward = CashRewardFor(Rank, scoreLevel);
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
@@ -252,7 +263,7 @@ void slimeCharacter::setupLevelCompleteScreen() {
     }
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS)
         if (auto* label = ScoreResultText.get()) label->object().SetActive(false);
-    SetActive(KillSlider, false);
+    if (auto* bar = KillSlider.get()) bar->object().SetActive(false);
 }
 
 }  // namespace game

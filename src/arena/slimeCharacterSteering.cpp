@@ -21,7 +21,11 @@ void slimeCharacter::checkIfObjectBlockingView() {
     const Vec3 to = transform().position();
     const float distance = glm::distance(from, to);
     std::vector<platform::RaycastHit> hits;
-    if (distance > 1e-4f) hits = platform::Physics::RaycastAll(from, (to - from) / distance, distance, Hitlayer);
+    // Solid obstacles only: the ray ends inside the slime's own trigger, and walkers and
+    // wander points are triggers too; any of them would keep the list from ever clearing.
+    if (distance > 1e-4f)
+        hits = platform::Physics::RaycastAll(from, (to - from) / distance, distance, Hitlayer,
+                                             platform::QueryTriggers::Ignore);
     if (!hits.empty()) {
         for (const auto& hit : hits) {
             if (!hit.object) continue;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "arena/MyNpc.h"
 #include "arena/slimeCharacterHelpers.h"
-#include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Animator.h"
@@ -45,9 +45,9 @@ void slimeCharacter::OnTriggerBegin(platform::Collider& other) {
         auto* box = thing.GetComponent<platform::BoxCollider>();
         if (!box || !box->enabled() || !Fits(box->size(), 1.f)) return;
         // A walker stops walking and stops touching anything once it is caught.
-        if (auto* walker = thing.GetComponent<platform::PathFollower>()) {
+        if (auto* walker = thing.GetComponent<MyNpc>()) {
             box->setEnabled(false);
-            walker->setEnabled(false);
+            walker->GotSwallowed();
         }
         swallow(thing, box->size());
     } else if (thing.CompareTag("WayPoint")) {

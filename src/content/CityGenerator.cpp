@@ -100,6 +100,7 @@ public:
         GroundAndRoads();
         for (int i = 0; i < nx_; ++i)
             for (int j = 0; j < nz_; ++j) Block(i, j);
+        Streets();
         CarPaths();
         PedestrianPaths();
         Points();
@@ -208,7 +209,7 @@ private:
             }
         }
         if (kinds.empty()) return;
-        spacing /= std::sqrt(p_.propDensity);
+        spacing /= std::sqrt(DensityAt((area.x0 + area.x1) / 2.f, (area.z0 + area.z1) / 2.f));
         const int cx = std::max(1, static_cast<int>(area.Width() / spacing));
         const int cz = std::max(1, static_cast<int>(area.Depth() / spacing));
         const float cw = area.Width() / cx, cd = area.Depth() / cz;
@@ -235,6 +236,59 @@ private:
         Scatter(area, placement, 6.f, 1e9f, 14.f, 0.6f * fillScale);
         Scatter(area, placement, 2.5f, 6.f, 6.5f, 0.75f * fillScale);
         Scatter(area, placement, 0.f, 2.5f, 3.2f, 0.9f * fillScale);
+    }
+
+    // How closely props stand at a point: denser towards the edge of the city.
+    float DensityAt(float x, float z) const {
+        const float rx = x / p_.halfExtentX, rz = z / p_.halfExtentZ;
+        const float r = std::min(1.f, std::sqrt(rx * rx + rz * rz) / 1.4142f);
+        return p_.propDensity * (1.f + p_.outerDensity * r);
+    }
+
+    // How far from the kerb the gutter reaches: street props stay in it, out of the car lanes.
+    static constexpr float kGutterWidth = 1.2f;
+    // Half the width of the strip between the two lanes, and the share of props put there.
+    static constexpr float kCrownWidth = 1.1f;
+    static constexpr float kCrownShare = 0.5f;
+
+    // Small things lying in the streets between the crossings: what a slime that keeps to
+    // the streets, as the bots do, finds to eat.
+    void Streets() {
+        if (p_.streetPropSpacing <= 0.f) return;
+        std::vector<const PropKind*> kinds;
+        std::vector<float> weights;
+        for (const auto& k : content_.props)
+            if (k.placement == PropPlacement::street && MinSide(k.size) + 0.2f <= kGutterWidth) {
+                kinds.push_back(&k);
+                weights.push_back(k.weight);
+            }
+        if (kinds.empty()) return;
+        occupied_.clear();
+        // Along the street, long side first, clear of the lanes the cars drive in.
+        const float half = p_.roadWidth / 2.f;
+        auto along = [&](bool alongX, float fixed, float from, float to) {
+            for (float t = from; t < to;) {
+                const float density = alongX ? DensityAt(t, fixed) : DensityAt(fixed, t);
+                t += p_.streetPropSpacing / std::sqrt(density) * rng_.Range(0.6f, 1.4f);
+                if (t >= to) break;
+                const PropKind& k = *kinds[static_cast<std::size_t>(rng_.Weighted(weights))];
+                const bool longX = k.size.x >= k.size.z;
+                const float yaw = (alongX == longX) ? 0.f : 90.f;
+                const float across = MinSide(k.size) / 2.f + 0.1f;
+                // Most lie in the gutters; some on the crown of the road between the two lanes,
+                // where the bots walk.
+                const float offset = rng_.Chance(kCrownShare) ? rng_.Range(0.f, std::max(0.f, kCrownWidth - across))
+                                                              : half - across;
+                const float side = (rng_.Chance(0.5f) ? 1.f : -1.f) * offset;
+                const glm::vec3 pos = alongX ? glm::vec3{t, 0.f, fixed + side} : glm::vec3{fixed + side, 0.f, t};
+                if (!Free(Footprint(pos, k.size, yaw), 0.3f)) continue;
+                AddProp(k, pos, yaw);
+            }
+        };
+        for (int j = 0; j <= nz_; ++j)
+            for (int i = 0; i < nx_; ++i) along(true, zs_[j], xs_[i] + halfStreet_, xs_[i + 1] - halfStreet_);
+        for (int i = 0; i <= nx_; ++i)
+            for (int j = 0; j < nz_; ++j) along(false, xs_[i], zs_[j] + halfStreet_, zs_[j + 1] - halfStreet_);
     }
 
     // Props along the kerb of each side of a block, lamp posts at a steady rhythm.

@@ -12,7 +12,7 @@
 namespace game {
 
 // Where in the city a prop kind may stand.
-enum class PropPlacement { sidewalk, park, plaza, yard, parking };
+enum class PropPlacement { sidewalk, park, plaza, yard, parking, street };
 
 // One kind of swallowable prop. `size` is its collider box (x, y, z) before any scale.
 struct PropKind {
@@ -54,6 +54,10 @@ struct CitySceneParams {
     float sidewalkWidth = 3.f;
     BlockWeights blocks;
     float propDensity = 1.f;    // scales how closely props are scattered
+    // Extra density at the edge of the city: density x (1 + outerDensity x r), with r from 0
+    // at the centre to 1 at the edge, so that a slime that roams out finds more of every size.
+    float outerDensity = 0.f;
+    float streetPropSpacing = 0.f;  // small things along every road lane; 0 for none
     float minBuildingHeight = 8.f, maxBuildingHeight = 30.f;
     int cars = 30;
     int carPaths = 10;

@@ -1,5 +1,6 @@
 #pragma once
 // Everything the game reads from assets/ at start.
+#include "content/BrawlerContent.h"
 #include "content/CityParams.h"
 #include "content/ContentTypes.h"
 #include "content/Tunables.h"
@@ -15,6 +16,7 @@ struct Content {
     Texts texts;          // texts.json
     Tunables tunables;    // tunables.json
     CityContent city;     // city.json
+    BrawlerContent brawler;  // brawler.json
 };
 
 }  // namespace game

@@ -1,13 +1,16 @@
 #include "content/ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <tuple>
 
 #include <fmt/format.h>
 
+#include "content/BrawlerContentLoader.h"
 #include "content/JsonReader.h"
+#include "platform/DataFolder.h"
 
 namespace game {
 namespace {
@@ -303,13 +306,28 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
     return out;
 }
 
+HudTexts ParseHudTexts(const JsonNode& hud) {
+    hud.OnlyFields({"playersLeftSuffix", "halftimeCountdownCaption", "halftimeTitle", "halftimeQuestion",
+                    "halftimeVideoButton", "halftimeDeclineButton", "extraTimeTitle", "extraTimeQuestion",
+                    "extraTimeVideoButton", "extraTimeDeclineButton"});
+    HudTexts h;
+    h.playersLeftSuffix = hud.NonEmptyString("playersLeftSuffix");
+    h.halftimeCountdownCaption = hud.NonEmptyString("halftimeCountdownCaption");
+    h.halftimeTitle = hud.NonEmptyString("halftimeTitle");
+    h.halftimeQuestion = hud.NonEmptyString("halftimeQuestion");
+    h.halftimeVideoButton = hud.NonEmptyString("halftimeVideoButton");
+    h.halftimeDeclineButton = hud.NonEmptyString("halftimeDeclineButton");
+    h.extraTimeTitle = hud.NonEmptyString("extraTimeTitle");
+    h.extraTimeQuestion = hud.NonEmptyString("extraTimeQuestion");
+    h.extraTimeVideoButton = hud.NonEmptyString("extraTimeVideoButton");
+    h.extraTimeDeclineButton = hud.NonEmptyString("extraTimeDeclineButton");
+    return h;
+}
+
 HomeTexts ParseHomeTexts(const JsonNode& home) {
-    home.OnlyFields({"selectedModeNames", "modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
+    home.OnlyFields({"modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
                      "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
     HomeTexts h;
-    JsonNode modes = home.Field("selectedModeNames", "three names: Classical, Time, VS");
-    for (const JsonNode& n : modes.AsArray()) h.selectedModeNames.push_back(n.AsNonEmptyString());
-    if (h.selectedModeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
     h.modesButton = home.NonEmptyString("modesButton");
     h.modePanelTitle = home.NonEmptyString("modePanelTitle");
     h.modePopupTitle = home.NonEmptyString("modePopupTitle");
@@ -356,14 +374,15 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "home", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
         CheckSingleSpaced(n, s);
         t.LevelCompleteText.push_back(s);
     }
-    t.killComments = NonEmptyStrings(root, "killComments", 1);
+    // One for the first kill and at least one for every kill after it.
+    t.killComments = NonEmptyStrings(root, "killComments", 2);
 
     int mostBots = 0;
     for (const auto& s : city.scenes) mostBots = std::max(mostBots, s.bots);
@@ -382,13 +401,19 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.LevelSucessMsg = root.NonEmptyString("LevelSucessMsg");
     t.LevelFaildMsg = root.NonEmptyString("LevelFaildMsg");
     t.noAdNotice = root.NonEmptyString("noAdNotice");
-    JsonNode modes = root.Field("modeNames", "three names: Classical, Time, VS");
+    JsonNode modes = root.Field("modeNames", "three names, for the Classical, Time and VS modes");
     for (const JsonNode& n : modes.AsArray()) t.modeNames.push_back(n.AsNonEmptyString());
-    if (t.modeNames.size() != 3) modes.Expected("three names: Classical, Time, VS");
+    if (t.modeNames.size() != 3) modes.Expected("three names, for the Classical, Time and VS modes");
     t.timeUnlockHint = root.NonEmptyString("timeUnlockHint");
     t.versusUnlockHint = root.NonEmptyString("versusUnlockHint");
     t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
     t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
+    JsonNode labels = root.Object("labels");
+    std::vector<std::string> labelNames;
+    t.labels.Fields([&](const char* name, std::string&) { labelNames.emplace_back(name); });
+    labels.OnlyFields(labelNames);
+    t.labels.Fields([&](const char* name, std::string& text) { text = labels.NonEmptyString(name); });
+    t.hud = ParseHudTexts(root.Object("hud"));
     t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
     return t;
@@ -396,72 +421,57 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
 
 // ---------------------------------------------------------------- tunables
 
-Tunables ParseTunables(const JsonNode& root, const std::string& shownName) {
-    root.RequireObject();
-    Tunables t(shownName);
-    for (auto sec = root.Raw().begin(); sec != root.Raw().end(); ++sec) {
-        JsonNode section = root.Object(sec.key());
-        for (auto it = sec.value().begin(); it != sec.value().end(); ++it) {
-            JsonNode v = section.Field(it.key(), "a number or true/false");
-            if (v.Raw().is_boolean())
-                t.Set(sec.key(), it.key(), v.Raw().get<bool>() ? 1.0 : 0.0);
-            else if (v.Raw().is_number()) {
-                v.AsFloat();  // rejects values out of range
-                t.Set(sec.key(), it.key(), v.Raw().get<double>());
-            }
-            else
-                v.Expected("a number or true/false");
-        }
-    }
-    // The eaten share of the Time mode divides by this.
-    JsonNode gm = root.Object("GameMode");
-    JsonNode total = gm.Field("TotalSwallowables", "a whole number above 0");
-    if (total.AsInt() <= 0) total.Expected("a whole number above 0");
+// Reads one tunables section through its Fields list: each field present, of its type and in
+// its range.
+class TunableReader {
+public:
+    explicit TunableReader(const JsonNode& section) : section_(section) {}
 
-    // Tunables the scene builders read: present, and inside the range the game can play with.
-    struct Required {
-        const char* section;
-        const char* name;
-        double min, max;
-        bool whole;
-    };
-    static constexpr Required kRequired[] = {
-        {"slimeCharacter", "SlimeScaleValue", 0.0, 10.0, false},
-        {"slimeCharacter", "cameraDistMultiplyer", 0.0, 100.0, false},
-        {"slimeCharacter", "SpeedMultiplyer", 0.0, 100.0, false},
-        {"slimeCharacter", "IncrTime", 0.0, 600.0, true},
-        {"slimeCharacter", "initialScale", 0.1, 10.0, false},
-        {"slimeCharacter", "botScale", 0.1, 10.0, false},
-        {"slimeCharacter", "botAgentSpeed", 0.0, 200.0, false},
-        {"slimeCharacter", "botAgentAcceleration", 0.0, 1000.0, false},
-        {"JoystickPlayerController", "JoystickTragThreshold", 0.0, 0.99, false},
-        {"JoystickPlayerController", "MoveSpeed", 0.0, 200.0, false},
-        {"JoystickPlayerController", "RotationSpeed", 0.0, 360.0, false},
-        {"playerFollower", "lerpValue", 0.0, 1000.0, false},
-        {"playerFollower", "PresetOffsetY", -1000.0, 1000.0, false},
-        {"playerFollower", "PresetOffsetZ", -1000.0, 1000.0, false},
-        {"GameMode", "_playingMode", 0.0, 2.0, true},
-        {"ButtonAnimation", "animateDistance", 0.0, 1.0, false},
-        {"ButtonAnimation", "animateSpeed", 0.0, 100.0, false},
-        {"ButtonAnimation", "buttonMoveSpeed", 0.0, 100.0, false},
-        {"ButtonAnimation", "lerpSpeed", 0.0, 100.0, false},
-        {"UpgradeManager", "playButtonOffset", -540.0, 540.0, false},
-        {"GameModesUIManager", "timeUnlock", 1.0, 100000.0, true},
-        {"GameModesUIManager", "versusUnlock", 1.0, 100000.0, true},
-        {"ModePopupController", "awardRotationSpeed", -3600.0, 3600.0, false},
-        {"SimpleFlash", "duration", 0.0, 10.0, false},
-        {"AdNotice", "seconds", 0.1, 30.0, false},
-        {"AdNotice", "rise", 0.0, 1920.0, false},
-        {"Adverts", "loadSeconds", 0.0, 600.0, false},
-        {"Adverts", "fillRate", 0.0, 1.0, false},
-        {"Adverts", "cardSeconds", 0.0, 600.0, false},
-    };
-    for (const Required& r : kRequired) {
-        const std::string expected = fmt::format("{} from {} to {}", r.whole ? "a whole number" : "a number", r.min, r.max);
-        JsonNode value = root.Object(r.section).Field(r.name, expected);
-        const double v = r.whole ? static_cast<double>(value.AsInt()) : static_cast<double>(value.AsFloat());
-        if (!(v >= r.min && v <= r.max)) value.Expected(expected);
+    void operator()(const char* name, float& value, float lo, float hi) {
+        const std::string expected = fmt::format("a number from {} to {}", lo, hi);
+        JsonNode n = section_.Field(name, expected);
+        if (!n.Raw().is_number()) n.Expected(expected);
+        value = n.AsFloat();
+        if (!(value >= lo && value <= hi)) n.Expected(expected);
     }
+    void operator()(const char* name, int& value, int lo, int hi) {
+        const std::string expected = fmt::format("a whole number from {} to {}", lo, hi);
+        JsonNode n = section_.Field(name, expected);
+        if (!n.Raw().is_number_integer() &&
+            !(n.Raw().is_number_float() && n.Raw().get<double>() == std::floor(n.Raw().get<double>())))
+            n.Expected(expected);
+        const double v = n.Raw().get<double>();
+        if (!(v >= lo && v <= hi)) n.Expected(expected);
+        value = static_cast<int>(v);
+    }
+    void operator()(const char* name, bool& value) { value = section_.Bool(name); }
+
+private:
+    const JsonNode& section_;
+};
+
+// Collects the names a section's Fields list declares.
+struct TunableNames {
+    std::vector<std::string> names;
+    template <class T, class... Range> void operator()(const char* name, T&, Range...) {
+        names.emplace_back(name);
+    }
+};
+
+Tunables ParseTunables(const JsonNode& root) {
+    root.RequireObject();
+    Tunables t;
+    std::vector<std::string> sections;
+    t.Each([&](auto& section) { sections.emplace_back(section.kName); });
+    root.OnlyFields(sections);
+    t.Each([&](auto& section) {
+        JsonNode node = root.Object(section.kName);
+        TunableNames names;
+        section.Fields(names);
+        node.OnlyFields(names.names);
+        TunableReader reader(node);
+        section.Fields(reader);
+    });
     return t;
 }
 
@@ -477,10 +487,10 @@ constexpr int kMaxBots = 50;
 constexpr int kMaxWindowLights = 64;
 constexpr int kMaxArenaPieces = 500;
 
-constexpr std::array<std::pair<const char*, PropPlacement>, 5> kPlacementNames = {
+constexpr std::array<std::pair<const char*, PropPlacement>, 6> kPlacementNames = {
     {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
      {"plaza", PropPlacement::plaza}, {"yard", PropPlacement::yard},
-     {"parking", PropPlacement::parking}}};
+     {"parking", PropPlacement::parking}, {"street", PropPlacement::street}}};
 
 glm::vec3 PositiveSize(const JsonNode& parent, const std::string& key) {
     JsonNode n = parent.Field(key, "an array of three sizes above 0");
@@ -522,7 +532,8 @@ MoverKind ParseMover(const JsonNode& m) {
 
 CitySceneParams ParseCityScene(const JsonNode& s) {
     s.OnlyFields({"buildIndex", "name", "seed", "halfExtentX", "halfExtentZ", "blockPitch",
-                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "minBuildingHeight",
+                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "outerDensity",
+                  "streetPropSpacing", "minBuildingHeight",
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
                   "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
                   "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
@@ -556,6 +567,8 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
             p.blocks.parking <= 0.f)
         b.Expected("at least one block weight above 0");
     p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
+    p.outerDensity = s.FloatIn("outerDensity", 0.f, 4.f);
+    p.streetPropSpacing = s.FloatIn("streetPropSpacing", 0.f, 100.f);
     p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
     p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
     p.cars = s.IntIn("cars", 0, kMaxCars);
@@ -671,12 +684,11 @@ std::string ShownName(const fs::path& dir, const std::string& file) {
 }  // namespace
 
 std::string DefaultAssetDir() {
-#ifdef SLIME_ASSET_DIR
-    return SLIME_ASSET_DIR;
-#else
-    return "assets";
-#endif
+    const std::string found = platform::FindDataFolder("assets", kAppFolder);
+    return found.empty() ? "assets" : found;  // else the working folder's, named in the error
 }
+
+std::string DefaultSoundDir() { return platform::FindDataFolder("sounds", kAppFolder); }
 
 ContentResult LoadContent(const std::string& assetDir) {
     ContentResult result;
@@ -708,7 +720,9 @@ ContentResult LoadContent(const std::string& assetDir) {
         File texts = load("texts.json");
         c.texts = ParseTexts(JsonNode(texts.json, "", texts.shown), c.city);
         File tunables = load("tunables.json");
-        c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown), tunables.shown);
+        c.tunables = ParseTunables(JsonNode(tunables.json, "", tunables.shown));
+        File brawler = load("brawler.json");
+        c.brawler = ParseBrawler(JsonNode(brawler.json, "", brawler.shown), c.levels);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();

@@ -18,8 +18,13 @@ struct ContentResult {
     explicit operator bool() const { return ok(); }
 };
 
-// The asset folder of this build.
+// The folder name of an installed game under <prefix>/share.
+inline constexpr const char* kAppFolder = "slimecity";
+
+// The content folder beside the executable, or of the installed game.
 std::string DefaultAssetDir();
+// The generated sound clips beside the executable, or of the installed game; empty if none.
+std::string DefaultSoundDir();
 
 // Never throws.
 ContentResult LoadContent(const std::string& assetDir);

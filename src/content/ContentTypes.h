@@ -194,9 +194,47 @@ struct AdUnits {
 
 // ----------------------------------------------------------------- texts.json
 
-// The home screen's own words: the mode names it shows, the mode panel, popup and shop.
+// Captions the scene builders put on buttons, titles and hints.
+struct UiLabels {
+    std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
+        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed;
+
+    template <class F> void Fields(F&& f) {
+        f("tutorial", tutorial);
+        f("play", play);
+        f("speedUpgrade", speedUpgrade);
+        f("scoreUpgrade", scoreUpgrade);
+        f("cashUpgrade", cashUpgrade);
+        f("startBigger", startBigger);
+        f("freeCashVideo", freeCashVideo);
+        f("loading", loading);
+        f("secondsLeft", secondsLeft);
+        f("next", next);
+        f("retry", retry);
+        f("claim", claim);
+        f("nextSkin", nextSkin);
+        f("unlockNow", unlockNow);
+        f("noThanks", noThanks);
+        f("proceed", proceed);
+    }
+};
+
+// The in-round HUD: the VS kills-left label and the halftime and extra-time panels.
+struct HudTexts {
+    std::string playersLeftSuffix;  // follows the number of rivals left
+    std::string halftimeCountdownCaption;
+    std::string halftimeTitle;
+    std::string halftimeQuestion;
+    std::string halftimeVideoButton;
+    std::string halftimeDeclineButton;
+    std::string extraTimeTitle;
+    std::string extraTimeQuestion;
+    std::string extraTimeVideoButton;
+    std::string extraTimeDeclineButton;
+};
+
+// The home screen's own words: the mode panel, its popup and the shop.
 struct HomeTexts {
-    std::vector<std::string> selectedModeNames;  // by playing mode: Classical, Time, VS
     std::string modesButton;
     std::string modePanelTitle;
     std::string modePopupTitle;
@@ -232,11 +270,13 @@ struct Texts {
     std::string LevelSucessMsg;
     std::string LevelFaildMsg;
     std::string noAdNotice;
-    std::vector<std::string> modeNames;  // by playing mode: Classical, Time, VS
+    std::vector<std::string> modeNames;  // shown for the playing modes Classical, Time, VS
     std::string timeUnlockHint;
     std::string versusUnlockHint;
     std::vector<std::string> brawlerWinMessages;
     std::vector<std::string> brawlerFailMessages;
+    UiLabels labels;
+    HudTexts hud;
     HomeTexts home;
     RewardTexts rewards;
 };

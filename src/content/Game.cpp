@@ -32,6 +32,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     std::unique_ptr<Game> game(new Game());
     game->options_ = options;
     game->options_.assetDir = assetDir;
+    if (game->options_.soundDir.empty()) game->options_.soundDir = DefaultSoundDir();
     game->content_ = std::move(*loaded.content);
     game->engine_ = std::make_unique<platform::Engine>(options.seed);
     CurrentContentPointer() = &game->content_;

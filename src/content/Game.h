@@ -23,7 +23,8 @@ inline constexpr int kPlaySceneLarge = 2;
 inline constexpr int kBrawlerScene = 3;
 
 struct GameOptions {
-    std::string assetDir;   // empty: the build's asset folder
+    std::string assetDir;   // empty: the asset folder beside the program (or installed)
+    std::string soundDir;   // empty: the sound folder beside the program (or installed)
     std::string storePath;  // empty: the user's data folder; ":memory:" for a throwaway store
     // Where analytics reports are appended: empty for the user's data folder (or memory only
     // when the store is a throwaway one), ":memory:" to keep them in memory only.

@@ -141,13 +141,17 @@ JsonNode JsonNode::Field(const std::string& key, const std::string& what) const 
 }
 
 void JsonNode::OnlyFields(std::initializer_list<const char*> known) const {
+    OnlyFields(std::vector<std::string>(known.begin(), known.end()));
+}
+
+void JsonNode::OnlyFields(const std::vector<std::string>& known) const {
     RequireObject();
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
+        for (const std::string& k : known) ok = ok || it.key() == k;
         if (!ok) {
             std::string list;
-            for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+            for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
             throw ContentError(fmt::format("{}: {}: unexpected field (known fields: {})", *file_,
                                            ChildPath(path_, it.key()), list));
         }

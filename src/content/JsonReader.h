@@ -52,6 +52,7 @@ public:
     // Members of this object that are not in `known` are rejected: a misspelt field must not
     // be skipped quietly.
     void OnlyFields(std::initializer_list<const char*> known) const;
+    void OnlyFields(const std::vector<std::string>& known) const;
 
     // Typed values of this node.
     std::string AsString() const;

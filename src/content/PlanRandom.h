@@ -1,17 +1,20 @@
 #pragma once
-// The generators' own random numbers: xoshiro256** seeded through splitmix64, with our
-// own mapping to ranges, so a seed gives the same city with every compiler and library.
+// The city and level generators' random numbers: the engine's generator underneath, with
+// exact mappings to ranges (integers by rejection, so every value is equally likely; floats on
+// a half-open 2^-24 grid), so a seed gives the same city with every compiler and library.
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "platform/Random.h"
 
 namespace game {
 
 class PlanRandom {
 public:
-    explicit PlanRandom(std::uint64_t seed);
+    explicit PlanRandom(std::uint64_t seed) : bits_(seed) {}
 
-    std::uint64_t Next();
+    std::uint64_t Next() { return bits_.NextU64(); }
     // Integer in [lo, hi); returns lo when the range is empty.
     int Range(int lo, int hi);
     // Float in [0, 1).
@@ -31,7 +34,7 @@ public:
     }
 
 private:
-    std::uint64_t s_[4];
+    platform::Random bits_;
 };
 
 }  // namespace game

@@ -125,8 +125,8 @@ void UpgradeManager::SoundButton() {
 void UpgradeManager::ChangeSelectedText() {
     auto* label = selectedModeText.get();
     if (!label || !GameMode::i) return;
-    static const char* const kNames[] = {"Classic", "Time", "Versus"};
-    label->text = kNames[static_cast<int>(GameMode::i->_playingMode) % 3];
+    const auto mode = static_cast<std::size_t>(GameMode::i->_playingMode);
+    if (mode < modeNames.size()) label->text = modeNames[mode];
 }
 
 void UpgradeManager::CashRVButton() {

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen behind the upgrades, toggles, name field and play button. In play
 // scenes it is present too, and the countdown hands the round over through TapToPlay.
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -27,6 +28,7 @@ public:
     platform::Ref<platform::SceneObject> VibrationOffImg;
     platform::Ref<platform::SceneObject> SoundOffImg;  // may be empty
     platform::Ref<platform::Text> selectedModeText;   // may be empty
+    std::vector<std::string> modeNames;                // shown there, by playing mode
 
     // The three upgrades: One is speed, Two is score, Three is cash.
     platform::Ref<platform::Button> speedBtn, scoreBtn, cashBtn;

@@ -79,6 +79,8 @@ class ClassInfo {
 public:
     using Getter = std::function<nlohmann::json(const Component&)>;
     using Method = std::function<void(Component&)>;
+    // A method that takes one whole-number argument, as an authored event passes it.
+    using IntMethod = std::function<void(Component&, int)>;
 
     ClassInfo(std::string name, const ClassInfo* base) : name_(std::move(name)), base_(base) {}
 
@@ -90,17 +92,20 @@ public:
     // Looked up in this class first, then its bases. Null when unknown.
     const Getter* FindField(std::string_view field) const;
     const Method* FindMethod(std::string_view method) const;
+    const IntMethod* FindIntMethod(std::string_view method) const;
     // Every field name, bases first.
     std::vector<std::string> FieldNames() const;
 
     void AddField(std::string name, Getter getter) { fields_[std::move(name)] = std::move(getter); }
     void AddMethod(std::string name, Method method) { methods_[std::move(name)] = std::move(method); }
+    void AddIntMethod(std::string name, IntMethod method) { intMethods_[std::move(name)] = std::move(method); }
 
 private:
     std::string name_;
     const ClassInfo* base_;
     std::map<std::string, Getter, std::less<>> fields_;
     std::map<std::string, Method, std::less<>> methods_;
+    std::map<std::string, IntMethod, std::less<>> intMethods_;
 };
 
 // Fluent helper used inside a class's StaticClass():
@@ -130,11 +135,22 @@ public:
         info_.AddMethod(std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); });
         return *this;
     }
+    ClassBuilder& Method(std::string name, void (C::*method)(int)) {
+        info_.AddIntMethod(std::move(name),
+                           [method](Component& c, int arg) { (static_cast<C&>(c).*method)(arg); });
+        return *this;
+    }
     ClassInfo Build() { return std::move(info_); }
 
 private:
     ClassInfo info_;
 };
+
+// Runs a method of target by the name in its class table, as an authored event does: with no
+// argument, or with one whole number. An unknown name does nothing, says so in the log, and
+// returns false.
+bool CallByName(Component& target, std::string_view method);
+bool CallByName(Component& target, std::string_view method, int argument);
 
 }  // namespace platform
 

@@ -20,3 +20,25 @@ std::string UserDataFile(const std::string& fileName) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string ExecutableFolder() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+std::string FindDataFolder(const std::string& name, const std::string& app) {
+    namespace fs = std::filesystem;
+    const std::string exe = ExecutableFolder();
+    if (exe.empty()) return {};
+    std::error_code error;
+    for (const fs::path& candidate : {fs::path(exe) / name, fs::path(exe) / ".." / "share" / app / name}) {
+        if (fs::is_directory(candidate, error)) return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,11 +1,22 @@
 #pragma once
-// The folder where the game keeps the player's files (saved progress, analytics):
-// $XDG_DATA_HOME/slimecity, or ~/.local/share/slimecity.
+// Where the program finds its files.
+//  - The player's files (saved progress, analytics) live in $XDG_DATA_HOME/slimecity, or
+//    ~/.local/share/slimecity.
+//  - The program's own read-only data (content, generated sounds) sits beside the executable
+//    in a build tree, or under <prefix>/share/<app>/ once installed with the executable in
+//    <prefix>/bin. No build path is compiled in, so a moved or installed program still runs.
 #include <string>
 
 namespace platform {
 
 // Path of a file in that folder; the folder itself is created by whoever writes there.
 std::string UserDataFile(const std::string& fileName);
+
+// The folder holding the running executable; empty if it cannot be told.
+std::string ExecutableFolder();
+
+// The data folder `name` of application `app`: <exe>/<name> if it exists, else
+// <exe>/../share/<app>/<name> if it exists, else empty.
+std::string FindDataFolder(const std::string& name, const std::string& app);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/StaticReset.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ Engine::Engine(std::uint64_t seed)
     StaticReset::RunAll();
     tweens_ = std::make_unique<TweenSystem>();
     physics_ = std::make_unique<PhysicsWorld>(*this);
+    pointer_ = std::make_unique<PointerRouter>(*this);
 }
 
 Engine::~Engine() {
@@ -39,6 +41,7 @@ Engine::~Engine() {
     tweens_->Clear();
     // Destroy every object with its hooks, persistent ones too.
     while (!roots_.empty()) destroyNow(*roots_.back());
+    pointer_.reset();
     physics_.reset();
     tweens_.reset();
     services_.Clear();
@@ -79,6 +82,7 @@ void Engine::Frame(float unscaledDelta) {
     ++time_.frameCount;
 
     input_.BeginFrame();
+    pointer_->Deliver();
     runPendingStarts();
 
     int steps = 0;

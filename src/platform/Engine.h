@@ -33,6 +33,7 @@ namespace platform {
 
 class TweenSystem;
 class PhysicsWorld;
+class PointerRouter;
 
 class Engine {
 public:
@@ -53,6 +54,8 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     Input& input() { return input_; }
+    // Pointer presses and typing from any front-end, delivered at the input step.
+    PointerRouter& pointer() { return *pointer_; }
     Random& random() { return random_; }
     WallClock& clock() { return clock_; }
     Services& services() { return services_; }
@@ -185,6 +188,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<PointerRouter> pointer_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Behaviour*> behaviours_;  // created behaviours, in creation order

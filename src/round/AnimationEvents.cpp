@@ -9,6 +9,7 @@ const platform::ClassInfo& AnimationEvents::StaticClass() {
     static const platform::ClassInfo info =
         platform::ClassBuilder<AnimationEvents>("AnimationEvents", &platform::Behaviour::StaticClass())
             .Method("LoadNextScene", &AnimationEvents::LoadNextScene)
+            .Method("loadLevel", &AnimationEvents::loadLevel)
             .Method("DeletThis", &AnimationEvents::DeletThis)
             .Method("DeleteGO", &AnimationEvents::DeleteGO)
             .Build();

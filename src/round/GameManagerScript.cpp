@@ -6,15 +6,19 @@
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "economy/SlimeSkinParentScript.h"
+#include "economy/UnlockSystem.h"
 #include "platform/StaticReset.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
 #include "round/LevelManager.h"
 #include "services/AudioManager.h"
 #include "services/DesignEvents.h"
 #include "services/Monetization.h"
+#include "services/RewardedOffer.h"
 #include "services/Tracking.h"
 
 namespace game {
@@ -70,6 +74,11 @@ const platform::ClassInfo& GameManagerScript::StaticClass() {
             .Field("RvnextGOs", &C::RvnextGOs)
             .Field("norrmalNextGOs", &C::norrmalNextGOs)
             .Field("noThanksBtnLC_Ext", &C::noThanksBtnLC_Ext)
+            .Field("panelUnlockNow", &C::panelUnlockNow)
+            .Field("awardPopup", &C::awardPopup)
+            .Field("unlockSystem", &C::unlockSystem)
+            .Field("renderParent", &C::renderParent)
+            .Field("renderT", &C::renderT)
             .Field("levelName", &C::levelName)
             .Field("myFloat", &C::myFloat)
             .Field("allUnlocked", &C::allUnlocked)
@@ -78,7 +87,9 @@ const platform::ClassInfo& GameManagerScript::StaticClass() {
             .Method("Next", &C::Next)
             .Method("ContinueBtn", &C::ContinueBtn)
             .Method("NoThanksBtnLC", &C::NoThanksBtnLC)
+            .Method("doNext", &C::doNext)
             .Method("doNext_NonRV", &C::doNext_NonRV)
+            .Method("UnlockNowSkinLC_Internal", &C::UnlockNowSkinLC_Internal)
             .Method("doRetry", &C::doRetry)
             .Build();
     return info;
@@ -129,6 +140,7 @@ void GameManagerScript::showCurrentLevelUI(bool show) {
 // --- the two outcomes -----------------------------------------------------------------------
 
 void GameManagerScript::levelComplete() {
+    levelEnded_ = true;
     auto& prefs = Prefs();
     Add(prefs, SaveKeys::Progression, 20);
     Vibrate(25);
@@ -155,6 +167,7 @@ void GameManagerScript::levelComplete() {
 }
 
 void GameManagerScript::levelFaild() {
+    levelEnded_ = true;
     Vibrate(30);
     if (Mode() == GameMode::PlayingModes::Classical) Write(Prefs(), SaveKeys::FirstGamePlayed, 1);
     for (auto& object : toDisable) SetActive(object, false);
@@ -196,9 +209,13 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
                            },
                            static_cast<float>(Score), 0.5f)
         .SetTarget(this);
-    // The skin unlock bar would run here and end by showing the Next button; without it the
-    // button follows at once.
-    if (IsPass) showNextButton();
+    if (!IsPass) co_return;
+    // The unlock bar pays the level and ends by showing the Next button. A scene without one
+    // (the brawler's) shows the button at once.
+    if (auto* unlock = UnlockSystem::i)
+        unlock->DoUnlock();
+    else
+        showNextButton();
 }
 
 void GameManagerScript::showNextButton() { StartSequence(showBtns(true)); }
@@ -225,8 +242,10 @@ platform::Sequence GameManagerScript::showBtns(bool IsPass) {
 void GameManagerScript::CheckNoTThanksBtn() { SetActive(noThanksBtnLC_Ext, !allUnlocked); }
 
 bool GameManagerScript::AllUnlocked_Internal() const {
-    // No skin unlock bar runs in this build, so there is never a skin to offer early.
-    return true;
+    // The bar shows its silhouette only while it fills towards a skin that can be offered.
+    auto* unlock = unlockSystem.get();
+    auto* silhouette = unlock ? unlock->blackDisplayImage.get() : nullptr;
+    return !(silhouette && silhouette->object().activeInHierarchy());
 }
 
 void GameManagerScript::DoActivateUI(SceneObject* obj, bool isOn) {
@@ -244,9 +263,12 @@ void GameManagerScript::Next() {
     Vibrate(15);
     Ref<GameManagerScript> self = this;
     auto go = [self] {
-        // The rewarded unlock-now variant needs the skin unlock bar; every press takes the
-        // plain way on.
-        if (auto* s = self.get()) s->NoThanksBtnLC();
+        auto* s = self.get();
+        if (!s) return;
+        if (s->allUnlocked)
+            s->NoThanksBtnLC();
+        else
+            s->doNext();
     };
     if (next)
         platform::tween::PunchScale(next->object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete(go);
@@ -283,29 +305,72 @@ void GameManagerScript::advanceLevel() {
     Write(prefs, SaveKeys::CurrentLevel, n);
 }
 
-void GameManagerScript::payLevelReward() {
-    slimeCharacter* player = slimeCharacter::Player.get();
-    if (!player || player->levelReward <= 0) return;
-    Add(Prefs(), SaveKeys::Reward, player->levelReward);
-    player->levelReward = 0;  // paid once, whichever exit runs
-}
-
 void GameManagerScript::leaveToHome() { engine().scenes().LoadScene(kHomeScene); }
 
 void GameManagerScript::ContinueBtn() {
-    payLevelReward();
     advanceLevel();
     leaveToHome();
 }
 
 void GameManagerScript::NoThanksBtnLC() {
-    payLevelReward();
     advanceLevel();
     OrvaneSDK::Monetization::ShowInterstitial("NextBtn");
     leaveToHome();
 }
 
 void GameManagerScript::doNext_NonRV() { NoThanksBtnLC(); }
+
+// --- the rewarded unlock-now offer -------------------------------------------------------------
+
+void GameManagerScript::doNext() {
+    Play("Tap");
+    SetObjectActive(NextButton, false);
+    // Without an advert the player goes on without the skin.
+    OfferRewarded(*this, "UnlockNowSkinLC", "UnlockNowSkinLC_Internal", [this] { NoThanksBtnLC(); });
+}
+
+void GameManagerScript::UnlockNowSkinLC_Internal() {
+    DesignEvent("UnlockNowSkinLCRV_Purchased");
+    const int id = unlockSystem ? unlockSystem->globalID : 0;
+    // Stored before anything is shown: the skin is the player's even if they leave at once.
+    auto& prefs = Prefs();
+    {
+        auto scope = prefs.BeginTransaction();  // owned and selected land together
+        Write(prefs, ShopItemPurchasedKey(id), 1);
+        Write(prefs, SaveKeys::LastSelectID, id);
+        scope.Commit();
+    }
+    SetActive(noThanksBtnLC_Ext, false);
+    SetActive(panelUnlockNow, true);
+    StartSequence(RotateAwardCr());
+    SetActive(renderT, true);
+    // The display shows the skin as the unlock bar pictured it.
+    auto* display = renderT ? renderT->GetComponent<platform::Image>() : nullptr;
+    auto* picture = unlockSystem ? unlockSystem->displayImage.get() : nullptr;
+    if (display && picture) {
+        display->sprite = picture->sprite;
+        display->color = picture->color;
+    }
+    if (auto* rig = renderParent.get()) {
+        rig->DisableAllSkins();
+        if (auto* skin = rig->GetSlimeGO(id)) skin->SetActive(true);
+    }
+}
+
+void GameManagerScript::OrvaneSDK_OnRewardedVideoSuccess(const std::string& s) {
+    if (s == "UnlockNowSkinLC") UnlockNowSkinLC_Internal();
+}
+
+platform::Sequence GameManagerScript::RotateAwardCr() {
+    while (panelUnlockNow && panelUnlockNow->activeInHierarchy()) {
+        if (auto* glow = awardPopup.get()) {
+            auto& t = glow->transform();
+            t.setLocalRotation(t.localRotation() *
+                               platform::EulerDegrees(Vec3(0, 0, -30.f * engine().time().deltaTime)));
+        }
+        co_await platform::NextFrame();
+    }
+}
 
 void GameManagerScript::doRetry() {
     Play("Tap");

@@ -17,6 +17,8 @@ class Text;
 namespace game {
 
 class LevelManager;
+class SlimeSkinParentScript;
+class UnlockSystem;
 
 class GameManagerScript : public platform::Behaviour {
     PLATFORM_CLASS(GameManagerScript)
@@ -51,6 +53,11 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> RvnextGOs;
     std::vector<platform::Ref<platform::SceneObject>> norrmalNextGOs;
     platform::Ref<platform::SceneObject> noThanksBtnLC_Ext;
+    platform::Ref<platform::SceneObject> panelUnlockNow;
+    platform::Ref<platform::SceneObject> awardPopup;  // turned about its local z
+    platform::Ref<UnlockSystem> unlockSystem;
+    platform::Ref<SlimeSkinParentScript> renderParent;
+    platform::Ref<platform::SceneObject> renderT;
 
     void OnCreate() override;
     void OnStart() override;
@@ -65,7 +72,11 @@ public:
     void Retry(platform::Button& b);
     void ContinueBtn();
     void NoThanksBtnLC();
+    void doNext();
     void doNext_NonRV();
+    void UnlockNowSkinLC_Internal();
+    // Reward dispatch by placement name; nothing in the game calls it.
+    void OrvaneSDK_OnRewardedVideoSuccess(const std::string& s);
     void doRetry();
     void CheckNoTThanksBtn();
     bool AllUnlocked_Internal() const;
@@ -75,20 +86,23 @@ public:
     platform::Sequence ShowPanal(std::string msg, platform::Color c, bool IsPass);
     platform::Sequence showBtns(bool IsPass);
     platform::Sequence PlayWinSFX();
+    platform::Sequence RotateAwardCr();
 
     bool allUnlockedAtShow() const { return allUnlocked; }
     float scoreCounter() const { return myFloat; }
+    // The level has had its result (won or lost) in this scene.
+    bool levelEnded() const { return levelEnded_; }
 
 private:
     // Moves the saved level index (and "LoopNumber") on by one level, looping on the last.
     void advanceLevel();
-    void payLevelReward();
     void leaveToHome();
     static void appear(platform::SceneObject& object);
 
     std::string levelName;
     float myFloat = 0;
     bool allUnlocked = false;
+    bool levelEnded_ = false;
 };
 
 }  // namespace game

@@ -99,16 +99,13 @@ void GameMode::TimerModeResult() {
     }
     auto& prefs = Prefs();
     const float best = Read(prefs, SaveKeys::BestPercent);
-    bool storedNow = false;
-    if (best < p) {
-        Write(prefs, SaveKeys::BestPercent, p);
-        bestAchived_ = true;
-        storedNow = true;
-    }
+    // A new best belongs to the round that set it; the next round starts without one.
+    bestAchived_ = best < p;
+    if (bestAchived_) Write(prefs, SaveKeys::BestPercent, p);
     slimeCharacter* player = slimeCharacter::Player.get();
     platform::Text* label = player ? player->ScoreResultText.get() : nullptr;
     if (!label) return;
-    if (storedNow || bestAchived_)
+    if (bestAchived_)
         label->text = "New Best: " + TwoDecimals(p) + "%";
     else
         label->text = "Best: " + TwoDecimals(best) + "%";

@@ -13,6 +13,7 @@ const platform::ClassInfo& LevelLoder::StaticClass() {
     static const platform::ClassInfo info =
         platform::ClassBuilder<LevelLoder>("LevelLoder", &platform::Behaviour::StaticClass())
             .Field("LoadingBar", &LevelLoder::LoadingBar)
+            .Method("loadLevel", &LevelLoder::loadLevel)
             .Build();
     return info;
 }

@@ -22,7 +22,7 @@ public:
     int MaxPoints = 100;  // the points one star costs; above 0
     platform::Ref<platform::Slider> slider;
     platform::Ref<platform::Text> valueText;
-    int manualVal = 10;  // the step of the development key
+    int manualVal = 0;  // the step of the development key (content)
     platform::Color EnabledColor = platform::Color::Hex(0xcd7f32);
     platform::Color DisableColor = platform::Color(0.45f, 0.45f, 0.5f, 1.f);
     platform::Color Gold = platform::Color::Hex(0xffd23f);

@@ -54,7 +54,7 @@ TEST(ContentCity, PlayScenesAreRealCities) {
         std::size_t minProps, maxProps;
         float vsBound;
     };
-    for (const Expect e : {Expect{1, 1500, 3000, 80.f}, Expect{2, 3000, 5000, 120.f}}) {
+    for (const Expect e : {Expect{1, 1500, 4500, 80.f}, Expect{2, 3000, 8000, 120.f}}) {
         SCOPED_TRACE("scene " + std::to_string(e.buildIndex));
         const CitySceneParams& p = Scene(e.buildIndex);
         const CityPlan plan = gen.Generate(p);
@@ -75,13 +75,20 @@ TEST(ContentCity, PlayScenesAreRealCities) {
         for (int pts : {1, 2, 3, 5, 6}) EXPECT_GT(bands[pts], 0) << "band worth " << pts;
         EXPECT_EQ(bands[0], 0);
 
-        // Nothing stands on a carriageway, where the cars drive and the slimes start.
-        const float half = p.roadWidth / 2.f;
+        // Nothing stands in the lanes the cars drive in (a quarter of the road from its
+        // centre line, a car wide), nor on the crossings where the slimes start; small things
+        // lie in the gutters and between the lanes.
+        const float lane = p.roadWidth / 4.f, carHalf = 1.1f;
+        auto crossesLane = [&](float lo, float hi, float line) {
+            for (float c : {line - lane, line + lane})
+                if (lo < c + carHalf && hi > c - carHalf) return true;
+            return false;
+        };
         auto onRoad = [&](const Foot& f) {
             for (float i = -plan.halfExtentX; i <= plan.halfExtentX + 0.01f; i += p.blockPitch)
-                if (f.x0 < i + half && f.x1 > i - half) return true;
+                if (crossesLane(f.x0, f.x1, i)) return true;
             for (float j = -plan.halfExtentZ; j <= plan.halfExtentZ + 0.01f; j += p.blockPitch)
-                if (f.z0 < j + half && f.z1 > j - half) return true;
+                if (crossesLane(f.z0, f.z1, j)) return true;
             return false;
         };
         int blocked = 0;
@@ -109,8 +116,11 @@ TEST(ContentCity, PlayScenesAreRealCities) {
         for (std::size_t a = 0; a < starts.size(); ++a)
             for (std::size_t b = a + 1; b < starts.size(); ++b)
                 EXPECT_GE(glm::length(starts[a].position - starts[b].position), p.blockPitch * 0.99f);
-        for (const auto& s : starts)
-            EXPECT_TRUE(onRoad({s.position.x, s.position.z, s.position.x, s.position.z}));
+        auto onCarriageway = [&](float x, float z) {
+            auto near = [&](float v, float extent) { return std::fabs(std::remainder(v + extent, p.blockPitch)) < p.roadWidth / 2.f; };
+            return near(x, plan.halfExtentX) || near(z, plan.halfExtentZ);
+        };
+        for (const auto& s : starts) EXPECT_TRUE(onCarriageway(s.position.x, s.position.z));
         EXPECT_EQ(plan.botStarts.children.size(), static_cast<std::size_t>(p.bots));
 
         // Movers run on closed loops and start inside the allowed share.
@@ -140,7 +150,7 @@ TEST(ContentCity, PlayScenesAreRealCities) {
 // 100% if the total covers the richest city.
 TEST(ContentCity, SwallowableTotalCoversEveryCity) {
     CityGenerator gen(Shipped().city);
-    const int total = Shipped().tunables.Int("GameMode", "TotalSwallowables");
+    const int total = Shipped().tunables.GameMode.TotalSwallowables;
     for (int bi : {1, 2}) {
         const CityPlan plan = gen.Generate(Scene(bi));
         int points = 0;

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* const kFiles[] = {"levels.json", "skins.json",   "economy.json",  "sounds.json",
-                              "ads.json",    "texts.json",   "tunables.json", "city.json"};
+                              "ads.json",    "texts.json",   "tunables.json", "city.json",
+                              "brawler.json"};
 
 // A scratch copy of the shipped assets that a test may damage.
 class AssetCopy {
@@ -82,27 +83,20 @@ TEST(ContentLoader, ShippedContentLoadsAndHoldsRealContent) {
     for (const auto& s : c.city.scenes) mostBots = std::max(mostBots, s.bots);
     EXPECT_GE(c.texts.botNames.size(), 20u);
     EXPECT_GT(static_cast<int>(c.texts.botNames.size()), mostBots);
-    EXPECT_GT(c.tunables.Int("GameMode", "TotalSwallowables"), 0);
+    EXPECT_GT(c.tunables.GameMode.TotalSwallowables, 0);
     EXPECT_EQ(c.economy.wheel.segments[5].color, "lightBlue");
 }
 
-TEST(ContentLoader, TunablesFailClearlyWhenANameIsMissing) {
+TEST(ContentLoader, TunablesAreReadIntoTheirSections) {
     ContentResult r = LoadContent(SLIME_ASSET_DIR);
     ASSERT_TRUE(r.ok()) << r.error;
     const Tunables& t = r.content->tunables;
-    EXPECT_FLOAT_EQ(t.Float("JoystickPlayerController", "MoveSpeed"), 8.f);
-    EXPECT_TRUE(t.Flag("Gameplay", "autoSendEnemy"));
-    try {
-        t.Float("slimeCharacter", "NoSuchTunable");
-        FAIL() << "a missing tunable must not read as a value";
-    } catch (const TunableError& e) {
-        EXPECT_NE(std::string(e.what()).find("tunables.json: slimeCharacter.NoSuchTunable"),
-                  std::string::npos)
-            << e.what();
-    }
-    EXPECT_THROW(t.Int("NoSuchBehaviour", "x"), TunableError);
-    EXPECT_THROW(t.Int("ShowPointsAdding", "Xoffset"), TunableError);  // 0.6 is not whole
-    EXPECT_EQ(t.Missing("MyNpc", {"pedestrianXoffset", "nope"}), std::vector<std::string>{"nope"});
+    EXPECT_FLOAT_EQ(t.JoystickPlayerController.MoveSpeed, 8.f);
+    EXPECT_FLOAT_EQ(t.slimeCharacter.speedPerUpgradeLevel, 0.1f);
+    EXPECT_FLOAT_EQ(t.GameManagerScript.waitbeforePanalShow, 0.8f);
+    EXPECT_EQ(t.GameMode.TotalSwallowables, 9400);
+    EXPECT_FLOAT_EQ(t.slimeCharacter.botAgentRadius, 0.8f);
+    EXPECT_FALSE(t.GameManagerScript.AutoChangeLevel);
 }
 
 struct BrokenCase {
@@ -194,7 +188,7 @@ const BrokenCase kBroken[] = {
      {"city.json: buildingColors[2]: expected a colour"}},
     {"no swallowable total", "tunables.json",
      [](json& j) { j["GameMode"]["TotalSwallowables"] = 0; },
-     {"tunables.json: GameMode.TotalSwallowables: expected a whole number above 0, found 0"}},
+     {"tunables.json: GameMode.TotalSwallowables: expected a whole number from 1 to", "found 0"}},
     {"a tunable a scene needs is missing", "tunables.json",
      [](json& j) { j["slimeCharacter"].erase("SpeedMultiplyer"); },
      {"tunables.json: slimeCharacter.SpeedMultiplyer: expected a number from 0 to 100"}},
@@ -202,7 +196,15 @@ const BrokenCase kBroken[] = {
      {"tunables.json: Adverts.fillRate: expected a number from 0 to 1, found 3"}},
     {"tunable is text", "tunables.json",
      [](json& j) { j["JoystickPlayerController"]["MoveSpeed"] = "fast"; },
-     {"tunables.json: JoystickPlayerController.MoveSpeed: expected a number or true/false"}},
+     {"tunables.json: JoystickPlayerController.MoveSpeed: expected a number from 0 to 200"}},
+    {"whole tunable with a fraction", "tunables.json", [](json& j) { j["slimeCharacter"]["IncrTime"] = 2.5; },
+     {"tunables.json: slimeCharacter.IncrTime: expected a whole number from 0 to 600, found 2.5"}},
+    {"tunable no code reads", "tunables.json", [](json& j) { j["slimeCharacter"]["SlimeScaleVaule"] = 1; },
+     {"tunables.json: slimeCharacter.SlimeScaleVaule: unexpected field", "SlimeScaleValue"}},
+    {"section no behaviour reads", "tunables.json", [](json& j) { j["Slimecharacter"] = json::object(); },
+     {"tunables.json: Slimecharacter: unexpected field"}},
+    {"section missing", "tunables.json", [](json& j) { j.erase("Adverts"); },
+     {"tunables.json: Adverts:", "missing"}},
     {"daily skin that does not exist", "economy.json",
      [](json& j) {
          j["daily"]["days"][3]["rewardType"] = "skin";
@@ -216,6 +218,10 @@ const BrokenCase kBroken[] = {
     {"headline with a double space", "texts.json",
      [](json& j) { j["LevelCompleteText"][0] = "You  Win"; },
      {"texts.json: LevelCompleteText[0]: expected words separated by single spaces"}},
+    {"misspelt caption", "texts.json", [](json& j) { j["labels"]["plya"] = "PLAY"; },
+     {"texts.json: labels.plya: unexpected field"}},
+    {"empty caption", "texts.json", [](json& j) { j["labels"]["retry"] = ""; },
+     {"texts.json: labels.retry: expected a non-empty string"}},
     {"duplicate bot name", "texts.json", [](json& j) { j["botNames"][5] = j["botNames"][0]; },
      {"texts.json: botNames[5]: expected a name not listed before"}},
     // Counts and texts past what the game can build or draw.

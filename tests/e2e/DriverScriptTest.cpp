@@ -7,6 +7,7 @@
 // comments. Answers to commands that carry an "id" can be looked up for checks across answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -247,7 +248,61 @@ TEST_F(DriverE2E, LevelFourStartsAtTheFifthStartPointAndCountsDown) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(DriverE2E, AWonLevelPaysWithCoinsFillsTheBarAndLeadsToTheNextLevel) {
+    auto answers = RunChecked("level_loop.jsonl");
+    ASSERT_TRUE(answers.count("coinsFlying") && answers.count("scenes") && answers.count("buzzes") &&
+                answers.count("events"));
+    EXPECT_EQ(answers["coinsFlying"]["children"].size(), 10u);
+
+    // Home, the first city, home again after Next, then the second level's city.
+    std::vector<int> scenes;
+    for (const auto& entry : answers["scenes"]["log"]) scenes.push_back(entry.value("buildIndex", -1));
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 0, 2}));
+
+    // After the level's 25 ms: one 15 ms request per landing coin (the guard drops some), then
+    // the bar's start and its step.
+    std::vector<int> requests;
+    for (const auto& entry : answers["buzzes"]["log"]) requests.push_back(entry.value("milliseconds", 0));
+    const auto won = std::find(requests.begin(), requests.end(), 25);
+    ASSERT_NE(won, requests.end());
+    const std::vector<int> afterWin(won + 1, requests.end());
+    ASSERT_GE(afterWin.size(), 12u);
+    EXPECT_EQ(std::vector<int>(afterWin.begin(), afterWin.begin() + 12),
+              (std::vector<int>{15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 18, 18}));
+
+    int finished = 0, timerOver = 0;
+    for (const auto& event : answers["events"]["events"]) {
+        if (event.value("type", "") == "level_finished") {
+            ++finished;
+            EXPECT_EQ(event["fields"].value("level", ""), "1");
+            EXPECT_TRUE(event["fields"].value("completed", false));
+        }
+        timerOver += event.value("name", "") == "TimerOver1";
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(timerOver, 1);
+}
+
+TEST_F(DriverE2E, HalftimeVideoTakenAndExtraTimeLeftToRunOut) {
+    auto answers = RunChecked("halftime_round.jsonl");
+    ASSERT_TRUE(answers.count("before") && answers.count("after"));
+    ASSERT_TRUE(answers.count("pointsBefore") && answers.count("pointsAfter"));
+    // The grant: 2.5 more on each axis of the slime's scale and 50 points.
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(answers["after"]["scale"][axis].get<double>() - answers["before"]["scale"][axis].get<double>(),
+                    2.5, 1e-3);
+    EXPECT_EQ(answers["pointsAfter"]["fields"]["TotalPoints"].get<int>() -
+                  answers["pointsBefore"]["fields"]["TotalPoints"].get<int>(),
+              50);
+    // While the offer was open the round clock stood still.
+    EXPECT_EQ(answers["frozenClock"]["ui"].value("text", ""), "00:41");
+}
+
 TEST_F(DriverE2E, BadCommandsAreAnsweredAndTheRunGoesOn) { RunChecked("bad_commands.jsonl"); }
+
+TEST_F(DriverE2E, BrawlerFromTheHomeScreenToAWinAndHomeWithNext) { RunChecked("brawler_win.jsonl"); }
+
+TEST_F(DriverE2E, BrawlerMonsterBeatenToDeathAndHomeWithRetry) { RunChecked("brawler_death.jsonl"); }
 
 TEST_F(DriverE2E, HomeScreenTakesANameAndPlay) { RunChecked("home_screen.jsonl", /*viaStdin=*/true); }
 

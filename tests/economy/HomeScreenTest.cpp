@@ -82,7 +82,7 @@ TEST_F(HomeScreenTest, StartBiggerWithNoAdvertHidesItselfCentresPlayAndShowsTheN
     StepFrames(1);
     ASSERT_TRUE(object("AdNotice")) << "the no-video notice is up";
     EXPECT_EQ(text("AdNotice/Notice/Text"), game().content().texts.noAdNotice);
-    StepSeconds(game().content().tunables.Float("AdNotice", "seconds") + 0.2);
+    StepSeconds(game().content().tunables.AdNotice.seconds + 0.2);
     EXPECT_FALSE(object("AdNotice")) << "and goes away by itself";
 }
 

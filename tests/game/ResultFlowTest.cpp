@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "arena/slimeCharacter.h"
 #include "economy/SaveKeys.h"
+#include "economy/UnlockSystem.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -44,8 +45,17 @@ protected:
         StepUntil([&] { return engine().scenes().activeBuildIndex() == kHomeScene; }, 3);
         ASSERT_EQ(engine().scenes().activeBuildIndex(), kHomeScene);
     }
+    // Waits for the claim button of a won level and presses it.
+    void Claim() {
+        auto& claim = UnlockSystem::i->claimButton;
+        StepUntil([&] { return Shown(claim); }, 5);
+        ASSERT_TRUE(Shown(claim));
+        ASSERT_TRUE(claim->Click());
+    }
     void WinAndPressNext() {
+        UnlockNowAdvertReady(false);  // Next then goes straight on
         player().TimerOver();
+        Claim();
         StepUntil([&] { return Shown(results().NextButton); }, 5);
         ASSERT_TRUE(Shown(results().NextButton));
         PressAndGoHome(*results().NextButton);
@@ -55,6 +65,10 @@ protected:
         for (const auto& e : engine().activity().OfKind(kind))
             if (e.value(key, "") == value) ++n;
         return n;
+    }
+    void UnlockNowAdvertReady(bool ready) {
+        engine().services().Get<platform::AdvertService>()->ForceReady(
+            game().content().ads.ForPlacement("UnlockNowSkinLC"), ready);
     }
     void ForceInterstitialReady() {
         engine().services().Get<platform::AdvertService>()->ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit,
@@ -93,9 +107,10 @@ TEST_F(ResultFlowTest, NextAdvancesTheLevelIndexWithLoopingAndLoopNumber) {
     }
 }
 
-TEST_F(ResultFlowTest, WinPanelMessageButtonsAndTheWayHome) {
+TEST_F(ResultFlowTest, WinPanelMessageClaimBarButtonsAndTheWayHome) {
     prefs().SetInt("Reward", 5);
     ForceInterstitialReady();
+    UnlockNowAdvertReady(false);
     StartRound();
     auto* badge = results().CurrentLevelObj.get();
     ASSERT_NE(badge, nullptr);
@@ -114,13 +129,24 @@ TEST_F(ResultFlowTest, WinPanelMessageButtonsAndTheWayHome) {
     EXPECT_NEAR(engine().time().time - ended, results().waitbeforePanalShow, 2 * kFrame);
     EXPECT_EQ(results().LevelCompleteMsg->text, results().LevelSucessMsg);
     EXPECT_EQ(results().LevelCompleteMsg->text, "You\nAre\nThe\nChampion");
+    // The reward waits for its claim; Next waits for the bar.
+    StepSeconds(3);
     EXPECT_FALSE(Shown(results().NextButton));
-    StepUntil([&] { return Shown(results().NextButton); }, 5);
-    EXPECT_NEAR(engine().time().time - ended, 2 * results().waitbeforePanalShow, 2 * kFrame);
+    EXPECT_EQ(UnlockSystem::i->AddedValueText->text, "+200");
+    EXPECT_EQ(prefs().GetInt("Reward", 0), 5);
+    Claim();
+    const double claimed = engine().time().time;
+    StepUntil([&] { return Shown(results().NextButton); }, 8);
+    ASSERT_TRUE(Shown(results().NextButton));
+    // Coins (at most 0.95 s), 0.5 s, the bar (0.1 + 1.2 s), then the buttons' delay.
+    EXPECT_GE(engine().time().time - claimed, 1.8 + results().waitbeforePanalShow);
     EXPECT_FALSE(Shown(results().RetryButton));
-    EXPECT_TRUE(results().allUnlockedAtShow());
+    EXPECT_FALSE(results().allUnlockedAtShow());  // the bar filled towards a skin: the offer applies
+    EXPECT_EQ(prefs().GetInt("Reward", 0), 205);  // rank 1 pays 200
     EXPECT_EQ(ActivityCount("sound.play", "name", "WinSfx"), 1);
     EXPECT_EQ(ActivityCount("sound.play", "name", "Completed"), 1);
+    StepSeconds(0.8);
+    EXPECT_TRUE(results().noThanksBtnLC_Ext->activeSelf());
 
     auto& next = *results().NextButton;
     ASSERT_TRUE(next.Click());
@@ -128,11 +154,11 @@ TEST_F(ResultFlowTest, WinPanelMessageButtonsAndTheWayHome) {
     EXPECT_FALSE(next.Click());  // a second press does nothing
     StepSeconds(0.3);
     EXPECT_EQ(engine().scenes().activeBuildIndex(), kPlaySceneSmall);  // the press animation plays first
+    // No unlock-now advert is ready, so the press goes on without the skin.
     StepUntil([&] { return engine().scenes().activeBuildIndex() == kHomeScene; }, 3);
     EXPECT_EQ(engine().scenes().activeBuildIndex(), kHomeScene);
     EXPECT_EQ(ActivityCount("interstitial.show", "placement", "NextBtn"), 1);
-    // Rank 1 pays 200, once.
-    EXPECT_EQ(prefs().GetInt("Reward", 0), 205);
+    EXPECT_EQ(prefs().GetInt("Reward", 0), 205);  // paid once, by the claim
 }
 
 TEST_F(ResultFlowTest, CompletionFeedsProgressionAndReportsByMode) {
@@ -191,14 +217,23 @@ TEST_F(ResultFlowTest, FailureShowsOnlyRetryWithThePanelAndRetryKeepsTheIndex) {
     EXPECT_EQ(prefs().GetInt("Reward", 0), 0);
 }
 
+// Only a Classical round marks the first game played; a VS round plays its whole failure
+// (panel and Retry) without touching it.
 TEST_F(ResultFlowTest, FailureOutsideClassicalLeavesFirstGamePlayedAlone) {
-    StartRound(Mode::VS);
-    player().PlayerDied();
-    EXPECT_EQ(prefs().GetInt("FirstGamePlayed", 0), 0);
+    for (const auto& [mode, marked] : {std::pair{Mode::Classical, 1}, std::pair{Mode::VS, 0}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        prefs().SetInt("FirstGamePlayed", 0);
+        StartRound(mode);
+        player().PlayerDied();
+        StepUntil([&] { return PanelShown(); }, 5);
+        ASSERT_TRUE(Shown(results().RetryButton)) << "the failure ran to its panel";
+        EXPECT_EQ(prefs().GetInt("FirstGamePlayed", 0), marked);
+    }
 }
 
 TEST_F(ResultFlowTest, AutoChangeLevelSkipsThePanelButKeepsTheCelebration) {
     prefs().SetInt("CurrentLevel", 1);
+    UnlockNowAdvertReady(false);
     StartRound();
     results().AutoChangeLevel = true;
     player().TimerOver();
@@ -207,6 +242,20 @@ TEST_F(ResultFlowTest, AutoChangeLevelSkipsThePanelButKeepsTheCelebration) {
     StepUntil([&] { return engine().scenes().activeBuildIndex() == kHomeScene; }, 3);
     EXPECT_EQ(engine().scenes().activeBuildIndex(), kHomeScene);
     EXPECT_EQ(prefs().GetInt("CurrentLevel", -1), 2);
+}
+
+TEST_F(ResultFlowTest, AutoChangeLevelTakesTheUnlockNowWay) {
+    UnlockNowAdvertReady(true);
+    StartRound();
+    results().AutoChangeLevel = true;
+    player().TimerOver();
+    StepSeconds(0.6);
+    // Nothing computed "all unlocked" yet, so the press offers the skin for a video.
+    EXPECT_EQ(ActivityCount("ad.show", "placement", "UnlockNowSkinLC"), 1);
+    EXPECT_FALSE(Shown(results().NextButton));
+    StepSeconds(1.2);
+    EXPECT_EQ(EventCount("UnlockNowSkinLCRV_Purchased"), 1);
+    EXPECT_TRUE(results().panelUnlockNow->activeSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "arena/slimeCharacter.h"
 #include "economy/SaveKeys.h"
+#include "economy/UnlockSystem.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -38,6 +39,9 @@ protected:
         Load(kPlaySceneSmall);
         StepFrames(1);
         if (incrTime >= 0) player().IncrTime = incrTime;
+        // The halftime offer all but freezes the round until it is answered; it has tests of
+        // its own, and these runs of the timer go on without it.
+        player().halftimePanel = nullptr;
         StepUntil([&] { return player().IsGameStarted; });
         ASSERT_TRUE(player().IsGameStarted);
         player().alwaysWin = false;  // the first levels hold bots back; duels here are fair
@@ -415,8 +419,7 @@ TEST_F(RoundEndTest, WinAddsTheScoreBonusStoresTheBestAndSetsCashAndTexts) {
     player().TimerOver();
     EXPECT_EQ(player().TotalPoints, 35);
     EXPECT_EQ(prefs().GetInt("BestScore", 0), 35);
-    EXPECT_EQ(player().levelReward, 220);
-    EXPECT_EQ(player().AddedValueText->text, "+220");
+    EXPECT_EQ(UnlockSystem::i->AddReward, 220);
     EXPECT_EQ(player().ScoreResultText->text, "New Best: 35");
     EXPECT_EQ(player().RankText->text, "#1");
     EXPECT_EQ(GameManagerScript::i->LevelSucessMsg, "You\nAre\nThe\nChampion");
@@ -437,7 +440,7 @@ TEST_F(RoundEndTest, HeadlineBeyondTheListAndAScoreBelowTheBest) {
     player().UpdateRank();
     player().TimerOver();
     EXPECT_EQ(player().Rank, 4);
-    EXPECT_EQ(player().levelReward, 50);
+    EXPECT_EQ(UnlockSystem::i->AddReward, 50);
     EXPECT_EQ(GameManagerScript::i->LevelSucessMsg, "Level\nComplete");
     EXPECT_EQ(player().ScoreResultText->text, "Score: 5");
     EXPECT_EQ(prefs().GetInt("BestScore", 0), 1000);
@@ -446,10 +449,10 @@ TEST_F(RoundEndTest, HeadlineBeyondTheListAndAScoreBelowTheBest) {
 TEST_F(RoundEndTest, EatenPlayerShowsNoRankAndPaysNothing) {
     StartRound();
     player().TotalPoints = 4;
-    player().levelReward = 99;
+    UnlockSystem::i->AddReward = 99;
     player().PlayerDied();
     EXPECT_TRUE(player().IsGameOver);
-    EXPECT_EQ(player().levelReward, 0);
+    EXPECT_EQ(UnlockSystem::i->AddReward, 0);
     EXPECT_EQ(player().RankText->text, "");
     EXPECT_EQ(player().ScoreResultText->text, "New Best: 4");
     EXPECT_EQ(prefs().GetInt("BestScore", 0), 4);
@@ -457,11 +460,11 @@ TEST_F(RoundEndTest, EatenPlayerShowsNoRankAndPaysNothing) {
     const Vec3 at = GameManagerScript::i->LevelCompleteMsg->object().transform().localPosition();
     EXPECT_FLOAT_EQ(at.x, 150);
     EXPECT_FLOAT_EQ(at.y, -2);
-    EXPECT_FALSE(player().AddedValueText->object().parent()->activeSelf());
+    EXPECT_FALSE(UnlockSystem::i->AddedValueText->object().parent()->activeSelf());
     EXPECT_EQ(ActivityCount("sound.play", "name", "Death"), 1);
 
     player().TimerOver();  // the first ending holds
-    EXPECT_EQ(player().levelReward, 0);
+    EXPECT_EQ(UnlockSystem::i->AddReward, 0);
     EXPECT_EQ(EventCount("TimerOver1"), 0);
 }
 

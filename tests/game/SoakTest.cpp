@@ -9,11 +9,13 @@
 
 #include "GameFixture.h"
 #include "arena/slimeCharacter.h"
+#include "economy/UnlockSystem.h"
 #include "platform/ui/Button.h"
 #include "round/GameManagerScript.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header does not ship with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace game {
@@ -31,7 +33,8 @@ std::size_t LiveHeapBytes() {
 
 class SoakTest : public testing::GameFixture {
 protected:
-    // One classical round: countdown, play, the timer runs out, the result panel, Next, home.
+    // One classical round: countdown, play, the timer runs out, the result panel, the cash
+    // claimed, no thanks to the unlock-now video, home.
     void PlayOneRound() {
         Load(kPlaySceneSmall);
         StepUntil([] { return slimeCharacter::Player && slimeCharacter::Player->IsGameStarted; });
@@ -40,8 +43,21 @@ protected:
         slimeCharacter::Player->TimerOver();
         auto* results = GameManagerScript::i;
         ASSERT_NE(results, nullptr);
-        StepUntil([&] { return results->NextButton && results->NextButton->object().activeInHierarchy(); }, 10);
-        ASSERT_TRUE(results->NextButton->Click());
+        auto* unlock = UnlockSystem::i;
+        ASSERT_NE(unlock, nullptr);
+        StepUntil([&] { return unlock->claimButton && unlock->claimButton->object().activeInHierarchy(); }, 10);
+        ASSERT_TRUE(unlock->claimButton->Click());
+        // The bar fills, Next comes up with the unlock-now video beside its "no thanks": the
+        // player turns the video down.
+        StepUntil([&] {
+            auto* noThanks = results->noThanksBtnLC_Ext.get();
+            return noThanks && noThanks->activeInHierarchy();
+        }, 10);
+        auto* noThanks = results->noThanksBtnLC_Ext.get();
+        ASSERT_TRUE(noThanks && noThanks->activeInHierarchy());
+        auto* button = noThanks->GetComponent<platform::Button>();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->Click());
         StepUntil([&] { return engine().scenes().activeBuildIndex() == kHomeScene; }, 5);
         ASSERT_EQ(engine().scenes().activeBuildIndex(), kHomeScene);
         StepFrames(10);

@@ -68,7 +68,7 @@ TEST_F(GameModeTest, PercentagesAndResultTexts) {
     EXPECT_EQ(player().ScoreResultText->text, "New Best: 12.50%");
 }
 
-TEST_F(GameModeTest, AnEqualScoreIsNotANewBest) {
+TEST_F(GameModeTest, ANewBestIsShownOnlyByTheRoundThatSetIt) {
     prefs().SetFloat("BestPercent", 12.5f);
     Load(kPlaySceneSmall);
     StepFrames(1);
@@ -79,12 +79,14 @@ TEST_F(GameModeTest, AnEqualScoreIsNotANewBest) {
     EXPECT_FALSE(mode().bestAchived());
     EXPECT_EQ(player().ScoreResultText->text, "Best: 12.50%");
 
-    mode().TotalEatenByPlayer = 30;  // 15 %: a new best, which then sticks for the run
+    mode().TotalEatenByPlayer = 30;  // 15 %: a new best for this round only
     mode().TimerModeResult();
+    EXPECT_TRUE(mode().bestAchived());
     EXPECT_EQ(player().ScoreResultText->text, "New Best: 15.00%");
-    mode().TotalEatenByPlayer = 2;
+    mode().TotalEatenByPlayer = 2;  // a later, weaker round shows the stored best
     mode().TimerModeResult();
-    EXPECT_EQ(player().ScoreResultText->text, "New Best: 1.00%");
+    EXPECT_FALSE(mode().bestAchived());
+    EXPECT_EQ(player().ScoreResultText->text, "Best: 15.00%");
     EXPECT_FLOAT_EQ(prefs().GetFloat("BestPercent", 0), 15.f);
 }
 

@@ -101,7 +101,8 @@ TEST_F(ModePanelTest, VersusTryNowOpensThePanelPointingAtVersus) {
     LoadHomeAt(6);
     ASSERT_TRUE(popup->object().activeSelf());
     ASSERT_EQ(popup->mode(), 2);
-    EXPECT_EQ(engine().FindByPath("HomeCanvas/ModePopup/Card/ModeText")->GetComponent<platform::Text>()->text, "Versus");
+    EXPECT_EQ(engine().FindByPath("HomeCanvas/ModePopup/Card/ModeText")->GetComponent<platform::Text>()->text,
+              game().content().texts.modeNames[2]);
     // The glow turns clockwise on screen at 30 degrees a second.
     auto& glow = popup->awardImage->transform();
     const platform::Quat before = glow.localRotation();

@@ -16,8 +16,8 @@ constexpr int kNoticeSortOrder = 50;
 
 platform::Prefab AdNoticePrefab(const Content& content) {
     const std::string message = content.texts.noAdNotice;
-    const float seconds = content.tunables.Float("AdNotice", "seconds");
-    const float rise = content.tunables.Float("AdNotice", "rise");
+    const float seconds = content.tunables.AdNotice.seconds;
+    const float rise = content.tunables.AdNotice.rise;
     platform::Prefab prefab;
     prefab.name = "AdNotice";
     prefab.build = [message, seconds, rise](platform::Engine& engine, platform::SceneObject*) -> platform::SceneObject& {

@@ -1,7 +1,7 @@
 #pragma once
-// The element brawler's arena: a walled floor split by a gate, with its orbs, breakables and
-// obstacles laid out from the arena plan. The brawler's own behaviours are placed on it as
-// that mode is built.
+// The element brawler's scene: the walled arena with its two gates, the cameras, the
+// waypoints and the mode's managers. The level itself (the monster, orbs, obstacles,
+// breakables and enemies) is built by Gameplay when the scene starts, from the level list.
 #include "content/Content.h"
 #include "platform/Engine.h"
 

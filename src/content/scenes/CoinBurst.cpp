@@ -17,9 +17,9 @@ CoinsReward& AddCoinBurst(platform::Engine& engine, const Content& content, plat
                            }};
     burst->destinaion = &counter;
     burst->parent = &coinLayer;
-    burst->amount = content.tunables.Int("CoinsReward", "amount");
-    burst->coinZPos = content.tunables.Float("CoinsReward", "coinZPos");
-    burst->xYOffset = content.tunables.Float("CoinsReward", "xYOffset");
+    burst->amount = content.tunables.CoinsReward.amount;
+    burst->coinZPos = content.tunables.CoinsReward.coinZPos;
+    burst->xYOffset = content.tunables.CoinsReward.xYOffset;
     return *burst;
 }
 

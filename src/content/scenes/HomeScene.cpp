@@ -3,11 +3,13 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/scenes/BrawlerEntry.h"
 #include "content/scenes/CoinBurst.h"
 #include "content/scenes/ModePanel.h"
 #include "content/scenes/RewardScreens.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/ShopScreen.h"
+#include "content/scenes/StartingGameScreen.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/CoinsReward.h"
@@ -116,12 +118,12 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->placeholder = &hint;
     field->setCharacterLimit(kPlayerNameCharacters);
 
-    auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, "PLAY", Color::Hex(0x35c759));
+    auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play, Color::Hex(0x35c759));
     auto* breathing = play.object().AddComponent<ButtonAnimation>();
-    breathing->animateDistance = content.tunables.Float("ButtonAnimation", "animateDistance");
-    breathing->animateSpeed = content.tunables.Float("ButtonAnimation", "animateSpeed");
-    breathing->buttonMoveSpeed = content.tunables.Float("ButtonAnimation", "buttonMoveSpeed");
-    breathing->lerpSpeed = content.tunables.Float("ButtonAnimation", "lerpSpeed");
+    breathing->animateDistance = content.tunables.ButtonAnimation.animateDistance;
+    breathing->animateSpeed = content.tunables.ButtonAnimation.animateSpeed;
+    breathing->buttonMoveSpeed = content.tunables.ButtonAnimation.buttonMoveSpeed;
+    breathing->lerpSpeed = content.tunables.ButtonAnimation.lerpSpeed;
     // The three upgrades, each with its level, its price and its video mark.
     struct UpgradeUi {
         platform::Button* button;
@@ -130,7 +132,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         platform::Text* level;
         platform::Text* price;
     };
-    auto upgradeUi = [&](const char* name, const char* title, float x, unsigned color) -> UpgradeUi {
+    auto upgradeUi = [&](const char* name, const std::string& title, float x, unsigned color) -> UpgradeUi {
         auto& button = MakeButton(engine, panel, name, {0.5f, 0}, {x, 660}, {300, 200}, "", Color::Hex(color));
         button.object().child(0)->SetActive(false);  // the caption row is laid out below instead
         MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -14}, {280, 56}, title, 44);
@@ -143,10 +145,10 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         video.object().SetActive(false);
         return {&button, &video.object(), &coin.object(), &level, &price};
     };
-    const UpgradeUi speed = upgradeUi("SpeedButton", "SPEED", -350, 0x2f80ed);
-    const UpgradeUi score = upgradeUi("ScoreButton", "SCORE", 0, 0x9b51e0);
-    const UpgradeUi income = upgradeUi("CashButton", "CASH", 350, 0xf2994a);
-    auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, "BIGGER",
+    const UpgradeUi speed = upgradeUi("SpeedButton", content.texts.labels.speedUpgrade, -350, 0x2f80ed);
+    const UpgradeUi score = upgradeUi("ScoreButton", content.texts.labels.scoreUpgrade, 0, 0x9b51e0);
+    const UpgradeUi income = upgradeUi("CashButton", content.texts.labels.cashUpgrade, 350, 0xf2994a);
+    auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
                               Color::Hex(0xeb5757));
     bigger.object().SetActive(false);
 
@@ -161,10 +163,11 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     };
     auto [soundButton, soundOff] = toggle("SoundButton", "heart", -150);
     auto [vibrationButton, vibrationOff] = toggle("VibrationButton", "ring", -280);
-    auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, "Classic", 46,
+    auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, content.texts.modeNames[0], 46,
                            Color::Hex(0xfff3b0));
-    auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, "+100 VIDEO",
+    auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,
                                 Color::Hex(0xff9f1c));
+    BuildBrawlerEntry(engine, panel, content);
 
     BuildRewardScreens(engine, content, ui, panel, gameManager.object(), cashPanel.object(),
                        BuildStarBar(engine, content, panel));
@@ -172,12 +175,13 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
     auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
                               Color::Hex(0x1d2140));
-    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 0}, {800, 160}, "Loading...", 80);
+    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 0}, {800, 160}, content.texts.labels.loading, 80);
     loading.object().AddComponent<AnimationEvents>();
     loading.object().AddComponent<LoadingScreenTimeline>();
     loading.object().SetActive(false);
 
     auto& managers = gameManager.object();
+    BuildStartingGame(engine, ui, managers);
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     upgrade->LoadingScreen = &loading.object();
     upgrade->inputName = field;
@@ -194,8 +198,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     });
     player.VibrationButton = &vibrationButton->object();
     upgrade->costs = content.economy.costs;
+    upgrade->modeNames = content.texts.modeNames;
     upgrade->playButtonGO = &play.object();
-    upgrade->playButtonOffset = content.tunables.Float("UpgradeManager", "playButtonOffset");
+    upgrade->playButtonOffset = content.tunables.UpgradeManager.playButtonOffset;
     upgrade->startBiggerBtn = &bigger.object();
     upgrade->speedBtn = speed.button;
     upgrade->scoreBtn = score.button;

@@ -88,8 +88,8 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     MakeImage(engine, close.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70}, "cross", Color::White());
 
     auto* modes = panelRoot.AddComponent<GameModesUIManager>();
-    modes->timeUnlock = content.tunables.Int("GameModesUIManager", "timeUnlock");
-    modes->versusUnlock = content.tunables.Int("GameModesUIManager", "versusUnlock");
+    modes->timeUnlock = content.tunables.GameModesUIManager.timeUnlock;
+    modes->versusUnlock = content.tunables.GameModesUIManager.versusUnlock;
     modes->upgrade = &upgrade;
     modes->tickOne = rows[0].tick, modes->lockOne = rows[0].lock, modes->displayOne = rows[0].display;
     modes->tickTwo = rows[1].tick, modes->lockTwo = rows[1].lock, modes->displayTwo = rows[1].display;
@@ -129,7 +129,7 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     auto& picture = MakeImage(engine, popupCard.object(), "Display", {0.5f, 0.5f}, {0, 90}, {260, 260},
                               kLooks[1].sprite, Color::Hex(kLooks[1].color));
     auto& modeName = MakeLabel(engine, popupCard.object(), "ModeText", {0.5f, 0.5f}, {0, -210}, {700, 110},
-                               content.texts.home.selectedModeNames[1], 84);
+                               content.texts.modeNames[1], 84);
     auto& tryNow = MakeButton(engine, popupCard.object(), "TryNowButton", {0.5f, 0}, {0, 60}, {480, 150},
                               words.tryNow, Color::Hex(0x35c759));
     auto& popupClose = MakeButton(engine, popupCard.object(), "CloseButton", {1, 1}, {-20, -20}, {110, 110}, "",
@@ -137,13 +137,13 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
     MakeImage(engine, popupClose.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70}, "cross", Color::White());
     auto* popup = popupRoot.AddComponent<ModePopupController>();
     popup->awardImage = &glow.object();
-    popup->awardRotationSpeed = content.tunables.Float("ModePopupController", "awardRotationSpeed");
+    popup->awardRotationSpeed = content.tunables.ModePopupController.awardRotationSpeed;
     popup->modeText = &modeName;
     popup->displayImg = &picture;
     popup->timeDisplay = kLooks[1].sprite, popup->timeColor = Color::Hex(kLooks[1].color);
     popup->vsDisplay = kLooks[2].sprite, popup->vsColor = Color::Hex(kLooks[2].color);
-    popup->timeName = words.selectedModeNames[1];
-    popup->vsName = words.selectedModeNames[2];
+    popup->timeName = content.texts.modeNames[1];
+    popup->vsName = content.texts.modeNames[2];
     popup->modePanel = modes;
     platform::Ref<ModePopupController> popupRef = popup;
     tryNow.onClick.AddListener([popupRef] {

@@ -1,5 +1,7 @@
 #include "content/scenes/PlayScene.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
@@ -7,6 +9,11 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/Layers.h"
+#include "content/scenes/ArenaParts.h"
+#include "content/scenes/CityNavigation.h"
+#include "content/scenes/ResultRewards.h"
+#include "content/scenes/RoundHud.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -75,24 +82,41 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     }
 
     auto see = library.Get("SeeThrough");
+    const float hidingHeight = content.tunables.MakeTransparent.minObstacleHeight;
+    const float hidingWidth = content.tunables.MakeTransparent.minObstacleWidth;
     auto& buildings = engine.CreateObject("Buildings", &root);
-    auto& windows = engine.CreateObject("WindowLights", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
         auto& b = BuildBox(engine, &buildings, building.box, MeshKind::Building, ColorMaterial(engine, building.box.color));
+        b.setLayer(kLayerBuildings);
         b.AddComponent<platform::BoxCollider>(Vec3(0, building.box.size.y * 0.5f, 0), ToVec3(building.box.size));
         b.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        // A window belongs to its building: it goes when the building is eaten, and it turns
+        // see-through with it.
         for (const auto& light : building.windowLights) {
-            auto& w = BuildBox(engine, &windows, light, MeshKind::Quad, windowMaterial);
+            auto& w = BuildBox(engine, &b, light, MeshKind::Quad, windowMaterial);
+            w.transform().setPosition(ToVec3(light.position));
+            w.transform().setEulerAngles({0, light.yaw, 0});
+            auto* pane = w.AddComponent<MakeTransparent>();
+            pane->transparentMaterial = see;
+            pane->isWindow = true;
             w.SetActive(false);
             city.windowLights.push_back(&w);
         }
     }
+    auto& windows = engine.CreateObject("StreetLights", &root);
 
     auto& props = engine.CreateObject("Props", &root);
     for (const auto& prop : plan.props) {
         auto& p = BuildBox(engine, &props, prop, MeshForKind(prop.kind), ColorMaterial(engine, prop.color));
         p.AddComponent<platform::BoxCollider>(Vec3(0, prop.size.y * 0.5f, 0), ToVec3(prop.size));
+        // Cottages, barns, towers and big trees can hide the slime as well as a building can.
+        if (prop.size.y >= hidingHeight && std::min(prop.size.x, prop.size.z) >= hidingWidth) {
+            p.setLayer(kLayerObstacles);
+            p.AddComponent<MakeTransparent>()->transparentMaterial = see;
+        } else {
+            p.setLayer(kLayerProps);
+        }
     }
 
     // Cars and pedestrians run their looping paths.
@@ -107,13 +131,14 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         if (mover.path < 0 || static_cast<std::size_t>(mover.path) >= paths.size()) return;
         auto& m = BuildBox(engine, &traffic, mover.box, MeshForKind(mover.box.kind), ColorMaterial(engine, mover.box.color));
         m.setTag(kTagCar);
+        m.setLayer(kLayerWalkers);
         auto* box = m.AddComponent<platform::BoxCollider>(Vec3(0, mover.box.size.y * 0.5f, 0), ToVec3(mover.box.size));
         box->setIsTrigger(true);
         auto* follower = m.AddComponent<platform::PathFollower>();
         follower->path = paths[static_cast<std::size_t>(mover.path)];
         follower->followSpeed = mover.speed;
         follower->setStartPosition(mover.startShare);
-        follower->motionOffset = Vec2(mover.Xoffset, 0);
+        MakeWalker(engine, m, mover);
     };
     for (const auto& car : plan.cars) addMover(car);
     for (const auto& walker : plan.pedestrians) addMover(walker);
@@ -122,6 +147,7 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     for (const auto& point : plan.wanderPoints.children) {
         auto& w = engine.CreateObject(point.name, &wander);
         w.setTag(kTagWayPoint);
+        w.setLayer(kLayerWanderPoints);
         w.transform().setLocalPosition(ToVec3(point.position));
         w.AddComponent<platform::SphereCollider>(Vec3(0), 2.f)->setIsTrigger(true);
     }
@@ -170,12 +196,13 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& gameManager = BuildSceneManagers(engine, content);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
+    BakeCityNavigation(engine, content, plan);
 
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");
     auto* follower = rig.AddComponent<playerFollower>();
-    follower->lerpValue = t.Float("playerFollower", "lerpValue");
-    follower->PresetOffset = Vec3(0, t.Float("playerFollower", "PresetOffsetY"), t.Float("playerFollower", "PresetOffsetZ"));
+    follower->lerpValue = t.playerFollower.lerpValue;
+    follower->PresetOffset = Vec3(0, t.playerFollower.PresetOffsetY, t.playerFollower.PresetOffsetZ);
     auto& cameraObject = engine.CreateObject("Main Camera", &rig);
     cameraObject.setTag("MainCamera");
     auto* camera = cameraObject.AddComponent<platform::Camera>();
@@ -184,9 +211,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     cameraObject.transform().setLocalRotation(glm::quatLookAtLH(
         glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
+    AddCameraTrigger(engine, content, cameraObject);
 
     // --- slimes ---
-    const float slimeScale = t.Float("slimeCharacter", "initialScale");
+    const float slimeScale = t.slimeCharacter.initialScale;
     SceneObject* firstStart = city.playerWayPoints->child(0);
     const Vec3 startAt = firstStart ? firstStart->transform().position() : Vec3(0);
     auto& player = BuildSlime(engine, content, {false, "Player", startAt + Vec3(0, 0, 0), slimeScale, nullptr});
@@ -208,7 +236,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
         auto& bot = BuildSlime(engine, content,
-                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.Float("slimeCharacter", "botScale"),
+                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.slimeCharacter.botScale,
                                 &enemies});
         bot.WayPointHolder = city.wanderPoints;
         bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
@@ -222,7 +250,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
                              Color::Hex(0xffe14d));
     goText.object().SetActive(false);
-    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, "Drag anywhere to move", 52);
+    auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, content.texts.labels.tutorial, 52);
 
     auto& timerPanel = MakeImage(engine, hud, "TimerPanel", kTop, {0, -40}, {260, 100}, "rounded", Color(0, 0, 0, 0.35f));
     auto& timer = MakeLabel(engine, timerPanel.object(), "TimerText", kCenter, {0, 0}, {260, 100}, "01:30", 64);
@@ -266,35 +294,13 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     // Time reminders rise from here.
     auto& pointParent = MakeUi(engine, hud, "PointParent", kCenter, {0, 120}, {10, 10});
-    platform::Prefab reminder{"TimeReminder", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+    platform::Prefab reminder{"TimeReminder", [caption = content.texts.labels.secondsLeft](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                   auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
                                   MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));
-                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, "Seconds left:", 48);
+                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, caption, 48);
                                   MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
                                   return r;
                               }};
-
-    // The extra-time offer: slow motion behind it until the player answers.
-    auto& offerCanvas = MakeCanvas(engine, "OfferCanvas", 4);
-    auto& offer = MakeImage(engine, offerCanvas, "increaseTimePanel", kCenter, {0, 0}, {1080, 1920}, "rounded",
-                            Color(0, 0, 0, 0.6f));
-    offer.object().GetComponent<platform::UiRect>()->Stretch();
-    MakeLabel(engine, offer.object(), "Title", kCenter, {0, 320}, {900, 200}, "Time's up!", 110, Color::Hex(0xffe14d));
-    MakeLabel(engine, offer.object(), "Question", kCenter, {0, 120}, {900, 140}, "Watch a video for +30 seconds?", 60);
-    auto& offerYes = MakeButton(engine, offer.object(), "YesButton", kCenter, {0, -120}, {560, 160}, "+30 s",
-                                Color::Hex(0x3fbf5f));
-    auto& offerNo = MakeButton(engine, offer.object(), "NoButton", kCenter, {0, -330}, {420, 110}, "No thanks",
-                               Color(0.4f, 0.4f, 0.4f, 1));
-    offer.object().SetActive(false);
-    {
-        platform::Ref<slimeCharacter> slime = &player;
-        offerYes.onClick.AddListener([slime] {
-            if (auto* s = slime.get()) s->RegisterResponse(true);
-        });
-        offerNo.onClick.AddListener([slime] {
-            if (auto* s = slime.get()) s->RegisterResponse(false);
-        });
-    }
 
     // The result panel, for a won and a failed round alike.
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
@@ -307,12 +313,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                Color::Hex(0xffe14d));
     auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
-    auto& rewardRow = MakeUi(engine, panel.object(), "RewardRow", kTop, {0, -700}, {600, 100});
-    auto& addedValue = MakeLabel(engine, rewardRow, "AddedValueText", kCenter, {0, 0}, {600, 100}, "", 70,
-                                 Color::Hex(0xffd23f));
-    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, "NEXT",
+    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
-    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, "RETRY",
+    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
                                    Color::Hex(0xf08a24));
     panel.object().SetActive(false);
 
@@ -344,11 +347,15 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelFaildMsg = content.texts.LevelFaildMsg;
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
-    results->waitbeforePanalShow = 1.f;
+    results->waitbeforePanalShow = content.tunables.GameManagerScript.waitbeforePanalShow;
+    results->Score = content.tunables.GameManagerScript.Score;
+    results->AutoChangeLevel = content.tunables.GameManagerScript.AutoChangeLevel;
     for (auto* c : confetti) results->Confetti.emplace_back(c);
     for (SceneObject* hidden : {&timerPanel.object(), &killsPanel.object(), &bestScore.object(), &tut.object(),
                                 &pointParent, &levelBadge.object()})
         results->toDisable.emplace_back(hidden);
+
+    BuildResultRewards(engine, content, *results, cameraObject);
 
     // --- managers of the round ---
     auto& managers = gameManager.object();
@@ -366,6 +373,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     player.playerFollower = follower;
     player.CamRayOrigin = &rayOrigin;
+    player.Hitlayer = kViewBlockingLayers;
     player.TimerText = &timer;
     player.KillsText = &kills;
     player.Tut = &tut.object();
@@ -376,10 +384,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.BestScoreText = &bestScore;
     player.ScoreResultText = &scoreResult;
     player.RankText = &rankText;
-    player.AddedValueText = &addedValue;
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
-    player.increaseTimePanel = &offer.object();
+    player.PointObj = PointLabelTemplate(content);
+    BuildRoundHud(engine, content, player, hud);
     (void)buildIndex;
 }
 

@@ -82,6 +82,7 @@ StarSystem& BuildStarBar(platform::Engine& engine, const Content& content, Scene
     bar->slider = slider;
     bar->valueText = &value;
     bar->MaxPoints = content.economy.starMaxPoints;
+    bar->manualVal = content.tunables.StarSystem.manualVal;
     bar->EnabledColor = ToColor(colours.EnabledColor);
     bar->DisableColor = ToColor(colours.DisableColor);
     bar->Bronze = ToColor(colours.Bronze);

@@ -5,6 +5,7 @@
 #include "content/scenes/HomeScene.h"
 #include "content/scenes/PlayScene.h"
 #include "platform/ads/AdvertTypes.h"
+#include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "services/MonetizationSetup.h"
 
@@ -24,10 +25,13 @@ void RegisterScenes(Game& game) {
 void ProvideDefaultServices(Game& game) {
     auto& engine = game.engine();
     const auto& t = game.content().tunables;
+    // Headless play still knows each clip's length; a window replaces this with real sound.
+    engine.services().Provide<platform::AudioDevice>(
+        std::make_shared<platform::HeadlessAudioDevice>(game.options().soundDir));
     platform::AdvertSettings adverts;
-    adverts.loadSeconds = t.Float("Adverts", "loadSeconds");
-    adverts.fillRate = t.Float("Adverts", "fillRate");
-    adverts.cardSeconds = t.Float("Adverts", "cardSeconds");
+    adverts.loadSeconds = t.Adverts.loadSeconds;
+    adverts.fillRate = t.Adverts.fillRate;
+    adverts.cardSeconds = t.Adverts.cardSeconds;
     adverts.seed = game.options().seed;
     InstallAdverts(engine, game.content().ads, adverts);
     platform::AnalyticsOptions analytics;

@@ -15,8 +15,8 @@ void BuildPersistentManagers(platform::Engine& engine, const Content& content) {
     auto& mode = engine.CreateObject("GameMode");
     auto* gameMode = mode.AddComponent<GameMode>();
     gameMode->_playingMode =
-        static_cast<GameMode::PlayingModes>(content.tunables.Int("GameMode", "_playingMode"));
-    gameMode->TotalSwallowables = content.tunables.Int("GameMode", "TotalSwallowables");
+        static_cast<GameMode::PlayingModes>(content.tunables.GameMode._playingMode);
+    gameMode->TotalSwallowables = content.tunables.GameMode.TotalSwallowables;
 
     auto& audio = engine.CreateObject("AudioManager");
     auto* manager = audio.AddComponent<AudioManager>();

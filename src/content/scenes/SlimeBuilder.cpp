@@ -5,6 +5,7 @@
 #include "arena/JoystickPlayerController.h"
 #include "arena/SlimeLook.h"
 #include "arena/slimeCharacter.h"
+#include "content/Layers.h"
 #include "content/scenes/AdNotice.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/SlimeSkinParentScript.h"
@@ -34,6 +35,8 @@ platform::ParticleSystem& MakeParticles(platform::Engine& engine, platform::Scen
     particles->startColor = color;
     return *particles;
 }
+
+}  // namespace
 
 void BuildSkins(platform::Engine& engine, const Content& content, platform::SceneObject& body,
                 SlimeSkinParentScript& catalogue) {
@@ -81,13 +84,12 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
     }
 }
 
-}  // namespace
-
 slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, const SlimeSetup& setup) {
     const auto& t = content.tunables;
     auto& root = engine.CreateObject(setup.name, setup.parent);
     // Every slime carries the "Player" tag: a slime that touches another duels it, bots included.
     root.setTag(kTagPlayer);
+    root.setLayer(kLayerSlimes);
     root.transform().setPosition(setup.position);
     root.transform().setLocalScale(Vec3(setup.scale));
 
@@ -133,10 +135,11 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     auto* slime = root.AddComponent<slimeCharacter>();
     slime->isEnemy = setup.isEnemy;
-    slime->SlimeScaleValue = t.Float("slimeCharacter", "SlimeScaleValue");
-    slime->cameraDistMultiplyer = t.Float("slimeCharacter", "cameraDistMultiplyer");
-    slime->SpeedMultiplyer = t.Float("slimeCharacter", "SpeedMultiplyer");
-    slime->IncrTime = t.Int("slimeCharacter", "IncrTime");
+    slime->SlimeScaleValue = t.slimeCharacter.SlimeScaleValue;
+    slime->cameraDistMultiplyer = t.slimeCharacter.cameraDistMultiplyer;
+    slime->SpeedMultiplyer = t.slimeCharacter.SpeedMultiplyer;
+    slime->IncrTime = t.slimeCharacter.IncrTime;
+    slime->speedPerUpgradeLevel = t.slimeCharacter.speedPerUpgradeLevel;
     slime->slimeSkinParent = catalogue;
     const auto& first = catalogue->GetSlime(0);
     slime->Body = first.body;
@@ -154,8 +157,9 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     if (setup.isEnemy) {
         auto* agent = root.AddComponent<platform::NavMeshAgent>();
-        agent->speed = t.Float("slimeCharacter", "botAgentSpeed");
-        agent->acceleration = t.Float("slimeCharacter", "botAgentAcceleration");
+        agent->speed = t.slimeCharacter.botAgentSpeed;
+        agent->acceleration = t.slimeCharacter.botAgentAcceleration;
+        agent->radius = t.slimeCharacter.botAgentRadius;
         // The bots' plain look: a shared material in the catalogue's default colour.
         auto& plain = engine.CreateObject("PlainLook", &root);
         plain.SetActive(false);
@@ -163,15 +167,15 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
             MeshKind::SlimeBlob, ColorMaterial(engine, content.skins.botDefaultBodyColor, 0.8f));
     } else {
         auto* controller = root.AddComponent<JoystickPlayerController>();
-        controller->JoystickTragThreshold = t.Float("JoystickPlayerController", "JoystickTragThreshold");
-        controller->MoveSpeed = t.Float("JoystickPlayerController", "MoveSpeed");
-        controller->RotationSpeed = t.Float("JoystickPlayerController", "RotationSpeed");
+        controller->JoystickTragThreshold = t.JoystickPlayerController.JoystickTragThreshold;
+        controller->MoveSpeed = t.JoystickPlayerController.MoveSpeed;
+        controller->RotationSpeed = t.JoystickPlayerController.RotationSpeed;
         controller->setEnabled(false);  // the countdown switches it on at GO
         // Every scene the player's slime is in offers videos, and tells when none is ready.
         slime->adNAPrefab = AdNoticePrefab(content);
         auto* flash = root.AddComponent<SimpleFlash>();  // a newly worn skin flashes once
         flash->flashMaterial = ColorMaterial(engine, Rgba{}, 0.9f);
-        flash->duration = t.Float("SimpleFlash", "duration");
+        flash->duration = t.SimpleFlash.duration;
     }
     return *slime;
 }

@@ -9,6 +9,7 @@
 namespace game {
 
 class slimeCharacter;
+class SlimeSkinParentScript;
 
 struct SlimeSetup {
     bool isEnemy = false;
@@ -17,6 +18,10 @@ struct SlimeSetup {
     float scale = 1.f;
     platform::SceneObject* parent = nullptr;
 };
+
+// Every skin of the catalogue as a hidden child model of body, recorded in catalogue.
+void BuildSkins(platform::Engine& engine, const Content& content, platform::SceneObject& body,
+                SlimeSkinParentScript& catalogue);
 
 slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, const SlimeSetup& setup);
 

@@ -10,11 +10,7 @@ namespace platform {
 
 AudioDevice& AudioDevice::Of(Engine& engine) {
     if (auto* device = engine.services().Get<AudioDevice>()) return *device;
-#ifdef SLIME_SOUND_DIR
-    auto created = std::make_shared<HeadlessAudioDevice>(SLIME_SOUND_DIR);
-#else
     auto created = std::make_shared<HeadlessAudioDevice>();
-#endif
     engine.services().Provide<AudioDevice>(created);
     return *created;
 }

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace platform::desktop {
@@ -32,7 +33,6 @@ void DesktopInput::openController(int index) {
     if (controller_) log::Line(std::string("Input: game controller ") + SDL_GameControllerName(controller_));
 }
 
-float DesktopInput::pixelsPerUnit() const { return Canvas().scaleFactor(); }
 
 std::string DesktopInput::KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
@@ -62,7 +62,7 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || fingerActive_) break;
-            pointerMove(Vec2(event.motion.x, event.motion.y));
+            engine_.pointer().PointerMove(Vec2(event.motion.x, event.motion.y));  // held or hovering
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
@@ -82,11 +82,14 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             if (fingerActive_ && event.tfinger.fingerId == finger_) {
                 fingerActive_ = false;
                 pointerUp(Vec2(event.tfinger.x * width_, event.tfinger.y * height_));
+                engine_.pointer().PointerLeave();  // a lifted finger hovers over nothing
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: key(event.key, event.type == SDL_KEYDOWN); break;
-        case SDL_TEXTINPUT: UiEventSystem::Of(engine_).TypeText(event.text.text); break;
+        case SDL_TEXTINPUT:
+            if (UiEventSystem::Of(engine_).focused()) engine_.pointer().TypeText(event.text.text);
+            break;
         case SDL_CONTROLLERDEVICEADDED: openController(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (controller_ &&
@@ -114,49 +117,38 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while the window is away never report; let go of everything.
                 left_ = right_ = up_ = down_ = false;
-                if (dragging_ || pointerHeld_) pointerUp(dragAt_);
+                pointerHeld_ = fingerActive_ = false;
+                engine_.pointer().Cancel();
                 engine_.input().ReleaseAll();
             }
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) engine_.pointer().PointerLeave();
             break;
         default: break;
     }
 }
 
+// The pointer goes through the engine's router, like the driver's: UI first, then the joystick.
 void DesktopInput::pointerDown(Vec2 pixel) {
     pointerHeld_ = true;
-    engine_.input().SetPointer(true, pixel);
-    pointerOnUi_ = UiEventSystem::Of(engine_).PointerDown(pixel);
-    if (!pointerOnUi_) {
-        dragging_ = true;
-        dragOrigin_ = dragAt_ = pixel;
-    }
+    engine_.pointer().PointerDown(pixel);
 }
 
 void DesktopInput::pointerMove(Vec2 pixel) {
-    if (!pointerHeld_) return;
-    engine_.input().SetPointer(true, pixel);
-    if (pointerOnUi_)
-        UiEventSystem::Of(engine_).PointerDrag(pixel);
-    else if (dragging_)
-        dragAt_ = pixel;
+    if (pointerHeld_) engine_.pointer().PointerMove(pixel);
 }
 
 void DesktopInput::pointerUp(Vec2 pixel) {
     if (!pointerHeld_) return;
     pointerHeld_ = false;
-    engine_.input().SetPointer(false, pixel);
-    if (pointerOnUi_) UiEventSystem::Of(engine_).PointerUp(pixel);
-    pointerOnUi_ = false;
-    dragging_ = false;
+    engine_.pointer().PointerUp(pixel);
 }
 
 void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
-    UiEventSystem& ui = UiEventSystem::Of(engine_);
-    if (ui.focused()) {
+    if (UiEventSystem::Of(engine_).focused()) {
         // Typing a name: the keys edit the field, and neither steer nor reach the game.
-        if (down && e.keysym.sym == SDLK_BACKSPACE) ui.Backspace();
+        if (down && e.keysym.sym == SDLK_BACKSPACE) engine_.pointer().Backspace();
         if (down && (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER || e.keysym.sym == SDLK_ESCAPE))
-            ui.Submit();
+            engine_.pointer().Submit();
         return;
     }
     if (e.repeat) return;
@@ -172,34 +164,30 @@ void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
 }
 
 JoystickView DesktopInput::joystickView() const {
+    const PointerRouter::Drag drag = engine_.pointer().drag();
     JoystickView view;
-    if (!dragging_) return view;
-    view.visible = true;
-    view.origin = dragOrigin_;
-    view.radius = kDragRadius * pixelsPerUnit();
-    Vec2 delta = dragAt_ - dragOrigin_;
-    const float length = glm::length(delta);
-    if (length > view.radius) delta *= view.radius / length;
-    view.knob = dragOrigin_ + delta;
+    view.visible = drag.active;
+    view.origin = drag.origin;
+    view.knob = drag.at;
+    view.radius = drag.radius;
     return view;
 }
 
+// The stick and the keys; a pointer drag, delivered at the frame's input step, overrides them.
 void DesktopInput::BeginFrame() {
     Vec2 axes(0, 0);
-    if (dragging_) {
-        const float radius = kDragRadius * pixelsPerUnit();
-        const Vec2 delta = dragAt_ - dragOrigin_;
-        axes = Vec2(delta.x, -delta.y) / radius;  // screen y runs down; the stick's up is +1
-        const float length = glm::length(axes);
-        if (length > 1) axes /= length;
-    } else if (stick_ != Vec2(0, 0)) {
+    if (stick_ != Vec2(0, 0)) {
         axes = stick_;
     } else {
         axes = Vec2((right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f), (up_ ? 1.f : 0.f) - (down_ ? 1.f : 0.f));
         const float length = glm::length(axes);
         if (length > 1) axes /= length;
     }
-    engine_.input().SetJoystick(axes);
+    // Only steer while this window has something to say (and once more to let go), so a
+    // stick held by a driver script in window mode is not zeroed every frame.
+    const bool steering = axes != Vec2(0, 0);
+    if ((steering || steering_) && !engine_.pointer().drag().active) engine_.input().SetJoystick(axes);
+    steering_ = steering;
 }
 
 }  // namespace platform::desktop

@@ -1,9 +1,8 @@
 #pragma once
 // Mouse, touch, keyboard and game-controller input for the window.
 //
-// - A press anywhere in the play area (not on the UI) starts the on-screen joystick where it
-//   landed; dragging gives axes from -1 to 1, full at kDragRadius reference units, clamped to
-//   the circle. Presses on the UI go to the UiEventSystem instead and never move the joystick.
+// - The mouse and the first finger go to the engine's PointerRouter, which gives a press to
+//   the UI or to the on-screen joystick inside the next frame.
 // - Arrow keys and WASD push the joystick too, as does a game controller's left stick (with a
 //   dead zone). The finger or mouse wins while held, then the stick, then the keys.
 // - Keys are also passed on by their Input names ("A".."Z", "0".."9", "Left", "Space", ...),
@@ -30,7 +29,6 @@ struct JoystickView {
 
 class DesktopInput : public EventSink {
 public:
-    static constexpr float kDragRadius = 120;     // reference units
     static constexpr float kStickDeadZone = 0.15f;
 
     explicit DesktopInput(Engine& engine);
@@ -55,19 +53,15 @@ private:
     void pointerUp(Vec2 pixel);
     void key(const SDL_KeyboardEvent& e, bool down);
     void openController(int index);
-    float pixelsPerUnit() const;
 
     Engine& engine_;
     int width_ = 540, height_ = 960;
     bool pointerHeld_ = false;
-    bool pointerOnUi_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerActive_ = false;
-    bool dragging_ = false;
-    Vec2 dragOrigin_{0, 0};
-    Vec2 dragAt_{0, 0};
     bool left_ = false, right_ = false, up_ = false, down_ = false;
     Vec2 stick_{0, 0};
+    bool steering_ = false;  // the last frame's axes came from this window's input
     SDL_GameController* controller_ = nullptr;
     bool ownsControllerSubsystem_ = false;
 };

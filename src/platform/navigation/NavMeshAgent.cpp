@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 namespace platform {
 
@@ -24,6 +25,8 @@ const ClassInfo& NavMeshAgent::StaticClass() {
             .Field("angularSpeed", &NavMeshAgent::angularSpeed)
             .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
             .Field("autoBraking", &NavMeshAgent::autoBraking)
+            .Field("radius", &NavMeshAgent::radius)
+            .Computed("onNavMesh", [](const NavMeshAgent& a) { return a.onNavMesh(); })
             .Computed("destination", [](const NavMeshAgent& a) { return a.destination(); })
             .Computed("isStopped", [](const NavMeshAgent& a) { return a.isStopped(); })
             .Computed("hasPath", [](const NavMeshAgent& a) { return a.hasPath(); })
@@ -37,6 +40,7 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     if (!Finite(target)) return false;
     destination_ = target;
     hasPath_ = true;
+    remaining_ = glm::length(Flat(destination_ - transform().position()));  // until the crowd's next step
     return true;
 }
 
@@ -52,6 +56,7 @@ void NavMeshAgent::setIsStopped(bool stopped) {
 
 float NavMeshAgent::remainingDistance() const {
     if (!hasPath_) return 0.f;
+    if (surface_) return remaining_;
     return glm::length(Flat(destination_ - transform().position()));
 }
 
@@ -61,7 +66,21 @@ void NavMeshAgent::Warp(const Vec3& position) {
 }
 
 void NavMeshAgent::OnUpdate() {
-    const float dt = engine().time().deltaTime;
+    if (!surface_)
+        if (auto* surface = NavMeshSurface::For(*this)) {
+            surface->join(*this);
+            surface_ = surface;
+        }
+    if (surface_) return;  // the surface's crowd moves it after the frame's updates
+    walkStraight(engine().time().deltaTime);
+}
+
+void NavMeshAgent::OnDestroy() {
+    if (surface_) surface_->leave(*this);
+    surface_ = nullptr;
+}
+
+void NavMeshAgent::walkStraight(float dt) {
     if (dt <= 0.f) return;
     if (!hasPath_ || isStopped_) {
         velocity_ = Vec3(0);

@@ -1,15 +1,17 @@
 #pragma once
-// Steers its object across the flat city towards a destination on the ground plane (x, z):
-// it accelerates up to its speed, brakes to arrive, turns to face where it goes and stops at
-// the destination. Its height never changes.
+// Steers its object towards a destination on the ground plane (x, z): it accelerates up to
+// its speed, brakes to arrive, turns to face where it goes and stops at the destination. Its
+// height never changes.
 //
-// The city is open ground between buildings that the slimes swallow or pass through, so the
-// agent heads straight for its destination: there is no mesh to path over and no obstacle
-// avoidance. remainingDistance is the straight ground distance.
+// In a scene with a baked NavMeshSurface the surface's crowd moves the agent along the
+// mesh, around obstacles and other agents, and remainingDistance follows the path. Without
+// one the agent heads straight for its destination.
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 
 namespace platform {
+
+class NavMeshSurface;
 
 class NavMeshAgent : public Behaviour {
     PLATFORM_CLASS(NavMeshAgent)
@@ -20,6 +22,7 @@ public:
     float stoppingDistance = 0.f;
     bool autoBraking = true;     // slow down to arrive rather than overshoot and stop dead
     bool updateRotation = true;
+    float radius = 0.5f;         // room the agent keeps from other agents
 
     // Returns false when the destination is not a finite point.
     bool SetDestination(const Vec3& target);
@@ -38,8 +41,17 @@ public:
     void Warp(const Vec3& position);
 
     void OnUpdate() override;
+    void OnDestroy() override;
+
+    // Whether a navigation mesh moves this agent.
+    bool onNavMesh() const { return surface_ != nullptr; }
 
 private:
+    friend class NavMeshSurface;
+    void walkStraight(float dt);
+
+    NavMeshSurface* surface_ = nullptr;
+    float remaining_ = 0.f;
     Vec3 destination_{0, 0, 0};
     Vec3 velocity_{0, 0, 0};
     bool hasPath_ = false;

@@ -54,35 +54,49 @@ bool Collider::CompareTag(std::string_view tag) const { return object().CompareT
 
 int Collider::layer() const { return object().layer(); }
 
+ScaledColliderShape ScaleColliderShape(const ColliderShape& d, const Vec3& scale) {
+    constexpr float kMin = ScaledColliderShape::kMinExtent;
+    ScaledColliderShape out;
+    switch (d.kind) {
+        case ColliderShape::Kind::Box: out.halfSize = glm::max(glm::abs(d.size) * 0.5f * scale, Vec3(kMin)); break;
+        case ColliderShape::Kind::Sphere:
+            out.radius = std::max(std::abs(d.radius) * std::max(scale.x, std::max(scale.y, scale.z)), kMin);
+            break;
+        case ColliderShape::Kind::Capsule: {
+            out.axis = std::clamp(d.axis, 0, 2);
+            float side = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != out.axis) side = std::max(side, scale[i]);
+            out.radius = std::max(std::abs(d.radius) * side, kMin);
+            out.halfCylinder = std::max(0.f, std::abs(d.height) * scale[out.axis] * 0.5f - out.radius);
+            break;
+        }
+    }
+    return out;
+}
+
 Bounds Collider::bounds() const {
     const ColliderShape d = shape();
     const Mat4& m = transform().localToWorld();
     const glm::mat3 basis(m);  // rotation and scale
     const Vec3 center(m * Vec4(d.center, 1.f));
     Vec3 scale;
-    for (int i = 0; i < 3; ++i) scale[i] = glm::length(basis[i]);
+    Vec3 unit[3];
+    for (int i = 0; i < 3; ++i) {
+        scale[i] = glm::length(basis[i]);
+        // A flattened axis keeps its own direction, as the physics world's shape does.
+        unit[i] = scale[i] > 1e-12f ? basis[i] / scale[i] : Vec3(i == 0, i == 1, i == 2);
+    }
+    const ScaledColliderShape sized = ScaleColliderShape(d, scale);
     Vec3 extents(0);
     switch (d.kind) {
-        case ColliderShape::Kind::Box: {
-            const Vec3 half = glm::abs(d.size) * 0.5f;
-            for (int i = 0; i < 3; ++i) extents += glm::abs(basis[i]) * half[i];
+        case ColliderShape::Kind::Box:
+            for (int i = 0; i < 3; ++i) extents += glm::abs(unit[i]) * sized.halfSize[i];
             break;
-        }
-        case ColliderShape::Kind::Sphere: {
-            extents = Vec3(std::abs(d.radius) * std::max(scale.x, std::max(scale.y, scale.z)));
+        case ColliderShape::Kind::Sphere: extents = Vec3(sized.radius); break;
+        case ColliderShape::Kind::Capsule:
+            extents = glm::abs(unit[sized.axis]) * sized.halfCylinder + Vec3(sized.radius);
             break;
-        }
-        case ColliderShape::Kind::Capsule: {
-            const int axis = std::clamp(d.axis, 0, 2);
-            float side = 0;
-            for (int i = 0; i < 3; ++i)
-                if (i != axis) side = std::max(side, scale[i]);
-            const float r = std::abs(d.radius) * side;
-            const float halfCylinder = std::max(0.f, std::abs(d.height) * scale[axis] * 0.5f - r);
-            const Vec3 along = scale[axis] > 0 ? basis[axis] / scale[axis] : Vec3(0);
-            extents = glm::abs(along) * halfCylinder + Vec3(r);
-            break;
-        }
     }
     return Bounds{center, extents * 2.f};
 }

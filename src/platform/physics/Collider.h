@@ -32,6 +32,18 @@ struct ColliderShape {
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
+// A shape's sizes under a world scale (the length of each local axis), as the physics world
+// builds it and as bounds report it. No extent falls below kMinExtent, so a collider scaled
+// to nothing stays a valid, tiny shape.
+struct ScaledColliderShape {
+    static constexpr float kMinExtent = 1e-4f;
+    Vec3 halfSize{0, 0, 0};   // box
+    float radius = 0;         // sphere and capsule
+    float halfCylinder = 0;   // capsule: half the length between the caps' centres
+    int axis = 1;             // capsule
+};
+ScaledColliderShape ScaleColliderShape(const ColliderShape& shape, const Vec3& scale);
+
 class Collider : public Component {
     PLATFORM_CLASS(Collider)
 public:

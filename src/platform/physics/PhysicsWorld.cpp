@@ -46,7 +46,6 @@ int MaskFor(int group) {
     }
 }
 
-constexpr float kMinExtent = 1e-4f;
 // Bullet rounds a box's edges and corners by its margin; a slime grazing a prop's corner must
 // still touch it, so the margin stays far below the precision anyone could see.
 constexpr float kBoxMargin = 0.004f;
@@ -54,7 +53,6 @@ constexpr float kFarRay = 1e5f;
 // Share of a mover's own size its broadphase box reaches ahead along its motion.
 constexpr float kVelocityPrediction = 0.5f;
 
-float Largest(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 
 // Scale of each local axis and the pure rotation of a world matrix.
 void Decompose(const Mat4& m, Vec3& scale, btMatrix3x3& basis) {
@@ -83,31 +81,24 @@ std::unique_ptr<btConvexInternalShape> MakeShape(const ColliderShape& d) {
 
 // Sizes the shape in place for a world scale: no rebuild, no re-registration.
 void SizeShape(btConvexInternalShape& shape, const ColliderShape& d, const Vec3& scale) {
+    const ScaledColliderShape sized = ScaleColliderShape(d, scale);
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
-            const Vec3 half = glm::max(glm::abs(d.size) * 0.5f * scale, Vec3(kMinExtent));
+            const Vec3 half = sized.halfSize;
             const float margin = std::min(kBoxMargin, 0.2f * std::min(half.x, std::min(half.y, half.z)));
             shape.setMargin(margin);
             shape.setImplicitShapeDimensions(ToBt(half - Vec3(margin)));
             break;
         }
-        case ColliderShape::Kind::Sphere: {
-            const float r = std::max(std::abs(d.radius) * Largest(scale), kMinExtent);
-            static_cast<btSphereShape&>(shape).setUnscaledRadius(r);
+        case ColliderShape::Kind::Sphere:
+            static_cast<btSphereShape&>(shape).setUnscaledRadius(sized.radius);
             break;
-        }
         case ColliderShape::Kind::Capsule: {
-            const int axis = std::clamp(d.axis, 0, 2);
-            float side = 0;
-            for (int i = 0; i < 3; ++i)
-                if (i != axis) side = std::max(side, scale[i]);
-            const float r = std::max(std::abs(d.radius) * side, kMinExtent);
-            const float halfCylinder = std::max(0.f, std::abs(d.height) * scale[axis] * 0.5f - r);
-            btVector3 dims(r, r, r);
-            dims[axis] = halfCylinder;
+            btVector3 dims(sized.radius, sized.radius, sized.radius);
+            dims[sized.axis] = sized.halfCylinder;
             shape.setImplicitShapeDimensions(dims);
             // A capsule's margin is its radius; its own setMargin ignores changes.
-            shape.btConvexInternalShape::setMargin(r);
+            shape.btConvexInternalShape::setMargin(sized.radius);
             break;
         }
     }
@@ -676,6 +667,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto* c = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
+        // A ray that starts inside a shape meets it at once; the shape it starts in is not
+        // something it hit (a body's own collider, for a ray cast from within the body).
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
         if (all_) {
             auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
             if (it == hits.end())

@@ -118,8 +118,7 @@ void InputField::Unfocus() {
     onEndEdit.Invoke(text_);
 }
 
-bool InputField::TypeText(std::string_view utf8) {
-    if (!focused_ || !IsInteractable()) return false;
+std::string InputField::WithTyped(std::string_view base, std::string_view utf8) const {
     std::string typed;
     typed.reserve(utf8.size());
     for (char ch : utf8) {
@@ -127,14 +126,20 @@ bool InputField::TypeText(std::string_view utf8) {
         if (c < 0x20 || c == 0x7F) continue;  // one line, no control characters
         typed.push_back(ch);
     }
-    if (typed.empty()) return false;
     if (characterLimit_ > 0) {
-        const int room = characterLimit_ - CharacterCount(text_);
-        if (room <= 0) return false;
+        const int room = characterLimit_ - CharacterCount(base);
+        if (room <= 0) return CutToCharacters(base, characterLimit_);
         typed = CutToCharacters(typed, room);
     }
+    return std::string(base) + typed;
+}
+
+bool InputField::TypeText(std::string_view utf8) {
+    if (!focused_ || !IsInteractable()) return false;
     const std::string before = text_;
-    change(text_ + typed);
+    const std::string next = WithTyped(text_, utf8);
+    if (next == before) return false;
+    change(next);
     return text_ != before;
 }
 

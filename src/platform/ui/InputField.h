@@ -34,6 +34,9 @@ public:
     // Ends editing and calls onEndEdit with the text.
     void Unfocus();
 
+    // The text that typing utf8 after `base` would give, by the same rules as TypeText.
+    std::string WithTyped(std::string_view base, std::string_view utf8) const;
+
     // Editing while focused; each returns whether the text changed.
     bool TypeText(std::string_view utf8);
     bool Backspace();

@@ -100,9 +100,8 @@ Selectable* UiEventSystem::HandlerAt(Vec2 pixel) const {
 }
 
 bool UiEventSystem::PointerDown(Vec2 pixel) {
-    pressed_.reset();
-    dragging_.reset();
-    capturing_ = false;
+    Cancel();
+    Hover(pixel);
     if (!Raycast(pixel)) {
         Focus(nullptr);  // a press in the play area ends any typing
         return false;
@@ -117,22 +116,63 @@ bool UiEventSystem::PointerDown(Vec2 pixel) {
         dragging_ = slider;
         dragSlider(pixel);
     }
+    pressedSelectable_ = handler;
+    handler->onPointerDown.Invoke();
     return true;
 }
 
 void UiEventSystem::PointerDrag(Vec2 pixel) {
+    Hover(pixel);
     if (dragging_) dragSlider(pixel);
 }
 
 void UiEventSystem::PointerUp(Vec2 pixel) {
     Ref<Button> pressed = pressed_;
+    Ref<Selectable> down = pressedSelectable_;
     pressed_.reset();
+    pressedSelectable_.reset();
     dragging_.reset();
     capturing_ = false;
+    if (Selectable* s = down.get()) s->onPointerUp.Invoke();
     if (Button* button = pressed.get(); button && HandlerAt(pixel) == button) Press(*button);
 }
 
+void UiEventSystem::Hover(Vec2 pixel) {
+    Selectable* now = HandlerAt(pixel);
+    Selectable* before = hovered_.get();
+    if (now == before) return;
+    hovered_.reset();
+    if (before) before->onPointerExit.Invoke();
+    if (now && now->destroyPending()) now = nullptr;  // an exit listener destroyed it
+    hovered_ = now;
+    if (now) now->onPointerEnter.Invoke();
+}
+
+void UiEventSystem::PointerLeave() {
+    Ref<Selectable> before = hovered_;
+    hovered_.reset();
+    if (Selectable* s = before.get()) s->onPointerExit.Invoke();
+}
+
+void UiEventSystem::Cancel() {
+    Ref<Selectable> down = pressedSelectable_;
+    pressed_.reset();
+    pressedSelectable_.reset();
+    dragging_.reset();
+    capturing_ = false;
+    if (Selectable* s = down.get()) s->onPointerUp.Invoke();
+}
+
 bool UiEventSystem::Press(Button& button) { return button.Click(); }
+
+bool UiEventSystem::Tap(Button& button) {
+    if (!button.IsInteractable()) return false;
+    Ref<Button> tapped = &button;
+    button.onPointerDown.Invoke();
+    if (Button* b = tapped.get()) b->onPointerUp.Invoke();
+    Button* b = tapped.get();
+    return b && Press(*b);
+}
 
 void UiEventSystem::dragSlider(Vec2 pixel) {
     Slider* slider = dragging_.get();

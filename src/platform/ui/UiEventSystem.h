@@ -51,12 +51,20 @@ public:
     void PointerDrag(Vec2 pixel);
     // A release: a button clicks when the release lands on the button that was pressed.
     void PointerUp(Vec2 pixel);
+    // The pointer is over this point (held or not): enter and exit go to the selectables.
+    void Hover(Vec2 pixel);
+    // The pointer left the window (or a finger lifted): the hovered selectable hears exit.
+    void PointerLeave();
+    // The press ends without a click (the window lost focus).
+    void Cancel();
     // Whether a press that the UI took is still held.
     bool capturing() const { return capturing_; }
 
     // Clicks a button by the same rules as a real press: a hidden, disabled or
     // non-interactable button does nothing and returns false.
     bool Press(Button& button);
+    // The same, as a tap: down and up reach the button's pointer listeners before the click.
+    bool Tap(Button& button);
 
     // Keyboard editing of the focused input field.
     InputField* focused() const;
@@ -77,6 +85,8 @@ private:
 
     Engine& engine_;
     Ref<Button> pressed_;
+    Ref<Selectable> pressedSelectable_;  // heard pointer-down, owed pointer-up
+    Ref<Selectable> hovered_;
     Ref<Slider> dragging_;
     Ref<InputField> focused_;
     bool capturing_ = false;

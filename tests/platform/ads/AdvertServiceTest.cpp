@@ -218,26 +218,35 @@ TEST(AdsService, WindowCardRewardsOnlyWhenWatchedAndBlocksASecondShow) {
     EXPECT_EQ(rewards, 1);
 }
 
+// The card outlives the service (the window closes it after the scene went): closing it then
+// neither crashes nor pays a reward through the departed service.
 TEST(AdsService, CloseAfterTheServiceIsGoneIsHarmless) {
     Engine engine;
     auto presenter = std::make_shared<HeldPresenter>();
+    int rewards = 0;
     {
         AdvertService ads(engine, Settings(0.5f, 1.f), presenter);
+        ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
         ads.ForceReady(kUnit, true);
         ASSERT_TRUE(ads.ShowRewarded(kUnit));
     }
+    ASSERT_EQ(presenter->presented, 1);
+    ASSERT_TRUE(presenter->closed);
     presenter->closed(true);
+    EXPECT_EQ(rewards, 0);
 }
 
 TEST(AdsService, UnsubscribedHandlerIsNotCalled) {
     Engine engine;
     AdvertService ads(engine, Settings(0.5f, 1.f));
-    int calls = 0;
-    auto id = ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++calls; });
+    int dropped = 0, kept = 0;
+    auto id = ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++dropped; });
+    ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++kept; });
     ads.Unsubscribe(id);
     ads.ForceReady(kUnit, true);
-    ads.ShowRewarded(kUnit);
-    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(ads.ShowRewarded(kUnit));
+    EXPECT_EQ(kept, 1) << "the reward was paid";
+    EXPECT_EQ(dropped, 0);
 }
 
 }  // namespace

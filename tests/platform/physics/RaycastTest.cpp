@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -81,6 +82,28 @@ TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     near_.GetComponent<Collider>()->setEnabled(false);
     near_.transform().setPosition({5, 0, 0});
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+}
+
+}  // namespace
+
+namespace {
+
+// A ray cast from inside a shape (a body aiming out of itself) sees past that shape.
+TEST(PhysicsRaycastFromInside, TheShapeARayStartsInIsNotHit) {
+    Engine engine;
+    auto& target = MakeBox(engine, "Target", {0, 0, 5}, {1, 4, 1});
+    auto& capsule = engine.CreateObject("Capsule");
+    capsule.AddComponent<CapsuleCollider>(Vec3(0, 0.7f, 0), 0.5f, 1.4f);
+    MakeBox(engine, "Box", {0, 0.5f, 0}, {1, 1, 1});
+    MakeSphere(engine, "Ball", {0, 0.5f, 0}, 0.6f, false);
+    engine.Frame(1.f / 60);
+    for (float y : {0.2f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(y);
+        const auto hit = Physics::Raycast({0, y, 0}, {0, 0, 1}, 10.f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object, &target);
+    }
+    (void)capsule;
 }
 
 }  // namespace

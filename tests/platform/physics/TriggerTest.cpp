@@ -210,4 +210,30 @@ TEST(PhysicsCollider, BoxAndMeshAddedAtRunTimeTakeTheRenderersBounds) {
     EXPECT_EQ(other.AddComponent<BoxCollider>(Vec3(0), Vec3(1, 1, 1))->size(), Vec3(1, 1, 1));
 }
 
+// A collider flattened to nothing keeps the smallest extent the physics world gives it, and
+// its reported bounds say the same, for every shape.
+TEST(PhysicsCollider, BoundsOfAShapeScaledToNothingMatchThePhysicsShape) {
+    constexpr float kMin = ScaledColliderShape::kMinExtent;
+    Engine engine;
+    SceneObject& flat = engine.CreateObject("Flat");
+    flat.transform().setLocalScale({0, 0, 0});
+    const Collider* colliders[] = {flat.AddComponent<BoxCollider>(Vec3(0), Vec3(1, 1, 1)),
+                                   flat.AddComponent<SphereCollider>(Vec3(0), 0.5f)};
+    for (const Collider* c : colliders) {
+        const Bounds b = c->bounds();
+        EXPECT_NEAR(b.size.x, 2 * kMin, 1e-7f);
+        EXPECT_NEAR(b.size.y, 2 * kMin, 1e-7f);
+    }
+    ColliderShape capsule;
+    capsule.kind = ColliderShape::Kind::Capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 3.f;
+    const ScaledColliderShape tall = ScaleColliderShape(capsule, {2, 1, 2});
+    EXPECT_FLOAT_EQ(tall.radius, 1.f);
+    EXPECT_FLOAT_EQ(tall.halfCylinder, 0.5f);
+    const ScaledColliderShape squashed = ScaleColliderShape(capsule, {0, 0, 0});
+    EXPECT_FLOAT_EQ(squashed.radius, kMin);
+    EXPECT_FLOAT_EQ(squashed.halfCylinder, 0.f);
+}
+
 }  // namespace

@@ -1,0 +1,143 @@
+#include "GreedySteering.h"
+
+#include <cmath>
+#include <limits>
+
+#include "arena/slimeCharacter.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+
+namespace app {
+
+namespace {
+// A greedy player looks again a few times a second, not every frame.
+constexpr double kRetargetSeconds = 0.25;
+}  // namespace
+
+void GreedySteering::collect(platform::Engine& engine) {
+    things_.clear();
+    for (const char* tag : {"Obs", "Car"})
+        for (auto* object : engine.FindObjectsWithTag(tag))
+            if (auto* box = object->GetComponent<platform::BoxCollider>()) things_.emplace_back(box);
+    collected_ = true;
+}
+
+bool GreedySteering::swallowable(const platform::BoxCollider& box, const game::slimeCharacter& player) const {
+    if (!box.enabled() || !box.object().activeInHierarchy()) return false;
+    return player.Fits(box.size(), box.object().CompareTag("Car") ? 1.f : 3.f);
+}
+
+platform::SceneObject* GreedySteering::nearestRival(const game::slimeCharacter& player) const {
+    const platform::Vec3 me = player.transform().position();
+    platform::SceneObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& ref : player.slimeCharacters) {
+        auto* rival = ref.get();
+        if (!rival || rival == &player || !rival->object().activeInHierarchy() || !player.WouldEat(*rival)) continue;
+        const platform::Vec3 at = rival->transform().position();
+        const float d = glm::length(platform::Vec2(at.x - me.x, at.z - me.z));
+        if (d < best) {
+            best = d;
+            nearest = &rival->object();
+        }
+    }
+    return nearest;
+}
+
+platform::SceneObject* GreedySteering::nearestDanger(const game::slimeCharacter& player) const {
+    // Closer than a few body widths of the two slimes is too close.
+    constexpr float kWidths = 2.5f;
+    const platform::Vec3 me = player.transform().position();
+    platform::SceneObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& ref : player.slimeCharacters) {
+        auto* rival = ref.get();
+        if (!rival || rival == &player || !rival->object().activeInHierarchy()) continue;
+        // Touching is fatal when the rival would eat this slime, and in the VS mode also when
+        // this slime is the larger but has fewer points.
+        const bool fatal = rival->WouldEat(player) || (player.Outweighs(*rival) && !player.WouldEat(*rival));
+        if (!fatal) continue;
+        const platform::Vec3 at = rival->transform().position();
+        const float d = glm::length(platform::Vec2(at.x - me.x, at.z - me.z));
+        if (d < kWidths * (player.widthScale() + rival->widthScale()) && d < best) {
+            best = d;
+            nearest = &rival->object();
+        }
+    }
+    return nearest;
+}
+
+platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& player) const {
+    const platform::Vec3 me = player.transform().position();
+    platform::SceneObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& ref : things_) {
+        auto* thing = ref.get();
+        if (!thing || !swallowable(*thing, player)) continue;
+        const platform::Vec3 at = thing->transform().position();
+        const float d = glm::length(platform::Vec2(at.x - me.x, at.z - me.z));
+        if (d < best) {
+            best = d;
+            nearest = &thing->object();
+        }
+    }
+    return nearest;
+}
+
+platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slimeCharacter& player) {
+    if (!collected_) collect(engine);
+    const platform::Vec3 me = player.transform().position();
+    const double now = engine.time().time;
+    auto* current = target_.get();
+    bool keep = false;
+    if (auto* rival = current ? current->GetComponent<game::slimeCharacter>() : nullptr)
+        keep = rival->object().activeInHierarchy() && player.WouldEat(*rival);
+    else if (auto* box = current ? current->GetComponent<platform::BoxCollider>() : nullptr)
+        keep = swallowable(*box, player);
+    if (!keep || now >= retargetAt_) {
+        platform::SceneObject* next = huntRivals_ ? nearestRival(player) : nullptr;
+        target_ = next ? next : nearestProp(player);
+        retargetAt_ = now + kRetargetSeconds;
+    }
+    auto* target = target_.get();
+    platform::Vec2 d(0);
+    if (auto* danger = huntRivals_ ? nearestDanger(player) : nullptr) {
+        // A hunter keeps out of the way of slimes that would eat it.
+        // Away from it, and towards the middle of the city so that a wall does not pin it.
+        const platform::Vec3 at = danger->transform().position();
+        d = platform::Vec2(me.x - at.x, me.z - at.z);
+        if (glm::length(d) > 1e-3f) d = glm::normalize(d);
+        const platform::Vec2 home(-me.x, -me.z);
+        if (glm::length(home) > 1e-3f) d += 0.7f * glm::normalize(home);
+    } else {
+        if (!target) return {0, 0};
+        const platform::Vec3 at = target->transform().position();
+        d = platform::Vec2(at.x - me.x, at.z - me.z);
+    }
+    if (glm::length(d) < 1e-3f) return {0, 0};
+    d = glm::normalize(d);
+    // The stick is read relative to the camera's heading; turn the world direction back.
+    float heading = 0;
+    if (auto* camera = platform::Camera::main()) {
+        const platform::Vec3 f = camera->transform().forward();
+        heading = std::atan2(f.x, f.z);
+    }
+    const float c = std::cos(heading), s = std::sin(heading);
+    return {d.x * c - d.y * s, d.x * s + d.y * c};
+}
+
+int GreedySteering::SwallowableOnScreen(platform::Engine& engine, const game::slimeCharacter& player) {
+    if (!collected_) collect(engine);
+    auto* camera = platform::Camera::main();
+    if (!camera) return 0;
+    int n = 0;
+    for (const auto& ref : things_) {
+        auto* thing = ref.get();
+        if (!thing || !swallowable(*thing, player)) continue;
+        const platform::Vec3 v = camera->WorldToViewportPoint(thing->transform().position());
+        if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) ++n;
+    }
+    return n;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// A stand-in player that steers its slime towards the nearest thing it can swallow now: the
+// headless demo round, the balance runs and the greedy window runs all play this way.
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+
+namespace platform {
+class BoxCollider;
+}
+namespace game {
+class slimeCharacter;
+}
+
+namespace app {
+
+class GreedySteering {
+public:
+    // A hunter also chases the rival slimes it would eat, nearest first, before any prop:
+    // scripted rounds of the VS mode are won this way.
+    explicit GreedySteering(bool huntRivals = false) : huntRivals_(huntRivals) {}
+
+    // The stick for this frame: full deflection towards the current target, 0,0 when there
+    // is nothing left to swallow.
+    platform::Vec2 Stick(platform::Engine& engine, const game::slimeCharacter& player);
+    // How many things the slime could swallow now are in the camera's view.
+    int SwallowableOnScreen(platform::Engine& engine, const game::slimeCharacter& player);
+
+private:
+    void collect(platform::Engine& engine);
+    platform::SceneObject* nearestRival(const game::slimeCharacter& player) const;
+    platform::SceneObject* nearestProp(const game::slimeCharacter& player) const;
+    // The nearest rival close enough to eat this slime, if any.
+    platform::SceneObject* nearestDanger(const game::slimeCharacter& player) const;
+    bool swallowable(const platform::BoxCollider& box, const game::slimeCharacter& player) const;
+
+    std::vector<platform::Ref<platform::BoxCollider>> things_;
+    platform::Ref<platform::SceneObject> target_;
+    double retargetAt_ = -1;
+    bool collected_ = false;
+    bool huntRivals_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,66 @@
+// Navigation: baking a play scene's mesh from its buildings (done as the scene is built), and
+// one path query across the city.
+#include <benchmark/benchmark.h>
+
+#include "content/CityGenerator.h"
+#include "content/ContentLoader.h"
+#include "platform/navigation/NavMesh.h"
+
+namespace {
+
+struct CityInput {
+    game::CityPlan plan;
+    std::vector<platform::NavObstacle> obstacles;
+    platform::NavMeshBuildSettings settings;
+};
+
+CityInput LoadCity(int buildIndex) {
+    auto content = game::LoadContent(game::DefaultAssetDir()).content;
+    if (!content) std::abort();
+    CityInput in;
+    in.plan = game::CityGenerator(content->city).Generate(*content->city.Scene(buildIndex));
+    for (const auto& b : in.plan.buildings) {
+        const auto p = b.box.position, s = b.box.size * 0.5f;
+        platform::NavObstacle o;
+        o.corners = {platform::Vec2(p.x - s.x, p.z - s.z), platform::Vec2(p.x + s.x, p.z - s.z),
+                     platform::Vec2(p.x + s.x, p.z + s.z), platform::Vec2(p.x - s.x, p.z + s.z)};
+        o.bottom = p.y;
+        o.top = p.y + b.box.size.y;
+        in.obstacles.push_back(o);
+    }
+    in.settings.cellSize = content->tunables.NavMesh.cellSize;
+    in.settings.agentRadius = content->tunables.NavMesh.agentRadius;
+    in.settings.agentHeight = content->tunables.NavMesh.agentHeight;
+    return in;
+}
+
+void BM_BakeCityNavMesh(benchmark::State& state) {
+    const CityInput in = LoadCity(static_cast<int>(state.range(0)));
+    int polygons = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto mesh = platform::NavMesh::Bake(in.settings, {-in.plan.halfExtentX, -in.plan.halfExtentZ},
+                                            {in.plan.halfExtentX, in.plan.halfExtentZ}, 0.f, in.obstacles, &error);
+        if (!mesh) state.SkipWithError(error.c_str());
+        else polygons = mesh->polygonCount();
+    }
+    state.counters["polygons"] = polygons;
+    state.counters["buildings"] = static_cast<double>(in.obstacles.size());
+}
+BENCHMARK(BM_BakeCityNavMesh)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_PathAcrossTheCity(benchmark::State& state) {
+    const CityInput in = LoadCity(2);
+    std::string error;
+    auto mesh = platform::NavMesh::Bake(in.settings, {-in.plan.halfExtentX, -in.plan.halfExtentZ},
+                                        {in.plan.halfExtentX, in.plan.halfExtentZ}, 0.f, in.obstacles, &error);
+    if (!mesh) std::abort();
+    std::vector<platform::Vec3> corners;
+    const platform::Vec3 from(-in.plan.halfExtentX + 5, 0, -in.plan.halfExtentZ + 5);
+    const platform::Vec3 to(in.plan.halfExtentX - 5, 0, in.plan.halfExtentZ - 5);
+    for (auto _ : state) benchmark::DoNotOptimize(mesh->FindPath(from, to, &corners));
+    state.counters["corners"] = static_cast<double>(corners.size());
+}
+BENCHMARK(BM_PathAcrossTheCity)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "brawler/EnvironmntScript.h"
+
+namespace game {
+
+const platform::ClassInfo& EnvironmntScript::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<EnvironmntScript>("EnvironmntScript", &platform::Behaviour::StaticClass())
+            .Field("ElementType", &EnvironmntScript::ElementType)
+            .Build();
+    return info;
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "economy/UnlockManager.h"
+
+namespace game {
+
+const platform::ClassInfo& UnlockManager::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<UnlockManager>("UnlockManager", &platform::Behaviour::StaticClass()).Build();
+    return info;
+}
+
+}  // namespace game

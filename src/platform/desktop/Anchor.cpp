@@ -1,1 +1,0 @@
-// The desktop back-end library; see the other files in this folder.

@@ -1,0 +1,74 @@
+#pragma once
+// The navigation of a scene: bakes a NavMesh from the scene's static box colliders on the
+// chosen layers, and moves every NavMeshAgent of the scene over it as one Detour crowd, so
+// that agents path around obstacles and steer around each other.
+//
+// The crowd steps after every behaviour's per-frame hook, so speeds, destinations and stops
+// that game code sets in a frame take effect in that frame's move.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/navigation/NavMesh.h"
+
+class dtCrowd;
+
+namespace platform {
+
+class NavMeshAgent;
+
+class NavMeshSurface : public Behaviour {
+    PLATFORM_CLASS(NavMeshSurface)
+public:
+    NavMeshSurface();
+    ~NavMeshSurface() override;
+
+    // The ground rectangle the mesh covers (x, z) and its height.
+    Vec2 areaMin{-50, -50};
+    Vec2 areaMax{50, 50};
+    float groundY = 0.f;
+    // Non-trigger box colliders on these layers are cut out of the walkable ground.
+    std::uint32_t obstacleLayers = 0xffffffffu;
+    NavMeshBuildSettings settings;
+    int maxAgents = 64;
+
+    // Bakes the mesh from the colliders in the scene now. False (with a log line) when it
+    // cannot; agents then walk straight to their destinations.
+    bool BuildNavMesh();
+    const NavMesh* navMesh() const { return mesh_.get(); }
+    int obstacleCount() const { return obstacles_; }
+
+    // The surface of the agent's scene, if it has one with a baked mesh.
+    static NavMeshSurface* For(const NavMeshAgent& agent);
+
+    void OnLateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    friend class NavMeshAgent;
+    struct Member {
+        Ref<NavMeshAgent> agent;
+        int index = -1;
+        Vec3 written{0, 0, 0};  // where the crowd last put it, to notice moves by others
+        Vec3 target{0, 0, 0};
+        bool targetSent = false;
+        bool stoppedSent = false;
+    };
+
+    void join(NavMeshAgent& agent);
+    void leave(NavMeshAgent& agent);
+    bool place(Member& m, const Vec3& at);
+    void sync(Member& m);
+    Member* find(const NavMeshAgent& agent);
+
+    std::unique_ptr<NavMesh> mesh_;
+    dtCrowd* crowd_ = nullptr;
+    std::vector<Member> members_;
+    int obstacles_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "round/StartingGame.h"
+
+#include "content/Game.h"
+#include "economy/SaveKeys.h"
+#include "round/LevelLoder.h"
+
+namespace game {
+
+const platform::ClassInfo& StartingGame::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<StartingGame>("StartingGame", &platform::Behaviour::StaticClass())
+            .Field("levelLoader", &StartingGame::levelLoader)
+            .Method("Play", &StartingGame::Play)
+            .Build();
+    return info;
+}
+
+void StartingGame::Play() {
+    auto* loader = levelLoader.get();
+    if (!loader) return;
+    // The player watches the bar fill.
+    loader->object().SetActive(true);
+    loader->loadLevel(Read(Prefs(), SaveKeys::LastPlayedLevel));
+}
+
+}  // namespace game
