@@ -22,6 +22,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/WorldText.h"
@@ -41,8 +42,8 @@ constexpr Color kDisabledTint{0.7f, 0.7f, 0.7f, 0.6f};
 int UiRenderer::ShapeOf(const std::string& sprite) {
     static const std::map<std::string, int, std::less<>> shapes = {
         {"", 0},        {"rect", 0},   {"rounded", 1}, {"panel", 1},  {"button", 1}, {"circle", 2},
-        {"ring", 3},    {"knob", 4},   {"star", 5},    {"coin", 6},   {"arrow", 7},  {"triangle", 8},
-        {"skull", 9},   {"crown", 10}, {"tick", 11},   {"cross", 12}, {"lock", 13},  {"heart", 14},
+        {"ring", 3},    {"knob", 4},   {"star", 5},    {"arrow", 7},  {"triangle", 8}, {"tick", 11},
+        {"cross", 12},  {"lock", 13},  {"heart", 14},
     };
     auto it = shapes.find(sprite);
     return it == shapes.end() ? 1 : it->second;
@@ -52,6 +53,7 @@ UiRenderer::UiRenderer() = default;
 
 UiRenderer::~UiRenderer() {
     text_.reset();
+    dropSprites();
     if (program_) glDeleteProgram(program_);
     if (textProgram_) glDeleteProgram(textProgram_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -123,6 +125,11 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     focusedField_ = events.focused();
     pressedGraphic_ = events.pressedButton() ? events.pressedButton()->graphic() : nullptr;
     scale_ = Canvas().scaleFactor();
+    sprites_ = &SpriteLibrary::Of(engine);
+    if (sprites_->version() != spritesVersion_) {
+        dropSprites();
+        spritesVersion_ = sprites_->version();
+    }
 
     drawWorldTexts(engine);
     for (const UiDrawItem& item : CollectUi(engine)) drawObject(engine, *item.object, item.layout);
@@ -206,6 +213,44 @@ void UiRenderer::drawShape(const UiLayout& layout, Vec2 offset, int shape, Color
     submit(corners, size, shape, color, fill, 0);
 }
 
+unsigned int UiRenderer::spriteTexture(const std::string& name) {
+    if (!sprites_ || name.empty()) return 0;
+    auto known = spriteTextures_.find(name);
+    if (known != spriteTextures_.end()) return known->second;
+    const SpriteImage* image = sprites_->Find(name);
+    GLuint texture = 0;
+    if (image) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    spriteTextures_.emplace(name, texture);  // 0 remembers that the name is a built-in shape
+    return texture;
+}
+
+void UiRenderer::dropSprites() {
+    for (const auto& [name, texture] : spriteTextures_)
+        if (texture) glDeleteTextures(1, &texture);
+    spriteTextures_.clear();
+}
+
+void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color) {
+    // Pictures are square: the largest square centred in the rectangle.
+    const Vec2 center = layout.rect.center() + offset;
+    const Vec2 half = Vec2(std::min(layout.rect.size().x, layout.rect.size().y) * 0.5f);
+    Vec2 corners[4], size;
+    Corners(layout, center - half, center + half, corners, size);
+    submit(corners, size, 0, color, Vec4(-1, 1, 0, 0), texture);
+}
+
 void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret) {
     // Glyphs are drawn at the framebuffer's density so that text stays sharp.
     const float s = (layout.canvas ? layout.canvas->scaleFactor() : scale_) * density_;
@@ -276,7 +321,11 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
             if (shadow->useGraphicAlpha) shadowColor.a *= c.a;
         }
 
-        if (const auto* image = dynamic_cast<const Image*>(g)) {
+        if (const auto* image = dynamic_cast<const Image*>(g); image && spriteTexture(image->sprite)) {
+            const unsigned int texture = spriteTexture(image->sprite);
+            if (shadow) drawSprite(layout, shadow->effectDistance, texture, shadowColor);
+            drawSprite(layout, {0, 0}, texture, c);
+        } else if (image) {
             const int shape = ShapeOf(image->sprite);
             const Vec4 fill = image->type == Image::Type::Filled
                                   ? Vec4(static_cast<float>(image->fillMethod), image->fillAmount(),
@@ -284,7 +333,11 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
                                   : Vec4(-1, 1, 0, 0);
             if (shadow) drawShape(layout, shadow->effectDistance, shape, shadowColor, fill);
             drawShape(layout, {0, 0}, shape, c, fill);
-        } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(g); raw && spriteTexture(raw->texture)) {
+            const unsigned int texture = spriteTexture(raw->texture);
+            if (shadow) drawSprite(layout, shadow->effectDistance, texture, shadowColor);
+            drawSprite(layout, {0, 0}, texture, c);
+        } else if (raw) {
             const int shape = raw->texture.empty() ? 0 : ShapeOf(raw->texture);
             if (shadow) drawShape(layout, shadow->effectDistance, shape, shadowColor, Vec4(-1, 1, 0, 0));
             drawShape(layout, {0, 0}, shape, c, Vec4(-1, 1, 0, 0));

@@ -55,7 +55,7 @@ public:
     void SetTrigger(int id) { triggers_[id] = true; }
     void SetTrigger(std::string_view name) { SetTrigger(remember(name)); }
     void ResetTrigger(int id) { triggers_.erase(id); }
-    // A bool eased between 0 and 1 over blendTime, for smooth visuals (a mouth that opens).
+    // A bool eased between 0 and 1 over blendTime, for smooth visuals (a lid that opens).
     float GetBoolWeight(int id) const;
     // Names the id so inspection can show it; SetBool by name does this itself.
     int RegisterParameter(std::string_view name) { return remember(name); }

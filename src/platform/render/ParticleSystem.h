@@ -1,5 +1,5 @@
 #pragma once
-// A burst or stream of small sprites (a splash, coins, a goo trail behind a character).
+// A burst or stream of small sprites (a splash, sparks, a trail behind a character).
 //
 // Particles live in world space, so a system that leaves its parent (Detach) keeps its
 // particles where they are and carries on. The simulation steps in OnUpdate on scaled time;
