@@ -56,6 +56,7 @@ UiRenderer::~UiRenderer() {
     dropSprites();
     if (program_) glDeleteProgram(program_);
     if (textProgram_) glDeleteProgram(textProgram_);
+    if (panelProgram_) glDeleteProgram(panelProgram_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -71,7 +72,10 @@ bool UiRenderer::ensureGl() {
         return false;
     }
     textProgram_ = BuildProgram("ui text", ui_shaders::kTextVertex, ui_shaders::kTextFragment, &error);
-    if (!textProgram_) {
+    panelProgram_ = textProgram_ ? BuildProgram("ui panel", ui_shaders::kVertex, ui_shaders::kPanelFragment, &error) : 0;
+    if (!textProgram_ || !panelProgram_) {
+        if (textProgram_) glDeleteProgram(textProgram_);
+        textProgram_ = 0;
         log::Line("UiRenderer: " + error + "; the UI is not drawn");
         glDeleteProgram(program_);
         program_ = 0;
@@ -80,6 +84,7 @@ bool UiRenderer::ensureGl() {
     }
     locScreen_ = glGetUniformLocation(program_, "uScreen");
     locTextScreen_ = glGetUniformLocation(textProgram_, "uScreen");
+    locPanelScreen_ = glGetUniformLocation(panelProgram_, "uScreen");
     locTex_ = glGetUniformLocation(textProgram_, "uTex");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -153,8 +158,9 @@ void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color 
     // Corners: bottom-left, bottom-right, top-right, top-left; two triangles.
     static constexpr int kCorner[6] = {0, 1, 3, 3, 1, 2};
     static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-    if (runs_.empty() || runs_.back().texture != texture)
-        runs_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+    const Pass pass = texture ? Pass::Textured : (shape <= 1 ? Pass::Panel : Pass::Shape);
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().pass != pass)
+        runs_.push_back({pass, texture, static_cast<int>(vertices_.size()), 0});
     for (int c : kCorner) vertices_.push_back({corners[c].x, corners[c].y, kU[c], kV[c], color, look, fill});
     runs_.back().count += 6;
 }
@@ -172,17 +178,22 @@ void UiRenderer::flush() {
     glUseProgram(textProgram_);
     glUniform2f(locTextScreen_, w, h);
     glUniform1i(locTex_, 0);
+    glUseProgram(panelProgram_);
+    glUniform2f(locPanelScreen_, w, h);
     glUseProgram(program_);
     glUniform2f(locScreen_, w, h);
     glActiveTexture(GL_TEXTURE0);
-    unsigned int current = 0;
+    Pass pass = Pass::Shape;
+    unsigned int bound = 0;
     for (const Run& run : runs_) {
-        if (run.texture != current) {
-            // Between text runs only the texture changes.
-            if (current == 0) glUseProgram(textProgram_);
-            if (run.texture == 0) glUseProgram(program_);
-            if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
-            current = run.texture;
+        if (run.pass != pass) {
+            glUseProgram(run.pass == Pass::Textured ? textProgram_ : run.pass == Pass::Panel ? panelProgram_ : program_);
+            pass = run.pass;
+        }
+        // Between text runs only the texture changes.
+        if (run.texture && run.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound = run.texture;
         }
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }

@@ -69,16 +69,19 @@ private:
         Vec4 shape;  // shape index, width and height in framebuffer pixels, corner radius
         Vec4 fill;
     };
+    // Which program draws a run: rectangles, the other shapes, or textures (text, pictures).
+    enum class Pass { Panel, Shape, Textured };
     // A run of quads drawn with one program and texture, in submission order.
     struct Run {
+        Pass pass;
         unsigned int texture;  // 0: shapes
         int first, count;      // vertices
     };
 
     std::unique_ptr<TextCache> text_;
     const DesktopInput* input_ = nullptr;
-    unsigned int program_ = 0, textProgram_ = 0, vao_ = 0, vbo_ = 0;
-    int locScreen_ = -1, locTextScreen_ = -1, locTex_ = -1;
+    unsigned int program_ = 0, textProgram_ = 0, panelProgram_ = 0, vao_ = 0, vbo_ = 0;
+    int locScreen_ = -1, locTextScreen_ = -1, locPanelScreen_ = -1, locTex_ = -1;
     const SpriteLibrary* sprites_ = nullptr;
     std::uint64_t spritesVersion_ = 0;
     std::map<std::string, unsigned int, std::less<>> spriteTextures_;

@@ -53,6 +53,50 @@ void main() {
 }
 )";
 
+// Plain and rounded rectangles, which are most of the UI, with nothing else in the program: a
+// software rasteriser pays for every instruction of a shader on every pixel it covers.
+inline constexpr const char* kPanelFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+out vec4 fragColor;
+
+const float PI = 3.14159265;
+
+float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+
+bool filled(vec2 uv) {
+    vec4 fill = vFill;
+    int method = int(fill.x);
+    float f = fill.y;
+    if (method < 0 || f >= 1.0) return true;
+    if (f <= 0.0) return false;
+    int origin = int(fill.z);
+    if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
+    if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
+    vec2 d = uv - vec2(0.5);
+    float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
+    float a = atan(d.y, d.x) - start;
+    if (fill.w > 0.5) a = -a;
+    a = mod(a, 2.0 * PI);
+    return a <= f * 2.0 * PI;
+}
+
+void main() {
+    if (!filled(vUv)) discard;
+    vec2 size = vShape.yz;
+    vec2 p = (vUv - 0.5) * size;
+    float s = min(size.x, size.y) * 0.5;
+    float r = vShape.x < 0.5 ? 0.0 : min(vShape.w, s);
+    float d = sdBox(p, size * 0.5 - vec2(r)) - r;  // pixels
+    float shade = vShape.x < 0.5 ? 1.0 : 1.0 + 0.10 * vUv.y - 0.05;  // rounded ones get a soft top light
+    float alpha = clamp(0.5 - d, 0.0, 1.0);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * shade, vColor.a * alpha);
+}
+)";
+
 // Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 7 arrow,
 // 8 triangle, 11 tick, 12 cross, 13 lock, 14 heart.
 // vFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
