@@ -129,7 +129,8 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     UiEventSystem& events = UiEventSystem::Of(engine);
     focusedField_ = events.focused();
     pressedGraphic_ = events.pressedButton() ? events.pressedButton()->graphic() : nullptr;
-    scale_ = Canvas().scaleFactor();
+    scale_ = Canvas(engine.screenSize()).scaleFactor();
+    screen_ = &events;
     sprites_ = &SpriteLibrary::Of(engine);
     if (sprites_->version() != spritesVersion_) {
         dropSprites();
@@ -203,16 +204,17 @@ void UiRenderer::flush() {
 
 namespace {
 
-// Canvas point to window pixel for the canvas the layout belongs to.
-Vec2 ToPixel(const UiLayout& layout, Vec2 canvasPoint) {
-    return layout.canvas ? layout.canvas->CanvasToScreen(canvasPoint) : UiEventSystem::CanvasToScreen(canvasPoint);
+// Canvas point to window pixel for the canvas the layout belongs to; layouts on no canvas
+// (labels in the world) use the screen's default mapping.
+Vec2 ToPixel(const UiEventSystem& screen, const UiLayout& layout, Vec2 canvasPoint) {
+    return layout.canvas ? layout.canvas->CanvasToScreen(canvasPoint) : screen.CanvasToScreen(canvasPoint);
 }
 
-void Corners(const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixelSize) {
-    out[0] = ToPixel(layout, layout.ToCanvas(min));
-    out[1] = ToPixel(layout, layout.ToCanvas({max.x, min.y}));
-    out[2] = ToPixel(layout, layout.ToCanvas(max));
-    out[3] = ToPixel(layout, layout.ToCanvas({min.x, max.y}));
+void Corners(const UiEventSystem& screen, const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixelSize) {
+    out[0] = ToPixel(screen, layout, layout.ToCanvas(min));
+    out[1] = ToPixel(screen, layout, layout.ToCanvas({max.x, min.y}));
+    out[2] = ToPixel(screen, layout, layout.ToCanvas(max));
+    out[3] = ToPixel(screen, layout, layout.ToCanvas({min.x, max.y}));
     pixelSize = Vec2(glm::length(out[1] - out[0]), glm::length(out[3] - out[0]));
 }
 
@@ -220,7 +222,7 @@ void Corners(const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixe
 
 void UiRenderer::drawShape(const UiLayout& layout, Vec2 offset, int shape, Color color, Vec4 fill) {
     Vec2 corners[4], size;
-    Corners(layout, layout.rect.min + offset, layout.rect.max + offset, corners, size);
+    Corners(*screen_, layout, layout.rect.min + offset, layout.rect.max + offset, corners, size);
     submit(corners, size, shape, color, fill, 0);
 }
 
@@ -258,7 +260,7 @@ void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int te
     const Vec2 center = layout.rect.center() + offset;
     const Vec2 half = Vec2(std::min(layout.rect.size().x, layout.rect.size().y) * 0.5f);
     Vec2 corners[4], size;
-    Corners(layout, center - half, center + half, corners, size);
+    Corners(*screen_, layout, center - half, center + half, corners, size);
     submit(corners, size, 0, color, Vec4(-1, 1, 0, 0), texture);
 }
 
@@ -288,7 +290,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
         if (ring.texture) {
             const Vec2 rmin = min - Vec2(o / s, o / s);
             Vec2 corners[4], size;
-            Corners(layout, rmin, rmin + Vec2(ring.width / s, ring.height / s), corners, size);
+            Corners(*screen_, layout, rmin, rmin + Vec2(ring.width / s, ring.height / s), corners, size);
             Color oc = text.outlineColor;
             oc.a *= color.a;
             submit(corners, size, 0, oc, noFill, ring.texture);
@@ -296,7 +298,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
     }
     if (body.texture) {
         Vec2 corners[4], size;
-        Corners(layout, min, min + Vec2(w, h), corners, size);
+        Corners(*screen_, layout, min, min + Vec2(w, h), corners, size);
         submit(corners, size, 0, color, noFill, body.texture);
     }
     if (caret && (SDL_GetTicks() / 530) % 2 == 0) {
@@ -304,7 +306,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
         const float x = min.x + w + 2 / s;
         const float y = body.texture ? min.y + (h - lineH) : layout.rect.center().y - lineH * 0.5f;
         Vec2 corners[4], size;
-        Corners(layout, {x, y + lineH * 0.1f}, {x + 3 / s, y + lineH * 0.9f}, corners, size);
+        Corners(*screen_, layout, {x, y + lineH * 0.1f}, {x + 3 / s, y + lineH * 0.9f}, corners, size);
         submit(corners, size, 0, color, noFill, 0);
     }
 }
@@ -361,7 +363,7 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
 }
 
 void UiRenderer::drawWorldTexts(Engine& engine) {
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine);
     if (!camera) return;
     for (const WorldText* label : engine.Active<WorldText>()) {
         if (!label->enabled() || label->text.empty()) continue;
@@ -371,7 +373,7 @@ void UiRenderer::drawWorldTexts(Engine& engine) {
         if (pixel.x < -200 || pixel.x > width_ + 200 || pixel.y < -200 || pixel.y > height_ + 200) continue;
         // A layout whose frame is centred on the label's screen point, on a default canvas.
         UiLayout layout;
-        const Vec2 at = UiEventSystem::ScreenToCanvas(pixel);
+        const Vec2 at = screen_->ScreenToCanvas(pixel);
         layout.toCanvas[2] = Vec3(at, 1);
         layout.rect = UiBox{{-400, -60}, {400, 60}};
         Text look;

@@ -22,6 +22,7 @@ class Text;
 class Graphic;
 class InputField;
 class SpriteLibrary;
+class UiEventSystem;
 }  // namespace platform
 
 namespace platform::desktop {
@@ -83,6 +84,7 @@ private:
     unsigned int program_ = 0, textProgram_ = 0, panelProgram_ = 0, vao_ = 0, vbo_ = 0;
     int locScreen_ = -1, locTextScreen_ = -1, locPanelScreen_ = -1, locTex_ = -1;
     const SpriteLibrary* sprites_ = nullptr;
+    const UiEventSystem* screen_ = nullptr;  // this frame's engine's screen mapping
     std::uint64_t spritesVersion_ = 0;
     std::map<std::string, unsigned int, std::less<>> spriteTextures_;
     std::vector<Vertex> vertices_;
