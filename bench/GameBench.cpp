@@ -1,7 +1,8 @@
 // The game itself, headless: building the play scenes, one frame of a full play scene, and a
 // whole round.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,12 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Where the streets are most crowded: the obstacle with the most other obstacles within
 // reach, on the ground plane.
 platform::Vec3 CrowdedSpot(platform::Engine& engine, float reach) {
@@ -133,11 +140,13 @@ void BM_SwallowSpikeFrame(benchmark::State& state) {
         // Obstacles without a box collider get one on first touch and are eaten on the next
         // step; what was eaten finishes going down 1.5 s later, all in one frame, which then
         // ranks and destroys the lot. The slowest frame of those two seconds is timed.
+        // Timed on the thread's own clock: on a shared machine the wall clock's worst frame is
+        // the one the scheduler took the core away in, not the one the game made heavy.
         double worst = 0;
         for (int frame = 0; frame < 120; ++frame) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             g->engine().Frame(kFrame);
-            worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            worst = std::max(worst, ThreadSeconds() - start);
             if (frame == 3) {
                 points += player->TotalPoints - pointsBefore;
                 bots += botsBefore - alive();

@@ -116,7 +116,7 @@ private:
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
     // Sibling lists (children and the engine's roots) keep hierarchy order. Each object
     // remembers where it was put, and removals before it only move it down, so it is found
-    // near that place instead of by a walk through a street of thousands of props.
+    // near that place instead of by a walk through a street of thousands of objects.
     static void PutLast(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object);
     static std::unique_ptr<SceneObject> Take(std::vector<std::unique_ptr<SceneObject>>& list, SceneObject* object);
     std::size_t locateIn(const std::vector<std::unique_ptr<SceneObject>>& list) const;

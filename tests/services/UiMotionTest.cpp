@@ -68,7 +68,7 @@ TEST(UiMotion, FlashesShowTheFlashMaterialAndRestore) {
     auto plain = library.Create("Plain", {});
     auto flash = library.Create("Flash", platform::Color::White());
     auto& model = engine.CreateObject("Model");
-    auto* renderer = model.AddComponent<platform::MeshRenderer>(platform::MeshKind::Box, plain);
+    auto* renderer = model.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box, plain);
     auto* flasher = model.AddComponent<SimpleFlash>();
     flasher->flashMaterial = flash;
     flasher->duration = 0.1f;

@@ -32,7 +32,7 @@
 namespace game {
 
 using platform::Color;
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
@@ -56,13 +56,13 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
 
     // --- the plaza and the backdrops of the three play variants ---
     auto& world = engine.CreateObject("Home");
-    BuildBox(engine, &world, plan.ground, MeshKind::Plane, library.Get("Pavement"));
+    BuildBox(engine, &world, plan.ground, PrimitiveMesh::Plane, library.Get("Pavement"));
     for (const auto& box : plan.decor) BuildBox(engine, &world, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
     auto* sceneManager = world.AddComponent<LevelSceneManager>();
     sceneManager->initScene = &BuildBackdrop(engine, world, "initScene", plan.initScene);
     sceneManager->newScene = &BuildBackdrop(engine, world, "newScene", plan.newScene);
     auto& night = BuildBackdrop(engine, world, "newScene_Night", plan.newScene_Night);
-    for (const auto& box : plan.nightWindowLights) BuildBox(engine, &night, box, MeshKind::Quad, library.Get("WindowLight"));
+    for (const auto& box : plan.nightWindowLights) BuildBox(engine, &night, box, PrimitiveMesh::Quad, library.Get("WindowLight"));
     sceneManager->newScene_Night = &night;
 
     auto& sun = engine.CreateObject("Sun");
