@@ -119,11 +119,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->setCharacterLimit(kPlayerNameCharacters);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play, Color::Hex(0x35c759));
-    auto* breathing = play.object().AddComponent<ButtonAnimation>();
-    breathing->animateDistance = content.tunables.ButtonAnimation.animateDistance;
-    breathing->animateSpeed = content.tunables.ButtonAnimation.animateSpeed;
-    breathing->buttonMoveSpeed = content.tunables.ButtonAnimation.buttonMoveSpeed;
-    breathing->lerpSpeed = content.tunables.ButtonAnimation.lerpSpeed;
+    play.object().GetComponent<ButtonAnimation>()->sizeAnimate = true;  // the play button breathes
     // The three upgrades, each with its level, its price and its video mark.
     struct UpgradeUi {
         platform::Button* button;
