@@ -41,8 +41,11 @@ void ButtonAnimation::OnStart() {
 
 void ButtonAnimation::OnEnable() {
     // Hiding the object stopped its sequences. Left alone they would stay stopped, and a press
-    // cut short would hold the pulse paused: the button would never move again.
-    if (started()) StartMotion();
+    // cut short would hold the pulse paused: the button would never move again. (Switching
+    // only this behaviour off keeps them running, so they are stopped first, never doubled.)
+    if (!started()) return;
+    StopAllSequences();
+    StartMotion();
 }
 
 void ButtonAnimation::StartMotion() {
