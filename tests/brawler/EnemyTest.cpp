@@ -1,6 +1,8 @@
 // Brawler enemies and the arena: health, waypoints, blows between enemies, the gate count,
 // sending enemies out and the level build from the level list.
+#include <functional>
 #include <map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,22 @@ namespace {
 using platform::Vec3;
 
 class EnemyTest : public BrawlerFixture {};
+
+// Runs its task once, in the next frame's updates, where a blow from the game would land.
+class InFrame : public platform::Behaviour {
+    PLATFORM_CLASS(InFrame)
+public:
+    std::function<void()> task;
+    void OnUpdate() override {
+        if (auto t = std::exchange(task, nullptr)) t();
+    }
+};
+
+const platform::ClassInfo& InFrame::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<InFrame>("InFrame", &platform::Behaviour::StaticClass()).Build();
+    return info;
+}
 
 TEST_F(EnemyTest, StartingHealthGrowsWithHeight) {
     MakeGameplay();
@@ -83,12 +101,15 @@ TEST_F(EnemyTest, DeathsSendAtLeastOneEnemyAndReportOnce) {
     int reports = 0;
     first.onDead.AddListener([&](EnemyScript&) { ++reports; });
     Step();
-    first.EnemyGotHit(1000, true);
-    first.EnemyGotHit(1000, true);
+    // Two lethal blows in one frame: the body goes only at the frame's end, so both land on it.
+    engine_.CreateObject("Blows").AddComponent<InFrame>()->task = [&first] {
+        first.EnemyGotHit(1000, true);
+        first.EnemyGotHit(1000, true);
+    };
+    Step();
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(second.chaseMode);
     EXPECT_FALSE(third.chaseMode);
-    Step();
     EXPECT_EQ(engine_.Find("First"), nullptr);
     EXPECT_EQ(g.Enemies.size(), 2u);
 }
