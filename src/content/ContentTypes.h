@@ -198,6 +198,7 @@ struct AdUnits {
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
         loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle;
+    std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -217,6 +218,8 @@ struct UiLabels {
         f("noThanks", noThanks);
         f("proceed", proceed);
         f("windowTitle", windowTitle);
+        f("soundToggle", soundToggle);
+        f("vibrationToggle", vibrationToggle);
     }
 };
 
