@@ -318,7 +318,7 @@ void Engine::destroyComponentNow(Component& component) {
 void Engine::destroyNow(SceneObject& object) {
     // Children first, last to first, then the object's own components.
     object.destroyPending_ = true;
-    while (!object.children_.empty()) destroyNow(*object.children_.back());
+    while (!object.children().empty()) destroyNow(*object.children().back());
     // Every component is switched off before any behaviour hears OnDestroy; hooks may add or
     // remove components, so the index is checked each time.
     for (std::size_t i = object.components_.size(); i-- > 0;)
