@@ -47,8 +47,8 @@ std::unique_ptr<SceneObject> SceneObject::Take(std::vector<std::unique_ptr<Scene
     const std::size_t i = object->locateIn(list);
     if (i >= list.size()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(list[i]);
-    // The city keeps thousands of props under one parent and a big slime takes a hundred of
-    // them in one step, so the gap is closed with one block move rather than element by
+    // A scene may keep thousands of objects under one parent and take a hundred of them out
+    // in one step, so the gap is closed with one block move rather than element by
     // element (each element-wise move checks for something to delete first). A unique_ptr with
     // the default deleter is just the pointer, and the moved-from slot at i owns nothing, so
     // shifting the bytes keeps every object owned exactly once; the stale copy left in the last

@@ -135,7 +135,7 @@ private:
     Transform transform_;
     SceneObject* parent_ = nullptr;
     // A child that leaves from the middle leaves an empty slot behind, closed up the next time
-    // the children are looked at: a big slime takes a hundred props out of a parent of
+    // the children are looked at: a game may take a hundred children out of a parent of
     // thousands in one step, and shifting the rest up after each would cost more than the
     // step itself. Only children() and the members below ever see the slots.
     void closeGaps() const;
