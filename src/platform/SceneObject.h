@@ -119,7 +119,7 @@ private:
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
     // Sibling lists (children and the engine's roots) keep hierarchy order. Each object
     // remembers where it was put, and removals before it only move it down, so it is found
-    // near that place instead of by a walk through a street of thousands of props.
+    // near that place instead of by a walk through a street of thousands of objects.
     static void PutLast(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object);
     static std::unique_ptr<SceneObject> Take(std::vector<std::unique_ptr<SceneObject>>& list, SceneObject* object);
     std::size_t locateIn(const std::vector<std::unique_ptr<SceneObject>>& list) const;
@@ -135,7 +135,7 @@ private:
     Transform transform_;
     SceneObject* parent_ = nullptr;
     // A child that leaves from the middle leaves an empty slot behind, closed up the next time
-    // the children are looked at: a big slime takes a hundred props out of a parent of
+    // the children are looked at: a game may take a hundred children out of a parent of
     // thousands in one step, and shifting the rest up after each would cost more than the
     // step itself. Only children() and the members below ever see the slots.
     void closeGaps() const;
