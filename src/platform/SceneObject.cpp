@@ -1,8 +1,6 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "platform/Engine.h"
 
@@ -47,18 +45,7 @@ std::unique_ptr<SceneObject> SceneObject::Take(std::vector<std::unique_ptr<Scene
     const std::size_t i = object->locateIn(list);
     if (i >= list.size()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(list[i]);
-    // A scene may keep thousands of objects under one parent and take a hundred of them out
-    // in one step, so the gap is closed with one block move rather than element by
-    // element (each element-wise move checks for something to delete first). A unique_ptr with
-    // the default deleter is just the pointer, and the moved-from slot at i owns nothing, so
-    // shifting the bytes keeps every object owned exactly once; the stale copy left in the last
-    // slot is blanked before it is dropped, so it deletes nothing.
-    static_assert(sizeof(std::unique_ptr<SceneObject>) == sizeof(SceneObject*));
-    auto* slots = list.data();
-    std::memmove(static_cast<void*>(slots + i), static_cast<const void*>(slots + i + 1),
-                 (list.size() - i - 1) * sizeof(std::unique_ptr<SceneObject>));
-    new (static_cast<void*>(slots + list.size() - 1)) std::unique_ptr<SceneObject>();
-    list.pop_back();
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     return owned;
 }
 
