@@ -75,6 +75,7 @@ void SceneManager::perform(int buildIndex) {
     active_ = buildIndex;
     history_.push_back(buildIndex);
     engine_.activity().Add("scene.load", {{"buildIndex", buildIndex}, {"name", it->second.name}});
+    if (buildListener_) buildListener_(buildIndex);
     engine_.BeginConstruction();
     it->second.builder(engine_);
     engine_.EndConstruction();
