@@ -75,6 +75,12 @@ void ReplayRecorder::AfterInput(platform::Engine& engine) {
     frame_.stick = engine.input().joystick();
     // What a front-end wrote before delivery never reaches the frame's logic; the stick does.
     frame_.raw.joystick = frame_.stick;
+    if (replay_.frames.size() >= kReplayMaxFrames) {
+        recording_ = false;
+        replay_ = Replay{};
+        platform::log::Line("this round ran too long to keep its replay");
+        return;
+    }
     replay_.frames.push_back(frame_);
 }
 

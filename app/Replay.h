@@ -32,6 +32,10 @@ namespace app {
 // Every this many frames a recording notes the round's state, so that a replay that drifts
 // says where.
 inline constexpr std::size_t kReplayCheckFrames = 300;
+// The longest round a replay keeps: two hours at 60 frames a second (a round held at the
+// halftime offer runs frames while it waits). Longer ones are not recorded, and a file that
+// claims more is refused, so a damaged file cannot claim gigabytes.
+inline constexpr std::size_t kReplayMaxFrames = 2u * 60u * 60u * 60u;
 // Bumped whenever round logic changes in a way that would make old replays drift.
 inline constexpr const char* kReplayGameVersion = "1";
 inline constexpr int kReplayFormat = 1;

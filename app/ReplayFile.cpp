@@ -19,8 +19,6 @@ using platform::PointerRouter;
 
 // A replay line holds one frame's input; a megabyte is far beyond any honest one.
 constexpr std::size_t kMaxLine = 1 << 20;
-// Rounds last minutes; a day of frames is beyond any of them.
-constexpr std::size_t kMaxFrames = 60u * 60u * 60u * 24u;
 
 std::uint64_t Fnv(std::uint64_t hash, const char* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
@@ -342,7 +340,7 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
             continue;
         }
         if (j.contains("end")) {
-            if (!j.contains("frames") || !j["frames"].is_number_unsigned() || j["frames"].get<std::uint64_t>() > kMaxFrames)
+            if (!j.contains("frames") || !j["frames"].is_number_unsigned() || j["frames"].get<std::uint64_t>() > kReplayMaxFrames)
                 return fail("has no frame count at its end");
             declared = j["frames"].get<std::size_t>();
             replay.end = j["end"];
@@ -351,7 +349,7 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
         }
         if (!j.contains("f") || !j["f"].is_number_unsigned()) return fail(fmt::format("line {} has no frame number", lineNumber));
         const std::uint64_t index = j["f"].get<std::uint64_t>();
-        if (index < replay.frames.size() || index >= kMaxFrames)
+        if (index < replay.frames.size() || index >= kReplayMaxFrames)
             return fail(fmt::format("line {}: frame {} is out of order", lineNumber, index));
         if (replay.frames.empty() && index > 0) return fail("does not start at frame 0");
         // Frames left out repeat the one before, without its one-off presses and taps.
