@@ -26,8 +26,9 @@ platform::Vec2 Share(platform::Vec2 pixel, platform::Vec2 screen) { return {pixe
 ReplayRecorder::ReplayRecorder(game::Game& game, std::string path) : game_(game), path_(std::move(path)) {
     digest_ = ContentDigest(game_.options().assetDir);
     game_.engine().setInputTap(this);
+    // Leaving a round ends its recording, while the round still stands to be looked at.
+    game_.engine().scenes().SetUnloadListener([this] { Finish(); });
     game_.engine().scenes().SetBuildListener([this](int buildIndex) {
-        Finish();  // leaving a round ends its recording
         if (IsRoundScene(buildIndex)) begin(buildIndex);
     });
 }
@@ -37,6 +38,7 @@ ReplayRecorder::~ReplayRecorder() {
     auto& engine = game_.engine();
     if (engine.inputTap() == this) engine.setInputTap(nullptr);
     engine.scenes().SetBuildListener({});
+    engine.scenes().SetUnloadListener({});
 }
 
 void ReplayRecorder::begin(int buildIndex) {
@@ -52,7 +54,6 @@ void ReplayRecorder::begin(int buildIndex) {
     replay_.prefs = game_.prefs().Entries();
     recording_ = true;
     hadPlayer_ = false;
-    lastState_ = json::object();
 }
 
 float ReplayRecorder::FrameSeconds(platform::Engine& /*engine*/, float seconds) {
@@ -86,9 +87,8 @@ void ReplayRecorder::AfterInput(platform::Engine& engine) {
 
 void ReplayRecorder::AfterFrame(platform::Engine& engine) {
     if (!recording_) return;
-    lastState_ = RoundState(engine);
-    if (!lastState_["player"].is_null()) hadPlayer_ = true;
-    if (replay_.frames.size() % kReplayCheckFrames == 0) replay_.frames.back().check = lastState_;
+    if (PlayerPresent()) hadPlayer_ = true;
+    if (replay_.frames.size() % kReplayCheckFrames == 0) replay_.frames.back().check = RoundState(engine);
     if (RoundOver(hadPlayer_)) Finish();
 }
 
@@ -96,7 +96,8 @@ bool ReplayRecorder::Finish() {
     if (!recording_) return true;
     recording_ = false;
     if (replay_.frames.empty()) return true;  // loaded and left at once: nothing was played
-    replay_.end = lastState_;
+    // Called after a frame, or before the round's scene goes: the round as its last frame left it.
+    replay_.end = RoundState(game_.engine());
     std::string error;
     if (!WriteReplay(replay_, path_, &error)) {
         platform::log::Line("the round's replay was not kept: " + error);

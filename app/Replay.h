@@ -93,6 +93,7 @@ nlohmann::json CaptureMode();
 void RestoreMode(const nlohmann::json& mode);
 // Whether the round of this scene is over (the result is decided, or the player was eaten).
 bool RoundOver(bool hadPlayer);
+bool PlayerPresent();
 bool IsRoundScene(int buildIndex);
 
 // Records every round played in this game's engine into `path` (each round replaces the one
@@ -123,7 +124,6 @@ private:
     bool hadPlayer_ = false;
     Replay replay_;
     ReplayFrame frame_;
-    nlohmann::json lastState_;
     int written_ = 0;
 };
 

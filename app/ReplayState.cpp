@@ -59,6 +59,8 @@ void RestoreMode(const json& saved) {
     whole("seconds", mode->TimeInSec);
 }
 
+bool PlayerPresent() { return game::slimeCharacter::Player.get() != nullptr; }
+
 bool RoundOver(bool hadPlayer) {
     auto* player = game::slimeCharacter::Player.get();
     if (!player) return hadPlayer;

@@ -71,6 +71,7 @@ void SceneManager::PerformPendingLoads() {
 void SceneManager::perform(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
+    if (unloadListener_ && active_ >= 0) unloadListener_();
     engine_.unloadScene();
     active_ = buildIndex;
     history_.push_back(buildIndex);

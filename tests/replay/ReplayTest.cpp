@@ -97,6 +97,17 @@ TEST_F(ReplayTest, HeadlessReplayOfAWholeRoundEndsExactlyAsRecorded) {
     EXPECT_GT(answer["frames"].get<int>(), 5000);
 }
 
+// A round left for another scene ends its recording there, keys and all.
+TEST_F(ReplayTest, HeadlessReplayOfALeftRoundEndsWhereItWasLeft) {
+    const fs::path file = Record("leave_round.jsonl");
+    const json recorded = RecordedEnd(file);
+    ASSERT_GT(recorded["slimes"].size(), 1u);  // the bots were still about
+    const SlimeRun run = Slime("--replay '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Answer(run)["end"], recorded);
+    EXPECT_NE(Slurp(file).find("\"keys\":[\"Space\"]"), std::string::npos) << "the held key was not recorded";
+}
+
 TEST_F(ReplayTest, WindowReplayEndsExactlyAsRecorded) {
     if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
     const fs::path file = Record("short_round.jsonl");
