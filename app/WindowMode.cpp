@@ -31,6 +31,7 @@ int RunWindow(game::Game& game, const Options& options) {
     desktop.width = options.width;
     desktop.height = options.height;
     desktop.showFps = options.showFps;
+    desktop.title = game.content().texts.labels.windowTitle;
     desktop.soundFolder = game.options().soundDir;
     desktop.inspector = platform::kDevelopmentBuild;
     desktop.inspectorOpen = desktop.inspector && !options.inspectPath.empty();

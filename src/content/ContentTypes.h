@@ -197,7 +197,8 @@ struct AdUnits {
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed;
+        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle;
+    std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -216,6 +217,9 @@ struct UiLabels {
         f("unlockNow", unlockNow);
         f("noThanks", noThanks);
         f("proceed", proceed);
+        f("windowTitle", windowTitle);
+        f("soundToggle", soundToggle);
+        f("vibrationToggle", vibrationToggle);
     }
 };
 

@@ -28,8 +28,10 @@ public:
 
 private:
     void hide();
+    void placeName(float a, platform::Vec2 arrowAt, platform::Vec2 canvasSize);
     platform::Ref<platform::SceneObject> enemy;
     bool stopRender = false;
+    float nameGap_ = 0;
 };
 
 }  // namespace game
