@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -73,7 +74,11 @@ void Engine::callHook(void (Behaviour::*hook)(), std::uint8_t hookBit) {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frameStart = Clock::now();
+    Clock::duration physics{};
     inFrame_ = true;
+    if (inputTap_) unscaledDelta = inputTap_->FrameSeconds(*this, unscaledDelta);
     const float real = std::clamp(unscaledDelta, 0.f, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = real;
     time_.deltaTime = real * time_.timeScale;
@@ -81,8 +86,10 @@ void Engine::Frame(float unscaledDelta) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    if (inputTap_) inputTap_->BeforeInput(*this);
     input_.BeginFrame();
     pointer_->Deliver();
+    if (inputTap_) inputTap_->AfterInput(*this);
     runPendingStarts();
 
     int steps = 0;
@@ -93,7 +100,9 @@ void Engine::Frame(float unscaledDelta) {
         }
         time_.fixedTime += time_.fixedDeltaTime;
         callHook(&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook);
+        const Clock::time_point stepStart = Clock::now();
         physics_->Step(time_.fixedDeltaTime);
+        physics += Clock::now() - stepStart;
         ++steps;
     }
 
@@ -105,10 +114,13 @@ void Engine::Frame(float unscaledDelta) {
     callHook(&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook);
     processDestroyQueue();
     compactBehaviours();
+    if (inputTap_) inputTap_->AfterFrame(*this);
     scenes_.AdvanceBackgroundLoads();
     scenes_.PerformPendingLoads();
     processDestroyQueue();  // copies a new scene removed on creation
     inFrame_ = false;
+    frameCost_.physicsSeconds = std::chrono::duration<double>(physics).count();
+    frameCost_.logicSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count() - frameCost_.physicsSeconds;
 }
 
 void Engine::runPendingStarts() {

@@ -34,6 +34,19 @@ public:
     void SetKey(std::string_view key, bool held);
     void ReleaseAll();
 
+    // What the front-ends have written since the last frame, before it turns into edges; a
+    // replay records it and writes it back in place of live input.
+    struct Raw {
+        Vec2 joystick{0, 0};
+        bool pointerHeld = false;
+        Vec2 pointerPosition{0, 0};
+        bool pointerTapQueued = false;
+        std::set<std::string> held;
+        std::set<std::string> tapped;  // pressed and released between two frames
+    };
+    Raw raw() const;
+    void setRaw(const Raw& raw);
+
     // Called by the engine at the start of a frame.
     void BeginFrame();
 

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/FpsOverlay.h"
+#include "platform/desktop/InspectorOverlay.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/render/Camera.h"
@@ -22,6 +23,7 @@ DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
 DesktopApp::~DesktopApp() {
     // GL objects go before the context does.
     fps_.reset();
+    inspector_.reset();
     renderer_.reset();
     window_.Close();
 }
@@ -43,6 +45,17 @@ bool DesktopApp::Open(std::string* error) {
             fps_.reset();
         }
     }
+    if (options_.inspector) {
+        inspector_ = std::make_unique<InspectorOverlay>(engine_);
+        std::string inspectorError;
+        if (!inspector_->Init(&inspectorError)) {
+            log::Line(fmt::format("inspector unavailable: {}", inspectorError));
+            inspector_.reset();
+        } else {
+            inspector_->SetOpen(options_.inspectorOpen);
+            pendingSelect_ = options_.inspectorSelect;
+        }
+    }
     engine_.setScreenSize(Vec2(window_.width(), window_.height()));
     return true;
 }
@@ -62,6 +75,7 @@ void DesktopApp::pollEvents() {
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        if (inspector_ && inspector_->HandleKey(event)) continue;  // the inspector's own keys
         const int w = window_.width(), h = window_.height();
         for (EventSink* sink : sinks_) sink->HandleEvent(event, w, h);
     }
@@ -69,9 +83,17 @@ void DesktopApp::pollEvents() {
 
 void DesktopApp::drawFrame() {
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    const Uint64 start = SDL_GetPerformanceCounter();
     renderer_->Render(engine_, w, h);
     for (Overlay* overlay : overlays_) overlay->Draw(engine_, w, h);
     if (fps_) fps_->Draw(engine_, w, h);
+    lastDrawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    if (inspector_) {
+        if (!pendingSelect_.empty() && inspector_->inspector().Select(pendingSelect_)) pendingSelect_.clear();
+        inspector_->SetDrawSeconds(lastDrawSeconds_);
+        inspector_->Draw(engine_, w, h);
+    }
 }
 
 bool DesktopApp::Screenshot(const std::string& path) {
