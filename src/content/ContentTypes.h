@@ -197,7 +197,8 @@ struct AdUnits {
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed;
+        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, paused, resume, home,
+        quit;
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -216,6 +217,10 @@ struct UiLabels {
         f("unlockNow", unlockNow);
         f("noThanks", noThanks);
         f("proceed", proceed);
+        f("paused", paused);
+        f("resume", resume);
+        f("home", home);
+        f("quit", quit);
     }
 };
 

@@ -49,6 +49,9 @@ public:
     // Runs one frame whose real length is unscaledDelta seconds.
     void Frame(float unscaledDelta);
     bool inFrame() const { return inFrame_; }
+    // Asks the front-end to close the program after this frame (a menu's quit button).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // --- subsystems ---
     TimeState& time() { return time_; }
@@ -200,6 +203,7 @@ private:
     int hookDepth_ = 0;
     std::vector<Ref<Component>> constructed_;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     bool shuttingDown_ = false;
 };
 

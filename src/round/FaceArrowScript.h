@@ -16,6 +16,10 @@ public:
     platform::Prefab arrowTemplate;
     platform::Ref<platform::RawImage> rendere;
     platform::Ref<platform::SceneObject> NameTextObj;
+    // Room between the arrow and the screen edge, in reference units.
+    float edgeMargin = 16;
+    // Where the name sits in the arrow's own frame (the arrow points up in it).
+    platform::Vec2 nameOffset{0, -72};
 
     void OnStart() override;
     void OnUpdate() override;

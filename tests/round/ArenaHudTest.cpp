@@ -285,7 +285,10 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
         EXPECT_NEAR(z, -90, 0.5);
         auto* rect = image.object().GetComponent<platform::UiRect>();
         const auto canvas = rect->canvas()->size();
-        EXPECT_NEAR(rect->canvasPosition().x, canvas.x, 1);
+        // At the middle of the right edge, pulled in far enough that the whole arrow shows.
+        const platform::UiBox bounds = rect->canvasBounds();
+        EXPECT_LE(bounds.max.x, canvas.x - arrow->edgeMargin + 0.5f);
+        EXPECT_GT(bounds.max.x, canvas.x - arrow->edgeMargin - 40);
         EXPECT_NEAR(rect->canvasPosition().y, canvas.y / 2, 1);
     }
 }

@@ -1,3 +1,4 @@
+#include "content/scenes/PauseMenu.h"
 #include "content/scenes/HomeScene.h"
 
 #include "arena/playerFollower.h"
@@ -49,6 +50,7 @@ SceneObject& BuildBackdrop(platform::Engine& engine, SceneObject& parent, const 
 }  // namespace
 
 void BuildHomeScene(platform::Engine& engine, const Content& content) {
+    BuildPauseMenu(engine, content, /*inRound=*/false);
     BuildPersistentManagers(engine, content);
     auto& gameManager = BuildSceneManagers(engine, content);
     const HomePlan plan = CityGenerator(content.city).GenerateHome(content.city.home);

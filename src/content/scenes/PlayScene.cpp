@@ -1,3 +1,4 @@
+#include "content/scenes/PauseMenu.h"
 #include "content/scenes/PlayScene.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "round/ArrowNames.h"
 #include "round/FaceArrowScript.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
@@ -194,6 +196,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     const auto& t = content.tunables;
     BuildPersistentManagers(engine, content);
     auto& gameManager = BuildSceneManagers(engine, content);
+    BuildPauseMenu(engine, content, /*inRound=*/true);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
     BakeCityNavigation(engine, content, plan);
@@ -227,11 +230,14 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& arrowCanvas = MakeCanvas(engine, "ArrowCanvas", 1);
     auto& guide = engine.CreateObject("EnemyLocationGuid", &arrowCanvas);
     guide.AddComponent<platform::UiRect>()->Stretch();
+    guide.AddComponent<ArrowNames>();
     platform::Prefab arrow{"EnemyArrow", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                auto& a = MakeUi(e, *parent, "Arrow", {0, 0}, {0, 0}, {70, 70});
+                               // Turns about its centre, so it points from where it stands.
+                               a.GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};
                                auto* image = a.AddComponent<platform::RawImage>();
                                image->texture = "arrow";
-                               MakeLabel(e, a, "Name", {0.5f, 0}, {0, -40}, {260, 40}, "", 26);
+                               MakeLabel(e, a, "Name", {0.5f, 0.5f}, {0, -72}, {210, 36}, "", 26);
                                return a;
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
@@ -266,21 +272,24 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // The leaderboard: fixed slots from the top rank down, one bar per slime.
     // Anchored at the top centre so that the round's end can slide it to (-75, -900), under
     // the result headline.
-    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 24 + 210, -40}, {420, 60.f * (bots.size() + 1)});
+    // Compact enough for every slime's bar to fit down the left edge, clear of the timer.
+    constexpr float kBarWidth = 360, kBarHeight = 44, kBarStep = 48;
+    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 16 + kBarWidth / 2, -40},
+                         {kBarWidth, kBarStep * (bots.size() + 1)});
     auto* leaderboard = board.AddComponent<Leaderboard>();
     std::vector<slimeCharacter*> everyone{&player};
     everyone.insert(everyone.end(), bots.begin(), bots.end());
     for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -60.f * k}, {420, 56});
+        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight});
         leaderboard->Slots.emplace_back(&slot);
     }
     for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -60.f * k}, {420, 56}, "rounded",
+        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight}, "rounded",
                               Color(0, 0, 0, 0.4f));
         auto* info = bar.object().AddComponent<ScoreBarInfo>();
-        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {16, 0}, {400, 56}, "00", 34);
+        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {14, 0}, {kBarWidth - 52, kBarHeight}, "00", 26);
         row.alignment = platform::TextAlignment::MiddleLeft;
-        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-10, 0}, {44, 44}, "skull", Color::White());
+        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-8, 0}, {36, 36}, "skull", Color::White());
         skull.object().SetActive(false);
         leaderboard->Scores.emplace_back(info);
         everyone[k]->TotalPointText = &row;
@@ -305,13 +314,17 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // The result panel, for a won and a failed round alike.
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
     auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
-                            Color(0, 0, 0, 0.35f));
+                            Color(0, 0, 0, 0.55f));
     panel.raycastTarget = false;
     panel.object().GetComponent<platform::UiRect>()->Stretch();
+    // A solid card under the results, so the headline never sits on the giant slime.
+    auto& card = MakeImage(engine, panel.object(), "Card", kCenter, {0, 0}, {1000, 1700}, "panel",
+                           Color(0.09f, 0.11f, 0.2f, 0.94f));
+    card.object().GetComponent<platform::UiRect>()->Stretch({40, 60}, {40, 140});
     auto& headline = MakeUi(engine, panel.object(), "Headline", kTop, {0, -200}, {900, 380});
     auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {260, 220}, "", 150,
                                Color::Hex(0xffe14d));
-    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
+    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 80);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
     auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
