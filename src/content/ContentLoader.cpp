@@ -164,6 +164,12 @@ SkinCatalogue ParseSkins(const JsonNode& root) {
 
 // ----------------------------------------------------------------- economy
 
+// Coins flying in one prize animation: each is a scene object of its own.
+constexpr int kMaxCoinsPerBurst = 100;
+// Largest cash or star prize: far above any authored one, and low enough that the biggest
+// multiplier a video grants cannot overflow the balance arithmetic.
+constexpr int kMaxPrize = 1'000'000;
+
 Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
     root.OnlyFields({"costs", "daily", "wheel", "stars"});
     Economy e;
@@ -180,7 +186,7 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
     JsonNode d = root.Object("daily");
     d.OnlyFields({"msToWait", "coinsPerBurst", "days", "colors"});
     e.daily.msToWait = d.FloatAbove("msToWait", 0.f);
-    e.daily.coinsPerBurst = d.IntAtLeast("coinsPerBurst", 1);
+    e.daily.coinsPerBurst = d.IntIn("coinsPerBurst", 1, kMaxCoinsPerBurst);
     constexpr std::array<std::pair<const char*, DailyRewardType>, 3> kDaily = {
         {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin},
          {"stars", DailyRewardType::stars}}};
@@ -192,8 +198,8 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
         r.rewardAmount = amount.AsInt();
         if (r.rewardType == DailyRewardType::skin)
             checkSkin(amount, r.rewardAmount);
-        else if (r.rewardAmount <= 0)
-            amount.Expected("an amount above 0");
+        else if (r.rewardAmount <= 0 || r.rewardAmount > kMaxPrize)
+            amount.Expected(fmt::format("an amount from 1 to {}", kMaxPrize));
         e.daily.days.push_back(r);
     }
     JsonNode dc = d.Object("colors");
@@ -213,7 +219,7 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
     if (e.wheel.rotateSpeed < e.wheel.minRotateSpeed || e.wheel.rotateSpeed > e.wheel.maxRotateSpeed)
         w.Field("rotateSpeed", "").Expected("a speed between minRotateSpeed and maxRotateSpeed");
     e.wheel.loadAtLevel = w.IntAtLeast("loadAtLevel", 0);
-    e.wheel.coinsPerBurst = w.IntAtLeast("coinsPerBurst", 1);
+    e.wheel.coinsPerBurst = w.IntIn("coinsPerBurst", 1, kMaxCoinsPerBurst);
     JsonNode segs = w.Field("segments", "an array of six segments");
     auto segNodes = segs.AsArray();
     if (segNodes.size() != kWheelSegmentNames.size())
@@ -234,8 +240,8 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
         seg.amount = amount.AsInt();
         if (seg.reward == WheelReward::skin)
             checkSkin(amount, seg.amount);
-        else if (seg.amount <= 0)
-            amount.Expected("an amount above 0");
+        else if (seg.amount <= 0 || seg.amount > kMaxPrize)
+            amount.Expected(fmt::format("an amount from 1 to {}", kMaxPrize));
         e.wheel.segments[i] = seg;
     }
 

@@ -36,7 +36,7 @@ void GameModesUIManager::OnEnable() {
 
 int GameModesUIManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
-    return (player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel)) + 1;
+    return SaturatingAdd(player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel), 1);
 }
 
 void GameModesUIManager::SetupPanel(int last) {

@@ -235,6 +235,16 @@ const BrokenCase kBroken[] = {
      {"texts.json: GoText: expected a text of at most 256 bytes, found one of 20000 bytes"}},
     {"a bot name of a page", "texts.json", [](json& j) { j["botNames"][3] = std::string(300, 'n'); },
      {"texts.json: botNames[3]: expected a text of at most 256 bytes"}},
+    {"a coin burst of millions", "economy.json", [](json& j) { j["wheel"]["coinsPerBurst"] = 2147483647; },
+     {"economy.json: wheel.coinsPerBurst: expected a whole number from 1 to 100, found 2147483647"}},
+    {"a wheel prize at the int limit", "economy.json",
+     [](json& j) {
+         j["wheel"]["segments"][1]["reward"] = "cash";
+         j["wheel"]["segments"][1]["amount"] = 2147483647;
+     },
+     {"economy.json: wheel.segments[1].amount: expected an amount from 1 to 1000000"}},
+    {"a daily prize at the int limit", "economy.json", [](json& j) { j["daily"]["days"][0]["rewardAmount"] = 2147483647; },
+     {"economy.json: daily.days[0].rewardAmount: expected an amount from 1 to 1000000"}},
     {"a list of thousands", "texts.json",
      [](json& j) { j["killComments"] = json(std::vector<std::string>(5000, "Yum")); },
      {"texts.json: killComments: expected an array of at most 1000, found an array of 5000"}},

@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -89,6 +91,57 @@ GameRun RunGame(const fs::path& dir, const fs::path& script, std::chrono::second
     for (std::string line; std::getline(lines, line);) run.answers.push_back(line);
     const std::string errors = ReadFile(err);
     run.stderrTail = errors.size() > 4000 ? errors.substr(errors.size() - 4000) : errors;
+    return run;
+}
+
+struct PipedRun {
+    std::string answers;
+    long peakKilobytes = 0;  // the game's peak resident memory
+    bool exitedCleanly = false;
+};
+
+// Runs the game on a script fed through its standard input, `lineBytes` of 'x' inside one
+// command's id and then a short command, written in chunks as a pipe takes them.
+PipedRun RunPiped(const fs::path& dir, std::size_t lineBytes) {
+    int input[2];
+    if (::pipe(input) != 0) return {};
+    const fs::path out = dir / "piped.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(input[1]);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open("/dev/null", O_WRONLY);
+        ::dup2(input[0], 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::execl(SLIME_GAME_BINARY, SLIME_GAME_BINARY, "--headless", "--script", "-", nullptr);
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    // A game that died early must fail the test, not end the test program.
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
+    auto send = [&](const std::string& text) {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(input[1], text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+    bool sent = send("{\"op\":\"seed\",\"value\":1,\"id\":\"");
+    const std::string chunk(1u << 20, 'x');
+    for (std::size_t left = lineBytes; sent && left > 0; left -= std::min(left, chunk.size()))
+        sent = send(chunk.substr(0, std::min(left, chunk.size())));
+    sent = sent && send("\"}\n{\"op\":\"seed\",\"value\":2,\"id\":\"after\"}\n");
+    ::close(input[1]);
+    ::signal(SIGPIPE, previous);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    PipedRun run;
+    run.answers = ReadFile(out);
+    run.peakKilobytes = usage.ru_maxrss;
+    run.exitedCleanly = sent && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
 
@@ -290,6 +343,7 @@ TEST_F(DriverFuzz, PathologicalLinesAreRefusedAndTheRunGoesOn) {
              return s + "1" + std::string(50000, '}');
          }() + "}", "nested at most 8 levels"},
         {"line of 8 MB", "{\"op\":\"seed\",\"value\":1,\"id\":\"" + std::string(8u << 20, 'x') + "\"}", "line longer than"},
+        {"a line of nothing but nesting", std::string(500000, '[') + std::string(500000, ']'), "expected a JSON object"},
         {"deep array elsewhere", "{\"op\":\"texts\",\"junk\":" + std::string(100000, '[') + std::string(100000, ']') + "}", nullptr},
     };
     std::vector<std::string> lines;
@@ -311,6 +365,23 @@ TEST_F(DriverFuzz, PathologicalLinesAreRefusedAndTheRunGoesOn) {
         }
         EXPECT_EQ(json::parse(run.answers[2 * i + 1])["id"], "after");
     }
+}
+
+TEST_F(DriverFuzz, AnOverlongLineIsSkippedWithoutBeingHeld) {
+    // The same game on a short line and on one of 256 MB: a reader that held the line whole
+    // would need its size again in memory.
+    const PipedRun small = RunPiped(dir_, 16);
+    const PipedRun huge = RunPiped(dir_, 256u << 20);
+    ASSERT_TRUE(small.exitedCleanly && huge.exitedCleanly);
+    std::istringstream lines(huge.answers);
+    std::string refused, after;
+    std::getline(lines, refused);
+    std::getline(lines, after);
+    EXPECT_NE(refused.find("line longer than"), std::string::npos) << refused;
+    EXPECT_EQ(json::parse(after, nullptr, false).value("id", ""), "after") << after;
+    EXPECT_LT(huge.peakKilobytes, small.peakKilobytes + 64 * 1024)
+        << "peak memory " << small.peakKilobytes << " kB for a short line, " << huge.peakKilobytes
+        << " kB for a long one";
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(SoakTest, HundredRoundsKeepLiveMemoryFlat) {
     }
     const std::size_t atRound100 = LiveHeapBytes();
     // The analytics buffer is bounded and may still fill during these rounds; anything kept
-    // per round for good (about 60 KB a round for a full activity log) would pass this.
+    // per round for good (about 60 KB a round for a full activity log) goes well past it.
     constexpr std::size_t kMargin = 2u << 20;
     EXPECT_LE(atRound100, atRound10 + kMargin)
         << "live heap grew from " << atRound10 << " to " << atRound100 << " bytes over 90 rounds";

@@ -1,0 +1,109 @@
+// The store a person names on the command line: the built game must leave a file that is not
+// its own as it was, make no folder tree, and read every name as a plain file name.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct GameRun {
+    int exitCode = -1;  // -1: did not exit normally
+    std::string out, err;
+};
+
+class StoreOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("slime-store-option-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Runs `slime --headless --store <store> --script <lines>` in the test's folder.
+    GameRun Game(const std::string& store, const std::string& lines) const {
+        std::ofstream(dir_ / "script.jsonl") << lines;
+        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            ::execl(SLIME_GAME_BINARY, SLIME_GAME_BINARY, "--headless", "--store", store.c_str(), "--script",
+                    "script.jsonl", nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        GameRun run;
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
+    std::ofstream(dir_ / "notes.txt") << "shopping list\n";
+    struct Case {
+        const char* store;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"notes.txt", "notes.txt is not a progress store of this game"},
+        {"saves/old/progress.db", "the folder saves does not exist"},
+        {".", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        const GameRun run = Game(c.store, "{\"op\":\"pref\",\"set\":\"Reward\",\"int\":5}\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "no command ran";
+    }
+    EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "shopping list\n");
+    EXPECT_FALSE(fs::exists(dir_ / "saves"));
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "notes.txt" || name == "script.jsonl" || name == "out.txt" || name == "err.txt")
+            << "left behind: " << name;
+    }
+}
+
+TEST_F(StoreOption, UriLikeNamesAreFilesThatKeepProgress) {
+    for (const char* store : {"file::memory:", "file:saved.db?mode=memory"}) {
+        SCOPED_TRACE(store);
+        const GameRun first = Game(store, "{\"op\":\"pref\",\"set\":\"Reward\",\"int\":31}\n");
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        EXPECT_TRUE(fs::is_regular_file(dir_ / store));
+        const GameRun second = Game(store, "{\"op\":\"pref\",\"get\":\"Reward\",\"type\":\"int\"}\n");
+        ASSERT_EQ(second.exitCode, 0) << second.err;
+        const nlohmann::json answer = nlohmann::json::parse(second.out, nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << second.out;
+        EXPECT_EQ(answer.value("value", 0), 31) << second.out;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "file:saved.db")) << "no name cut at the query";
+}
+
+}  // namespace
