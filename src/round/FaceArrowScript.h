@@ -19,7 +19,7 @@ public:
     // Room between the arrow and the screen edge, in reference units.
     float edgeMargin = 16;
     // Where the name sits in the arrow's own frame (the arrow points up in it).
-    platform::Vec2 nameOffset{0, -72};
+    platform::Vec2 nameOffset{0, -92};
 
     void OnStart() override;
     void OnUpdate() override;

@@ -58,6 +58,10 @@ public:
         engine().services().Get<platform::AdvertService>()->ForceReady(
             game().content().ads.ForPlacement(placement), ready);
     }
+    void AllAdvertsReady() {
+        for (const auto& unit : game().content().ads.rewarded)
+            engine().services().Get<platform::AdvertService>()->ForceReady(unit, true);
+    }
     void Home() {
         Load(kHomeScene);
         StepFrames(2);
@@ -82,6 +86,16 @@ public:
 
 const Screen kScreens[] = {
     {"Home", [](LayoutTest& t) { t.Home(); }},
+    {"HomeWithVideoOffers",
+     [](LayoutTest& t) {
+         t.AllAdvertsReady();
+         t.prefs().SetInt("FirstGamePlayed", 1);
+         t.prefs().SetString("LastChestOpen", "0");
+         t.Home();
+         if (auto* chest = t.Shown("DailyRewardPanel")) chest->SetActive(false);
+         t.StepFrames(2);
+         ASSERT_TRUE(t.Shown("StartBiggerButton"));
+     }},
     {"ModePanel",
      [](LayoutTest& t) {
          t.Home();

@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "round/AnimationEvents.h"
 #include "round/GameManagerScript.h"
 #include "round/LevelManageLogic.h"
@@ -90,7 +91,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     cameraObject.setTag("MainCamera");
     cameraObject.AddComponent<platform::Camera>()->fieldOfView = 50.f;
     cameraObject.transform().setLocalPosition({0, 4.f, -8.5f});
-    cameraObject.transform().LookAt(stand + Vec3(0, 1.4f, 0));
+    // Aimed below the slime so that it stands in the open upper half of the screen, clear of
+    // the upgrade cards.
+    cameraObject.transform().LookAt(stand + Vec3(0, 0.2f, 0));
 
     // --- the home screen ---
     auto& ui = MakeCanvas(engine, "HomeCanvas", 2);
@@ -152,6 +155,16 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     const UpgradeUi income = upgradeUi("CashButton", content.texts.labels.cashUpgrade, 350, 0xf2994a);
     auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
                               Color::Hex(0xeb5757));
+    // The caption sits above the video mark, at a size at which the word fits on one line.
+    if (auto* caption = bigger.object().child(0)) {
+        caption->GetComponent<platform::UiRect>()->setAnchoredPosition(Vec2(0, 28));
+        caption->GetComponent<platform::UiRect>()->sizeDelta = {230, 70};
+        caption->GetComponent<platform::Text>()->fontSize = 46;
+    }
+    auto& biggerVideo =
+        MakeImage(engine, bigger.object(), "VideoMark", {0.5f, 0}, {0, 14}, {56, 64}, "triangle", Color::White());
+    biggerVideo.preserveAspect = true;
+    biggerVideo.transform().setLocalEulerAngles({0, 0, -90});  // a play mark points right
     bigger.object().SetActive(false);
 
     // Settings toggles, each with its "switched off" mark.

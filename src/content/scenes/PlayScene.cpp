@@ -237,7 +237,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                a.GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};
                                auto* image = a.AddComponent<platform::RawImage>();
                                image->texture = "arrow";
-                               MakeLabel(e, a, "Name", {0.5f, 0.5f}, {0, -72}, {210, 36}, "", 26);
+                               MakeLabel(e, a, "Name", {0.5f, 0.5f}, {0, -92}, {210, 36}, "", 26);
                                return a;
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
@@ -251,8 +251,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
 
     // --- HUD ---
     auto& hud = MakeCanvas(engine, "HUD", 2);
-    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 200}, {600, 300}, "3", 220);
-    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 200}, {700, 300});
+    // High enough above the slime that the digits never sit on its name tag.
+    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 420}, {600, 300}, "3", 220);
+    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 420}, {700, 300});
     auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
                              Color::Hex(0xffe14d));
     goText.object().SetActive(false);

@@ -127,9 +127,14 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     auto& label = engine.CreateObject("Name", &tag);
     auto* text = label.AddComponent<platform::WorldText>();
     text->fontSize = 30;
+    text->plateColor = platform::Color(0.05f, 0.06f, 0.12f, 0.62f);
+    text->platePadding = 8;
+    // The world badge grew with the slime into a bar over the HUD; the label's own plate,
+    // sized to the name, takes its place. It stays as the tint target, hidden.
     auto& badge = engine.CreateObject("Badge", &tag);
     badge.transform().setLocalScale({0.6f, 0.12f, 0.02f});
     badge.AddComponent<platform::MeshRenderer>(MeshKind::Quad, ColorMaterial(engine, {1, 1, 1, 0.6f}));
+    badge.SetActive(false);
 
     root.AddComponent<platform::SphereCollider>(Vec3(0, 0.4f, 0), 0.5f)->setIsTrigger(true);
 

@@ -317,6 +317,15 @@ void UiRenderer::drawWorldTexts(Engine& engine) {
         look.outline = label->outline;
         look.outlineColor = label->outlineColor;
         look.wrap = false;
+        if (label->plateColor.a > 0.002f) {
+            const float s = scale_ * density_;
+            const int px = std::max(1, static_cast<int>(std::lround(look.fontSize * s)));
+            const TextTexture& body = text_->Get(look.text, px, look.bold, 0, 0, 0);
+            const Vec2 half = Vec2(body.width / s, body.height / s) * 0.5f + label->platePadding;
+            UiLayout plate = layout;
+            plate.rect = UiBox{-half, half};
+            drawShape(plate, {0, 0}, ShapeOf("rounded"), label->plateColor, Vec4(-1, 1, 0, 0));
+        }
         drawText(layout, look, {0, 0}, label->color, false);
     }
 }
