@@ -24,6 +24,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/WorldText.h"
 #include "round/AnimationEvents.h"
 #include "round/GameManagerScript.h"
 #include "round/LevelManageLogic.h"
@@ -82,6 +83,8 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     auto& player = BuildSlime(engine, content, {false, "Player", stand, 1.6f, nullptr});
     player.transform().setEulerAngles({0, 180, 0});  // face the camera
     player.EnemyParent = &enemies;
+    // At home the name is in the field under the slime; a tag over it would sit on the star bar.
+    for (auto* tag : player.object().GetComponentsInChildren<platform::WorldText>(true)) tag->setEnabled(false);
     // The slime's set-up moves the rig onto its start point, so the camera sits offset inside it.
     auto& rig = engine.CreateObject("CameraRig");
     rig.transform().setPosition(stand);

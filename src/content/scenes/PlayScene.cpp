@@ -34,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "round/ArrowNames.h"
+#include "round/ShowWith.h"
 #include "round/FaceArrowScript.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
@@ -250,10 +251,18 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     }
 
     // --- HUD ---
+    // The results' solid card lies beneath the HUD, so that the standings, which slide under
+    // the headline when the round ends, show on it and the giant slime does not.
+    auto& resultBack = MakeCanvas(engine, "ResultBackCanvas", 2);
+    auto& card = MakeImage(engine, resultBack, "Card", kCenter, {0, 0}, {1000, 1700}, "panel",
+                           Color(0.09f, 0.11f, 0.2f, 0.94f));
+    card.object().GetComponent<platform::UiRect>()->Stretch({40, 60}, {40, 140});
+    card.object().SetActive(false);
+    auto* cardShows = resultBack.AddComponent<ShowWith>();
     auto& hud = MakeCanvas(engine, "HUD", 2);
     // High enough above the slime that the digits never sit on its name tag.
-    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 420}, {600, 300}, "3", 220);
-    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 420}, {700, 300});
+    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 350}, {600, 300}, "3", 220);
+    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 350}, {700, 300});
     auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
                              Color::Hex(0xffe14d));
     goText.object().SetActive(false);
@@ -315,13 +324,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // The result panel, for a won and a failed round alike.
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
     auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
-                            Color(0, 0, 0, 0.55f));
+                            Color(0, 0, 0, 0.25f));
     panel.raycastTarget = false;
     panel.object().GetComponent<platform::UiRect>()->Stretch();
-    // A solid card under the results, so the headline never sits on the giant slime.
-    auto& card = MakeImage(engine, panel.object(), "Card", kCenter, {0, 0}, {1000, 1700}, "panel",
-                           Color(0.09f, 0.11f, 0.2f, 0.94f));
-    card.object().GetComponent<platform::UiRect>()->Stretch({40, 60}, {40, 140});
+    cardShows->target = &panel.object();
     auto& headline = MakeUi(engine, panel.object(), "Headline", kTop, {0, -200}, {900, 380});
     auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {260, 220}, "", 150,
                                Color::Hex(0xffe14d));
