@@ -11,6 +11,8 @@
 #include "platform/PreferenceStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "round/HalftimeController.h"
 
 namespace app {
@@ -28,16 +30,38 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// The share of the screen's width the slime's body covers, seen from the main camera.
+// The share of the screen's width the slime covers with its crown, seen from the main camera:
+// the silhouettes of the body and of the crown, each taken as the sphere around its drawn width,
+// so that the blob's real size and the perspective of a near camera both count.
 float ScreenWidthShare(const game::slimeCharacter& slime) {
     auto* camera = platform::Camera::main();
     if (!camera) return 0;
+    const platform::Vec3 eye = camera->transform().position();
     const platform::Vec3 right = camera->transform().right();
-    const platform::Vec3 centre = slime.transform().position() + platform::Vec3(0, 0.4f * slime.heightScale(), 0);
-    const float half = 0.5f * slime.widthScale();
-    const platform::Vec3 a = camera->WorldToViewportPoint(centre - right * half);
-    const platform::Vec3 b = camera->WorldToViewportPoint(centre + right * half);
-    return std::abs(b.x - a.x);
+    float lo = 1e9f, hi = -1e9f;
+    auto widen = [&](const platform::Renderer* r) {
+        if (!r || !r->isActiveAndEnabled()) return;
+        // The drawn size, not the world box: a slime turned 45 degrees has a box wider than itself.
+        const platform::Bounds local = r->localBounds();
+        const platform::Vec3 scale = r->transform().lossyScale();
+        const float radius = 0.5f * std::max(local.size.x * std::abs(scale.x), local.size.z * std::abs(scale.z));
+        const platform::Vec3 centre = r->worldBounds().center;
+        const platform::Vec3 toEye = eye - centre;
+        const float d = glm::length(toEye);
+        if (d <= radius) return;
+        // The silhouette's edge lies where the sight line grazes the sphere.
+        const float sinT = radius / d;
+        const float cosT = std::sqrt(1.f - sinT * sinT);
+        for (float side : {-1.f, 1.f}) {
+            const platform::Vec3 p = centre + right * (side * radius * cosT) + toEye / d * (radius * sinT);
+            const float x = camera->WorldToViewportPoint(p).x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    };
+    widen(slime.Body.get());
+    if (auto* crown = slime.CrownObj.get()) widen(crown->GetComponent<platform::MeshRenderer>());
+    return hi > lo ? hi - lo : 0;
 }
 
 int BotsInsideBuildings(platform::Engine& engine, const game::slimeCharacter& player) {
@@ -248,6 +272,14 @@ int RunBalance(const Options& options) {
         std::printf("  slime's share of screen width:     %5.2f median, %.2f at most (after 80 s)\n",
                     s.medianScreenShare, s.maxScreenShare);
         std::printf("  bots inside building footprints:   %d at most at one time\n", s.mostBotsInsideBuildings);
+        // The rounds to replay when a bot went hungry, by seed.
+        std::string idle;
+        for (const auto& r : rounds)
+            if (r.longestBotWaitForFirstPoint > 30.f) {
+                idle += ' ';
+                idle += std::to_string(r.seed);
+            }
+        if (!idle.empty()) std::printf("  a bot scored nothing for 30 s in:  seeds%s\n", idle.c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -3,6 +3,8 @@
 // DriverArgs, throws CommandError when it cannot do what was asked, and returns the fields of
 // its answer (the driver adds "ok").
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,8 @@ struct DriverSession {
     std::unique_ptr<GreedySteering> steering;
     bool steeringHunts = false;
     platform::Ref<game::slimeCharacter> steered;
+    // The steering keys the script holds ("key" op), which push the stick as in the window.
+    std::set<std::string> steeringKeys;
 };
 
 using Answer = nlohmann::ordered_json;

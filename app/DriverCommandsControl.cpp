@@ -1,4 +1,5 @@
 // Driver commands that act on the game: saved progress, scenes, time, input, adverts, clock.
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <filesystem>
@@ -230,7 +231,23 @@ Answer KeyCommand(DriverSession& session, const DriverArgs& args) {
         throw CommandError(fmt::format(
             "unknown key \"{}\" (keys: A-Z, 0-9, Left, Right, Up, Down, Space, Escape, Return)", key));
     const bool held = args.OptBool("held").value_or(true);
-    session.engine().input().SetKey(key, held);
+    auto& input = session.engine().input();
+    input.SetKey(key, held);
+    // Arrow keys and WASD push the on-screen stick, as they do in the window; the stick holds
+    // until the keys change.
+    static const char* const kSteering[] = {"Left", "Right", "Up", "Down", "W", "A", "S", "D"};
+    if (std::find(std::begin(kSteering), std::end(kSteering), key) != std::end(kSteering)) {
+        if (held)
+            session.steeringKeys.insert(key);
+        else
+            session.steeringKeys.erase(key);
+        auto either = [&](const char* a, const char* b) {
+            return session.steeringKeys.count(a) || session.steeringKeys.count(b) ? 1.f : 0.f;
+        };
+        platform::Vec2 axes(either("Right", "D") - either("Left", "A"), either("Up", "W") - either("Down", "S"));
+        if (glm::length(axes) > 1) axes = glm::normalize(axes);
+        input.SetJoystick(axes);
+    }
     return Answer{{"key", key}, {"held", held}};
 }
 

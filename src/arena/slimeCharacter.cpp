@@ -310,8 +310,7 @@ void slimeCharacter::setupSlime() {
     if (newSkinMat) {
         for (auto* r : {Body.get(), Tongue.get(), eyes.get()})
             if (r) r->setMaterial(newSkinMat);
-        const Color c = slimeSkinParent ? slimeSkinParent->GetTrailColor(Read(Prefs(), SaveKeys::LastSelectID))
-                                        : currentSlimeColor;
+        const Color c = slimeSkinParent ? trailColourFor(Read(Prefs(), SaveKeys::LastSelectID)) : currentSlimeColor;
         if (auto* t = tail.get()) t->startColor = c;
         if (auto* d = DeathParticle.get()) d->startColor = c;
         if (badge) badge->color = c;
@@ -347,12 +346,29 @@ void slimeCharacter::dressInSkin(int skinId) {
     if (auto* go = skins->GetSlimeGO(skinId)) go->SetActive(true);
 }
 
+Color slimeCharacter::trailColourFor(int skinId) const {
+    const SlimeSkinParentScript& skins = *slimeSkinParent;
+    const Color own = skins.GetTrailColor(skinId);
+    // The level's material repaints the default skin's body. A trail in that skin's own colour
+    // would then trail a blue slime in green: take the trail of the skin whose body is painted
+    // in the level's colour instead.
+    const auto* body = skins.GetBody(skinId);
+    if (!newSkinMat || !body || body->sharedMaterial() != newSkinMat) return own;
+    for (const auto& other : skins.slimeSkins) {
+        const auto* otherBody = other.Body();
+        if (!otherBody || otherBody == body) continue;
+        const auto material = otherBody->sharedMaterial();
+        if (material && material->color == newSkinMat->color) return other.TrailColor();
+    }
+    return own;
+}
+
 void slimeCharacter::RefreshSkin() {
     platform::Image* badge = ImageOnParentOf(TotalPointText);
     const int skinId = Read(Prefs(), SaveKeys::LastSelectID);
     dressInSkin(skinId);
     if (!slimeSkinParent) return;
-    const Color c = slimeSkinParent->GetTrailColor(skinId);
+    const Color c = trailColourFor(skinId);
     if (auto* t = tail.get()) t->startColor = c;
     if (auto* d = DeathParticle.get()) d->startColor = c;
     if (badge) badge->color = c;

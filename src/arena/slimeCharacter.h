@@ -246,6 +246,8 @@ public:
 private:
     void swallow(platform::SceneObject& thing, const platform::Vec3& box);
     void dressInSkin(int skinId);
+    // The colour of the trail, the death burst and the badge for the equipped skin.
+    platform::Color trailColourFor(int skinId) const;
     void applySizeBand(float dt);
     void applyGrowth(float dt);
     void applySpeed();

@@ -1,5 +1,6 @@
 #include "round/FaceArrowScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "arena/slimeCharacter.h"
@@ -34,6 +35,9 @@ void FaceArrowScript::OnStart() {
         image->object().SetActive(true);
         image->setEnabled(true);
         NameTextObj = image->object().child(0);
+        // The template's distance between arrow and name is kept wherever the arrow turns.
+        if (auto* name = NameTextObj.get())
+            if (auto* rect = name->GetComponent<platform::UiRect>()) nameGap_ = glm::length(rect->anchoredPosition());
     }
     // The slime may have started before this arrow made its copy; give the copy its name now.
     if (auto* slime = object().GetComponent<slimeCharacter>(); slime && !slime->PlayerName.empty())
@@ -90,13 +94,28 @@ void FaceArrowScript::PositionArrow() {
             const platform::Vec2 radius = platform::Vec2(0.5f) - inset;
             const platform::Vec2 viewport(0.5f + radius.x * std::sin(a), 0.5f + radius.y * std::cos(a));
             rect->setCanvasPosition(viewport * size);
+            placeName(a, rect->canvasPosition(), size);
         }
     }
-    // The name sits on the screen side of the arrow and stays upright however the arrow turns.
-    if (auto* name = NameTextObj.get()) {
-        if (auto* nameRect = name->GetComponent<platform::UiRect>()) nameRect->setAnchoredPosition(nameOffset);
-        name->transform().setLocalEulerAngles({0, 0, a * 57.29578f});
-    }
+}
+
+void FaceArrowScript::placeName(float a, platform::Vec2 arrowAt, platform::Vec2 canvasSize) {
+    auto* name = NameTextObj.get();
+    auto* rect = name ? name->GetComponent<platform::UiRect>() : nullptr;
+    if (!rect) return;
+    // The name turns with the arrow; undo that so it always reads level, and keep it just
+    // inside the screen next to the arrow instead of half off the edge or upside down.
+    name->transform().setLocalEulerAngles({0, 0, a * 57.29578f});
+    const platform::Vec2 inward(-std::sin(a), -std::cos(a));
+    const platform::Vec2 box = rect->size();
+    float halfWidth = box.x / 2;
+    if (auto* label = name->GetComponent<platform::Text>())
+        halfWidth = std::min(halfWidth, 0.3f * label->fontSize * static_cast<float>(label->text.size()) + 8.f);
+    const float reach = nameGap_ + std::abs(inward.x) * halfWidth + std::abs(inward.y) * box.y / 2;
+    platform::Vec2 at = arrowAt + inward * reach;
+    at.x = std::clamp(at.x, halfWidth, std::max(halfWidth, canvasSize.x - halfWidth));
+    at.y = std::clamp(at.y, box.y / 2, std::max(box.y / 2, canvasSize.y - box.y / 2));
+    rect->setCanvasPosition(at);
 }
 
 }  // namespace game

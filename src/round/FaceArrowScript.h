@@ -18,8 +18,6 @@ public:
     platform::Ref<platform::SceneObject> NameTextObj;
     // Room between the arrow and the screen edge, in reference units.
     float edgeMargin = 16;
-    // Where the name sits in the arrow's own frame (the arrow points up in it).
-    platform::Vec2 nameOffset{0, -92};
 
     void OnStart() override;
     void OnUpdate() override;
@@ -32,8 +30,10 @@ public:
 
 private:
     void hide();
+    void placeName(float a, platform::Vec2 arrowAt, platform::Vec2 canvasSize);
     platform::Ref<platform::SceneObject> enemy;
     bool stopRender = false;
+    float nameGap_ = 0;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "arena/slimeCharacter.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "game/GameFixture.h"
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
@@ -240,6 +241,44 @@ TEST_F(ArenaRulesTest, TrailAndDeathBurstTakeTheSlimesColour) {
         EXPECT_EQ(s->DeathParticle->startColor, s->currentSlimeColor);
     }
     EXPECT_EQ(player().currentSlimeColor, pink);
+}
+
+// A level whose material repaints the default skin (level 4 wears the blue of level 3) gives
+// the trail that goes with the blue body, not the default skin's green.
+TEST_F(ArenaRulesTest, LevelMaterialOnTheDefaultSkinRecoloursTheTrailToMatch) {
+    prefs().SetInt("CurrentLevel", 3);
+    StartRound();
+    auto* skins = player().slimeSkinParent.get();
+    ASSERT_NE(skins, nullptr);
+    auto* body = player().Body.get();
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(player().newSkinMat);
+    EXPECT_EQ(body->sharedMaterial(), player().newSkinMat);
+    const platform::Color blueTrail = skins->GetTrailColor(1);
+    EXPECT_NE(blueTrail, skins->GetTrailColor(0));
+    EXPECT_EQ(player().currentSlimeColor, blueTrail);
+    EXPECT_EQ(player().tail->startColor, blueTrail);
+    EXPECT_EQ(player().DeathParticle->startColor, blueTrail);
+}
+
+// The bots' parent moves onto the player's start at GO. On a level whose start is not the
+// first one, that move must not carry the bots off their crossings (the far ones used to land
+// beyond the city's edge, where there is nothing to eat).
+TEST_F(ArenaRulesTest, BotsKeepTheirStreetCornersWhateverTheLevelsStart) {
+    for (int level : {0, 3}) {
+        SCOPED_TRACE(level);
+        prefs().SetInt("CurrentLevel", level);
+        Load(kPlaySceneSmall);
+        std::vector<std::pair<slimeCharacter*, Vec3>> built;
+        for (auto* s : engine().FindObjectsOfType<slimeCharacter>())
+            if (s->isEnemy) built.emplace_back(s, s->transform().position());
+        ASSERT_FALSE(built.empty());
+        StepFrames(1);
+        for (const auto& [bot, at] : built) {
+            EXPECT_NEAR(bot->transform().position().x, at.x, 0.05f) << bot->object().name();
+            EXPECT_NEAR(bot->transform().position().z, at.z, 0.05f) << bot->object().name();
+        }
+    }
 }
 
 TEST_F(ArenaRulesTest, BotsNeverHeadForTheLastWanderPoint) {

@@ -1,5 +1,6 @@
 // Brawler enemies and the arena: health, waypoints, blows between enemies, the gate count,
 // sending enemies out and the level build from the level list.
+#include <functional>
 #include <map>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "brawler/EnvironmntScript.h"
 #include "brawler/ModelAnimation.h"
 #include "brawler/PlayerAttack.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "round/LevelManager.h"
 
@@ -20,6 +22,24 @@ namespace {
 using platform::Vec3;
 
 class EnemyTest : public BrawlerFixture {};
+
+// Runs test code from inside a frame, where the game's blows land: destruction asked for
+// there waits for the frame's end.
+class HitInFrame : public platform::Behaviour {
+    PLATFORM_CLASS(HitInFrame)
+public:
+    std::function<void()> once;
+    void OnUpdate() override {
+        if (auto f = std::move(once)) f();
+        once = nullptr;
+    }
+};
+
+const platform::ClassInfo& HitInFrame::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<HitInFrame>("HitInFrame", &platform::Behaviour::StaticClass()).Build();
+    return info;
+}
 
 TEST_F(EnemyTest, StartingHealthGrowsWithHeight) {
     MakeGameplay();
@@ -83,8 +103,13 @@ TEST_F(EnemyTest, DeathsSendAtLeastOneEnemyAndReportOnce) {
     int reports = 0;
     first.onDead.AddListener([&](EnemyScript&) { ++reports; });
     Step();
-    first.EnemyGotHit(1000, true);
-    first.EnemyGotHit(1000, true);
+    auto* hits = engine_.CreateObject("Hits").AddComponent<HitInFrame>();
+    Step();
+    hits->once = [&] {
+        first.EnemyGotHit(1000, true);
+        first.EnemyGotHit(1000, true);
+    };
+    Step();
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(second.chaseMode);
     EXPECT_FALSE(third.chaseMode);

@@ -320,6 +320,25 @@ TEST_F(DriverE2E, VersusModeChosenInThePanelIsFoughtToTheEnd) { RunChecked("mode
 
 TEST_F(DriverE2E, SkinBoughtInTheShopIsWornNextRound) { RunChecked("shop_skin.jsonl"); }
 
+TEST_F(DriverE2E, FingerKeysAndStickEachSteerTheSlimeAndLettingGoStops) {
+    auto a = RunChecked("arena_inputs.jsonl");
+    for (const char* id : {"start", "dragged", "afterDrag", "keyed", "afterKey", "sticked"})
+        ASSERT_TRUE(a.count(id)) << id;
+    // Dragged up the screen: away from the camera, along +z.
+    EXPECT_GT(Z(a["dragged"]) - Z(a["start"]), 2.0);
+    EXPECT_NEAR(X(a["dragged"]), X(a["start"]), 0.5);
+    // The right arrow: to the right, +x.
+    EXPECT_GT(X(a["keyed"]) - X(a["afterDrag"]), 2.0);
+    EXPECT_NEAR(Z(a["keyed"]), Z(a["afterDrag"]), 0.5);
+    // The stick to the left: -x.
+    EXPECT_LT(X(a["sticked"]) - X(a["afterKey"]), -2.0);
+    // Let go and the slime stands still.
+    for (const auto& [before, after] : {std::pair{"dragged", "afterDrag"}, std::pair{"keyed", "afterKey"}}) {
+        EXPECT_NEAR(X(a[after]), X(a[before]), 1e-3) << after;
+        EXPECT_NEAR(Z(a[after]), Z(a[before]), 1e-3) << after;
+    }
+}
+
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";

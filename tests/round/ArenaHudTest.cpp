@@ -260,12 +260,15 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
         const char* what;
         Vec3 viewport;
         bool shown;
+        float angle;     // the arrow's z rotation
+        platform::Vec2 at;  // where it sits, as a fraction of the canvas
     };
     const Case cases[] = {
-        {"on screen", {0.3f, 0.6f, depth}, false},
-        {"on the right border", {1.f, 0.5f, depth}, false},
-        {"behind the camera", {1.8f, 0.5f, -depth}, false},
-        {"straight to the right", {1.8f, 0.5f, depth}, true},
+        {"on screen", {0.3f, 0.6f, depth}, false, 0, {}},
+        {"on the right border", {1.f, 0.5f, depth}, false, 0, {}},
+        {"behind the camera", {1.8f, 0.5f, -depth}, false, 0, {}},
+        {"straight to the right", {1.8f, 0.5f, depth}, true, -90, {1, 0.5f}},
+        {"straight below", {0.5f, -0.8f, depth}, true, 180, {0.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,17 +282,30 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
         arrow->PositionArrow();
         auto& image = *arrow->rendere;
         EXPECT_EQ(image.enabled(), c.shown);
+        ASSERT_NE(arrow->NameTextObj.get(), nullptr);
+        EXPECT_EQ(arrow->NameTextObj->activeSelf(), c.shown);
         if (!c.shown) continue;
-        float z = image.transform().localEulerAngles().z;
-        if (z > 180) z -= 360;
-        EXPECT_NEAR(z, -90, 0.5);
+        const float turned = std::remainder(image.transform().localEulerAngles().z - c.angle, 360.f);
+        EXPECT_NEAR(turned, 0, 0.5);
         auto* rect = image.object().GetComponent<platform::UiRect>();
         const auto canvas = rect->canvas()->size();
-        // At the middle of the right edge, pulled in far enough that the whole arrow shows.
+        // At the edge it points to, pulled in far enough that the whole arrow shows.
         const platform::UiBox bounds = rect->canvasBounds();
+        EXPECT_GE(bounds.min.x, arrow->edgeMargin - 0.5f);
+        EXPECT_GE(bounds.min.y, arrow->edgeMargin - 0.5f);
         EXPECT_LE(bounds.max.x, canvas.x - arrow->edgeMargin + 0.5f);
-        EXPECT_GT(bounds.max.x, canvas.x - arrow->edgeMargin - 40);
-        EXPECT_NEAR(rect->canvasPosition().y, canvas.y / 2, 1);
+        EXPECT_LE(bounds.max.y, canvas.y - arrow->edgeMargin + 0.5f);
+        const platform::Vec2 edgePoint = canvas * c.at;
+        EXPECT_LT(glm::distance(rect->canvasPosition(), edgePoint), rect->size().x * 0.75f + arrow->edgeMargin + 1);
+
+        // The name reads level whichever way the arrow points, and stays on the screen.
+        auto& name = *arrow->NameTextObj;
+        EXPECT_NEAR(std::remainder(name.transform().eulerAngles().z, 360.f), 0, 0.5);
+        const auto box = name.GetComponent<platform::UiRect>()->canvasBounds();
+        EXPECT_GE(box.min.x, -1);
+        EXPECT_GE(box.min.y, -1);
+        EXPECT_LE(box.max.x, canvas.x + 1);
+        EXPECT_LE(box.max.y, canvas.y + 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
+#include "content/Game.h"
 #include "content/Layers.h"
 #include "content/scenes/ArenaParts.h"
 #include "content/scenes/CityNavigation.h"
@@ -18,6 +19,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
+#include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/Log.h"
 #include "platform/navigation/PathFollower.h"
@@ -225,8 +227,16 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     follower->Player = &player.object();
     rig.transform().setPosition(startAt + Vec3(0, follower->PresetOffset.y, -follower->PresetOffset.z));
 
+    // The bots stand on crossings the city chose away from the player's start points, and at
+    // GO their parent moves onto the player's slime. Put the parent on the start this level
+    // takes from the outset, so that the move leaves them where the city put them instead of
+    // shifting them off the streets, some beyond the city's edge.
+    const int levels = static_cast<int>(content.levels.Levels.size());
+    const int levelIndex = std::clamp(Read(Prefs(), SaveKeys::CurrentLevel), 0, std::max(0, levels - 1));
+    SceneObject* levelStart = city.playerWayPoints->child(levelIndex % 5);
+    const Vec3 enemiesAt = levelStart ? levelStart->transform().position() : startAt;
     auto& enemies = engine.CreateObject("EnemyParent");
-    enemies.transform().setPosition({startAt.x, 0, startAt.z});
+    enemies.transform().setPosition({enemiesAt.x, 0, enemiesAt.z});
     std::vector<slimeCharacter*> bots;
     auto& arrowCanvas = MakeCanvas(engine, "ArrowCanvas", 1);
     auto& guide = engine.CreateObject("EnemyLocationGuid", &arrowCanvas);
@@ -238,7 +248,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                a.GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};
                                auto* image = a.AddComponent<platform::RawImage>();
                                image->texture = "arrow";
-                               MakeLabel(e, a, "Name", {0.5f, 0.5f}, {0, -92}, {210, 36}, "", 26);
+                               MakeLabel(e, a, "Name", {0.5f, 0.5f}, {0, -20}, {210, 36}, "", 26);
                                return a;
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
