@@ -377,6 +377,16 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelFaildMsg = content.texts.LevelFaildMsg;
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
+    {
+        // A lost round still shows what it paid, so the screen reads as a result, not a gap.
+        const Color gold = Color::Hex(0xffd23f);
+        auto& row = MakeImage(engine, *results->LevelCompletePanal, "FailRewardRow", kTop, {0, -715}, {640, 160},
+                              "rounded", Color(0, 0, 0, 0.45f));
+        MakeImage(engine, row.object(), "Coin", {0, 0.5f}, {90, 0}, {110, 110}, "coin", gold);
+        MakeLabel(engine, row.object(), "AddedValueText", kCenter, {30, 0}, {360, 160}, "+0", 96, gold);
+        row.object().SetActive(false);
+        results->FailRewardRow = &row.object();
+    }
     results->waitbeforePanalShow = content.tunables.GameManagerScript.waitbeforePanalShow;
     results->Score = content.tunables.GameManagerScript.Score;
     results->AutoChangeLevel = content.tunables.GameManagerScript.AutoChangeLevel;
