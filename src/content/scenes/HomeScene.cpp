@@ -179,8 +179,8 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         off.object().SetActive(false);
         return {&button, &off.object()};
     };
-    auto [soundButton, soundOff] = toggle("SoundButton", "heart", -150);
-    auto [vibrationButton, vibrationOff] = toggle("VibrationButton", "ring", -280);
+    auto [soundButton, soundOff] = toggle("SoundButton", "speaker", -150);
+    auto [vibrationButton, vibrationOff] = toggle("VibrationButton", "vibration", -280);
     auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, content.texts.modeNames[0], 46,
                            Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,

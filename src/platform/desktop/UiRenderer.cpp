@@ -43,6 +43,7 @@ int UiRenderer::ShapeOf(const std::string& sprite) {
         {"", 0},        {"rect", 0},   {"rounded", 1}, {"panel", 1},  {"button", 1}, {"circle", 2},
         {"ring", 3},    {"knob", 4},   {"star", 5},    {"coin", 6},   {"arrow", 7},  {"triangle", 8},
         {"skull", 9},   {"crown", 10}, {"tick", 11},   {"cross", 12}, {"lock", 13},  {"heart", 14},
+        {"speaker", 15}, {"vibration", 16},
     };
     auto it = shapes.find(sprite);
     return it == shapes.end() ? 1 : it->second;

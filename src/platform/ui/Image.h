@@ -5,7 +5,7 @@
 // the renderer, tinted by the colour. The set: "" or "rect" (plain rectangle), "rounded"
 // (rounded rectangle, also "panel" and "button"), "circle", "ring", "knob" (shaded disc),
 // "star", "coin", "arrow" (points up), "triangle", "skull", "crown", "tick", "cross", "lock",
-// "heart". Unknown names draw as "rounded".
+// "heart", "speaker", "vibration". Unknown names draw as "rounded".
 #include <string>
 
 #include "platform/ui/Graphic.h"
