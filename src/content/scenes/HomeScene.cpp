@@ -193,8 +193,20 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
     auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
                               Color::Hex(0x1d2140));
-    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 0}, {800, 160}, content.texts.labels.loading, 80);
-    loading.object().AddComponent<AnimationEvents>();
+    loading.object().GetComponent<platform::UiRect>()->Stretch();
+    // The game's own look while the round loads: a slime, the caption and a bar that fills.
+    MakeImage(engine, loading.object(), "Slime", {0.5f, 0.5f}, {0, 260}, {260, 200}, "circle", Color::Hex(0x4cd964));
+    MakeImage(engine, loading.object(), "EyeLeft", {0.5f, 0.5f}, {-50, 290}, {56, 56}, "circle", Color::White());
+    MakeImage(engine, loading.object(), "EyeRight", {0.5f, 0.5f}, {50, 290}, {56, 56}, "circle", Color::White());
+    for (float x : {-44.f, 56.f})
+        MakeImage(engine, loading.object(), "Pupil", {0.5f, 0.5f}, {x, 284}, {24, 24}, "circle", Color::Hex(0x1d2140));
+    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 40}, {800, 160}, content.texts.labels.loading, 80);
+    MakeImage(engine, loading.object(), "BarBack", {0.5f, 0.5f}, {0, -110}, {700, 48}, "rounded", Color(1, 1, 1, 0.2f));
+    auto& loadingBar = MakeImage(engine, loading.object(), "LoadingBar", {0.5f, 0.5f}, {0, -110}, {700, 48}, "rounded",
+                                 Color::Hex(0x4cd964));
+    loadingBar.type = platform::Image::Type::Filled;
+    loadingBar.setFillAmount(0);
+    loading.object().AddComponent<AnimationEvents>()->progressBar = &loadingBar;
     loading.object().AddComponent<LoadingScreenTimeline>();
     loading.object().SetActive(false);
 
