@@ -141,6 +141,8 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     auto* slime = root.AddComponent<slimeCharacter>();
     slime->isEnemy = setup.isEnemy;
     slime->SlimeScaleValue = t.slimeCharacter.SlimeScaleValue;
+    slime->growthPulse = t.slimeCharacter.growthPulse;
+    slime->growthPulseSeconds = t.slimeCharacter.growthPulseSeconds;
     slime->cameraDistMultiplyer = t.slimeCharacter.cameraDistMultiplyer;
     slime->SpeedMultiplyer = t.slimeCharacter.SpeedMultiplyer;
     slime->IncrTime = t.slimeCharacter.IncrTime;
