@@ -39,6 +39,7 @@ int RunWindowScript(const std::string& script, const DriverOptions& driver, cons
     frontend.width = options.width;
     frontend.height = options.height;
     frontend.showFps = options.showFps;
+    frontend.title = game->content().texts.labels.windowTitle;
     frontend.soundFolder = game->options().soundDir;
     frontend.fixedFrameSeconds = kScriptFrame;
     auto window = platform::desktop::DesktopFrontend::Create(game->engine(), frontend, &error);

@@ -28,6 +28,7 @@ int RunWindow(game::Game& game, const Options& options) {
     desktop.width = options.width;
     desktop.height = options.height;
     desktop.showFps = options.showFps;
+    desktop.title = game.content().texts.labels.windowTitle;
     desktop.soundFolder = game.options().soundDir;
     if (!options.screenshotPath.empty()) {
         desktop.screenshotPath = options.screenshotPath;

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/render/Mesh.h"
+#include "content/scenes/Models.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ BrawlerElement Element(const JsonNode& parent, const std::string& key) {
 
 std::string MeshName(const JsonNode& parent, const std::string& key) {
     std::string name = parent.NonEmptyString(key);
-    if (!platform::Mesh::Find(name)) parent.Field(key, "").Expected("a mesh kind such as \"Sphere\", \"Cone\" or \"Box\"");
+    if (!models::Find(name)) parent.Field(key, "").Expected("a mesh kind such as \"Sphere\", \"Cone\" or \"Box\"");
     return name;
 }
 

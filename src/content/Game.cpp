@@ -1,6 +1,7 @@
 #include "content/Game.h"
 
 #include "content/ContentLoader.h"
+#include "content/scenes/Icons.h"
 #include "content/scenes/Scenes.h"
 #include "economy/SavedProgressRanges.h"
 #include "platform/Log.h"
@@ -38,6 +39,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     CurrentContentPointer() = &game->content_;
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
     ProvideDefaultServices(*game);
+    RegisterIcons(*game->engine_);
     RegisterScenes(*game);
     return game;
 }

@@ -146,12 +146,14 @@ struct ButtonAnimationTunables {
     float animateSpeed = 0;
     float buttonMoveSpeed = 0;
     float lerpSpeed = 0;
+    float clickedSize = 0;  // the uniform scale a button sinks to while it is held
 
     template <class F> void Fields(F& f) {
         f("animateDistance", animateDistance, 0.f, 1.f);
         f("animateSpeed", animateSpeed, 0.f, 100.f);
         f("buttonMoveSpeed", buttonMoveSpeed, 0.f, 100.f);
         f("lerpSpeed", lerpSpeed, 0.f, 100.f);
+        f("clickedSize", clickedSize, 0.5f, 1.f);
     }
 };
 

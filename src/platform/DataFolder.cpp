@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+// The build names the folder (see CMakeLists.txt); a stand-in keeps other builds compiling.
+#ifndef PLATFORM_USER_FOLDER
+#define PLATFORM_USER_FOLDER "game"
+#endif
+
 namespace platform {
 
 std::string UserDataFile(const std::string& fileName) {
@@ -16,7 +21,7 @@ std::string UserDataFile(const std::string& fileName) {
         base = fs::path(home) / ".local" / "share";
     else
         base = ".";
-    return (base / "slimecity" / fileName).string();
+    return (base / PLATFORM_USER_FOLDER / fileName).string();
 }
 
 }  // namespace platform

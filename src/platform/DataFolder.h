@@ -1,7 +1,7 @@
 #pragma once
 // Where the program finds its files.
-//  - The player's files (saved progress, analytics) live in $XDG_DATA_HOME/slimecity, or
-//    ~/.local/share/slimecity.
+//  - The player's files (saved progress, analytics) live in $XDG_DATA_HOME/<folder>, or
+//    ~/.local/share/<folder>, the folder being named by the build.
 //  - The program's own read-only data (content, generated sounds) sits beside the executable
 //    in a build tree, or under <prefix>/share/<app>/ once installed with the executable in
 //    <prefix>/bin. No build path is compiled in, so a moved or installed program still runs.

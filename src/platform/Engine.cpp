@@ -63,11 +63,11 @@ bool Engine::Exists() { return CurrentEngine() != nullptr; }
 
 // --- the frame ----------------------------------------------------------------------------------
 
-void Engine::callHook(void (Behaviour::*hook)()) {
+void Engine::callHook(void (Behaviour::*hook)(), std::uint8_t hookBit) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
+        if (b && b->started_ && !(b->unusedHooks_ & hookBit) && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
             (b->*hook)();
     }
 }
@@ -92,17 +92,17 @@ void Engine::Frame(float unscaledDelta) {
             break;
         }
         time_.fixedTime += time_.fixedDeltaTime;
-        callHook(&Behaviour::OnFixedUpdate);
+        callHook(&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook);
         physics_->Step(time_.fixedDeltaTime);
         ++steps;
     }
 
     runPendingStarts();
-    callHook(&Behaviour::OnUpdate);
+    callHook(&Behaviour::OnUpdate, Behaviour::kUpdateHook);
     scheduler_.RunDue();
     sequences_.RunDue();
     tweens_->Update(time_);
-    callHook(&Behaviour::OnLateUpdate);
+    callHook(&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook);
     processDestroyQueue();
     compactBehaviours();
     scenes_.AdvanceBackgroundLoads();
@@ -198,7 +198,7 @@ void Engine::activate(Component& component) {
     if (component.destroyPending() || component.object().destroyPending()) return;
     // A hook run from here may destroy its own object; that waits until the hooks are done.
     HookScope scope(*this);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = component.asBehaviour();
     if (!b) {
         if (component.enabled()) component.onActiveChanged(true);
         return;
@@ -218,7 +218,7 @@ void Engine::activate(Component& component) {
 
 void Engine::deactivate(Component& component, bool objectDeactivated) {
     HookScope scope(*this);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = component.asBehaviour();
     if (!b) {
         component.onActiveChanged(false);
         return;
@@ -245,7 +245,7 @@ void Engine::onObjectActiveChanged(SceneObject& object, bool active) {
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
             if (c.enabled()) deactivate(c, true);
-            else if (auto* b = dynamic_cast<Behaviour*>(&c)) sequences_.StopAll(*b);
+            else if (auto* b = c.asBehaviour()) sequences_.StopAll(*b);
         }
     }
 }
@@ -280,7 +280,7 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void Engine::switchOff(Component& component, bool objectWasActive) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component.asBehaviour()) {
         if (b->enabledHookState_) {
             b->enabledHookState_ = false;
             b->OnDisable();
@@ -304,7 +304,7 @@ void Engine::retire(Behaviour& behaviour) {
 void Engine::destroyComponentNow(Component& component) {
     SceneObject& object = component.object();
     switchOff(component, object.activeInHierarchy());
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) retire(*b);
+    if (auto* b = component.asBehaviour()) retire(*b);
     component.onDetached();
     component.markDead();
     auto& list = object.components_;
@@ -318,7 +318,7 @@ void Engine::destroyComponentNow(Component& component) {
 void Engine::destroyNow(SceneObject& object) {
     // Children first, last to first, then the object's own components.
     object.destroyPending_ = true;
-    while (!object.children_.empty()) destroyNow(*object.children_.back());
+    while (!object.children().empty()) destroyNow(*object.children().back());
     // Every component is switched off before any behaviour hears OnDestroy; hooks may add or
     // remove components, so the index is checked each time.
     for (std::size_t i = object.components_.size(); i-- > 0;)
@@ -326,7 +326,7 @@ void Engine::destroyNow(SceneObject& object) {
     object.activeInHierarchy_ = false;
     for (std::size_t i = object.components_.size(); i-- > 0;)
         if (i < object.components_.size())
-            if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) retire(*b);
+            if (auto* b = object.components_[i]->asBehaviour()) retire(*b);
     for (auto& c : object.components_) {
         c->onDetached();
         c->markDead();

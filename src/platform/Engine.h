@@ -166,7 +166,7 @@ private:
     void unloadScene();
     void compactBehaviours();
 
-    void callHook(void (Behaviour::*hook)());
+    void callHook(void (Behaviour::*hook)(), std::uint8_t hookBit);
 
     // Marks engine code that runs game hooks, so that destruction they ask for is deferred.
     struct HookScope {

@@ -1,5 +1,5 @@
 #pragma once
-// A template that the game copies at run time (a points label, a coin, a particle burst, a bot).
+// A template that the game copies at run time (a points label, a pickup, a particle burst, a rival).
 //
 // Templates are code, not data: a named function that builds the object under a parent.
 // Engine::Instantiate runs it inside a construction scope, so every behaviour of the copy is

@@ -40,7 +40,7 @@ public:
     // and replaced; if no file can be used at all, the store works in memory (reported).
     static std::unique_ptr<PreferenceStore> Open(const std::string& path);
 
-    // $XDG_DATA_HOME/slimecity/progress.db, or $HOME/.local/share/slimecity/progress.db.
+    // progress.db in the player's data folder (see DataFolder.h).
     static std::string DefaultPath();
 
     ~PreferenceStore();

@@ -1,7 +1,7 @@
 #pragma once
 // Weak references to scene objects and components.
 //
-// The game keeps plenty of references to things that may be destroyed under it (a prop that
+// The game keeps plenty of references to things that may be destroyed under it (an object that
 // was swallowed, a bot that was eaten). Such a reference must read as empty afterwards rather
 // than dangle, so every object and component carries a shared liveness flag, and Ref<T>
 // checks it on every access.

@@ -1,6 +1,8 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "platform/Engine.h"
 
@@ -15,11 +17,11 @@ void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 SceneObject* SceneObject::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
+    return children()[static_cast<std::size_t>(index)].get();
 }
 
 int SceneObject::siblingIndex() const {
-    const auto& siblings = parent_ ? parent_->children_ : engine_.roots();
+    const auto& siblings = parent_ ? parent_->children() : engine_.roots();
     const std::size_t i = locateIn(siblings);
     return i < siblings.size() ? static_cast<int>(i) : -1;
 }
@@ -45,7 +47,18 @@ std::unique_ptr<SceneObject> SceneObject::Take(std::vector<std::unique_ptr<Scene
     const std::size_t i = object->locateIn(list);
     if (i >= list.size()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(list[i]);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    // A scene may keep thousands of objects under one parent and take a hundred of them out
+    // in one step, so the gap is closed with one block move rather than element by
+    // element (each element-wise move checks for something to delete first). A unique_ptr with
+    // the default deleter is just the pointer, and the moved-from slot at i owns nothing, so
+    // shifting the bytes keeps every object owned exactly once; the stale copy left in the last
+    // slot is blanked before it is dropped, so it deletes nothing.
+    static_assert(sizeof(std::unique_ptr<SceneObject>) == sizeof(SceneObject*));
+    auto* slots = list.data();
+    std::memmove(static_cast<void*>(slots + i), static_cast<const void*>(slots + i + 1),
+                 (list.size() - i - 1) * sizeof(std::unique_ptr<SceneObject>));
+    new (static_cast<void*>(slots + list.size() - 1)) std::unique_ptr<SceneObject>();
+    list.pop_back();
     return owned;
 }
 
@@ -55,7 +68,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         const std::size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const auto& c : current->children_)
+        for (const auto& c : current->children())
             if (c->name_ == part) {
                 next = c.get();
                 break;
@@ -98,10 +111,24 @@ void SceneObject::refreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     engine_.onObjectActiveChanged(*this, now);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
+    for (std::size_t i = 0; i < children().size(); ++i) children()[i]->refreshActiveInHierarchy();
 }
 
-std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) { return Take(children_, child); }
+std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
+    const std::size_t i = child->locateIn(children_);
+    if (i >= children_.size()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(children_[i]);
+    if (i + 1 == children_.size())
+        children_.pop_back();  // the last child (destruction goes last to first): no gap
+    else
+        ++gaps_;
+    return owned;
+}
+
+void SceneObject::closeGaps() const {
+    std::erase(children_, nullptr);
+    gaps_ = 0;
+}
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;

@@ -1,9 +1,9 @@
 #pragma once
-// Game statics (singletons such as the player's slime) must not leak from one engine
+// Game statics (singletons such as the player's character) must not leak from one engine
 // instance to the next, or tests would see each other's state. A static registers how to
 // clear itself, and every new Engine runs all registrations.
 //
-//   static platform::StaticReset resetPlayer([] { slimeCharacter::Player = nullptr; });
+//   static platform::StaticReset resetPlayer([] { Character::Player = nullptr; });
 #include <functional>
 
 namespace platform {

@@ -2,7 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent.
 //
 // World matrices are cached and recomputed only after the object or one of its ancestors
-// moved, because thousands of static props are queried every physics step.
+// moved, because thousands of static objects are queried every physics step.
 #include <cstdint>
 
 #include "platform/Math.h"

@@ -121,7 +121,7 @@ TEST_F(SteeringTest, SeeThroughObstaclesClearTogetherOnceNeitherBlocks) {
         o.setLayer(kLayerBuildings);
         o.transform().setPosition(from + (to - from) * along);
         o.AddComponent<platform::BoxCollider>(Vec3(0), Vec3(1.5f));
-        o.AddComponent<platform::MeshRenderer>(platform::MeshKind::Box, library.Get("Default"));
+        o.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box, library.Get("Default"));
         auto* see = o.AddComponent<MakeTransparent>();
         see->transparentMaterial = library.Get("SeeThrough");
         return see;

@@ -93,7 +93,7 @@ protected:
         auto& crate = engine_.CreateObject("Crate");
         crate.setTag("Breakable");
         crate.transform().setPosition({0, 0.5f, z});
-        crate.AddComponent<platform::MeshRenderer>(platform::MeshKind::Box);
+        crate.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box);
         crate.AddComponent<platform::BoxCollider>(platform::Vec3(0), platform::Vec3(1));
         for (int k = 0; k < 2; ++k) {
             auto& piece = engine_.CreateObject("Piece" + std::to_string(k), &crate);

@@ -53,7 +53,7 @@ TEST(AA_ChangeColor, CyclesNineMaterialsOrAsManyAsItHas) {
         SCOPED_TRACE(count);
         platform::Engine engine;
         auto& o = engine.CreateObject("Sign");
-        auto* renderer = o.AddComponent<platform::MeshRenderer>(platform::MeshKind::Box);
+        auto* renderer = o.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box);
         auto* colors = o.AddComponent<AA_ChangeColor>();
         for (int k = 0; k < count; ++k)
             colors->material.push_back(std::make_shared<platform::Material>(fmt::format("M{}", k), platform::Color::White()));
@@ -71,9 +71,9 @@ TEST(DisableMesh, HidesItsOwnMeshAndItsChildrenOnlyWhenAsked) {
     for (bool children : {false, true}) {
         platform::Engine engine;
         auto& o = engine.CreateObject("Wall");
-        auto* own = o.AddComponent<platform::MeshRenderer>(platform::MeshKind::Box);
+        auto* own = o.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box);
         auto& child = engine.CreateObject("Part", &o);
-        auto* part = child.AddComponent<platform::MeshRenderer>(platform::MeshKind::Box);
+        auto* part = child.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box);
         o.AddComponent<DisableMesh>()->DisableChildren = children;
         engine.Frame(kFrame);
         EXPECT_FALSE(own->enabled());

@@ -35,7 +35,7 @@ TEST(ActiveComponentList, FollowsActivationEnablingAndDestruction) {
         {"RenderSettings", [](SceneObject& o) { return o.AddComponent<RenderSettings>(); }, Listed<RenderSettings>},
         {"WorldText", [](SceneObject& o) { return o.AddComponent<WorldText>(); }, Listed<WorldText>},
         {"Canvas", [](SceneObject& o) { return o.AddComponent<Canvas>(); }, Listed<Canvas>},
-        {"Renderer", [](SceneObject& o) { return o.AddComponent<MeshRenderer>(MeshKind::Box); }, Listed<Renderer>},
+        {"Renderer", [](SceneObject& o) { return o.AddComponent<MeshRenderer>(PrimitiveMesh::Box); }, Listed<Renderer>},
     };
     for (const auto& c : cases) {
         Engine engine;

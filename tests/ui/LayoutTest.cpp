@@ -176,10 +176,12 @@ const Screen kScreens[] = {
 };
 
 // The audit itself, on a fixture screen with one of each fault and the cases that are fine.
-TEST(LayoutAudit, FindsOverlapsSplitWordsAndElementsOffTheSafeArea) {
+class LayoutAudit : public testing::GameFixture {};
+
+TEST_F(LayoutAudit, FindsOverlapsSplitWordsAndElementsOffTheSafeArea) {
     platform::desktop::TextMeasure measure;
     ASSERT_TRUE(measure.ready()) << measure.error();
-    platform::Engine engine;
+    platform::Engine& engine = this->engine();
     auto& canvas = MakeCanvas(engine, "Canvas");
     const platform::Vec2 mid{0.5f, 0.5f};
     MakeLabel(engine, canvas, "Title", mid, {0, 400}, {600, 100}, "Hello", 60);

@@ -26,7 +26,7 @@
 
 namespace game {
 
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::SceneObject;
 using platform::Vec3;
 
@@ -40,7 +40,7 @@ SceneObject& Block(platform::Engine& engine, SceneObject* parent, const std::str
     o.AddComponent<platform::BoxCollider>(Vec3(0), size);
     auto& mesh = engine.CreateObject("Mesh", &o);
     mesh.transform().setLocalScale(size);
-    mesh.AddComponent<platform::MeshRenderer>(MeshKind::Box, std::move(material));
+    mesh.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Box, std::move(material));
     return o;
 }
 
@@ -102,7 +102,7 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
     engine.CreateObject("Blocker", &door2).AddComponent<platform::BoxCollider>(Vec3(0), Vec3(a.gateWidth, 2.f, 0.6f));
     auto& doorMesh = engine.CreateObject("Mesh", &door2);
     doorMesh.transform().setLocalScale(Vec3(a.gateWidth, 2.f, 0.6f));
-    doorMesh.AddComponent<platform::MeshRenderer>(MeshKind::Box, gateMaterial);
+    doorMesh.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Box, gateMaterial);
 
     auto& waypoints = engine.CreateObject("WayPoints");
     std::vector<platform::Ref<SceneObject>> points;
@@ -121,7 +121,7 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
         auto& pit = engine.CreateObject("Absorber", &arena);
         pit.transform().setLocalPosition(Vec3(-a.width / 2 + 3.f, 0.5f, -a.fieldLength + 3.f));
         pit.AddComponent<platform::SphereCollider>(Vec3(0), 1.2f)->setIsTrigger(true);
-        pit.AddComponent<platform::MeshRenderer>(MeshKind::Sphere, ColorMaterial(engine, {0.15f, 0.1f, 0.25f, 1}, 0.8f));
+        pit.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Sphere, ColorMaterial(engine, {0.15f, 0.1f, 0.25f, 1}, 0.8f));
         pit.AddComponent<breakingScript>();
     }
 

@@ -16,6 +16,7 @@
 #include "brawler/WorldBar.h"
 #include "brawler/elementScript.h"
 #include "content/PlanRandom.h"
+#include "content/scenes/Models.h"
 #include "content/scenes/SceneKit.h"
 #include "dressing/AA_RotateObject.h"
 #include "dressing/EnableRandom.h"
@@ -35,7 +36,7 @@ namespace game {
 
 using platform::Color;
 using platform::Engine;
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::SceneObject;
 using platform::Vec3;
 
@@ -44,19 +45,24 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // A mesh on its own child, so its look can be posed without touching its holder.
-SceneObject& Part(Engine& e, SceneObject& parent, const std::string& name, MeshKind mesh, platform::MaterialPtr material,
+SceneObject& Part(Engine& e, SceneObject& parent, const std::string& name, platform::MeshPtr mesh, platform::MaterialPtr material,
                   Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
     auto& o = e.CreateObject(name, &parent);
     o.transform().setLocalPosition(at);
     o.transform().setLocalScale(scale);
     o.transform().setLocalEulerAngles(euler);
-    o.AddComponent<platform::MeshRenderer>(mesh, std::move(material));
+    o.AddComponent<platform::MeshRenderer>(std::move(mesh), std::move(material));
     return o;
 }
 
-MeshKind MeshByName(const std::string& name) {
-    auto mesh = platform::Mesh::Find(name);
-    return mesh ? mesh->kind : MeshKind::Sphere;
+SceneObject& Part(Engine& e, SceneObject& parent, const std::string& name, PrimitiveMesh mesh,
+                  platform::MaterialPtr material, Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
+    return Part(e, parent, name, platform::Mesh::Get(mesh), std::move(material), at, scale, euler);
+}
+
+platform::MeshPtr MeshByName(const std::string& name) {
+    auto mesh = models::Find(name);
+    return mesh ? mesh : platform::Mesh::Get(PrimitiveMesh::Sphere);
 }
 
 platform::ParticleSystem& Effect(Engine& e, SceneObject& parent, const std::string& name, Color color, int count,
@@ -98,9 +104,9 @@ platform::Slider& WorldSlider(Engine& e, SceneObject& parent, const std::string&
     auto& bar = e.CreateObject(name, &parent);
     bar.transform().setLocalPosition(at);
     auto* slider = bar.AddComponent<platform::Slider>();
-    Part(e, bar, "Back", MeshKind::Quad, ColorMaterial(e, {back.r, back.g, back.b, back.a}), Vec3(0, 0, 0.01f),
+    Part(e, bar, "Back", PrimitiveMesh::Quad, ColorMaterial(e, {back.r, back.g, back.b, back.a}), Vec3(0, 0, 0.01f),
          Vec3(width + 0.08f, 0.2f, 1));
-    auto& f = Part(e, bar, "Fill", MeshKind::Quad, ColorMaterial(e, {fill.r, fill.g, fill.b, fill.a}), Vec3(0),
+    auto& f = Part(e, bar, "Fill", PrimitiveMesh::Quad, ColorMaterial(e, {fill.r, fill.g, fill.b, fill.a}), Vec3(0),
                    Vec3(width, 0.14f, 1));
     auto* view = bar.AddComponent<WorldBar>();
     view->slider = slider;
@@ -119,24 +125,24 @@ void BuildStageBody(Engine& e, SceneObject& body, const BrawlerStageLook& look, 
     // Each stage stands taller and reads differently: a round hatchling, a crested youngster
     // with arms, a horned adult.
     const float height = s * (0.9f + 0.15f * stage);
-    Part(e, body, "Torso", stage == 0 ? MeshKind::Sphere : MeshKind::Capsule, skin, Vec3(0, height * 0.5f, 0),
+    Part(e, body, "Torso", stage == 0 ? PrimitiveMesh::Sphere : PrimitiveMesh::Capsule, skin, Vec3(0, height * 0.5f, 0),
          Vec3(s, stage == 0 ? s * 0.9f : height * 0.5f, s * 0.9f));
-    Part(e, body, "Belly", MeshKind::Sphere, accent, Vec3(0, height * 0.42f, s * 0.32f), Vec3(s * 0.55f, s * 0.5f, s * 0.3f));
+    Part(e, body, "Belly", PrimitiveMesh::Sphere, accent, Vec3(0, height * 0.42f, s * 0.32f), Vec3(s * 0.55f, s * 0.5f, s * 0.3f));
     for (int side : {-1, 1}) {
-        Part(e, body, side < 0 ? "EyeL" : "EyeR", MeshKind::Sphere, ColorMaterial(e, {1, 1, 1, 1}),
+        Part(e, body, side < 0 ? "EyeL" : "EyeR", PrimitiveMesh::Sphere, ColorMaterial(e, {1, 1, 1, 1}),
              Vec3(side * s * 0.2f, height * 0.72f, s * 0.4f), Vec3(s * 0.2f));
-        Part(e, body, side < 0 ? "PupilL" : "PupilR", MeshKind::Sphere, dark,
+        Part(e, body, side < 0 ? "PupilL" : "PupilR", PrimitiveMesh::Sphere, dark,
              Vec3(side * s * 0.2f, height * 0.72f, s * 0.49f), Vec3(s * 0.1f));
-        Part(e, body, side < 0 ? "FootL" : "FootR", MeshKind::Sphere, accent, Vec3(side * s * 0.28f, s * 0.08f, s * 0.1f),
+        Part(e, body, side < 0 ? "FootL" : "FootR", PrimitiveMesh::Sphere, accent, Vec3(side * s * 0.28f, s * 0.08f, s * 0.1f),
              Vec3(s * 0.3f, s * 0.16f, s * 0.4f));
         if (look.arms)
-            Part(e, body, side < 0 ? "ArmL" : "ArmR", MeshKind::Capsule, skin, Vec3(side * s * 0.6f, height * 0.5f, s * 0.1f),
+            Part(e, body, side < 0 ? "ArmL" : "ArmR", PrimitiveMesh::Capsule, skin, Vec3(side * s * 0.6f, height * 0.5f, s * 0.1f),
                  Vec3(s * 0.2f, s * 0.25f, s * 0.2f), Vec3(0, 0, side * 35.f));
         if (look.horns)
-            Part(e, body, side < 0 ? "HornL" : "HornR", MeshKind::Cone, dark, Vec3(side * s * 0.3f, height * 0.98f, 0),
+            Part(e, body, side < 0 ? "HornL" : "HornR", PrimitiveMesh::Cone, dark, Vec3(side * s * 0.3f, height * 0.98f, 0),
                  Vec3(s * 0.16f, s * 0.4f, s * 0.16f), Vec3(0, 0, -side * 20.f));
     }
-    const MeshKind crest = MeshByName(m.crestMesh);
+    const platform::MeshPtr crest = MeshByName(m.crestMesh);
     for (int k = 0; k < look.crestCount; ++k) {
         const float along = look.crestCount == 1 ? 0.f : static_cast<float>(k) / (look.crestCount - 1) - 0.5f;
         Part(e, body, fmt::format("Crest{}", k), crest, accent,
@@ -256,14 +262,14 @@ SceneObject& BuildEnemy(Engine& e, SceneObject* parent, const Content& content, 
     model.AddComponent<EnemyAttack>()->enemy = enemy;
     auto& poseBody = e.CreateObject("Body", &model);
     auto skin = ColorMaterial(e, kind.color, 0.45f);
-    const MeshKind mesh = MeshByName(kind.mesh);
-    Part(e, poseBody, "Torso", mesh, skin, Vec3(0, mesh == MeshKind::Capsule ? 0.8f : 0.1f, 0),
-         mesh == MeshKind::Capsule ? Vec3(1.0f, 0.8f, 1.0f) : Vec3(1.3f, 1.4f, 1.3f));
+    const platform::MeshPtr mesh = MeshByName(kind.mesh);
+    Part(e, poseBody, "Torso", mesh, skin, Vec3(0, mesh == platform::Mesh::Get(PrimitiveMesh::Capsule) ? 0.8f : 0.1f, 0),
+         mesh == platform::Mesh::Get(PrimitiveMesh::Capsule) ? Vec3(1.0f, 0.8f, 1.0f) : Vec3(1.3f, 1.4f, 1.3f));
     auto dark = ColorMaterial(e, {0.05f, 0.05f, 0.06f, 1});
     for (int side : {-1, 1}) {
-        Part(e, poseBody, side < 0 ? "EyeL" : "EyeR", MeshKind::Sphere, ColorMaterial(e, {1, 0.95f, 0.3f, 1}),
+        Part(e, poseBody, side < 0 ? "EyeL" : "EyeR", PrimitiveMesh::Sphere, ColorMaterial(e, {1, 0.95f, 0.3f, 1}),
              Vec3(side * 0.22f, 1.05f, 0.5f), Vec3(0.2f));
-        Part(e, poseBody, side < 0 ? "FistL" : "FistR", MeshKind::Sphere, dark, Vec3(side * 0.62f, 0.6f, 0.3f), Vec3(0.32f));
+        Part(e, poseBody, side < 0 ? "FistL" : "FistR", PrimitiveMesh::Sphere, dark, Vec3(side * 0.62f, 0.6f, 0.3f), Vec3(0.32f));
     }
     auto* anim = model.AddComponent<ModelAnimation>();
     anim->animator = &animator;
@@ -281,7 +287,7 @@ SceneObject& BuildEnemy(Engine& e, SceneObject* parent, const Content& content, 
     smoke.gravityModifier = -0.1f;
     smoke.startLifetime = 1.2f;
     enemy->SmokePoof = &smoke;
-    auto& puddle = Part(e, root, "Puddle", MeshKind::Cylinder, ColorMaterial(e, kind.color, 0.9f), Vec3(0, 0.02f, 0),
+    auto& puddle = Part(e, root, "Puddle", PrimitiveMesh::Cylinder, ColorMaterial(e, kind.color, 0.9f), Vec3(0, 0.02f, 0),
                         Vec3(1.6f, 0.03f, 1.6f));
     puddle.SetActive(false);
     enemy->puddle = &puddle;
@@ -300,7 +306,7 @@ SceneObject& BuildOrb(Engine& e, SceneObject& parent, const Content& content, in
     const Rgba rgba = neutral ? arena.neutralColor : arena.elementColors[static_cast<std::size_t>(element)];
     auto material = ColorMaterial(e, rgba, 0.9f);
     material->emission = Color(ToColor(rgba).r * 0.5f, ToColor(rgba).g * 0.5f, ToColor(rgba).b * 0.5f, 1);
-    orb.AddComponent<platform::MeshRenderer>(neutral ? MeshKind::Coin : MeshKind::Sphere, material);
+    orb.AddComponent<platform::MeshRenderer>(neutral ? models::Coin() : platform::Mesh::Get(PrimitiveMesh::Sphere), material);
     orb.AddComponent<platform::SphereCollider>(Vec3(0), 0.6f)->setIsTrigger(true);
     auto* script = orb.AddComponent<elementScript>();
     script->notElement = neutral;
@@ -322,7 +328,7 @@ SceneObject& BuildCrate(Engine& e, SceneObject& parent, const Content& content, 
     crate.setTag("Breakable");
     crate.transform().setLocalPosition(at + Vec3(0, 0.8f, 0));
     crate.transform().setLocalScale(Vec3(1.6f));
-    crate.AddComponent<platform::MeshRenderer>(MeshKind::Box, ColorMaterial(e, content.brawler.arena.crateColor, 0.15f));
+    crate.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Box, ColorMaterial(e, content.brawler.arena.crateColor, 0.15f));
     crate.AddComponent<platform::BoxCollider>(Vec3(0), Vec3(1));
     // The pieces it bursts into: a 2 x 2 x 2 stack of smaller boxes, waiting inside it.
     auto pieceMaterial = ColorMaterial(e, content.brawler.arena.crateColor, 0.3f);
@@ -334,7 +340,7 @@ SceneObject& BuildCrate(Engine& e, SceneObject& parent, const Content& content, 
                 piece.setTag("Deb");
                 piece.transform().setLocalPosition(Vec3(x, y, z) * 0.25f);
                 piece.transform().setLocalScale(Vec3(0.45f));
-                piece.AddComponent<platform::MeshRenderer>(MeshKind::Box, pieceMaterial);
+                piece.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Box, pieceMaterial);
                 piece.AddComponent<platform::MeshCollider>(platform::Bounds{Vec3(0), Vec3(1)});
                 piece.AddComponent<platform::Rigidbody>()->setMass(0.3f);
                 piece.AddComponent<Debri>();
@@ -395,9 +401,9 @@ SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& co
         o.transform().setLocalPosition(offTrail(3.5f, 3.f));
         o.transform().setLocalEulerAngles(Vec3(0, rng.Range(0.f, 180.f), 0));
         o.AddComponent<platform::BoxCollider>(Vec3(0, 0.4f, 0), Vec3(2.2f, 0.8f, 1.2f))->setIsTrigger(true);
-        Part(e, o, "Base", MeshKind::Box, spikes, Vec3(0, 0.08f, 0), Vec3(2.2f, 0.16f, 1.2f));
+        Part(e, o, "Base", PrimitiveMesh::Box, spikes, Vec3(0, 0.08f, 0), Vec3(2.2f, 0.16f, 1.2f));
         for (int s = 0; s < 6; ++s)
-            Part(e, o, fmt::format("Spike{}", s), MeshKind::Cone, spikes,
+            Part(e, o, fmt::format("Spike{}", s), PrimitiveMesh::Cone, spikes,
                  Vec3(-0.85f + (s % 3) * 0.85f, 0.16f, s < 3 ? -0.3f : 0.3f), Vec3(0.35f, 0.6f, 0.35f));
     }
     auto& breakables = e.CreateObject("Breakables", &root);
@@ -434,19 +440,19 @@ SceneObject& BuildEnvironment(Engine& e, SceneObject* parent, const Content& con
     auto& root = e.CreateObject("Environment", parent);
     const float length = arena.fieldLength + arena.fightLength + arena.penLength;
     const float mid = (arena.fightLength + arena.penLength - arena.fieldLength) / 2.f;
-    Part(e, root, "Ground", MeshKind::Plane, ColorMaterial(e, env.floorColor, 0.1f), Vec3(0, 0.001f, mid),
+    Part(e, root, "Ground", PrimitiveMesh::Plane, ColorMaterial(e, env.floorColor, 0.1f), Vec3(0, 0.001f, mid),
          Vec3(arena.width, 1, length));
-    Part(e, root, "Outside", MeshKind::Plane, ColorMaterial(e, {env.floorColor.r * 0.8f, env.floorColor.g * 0.8f,
+    Part(e, root, "Outside", PrimitiveMesh::Plane, ColorMaterial(e, {env.floorColor.r * 0.8f, env.floorColor.g * 0.8f,
                                                                 env.floorColor.b * 0.8f, 1}, 0.05f),
          Vec3(0, -0.02f, mid), Vec3(arena.width + 60.f, 1, length + 60.f));
     // Scenery outside the walls; a random few of the flower beds bloom each visit.
     PlanRandom rng(env.seed);
     auto& props = e.CreateObject("Props", &root);
-    const MeshKind mesh = MeshByName(env.propMesh);
+    const platform::MeshPtr mesh = MeshByName(env.propMesh);
     auto material = ColorMaterial(e, env.propColor, 0.3f);
     for (int k = 0; k < env.props; ++k) {
         const float side = k % 2 ? 1.f : -1.f;
-        const Vec3 at(side * (arena.width / 2.f + rng.Range(3.f, 12.f)), mesh == MeshKind::Sphere ? rng.Range(2.f, 6.f) : 0.f,
+        const Vec3 at(side * (arena.width / 2.f + rng.Range(3.f, 12.f)), mesh == platform::Mesh::Get(PrimitiveMesh::Sphere) ? rng.Range(2.f, 6.f) : 0.f,
                       rng.Range(-arena.fieldLength, arena.fightLength + arena.penLength));
         const float size = rng.Range(1.5f, 3.5f);
         auto& p = Part(e, props, fmt::format("Prop{}", k), mesh, material, at, Vec3(size));
@@ -457,7 +463,7 @@ SceneObject& BuildEnvironment(Engine& e, SceneObject* parent, const Content& con
     random->NumberOfObj = 3;
     auto petals = ColorMaterial(e, arena.neutralColor, 0.4f);
     for (int k = 0; k < 6; ++k)
-        Part(e, beds, fmt::format("Bed{}", k), MeshKind::Sphere, petals,
+        Part(e, beds, fmt::format("Bed{}", k), PrimitiveMesh::Sphere, petals,
              Vec3((k % 2 ? 1.f : -1.f) * (arena.width / 2.f + 1.8f), 0.2f, -arena.fieldLength + 6.f + k * 12.f), Vec3(1.2f, 0.4f, 1.2f));
     return root;
 }

@@ -35,7 +35,7 @@
 namespace game {
 
 using platform::Color;
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
@@ -60,13 +60,13 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
 
     // --- the plaza and the backdrops of the three play variants ---
     auto& world = engine.CreateObject("Home");
-    BuildBox(engine, &world, plan.ground, MeshKind::Plane, library.Get("Pavement"));
+    BuildBox(engine, &world, plan.ground, PrimitiveMesh::Plane, library.Get("Pavement"));
     for (const auto& box : plan.decor) BuildBox(engine, &world, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
     auto* sceneManager = world.AddComponent<LevelSceneManager>();
     sceneManager->initScene = &BuildBackdrop(engine, world, "initScene", plan.initScene);
     sceneManager->newScene = &BuildBackdrop(engine, world, "newScene", plan.newScene);
     auto& night = BuildBackdrop(engine, world, "newScene_Night", plan.newScene_Night);
-    for (const auto& box : plan.nightWindowLights) BuildBox(engine, &night, box, MeshKind::Quad, library.Get("WindowLight"));
+    for (const auto& box : plan.nightWindowLights) BuildBox(engine, &night, box, PrimitiveMesh::Quad, library.Get("WindowLight"));
     sceneManager->newScene_Night = &night;
 
     auto& sun = engine.CreateObject("Sun");
@@ -94,9 +94,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     cameraObject.setTag("MainCamera");
     cameraObject.AddComponent<platform::Camera>()->fieldOfView = 50.f;
     cameraObject.transform().setLocalPosition({0, 4.f, -8.5f});
-    // Aimed below the slime so that it stands in the open upper half of the screen, clear of
-    // the upgrade cards.
-    cameraObject.transform().LookAt(stand + Vec3(0, 0.2f, 0));
+    // Aimed at the slime's feet, so the slime stands in the open middle of the screen, above
+    // the upgrades and the play button rather than behind them.
+    cameraObject.transform().LookAt(stand + Vec3(0, 0.5f, 0));
 
     // --- the home screen ---
     auto& ui = MakeCanvas(engine, "HomeCanvas", 2);
@@ -127,11 +127,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->setCharacterLimit(kPlayerNameCharacters);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play, Color::Hex(0x35c759));
-    auto* breathing = play.object().AddComponent<ButtonAnimation>();
-    breathing->animateDistance = content.tunables.ButtonAnimation.animateDistance;
-    breathing->animateSpeed = content.tunables.ButtonAnimation.animateSpeed;
-    breathing->buttonMoveSpeed = content.tunables.ButtonAnimation.buttonMoveSpeed;
-    breathing->lerpSpeed = content.tunables.ButtonAnimation.lerpSpeed;
+    play.object().GetComponent<ButtonAnimation>()->sizeAnimate = true;  // the play button breathes
     // The three upgrades, each with its level, its price and its video mark.
     struct UpgradeUi {
         platform::Button* button;
@@ -171,16 +167,19 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     bigger.object().SetActive(false);
 
     // Settings toggles, each with its "switched off" mark.
-    auto toggle = [&](const char* name, const char* icon, float y) -> std::pair<platform::Button*, SceneObject*> {
+    auto toggle = [&](const char* name, const char* icon, const std::string& caption,
+                      float y) -> std::pair<platform::Button*, SceneObject*> {
         auto& button = MakeButton(engine, panel, name, {0, 1}, {30, y}, {110, 110}, "", Color::Hex(0x5b6cff));
-        MakeImage(engine, button.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64}, icon, Color::White());
+        MakeImage(engine, button.object(), "Icon", {0.5f, 0.5f}, {0, 12}, {56, 56}, icon, Color::White());
+        MakeLabel(engine, button.object(), "Caption", {0.5f, 0}, {0, 4}, {110, 30}, caption, 20).raycastTarget = false;
         auto& off = MakeImage(engine, button.object(), "Off", {0.5f, 0.5f}, {0, 0}, {96, 96}, "cross",
                               Color::Hex(0xff3b30));
         off.object().SetActive(false);
         return {&button, &off.object()};
     };
-    auto [soundButton, soundOff] = toggle("SoundButton", "speaker", -150);
-    auto [vibrationButton, vibrationOff] = toggle("VibrationButton", "vibration", -280);
+    auto [soundButton, soundOff] = toggle("SoundButton", "speaker", content.texts.labels.soundToggle, -150);
+    auto [vibrationButton, vibrationOff] =
+        toggle("VibrationButton", "vibration", content.texts.labels.vibrationToggle, -280);
     auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, content.texts.modeNames[0], 46,
                            Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,

@@ -16,6 +16,7 @@
 #include "content/scenes/CityNavigation.h"
 #include "content/scenes/ResultRewards.h"
 #include "content/scenes/RoundHud.h"
+#include "content/scenes/Models.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
@@ -47,7 +48,7 @@
 namespace game {
 
 using platform::Color;
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
@@ -76,9 +77,9 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto& library = platform::MaterialLibrary::Of(engine);
     auto& root = engine.CreateObject("City");
 
-    BuildBox(engine, &root, plan.ground, MeshKind::Plane, library.Get("Grass"));
+    BuildBox(engine, &root, plan.ground, PrimitiveMesh::Plane, library.Get("Grass"));
     auto& roads = engine.CreateObject("Roads", &root);
-    for (const auto& road : plan.roads) BuildBox(engine, &roads, road, MeshKind::Plane, ColorMaterial(engine, road.color));
+    for (const auto& road : plan.roads) BuildBox(engine, &roads, road, PrimitiveMesh::Plane, ColorMaterial(engine, road.color));
     auto& walls = engine.CreateObject("Boundary", &root);
     for (const auto& wall : plan.boundary) {
         auto& w = engine.CreateObject(wall.name.empty() ? "Wall" : wall.name, &walls);
@@ -92,14 +93,14 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto& buildings = engine.CreateObject("Buildings", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
-        auto& b = BuildBox(engine, &buildings, building.box, MeshKind::Building, ColorMaterial(engine, building.box.color));
+        auto& b = BuildBox(engine, &buildings, building.box, models::Building(), ColorMaterial(engine, building.box.color));
         b.setLayer(kLayerBuildings);
         b.AddComponent<platform::BoxCollider>(Vec3(0, building.box.size.y * 0.5f, 0), ToVec3(building.box.size));
         b.AddComponent<MakeTransparent>()->transparentMaterial = see;
         // A window belongs to its building: it goes when the building is eaten, and it turns
         // see-through with it.
         for (const auto& light : building.windowLights) {
-            auto& w = BuildBox(engine, &b, light, MeshKind::Quad, windowMaterial);
+            auto& w = BuildBox(engine, &b, light, PrimitiveMesh::Quad, windowMaterial);
             w.transform().setPosition(ToVec3(light.position));
             w.transform().setEulerAngles({0, light.yaw, 0});
             auto* pane = w.AddComponent<MakeTransparent>();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "content/Game.h"
+#include "content/scenes/Models.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -10,35 +12,37 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "services/AudioManager.h"
+#include "services/ButtonAnimation.h"
 
 namespace game {
 
 using platform::Color;
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::Vec2;
 using platform::Vec3;
 
 Color ToColor(const Rgba& c) { return {c.r, c.g, c.b, c.a}; }
 Vec3 ToVec3(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
-MeshKind MeshForKind(const std::string& kind) {
+platform::MeshPtr MeshForKind(const std::string& kind) {
     auto has = [&](const char* part) { return kind.find(part) != std::string::npos; };
-    if (has("tree") || has("oak") || has("pine") || has("bush")) return MeshKind::Tree;
-    if (has("lamp")) return MeshKind::Lamp;
-    if (has("hydrant")) return MeshKind::Hydrant;
-    if (has("bench") || has("picnic")) return MeshKind::Bench;
-    if (has("cone")) return MeshKind::Cone;
+    if (has("tree") || has("oak") || has("pine") || has("bush")) return models::Tree();
+    if (has("lamp")) return models::Lamp();
+    if (has("hydrant")) return models::Hydrant();
+    if (has("bench") || has("picnic")) return models::Bench();
+    if (has("cone")) return platform::Mesh::Get(PrimitiveMesh::Cone);
     if (has("fountain") || has("pool") || has("bin") || has("planter") || has("tent") || has("gazebo") ||
         has("bandstand") || has("trampoline"))
-        return MeshKind::Cylinder;
+        return platform::Mesh::Get(PrimitiveMesh::Cylinder);
     if (has("car") || has("taxi") || has("van") || has("truck") || has("pickup") || has("bus") || has("sedan"))
-        return MeshKind::Car;
+        return models::Car();
     if (has("man") || has("woman") || has("kid") || has("jogger") || has("walker") || has("elder") ||
         has("gnome") || has("statue"))
-        return MeshKind::Person;
+        return models::Person();
     if (has("house") || has("cottage") || has("barn") || has("tower") || has("kiosk") || has("booth"))
-        return MeshKind::Building;
-    return MeshKind::Box;
+        return models::Building();
+    return platform::Mesh::Get(PrimitiveMesh::Box);
 }
 
 platform::MaterialPtr ColorMaterial(platform::Engine& engine, const Rgba& color, float gloss) {
@@ -54,22 +58,21 @@ platform::MaterialPtr ColorMaterial(platform::Engine& engine, const Rgba& color,
 }
 
 platform::SceneObject& BuildBox(platform::Engine& engine, platform::SceneObject* parent, const PlanBox& box,
-                                MeshKind mesh, platform::MaterialPtr material) {
+                                platform::MeshPtr mesh, platform::MaterialPtr material) {
     auto& object = engine.CreateObject(box.name.empty() ? box.kind : box.name, parent);
     object.setTag(box.tag);
     object.transform().setLocalPosition(ToVec3(box.position));
     object.transform().setLocalEulerAngles({0, box.yaw, 0});
     auto& model = engine.CreateObject("Mesh", &object);
-    const auto shape = platform::Mesh::Get(mesh);
-    const Vec3 meshSize = shape->bounds.size;
+    const Vec3 meshSize = mesh->bounds().size;
     const Vec3 size = ToVec3(box.size);
     // Meshes stand on their base or sit about their centre; either way, fill the box.
     const Vec3 scale(meshSize.x > 0 ? size.x / meshSize.x : size.x, meshSize.y > 0 ? size.y / meshSize.y : size.y,
                      meshSize.z > 0 ? size.z / meshSize.z : size.z);
     model.transform().setLocalScale(scale);
-    const float baseY = shape->bounds.min().y * scale.y;
+    const float baseY = mesh->bounds().min().y * scale.y;
     model.transform().setLocalPosition({0, -baseY, 0});
-    model.AddComponent<platform::MeshRenderer>(mesh, std::move(material));
+    model.AddComponent<platform::MeshRenderer>(std::move(mesh), std::move(material));
     return object;
 }
 
@@ -123,7 +126,31 @@ platform::Button& MakeButton(platform::Engine& engine, platform::SceneObject& pa
     auto* button = image.object().AddComponent<platform::Button>();
     auto& label = MakeLabel(engine, image.object(), "Text", {0.5f, 0.5f}, {0, 0}, size, caption, size.y * 0.45f);
     label.raycastTarget = false;
+    AnimatePresses(*button);
     return *button;
+}
+
+ButtonAnimation& AnimatePresses(platform::Button& button) {
+    const auto& t = CurrentContent().tunables.ButtonAnimation;
+    auto* anim = button.object().AddComponent<ButtonAnimation>();
+    // A plain button only sinks while held; a builder that wants it to breathe as well turns
+    // sizeAnimate on, and its press then steps down and back instead of snapping.
+    anim->sizeAnimate = false;
+    anim->clickedSize = Vec3(t.clickedSize);
+    anim->animateDistance = t.animateDistance;
+    anim->animateSpeed = t.animateSpeed;
+    anim->buttonMoveSpeed = t.buttonMoveSpeed;
+    anim->lerpSpeed = t.lerpSpeed;
+    platform::Ref<ButtonAnimation> ref = anim;
+    button.onPointerDown.AddListener([ref] {
+        if (auto* a = ref.get()) a->SetButtonClicked(true);
+    });
+    // The tap is heard as the finger lifts, with the click it brings.
+    button.onPointerUp.AddListener([ref] {
+        if (auto* a = ref.get()) a->SetButtonClicked(false);
+        if (AudioManager::instance) AudioManager::instance->PlaySound("Tap");
+    });
+    return *anim;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "arena/slimeCharacter.h"
 #include "content/Layers.h"
 #include "content/scenes/AdNotice.h"
+#include "content/scenes/Models.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -23,7 +24,7 @@
 namespace game {
 
 using platform::Color;
-using platform::MeshKind;
+using platform::PrimitiveMesh;
 using platform::Vec3;
 
 namespace {
@@ -58,18 +59,18 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
             material = library.Create(materialName, ToColor(skin.bodyColor));
             material->glossiness = 0.8f;
         }
-        auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(MeshKind::SlimeBlob, material);
+        auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(models::SlimeBody(), material);
         model.AddComponent<SlimeLook>();
         auto& eyesObject = engine.CreateObject("Eyes", &model);
         auto* eyesRenderer = eyesObject.AddComponent<platform::SkinnedMeshRenderer>(
-            MeshKind::SlimeEyes, library.Get("Default"));
+            models::FacePlace(), library.Get("Default"));
         auto& tongueObject = engine.CreateObject("Tongue", &model);
         auto* tongueRenderer = tongueObject.AddComponent<platform::SkinnedMeshRenderer>(
-            MeshKind::SlimeTongue, ColorMaterial(engine, {0.9f, 0.3f, 0.4f, 1.f}));
+            models::MouthPlace(), ColorMaterial(engine, {0.9f, 0.3f, 0.4f, 1.f}));
         auto& crown = engine.CreateObject("Crown", &model);
         crown.transform().setLocalPosition({0, 0.95f, 0});
         crown.transform().setLocalScale(Vec3(0.55f));
-        crown.AddComponent<platform::MeshRenderer>(MeshKind::Crown, ColorMaterial(engine, skin.crownColor, 0.9f));
+        crown.AddComponent<platform::MeshRenderer>(models::Crown(), ColorMaterial(engine, skin.crownColor, 0.9f));
         crown.SetActive(false);
 
         SlimeSkinParentScript::SlimeSkins record;
@@ -133,7 +134,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     // sized to the name, takes its place. It stays as the tint target, hidden.
     auto& badge = engine.CreateObject("Badge", &tag);
     badge.transform().setLocalScale({0.6f, 0.12f, 0.02f});
-    badge.AddComponent<platform::MeshRenderer>(MeshKind::Quad, ColorMaterial(engine, {1, 1, 1, 0.6f}));
+    badge.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Quad, ColorMaterial(engine, {1, 1, 1, 0.6f}));
     badge.SetActive(false);
 
     root.AddComponent<platform::SphereCollider>(Vec3(0, 0.4f, 0), 0.5f)->setIsTrigger(true);
@@ -171,7 +172,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
         auto& plain = engine.CreateObject("PlainLook", &root);
         plain.SetActive(false);
         slime->initMat = plain.AddComponent<platform::SkinnedMeshRenderer>(
-            MeshKind::SlimeBlob, ColorMaterial(engine, content.skins.botDefaultBodyColor, 0.8f));
+            models::SlimeBody(), ColorMaterial(engine, content.skins.botDefaultBodyColor, 0.8f));
     } else {
         auto* controller = root.AddComponent<JoystickPlayerController>();
         controller->JoystickTragThreshold = t.JoystickPlayerController.JoystickTragThreshold;

@@ -51,7 +51,7 @@ public:
     // engine.services(). The engine clears its services before it goes away.
     static std::shared_ptr<AnalyticsService> Provide(Engine& engine, AnalyticsOptions options);
 
-    // $XDG_DATA_HOME/slimecity/analytics.jsonl, or $HOME/.local/share/slimecity/analytics.jsonl.
+    // analytics.jsonl in the player's data folder (see DataFolder.h).
     static std::string DefaultPath();
 
     void NewDesignEvent(std::string_view eventName);

@@ -12,7 +12,7 @@ class AudioSource : public Component {
     PLATFORM_CLASS(AudioSource)
 public:
     std::string clip;
-    // The name the game knows the sound by ("Swallow"); the log reports it. Defaults to the clip.
+    // The name the game knows the sound by ("Click"); the log reports it. Defaults to the clip.
     std::string label;
     float volume = 1;
     float pitch = 1;

@@ -26,7 +26,7 @@ struct DesktopOptions {
     int screenshotAfterFrames = -1;  // after this many frames, save screenshotPath and exit 0
     std::string screenshotPath;
     bool vsync = true;
-    std::string title = "Slime City";
+    std::string title;
     double fpsReportSeconds = 2.0;  // how often the average goes to stdout
     // Above 0, every frame advances the game by exactly this much, whatever the display's pace
     // (scripted runs and tests want the same game time for the same frames).

@@ -55,6 +55,7 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Create(Engine& engine, const F
     desktop.showFps = options.showFps;
     desktop.screenshotAfterFrames = options.screenshotAfterFrames;
     desktop.screenshotPath = options.screenshotPath;
+    desktop.title = options.title;
     desktop.fixedFrameSeconds = options.fixedFrameSeconds;
     auto frontend = std::make_unique<Frontend>(engine, desktop);
     if (!frontend->Open(options, error)) return nullptr;

@@ -17,6 +17,7 @@ struct FrontendOptions {
     bool showFps = false;
     int screenshotAfterFrames = -1;  // save screenshotPath after this many frames, then exit
     std::string screenshotPath;
+    std::string title;        // the window's caption
     std::string soundFolder;  // where the generated clips are
     float fixedFrameSeconds = 0.f;  // above 0: every frame advances the game by this much
 };

@@ -16,6 +16,8 @@ GLuint BuildProgram(std::string_view name, const char* vertexSource, const char*
 // Fills a texture with RGBA pixels (rowPixels: the row pitch in pixels), smoothly filtered and
 // clamped at its edges.
 void UploadRgbaTexture(GLuint texture, int width, int height, int rowPixels, const void* pixels);
+// A one-channel texture of coverage, sampled as white with that alpha (text).
+void UploadCoverageTexture(GLuint texture, int width, int height, const void* pixels);
 
 class ShaderProgram {
 public:

@@ -5,14 +5,12 @@
 #include <cstddef>
 
 #include "platform/Engine.h"
-#include "platform/desktop/MeshGeometry.h"
 #include "platform/desktop/Shaders.h"
 
 namespace platform::desktop {
 
 namespace {
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(MeshKind::Count);
 constexpr GLsizei kInstanceStride = sizeof(DrawInstance);
 
 }  // namespace
@@ -21,7 +19,7 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     if (!ready_) return;
-    for (GpuMesh& m : meshes_) {
+    for (auto& [id, m] : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
@@ -33,8 +31,8 @@ SceneRenderer::~SceneRenderer() {
 
 ShaderProgram& SceneRenderer::program(ShadingProgram p) {
     switch (p) {
-        case ShadingProgram::Building: return building_;
-        case ShadingProgram::Slime: return slime_;
+        case ShadingProgram::Facade: return building_;
+        case ShadingProgram::Soft: return soft_;
         case ShadingProgram::Lit: break;
     }
     return lit_;
@@ -44,7 +42,7 @@ bool SceneRenderer::Init(std::string* error) {
     using namespace shaders;
     if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
         !building_.Build("building", kBuildingVertex, kBuildingFragment, error) ||
-        !slime_.Build("slime", kSlimeVertex, kSlimeFragment, error) ||
+        !soft_.Build("soft body", kSoftVertex, kSoftFragment, error) ||
         !ground_.Build("ground", kGroundVertex, kGroundFragment, error) ||
         !shadow_.Build("shadow", kShadowVertex, kShadowFragment, error) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
@@ -57,33 +55,8 @@ bool SceneRenderer::Init(std::string* error) {
     particleStream_.Create();
     trailStream_.Create();
 
-    for (std::size_t k = 0; k < kKinds; ++k) {
-        const MeshGeometry g = MeshGeometry::Build(static_cast<MeshKind>(k));
-        if (g.indices.empty()) continue;
-        GpuMesh& m = meshes_[k];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(),
-                     GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
-                     g.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(g.indices.size());
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        for (GLuint a = 3; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-    }
+    // The primitives up front, so the first frame does not stall on them.
+    for (int k = 0; k < static_cast<int>(PrimitiveMesh::Count); ++k) upload(*Mesh::Get(static_cast<PrimitiveMesh>(k)));
 
     // The ground: one quad scaled around the camera every frame.
     const float quad[] = {-1, 0, -1, 1, 0, -1, -1, 0, 1, 1, 0, 1};
@@ -125,7 +98,7 @@ bool SceneRenderer::Init(std::string* error) {
 void SceneRenderer::setSceneUniforms(ShaderProgram& p, const FrameView& f) {
     p.Use();
     p.Set("uViewProj", f.viewProjection);
-    p.Set("uCameraPos", f.eye);
+    p.Set("uCameraPos", f.cameraPos);
     p.SetArray("uLightDir", f.lightDir, 2);
     p.SetArray("uLightColor", f.lightColor, 2);
     p.Set("uSkyAmb", f.skyAmbient);
@@ -144,7 +117,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     const FrameView& f = planner_.view();
     const FramePlanStats& planned = planner_.stats();
     stats_.culled = planned.culled;
-    stats_.slimes = planned.slimes;
+    stats_.softBodies = planned.softBodies;
     stats_.shadows = planned.shadows;
     stats_.particles = planned.particles;
 
@@ -163,7 +136,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     // counter-clockwise faces of our meshes arrive clockwise on screen.
     glFrontFace(GL_CW);
 
-    for (ShaderProgram* p : {&lit_, &building_, &slime_}) setSceneUniforms(*p, f);
+    for (ShaderProgram* p : {&lit_, &building_, &soft_}) setSceneUniforms(*p, f);
     // Opaque first, front to back; the ground and sky after them only fill what is left.
     drawBatches();
     drawGround(f);
@@ -191,8 +164,39 @@ void SceneRenderer::drawBatches() {
         if (!range.transparent) drawRange(range);
 }
 
+const SceneRenderer::GpuMesh& SceneRenderer::upload(const Mesh& source) {
+    auto [it, added] = meshes_.try_emplace(source.id());
+    GpuMesh& m = it->second;
+    if (!added || source.empty()) return m;
+    const MeshGeometry& g = source.geometry();
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
+                 g.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(g.indices.size());
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
 void SceneRenderer::drawRange(const DrawRange& range) {
-    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(range.kind)];
+    const GpuMesh& mesh = upload(*range.mesh);
     if (!mesh.vao) return;
     program(range.program).Use();
     glBindVertexArray(mesh.vao);
@@ -205,7 +209,7 @@ void SceneRenderer::drawRange(const DrawRange& range) {
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, emission)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, shape)));
     // Flat sheets are seen from both sides.
-    const bool twoSided = range.kind == MeshKind::Plane || range.kind == MeshKind::Quad;
+    const bool twoSided = range.mesh->options().twoSided;
     if (twoSided) glDisable(GL_CULL_FACE);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(range.count));
     if (twoSided) glEnable(GL_CULL_FACE);
@@ -224,12 +228,12 @@ void SceneRenderer::drawGround(const FrameView& f) {
     for (int i = 0; i < 2; ++i) lit += f.lightColor[i] * std::max(-f.lightDir[i].y, 0.f);
     ground_.Use();
     ground_.Set("uViewProj", f.viewProjection);
-    ground_.Set("uCameraPos", f.eye);
+    ground_.Set("uCameraPos", f.cameraPos);
     ground_.Set("uFogStart", f.fogStart);
     ground_.Set("uFogEnd", f.fogEnd);
     ground_.Set("uFogColor", f.fogColor);
     ground_.Set("uGroundLit", f.groundColor * lit);
-    ground_.Set("uGroundCenter", Vec3(f.eye.x, f.groundHeight - 0.02f, f.eye.z));
+    ground_.Set("uGroundCenter", Vec3(f.cameraPos.x, f.groundHeight - 0.02f, f.cameraPos.z));
     ground_.Set("uGroundSize", f.fogEnd * 1.1f + 20.f);
     glBindVertexArray(groundVao_);
     glDisable(GL_CULL_FACE);
@@ -264,7 +268,7 @@ void SceneRenderer::drawShadows(const FrameView& f) {
     shadowStream_.Upload(shadowData_.data(), shadowData_.size() * sizeof(Vec4));
     shadow_.Use();
     shadow_.Set("uViewProj", f.viewProjection);
-    shadow_.Set("uCameraPos", f.eye);
+    shadow_.Set("uCameraPos", f.cameraPos);
     shadow_.Set("uFogStart", f.fogStart);
     shadow_.Set("uFogEnd", f.fogEnd);
     glBindVertexArray(shadowVao_);

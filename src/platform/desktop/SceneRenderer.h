@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -28,7 +29,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;  // mesh instances drawn
     int culled = 0;     // renderers skipped as out of view
-    int slimes = 0;
+    int softBodies = 0;
     int particles = 0;
     int shadows = 0;
 };
@@ -56,6 +57,7 @@ private:
     void setSceneUniforms(ShaderProgram& program, const FrameView& frame);
     void drawBatches();
     void drawRange(const DrawRange& range);
+    const GpuMesh& upload(const Mesh& mesh);
     void drawGround(const FrameView& frame);
     void drawSky(const FrameView& frame);
     void drawShadows(const FrameView& frame);
@@ -66,8 +68,10 @@ private:
 
     FramePlanner planner_;
     bool ready_ = false;
-    ShaderProgram lit_, building_, slime_, ground_, shadow_, sky_, particle_, trail_;
-    std::array<GpuMesh, static_cast<std::size_t>(MeshKind::Count)> meshes_{};
+    ShaderProgram lit_, building_, soft_, ground_, shadow_, sky_, particle_, trail_;
+    // Uploaded meshes by mesh id, each the first time it is drawn. Meshes are made once and
+    // live as long as the game, so the uploads are kept until the renderer goes.
+    std::unordered_map<std::uint32_t, GpuMesh> meshes_;
     GLuint groundVao_ = 0, groundVbo_ = 0;
     GLuint emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0;
     StreamBuffer instanceStream_, shadowStream_, particleStream_, trailStream_;

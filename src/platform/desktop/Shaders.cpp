@@ -136,13 +136,13 @@ void main() {
 }
 )";
 
-const char* const kSlimeVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kSoftVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
-layout(location = 9) in vec4 iShape;  // squash, phase, jiggle, run
+layout(location = 9) in vec4 iShape;  // squash, phase, wobble, stride
 out vec3 vWorld;
 out vec3 vNormal;
 out float vFog;
@@ -154,7 +154,7 @@ void main() {
     vec3 p = aPos;
     float t = uTime + iShape.y;
     float h = clamp(p.y / 0.8, 0.0, 1.0);
-    // Breathing, a jelly wobble after a swallow, and a bounce while running.
+    // Breathing, a wobble that fades out, and a bounce while moving.
     float squash = iShape.x + 0.025 * sin(t * 3.0) + iShape.z * 0.14 * sin(t * 22.0)
                  + iShape.w * 0.06 * abs(sin(t * 9.0));
     p.y *= 1.0 - squash;
@@ -169,7 +169,7 @@ void main() {
 }
 )";
 
-const char* const kSlimeFragment = R"(#version 330 core
+const char* const kSoftFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in float vFog;
@@ -191,7 +191,7 @@ void main() {
     vec3 spec = vec3(0.0);
     for (int i = 0; i < 2; ++i) {
         vec3 L = -uLightDir[i];
-        // Wrapped diffuse: light bleeds past the terminator as it does through jelly.
+        // Wrapped diffuse: light bleeds past the terminator as it does through a soft, translucent body.
         diffuse += uLightColor[i] * max((dot(n, L) + 0.45) / 1.45, 0.0);
         vec3 H = normalize(L + V);
         spec += uLightColor[i] * pow(max(dot(n, H), 0.0), 20.0 + gloss * 110.0) * (0.25 + gloss * 1.1);

@@ -1,16 +1,16 @@
 #pragma once
 // GLSL 3.30 sources of the scene renderer's programs.
 //
-// Props are lit per vertex (a flat-shaded city looks the same and costs a fraction on a
-// software rasteriser); slimes are lit per pixel for their glossy highlight and rim.
+// Solid meshes are lit per vertex (a flat-shaded city looks the same and costs a fraction on a
+// software rasteriser); soft bodies are lit per pixel for their glossy highlight and rim.
 namespace platform::desktop::shaders {
 
-extern const char* const kLitVertex;     // instanced props, cars, people, face parts
+extern const char* const kLitVertex;     // instanced solid meshes and renderer parts
 extern const char* const kLitFragment;
-extern const char* const kBuildingVertex;  // instanced buildings with a window grid
+extern const char* const kBuildingVertex;  // instanced facades with a window grid
 extern const char* const kBuildingFragment;
-extern const char* const kSlimeVertex;   // instanced jelly bodies
-extern const char* const kSlimeFragment;
+extern const char* const kSoftVertex;   // instanced soft bodies
+extern const char* const kSoftFragment;
 extern const char* const kGroundVertex;
 extern const char* const kGroundFragment;
 extern const char* const kShadowVertex;  // soft blobs under objects

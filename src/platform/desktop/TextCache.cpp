@@ -30,21 +30,30 @@ TextCache::TextCache() {
 TextCache::~TextCache() {
     for (auto& [key, entry] : strings_)
         if (entry.texture.texture) glDeleteTextures(1, &entry.texture.texture);
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (Face& face : faces_)
+        if (face.font) TTF_CloseFont(face.font);
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
-    const auto key = std::make_tuple(pixelSize, bold, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = ready_ ? TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize) : nullptr;
-    if (!f && !reportedFontFailure_) {
-        reportedFontFailure_ = true;
-        log::Line(std::string("Text: cannot open ") + (bold ? kBoldFont : kRegularFont) + ": " + TTF_GetError());
+    // One open face per weight, resized as needed: a face per size kept a copy of the font's
+    // tables and a glyph cache for every size the UI ever asked for.
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.font && !face.failed) {
+        face.font = ready_ ? TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize) : nullptr;
+        face.failed = !face.font;
+        face.size = pixelSize;
+        if (!face.font && !reportedFontFailure_) {
+            reportedFontFailure_ = true;
+            log::Line(std::string("Text: cannot open ") + (bold ? kBoldFont : kRegularFont) + ": " + TTF_GetError());
+        }
     }
-    if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    fonts_[key] = f;
-    return f;
+    if (!face.font) return nullptr;
+    if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 int TextCache::LineHeight(int pixelSize, bool bold) {
@@ -81,9 +90,17 @@ const TextTexture& TextCache::Get(const std::string& text, int pixelSize, bool b
         SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
         if (rendered) SDL_FreeSurface(rendered);
         if (rgba) {
+            // Only coverage is kept: one byte a pixel, read back as white with that alpha.
+            const auto w = static_cast<std::size_t>(rgba->w);
+            alpha_.resize(w * static_cast<std::size_t>(rgba->h));
+            const auto* rows = static_cast<const std::uint8_t*>(rgba->pixels);
+            for (int y = 0; y < rgba->h; ++y) {
+                const std::uint8_t* row = rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+                for (std::size_t x = 0; x < w; ++x) alpha_[static_cast<std::size_t>(y) * w + x] = row[x * 4 + 3];
+            }
             GLuint tex = 0;
             glGenTextures(1, &tex);
-            UploadRgbaTexture(tex, rgba->w, rgba->h, rgba->pitch / 4, rgba->pixels);
+            UploadCoverageTexture(tex, rgba->w, rgba->h, alpha_.data());
             entry.texture = TextTexture{tex, rgba->w, rgba->h};
             SDL_FreeSurface(rgba);
         }

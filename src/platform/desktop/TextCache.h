@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -45,7 +46,13 @@ private:
         TextTexture texture;
         std::uint64_t lastUsed = 0;
     };
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+        bool failed = false;
+    };
+    Face faces_[2];  // regular, bold
+    std::vector<std::uint8_t> alpha_;  // scratch for uploads
     std::map<StringKey, Entry> strings_;
     std::uint64_t frame_ = 0;
     bool ready_ = false;

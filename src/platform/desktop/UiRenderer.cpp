@@ -22,6 +22,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/WorldText.h"
@@ -41,8 +42,8 @@ constexpr Color kDisabledTint{0.7f, 0.7f, 0.7f, 0.6f};
 int UiRenderer::ShapeOf(const std::string& sprite) {
     static const std::map<std::string, int, std::less<>> shapes = {
         {"", 0},        {"rect", 0},   {"rounded", 1}, {"panel", 1},  {"button", 1}, {"circle", 2},
-        {"ring", 3},    {"knob", 4},   {"star", 5},    {"coin", 6},   {"arrow", 7},  {"triangle", 8},
-        {"skull", 9},   {"crown", 10}, {"tick", 11},   {"cross", 12}, {"lock", 13},  {"heart", 14},
+        {"ring", 3},    {"knob", 4},   {"star", 5},    {"arrow", 7},  {"triangle", 8}, {"tick", 11},
+        {"cross", 12},  {"lock", 13},  {"heart", 14},
         {"speaker", 15}, {"vibration", 16},
     };
     auto it = shapes.find(sprite);
@@ -53,8 +54,10 @@ UiRenderer::UiRenderer() = default;
 
 UiRenderer::~UiRenderer() {
     text_.reset();
+    dropSprites();
     if (program_) glDeleteProgram(program_);
     if (textProgram_) glDeleteProgram(textProgram_);
+    if (panelProgram_) glDeleteProgram(panelProgram_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -70,7 +73,10 @@ bool UiRenderer::ensureGl() {
         return false;
     }
     textProgram_ = BuildProgram("ui text", ui_shaders::kTextVertex, ui_shaders::kTextFragment, &error);
-    if (!textProgram_) {
+    panelProgram_ = textProgram_ ? BuildProgram("ui panel", ui_shaders::kVertex, ui_shaders::kPanelFragment, &error) : 0;
+    if (!textProgram_ || !panelProgram_) {
+        if (textProgram_) glDeleteProgram(textProgram_);
+        textProgram_ = 0;
         log::Line("UiRenderer: " + error + "; the UI is not drawn");
         glDeleteProgram(program_);
         program_ = 0;
@@ -79,6 +85,7 @@ bool UiRenderer::ensureGl() {
     }
     locScreen_ = glGetUniformLocation(program_, "uScreen");
     locTextScreen_ = glGetUniformLocation(textProgram_, "uScreen");
+    locPanelScreen_ = glGetUniformLocation(panelProgram_, "uScreen");
     locTex_ = glGetUniformLocation(textProgram_, "uTex");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -123,7 +130,13 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     UiEventSystem& events = UiEventSystem::Of(engine);
     focusedField_ = events.focused();
     pressedGraphic_ = events.pressedButton() ? events.pressedButton()->graphic() : nullptr;
-    scale_ = Canvas().scaleFactor();
+    scale_ = Canvas(engine.screenSize()).scaleFactor();
+    screen_ = &events;
+    sprites_ = &SpriteLibrary::Of(engine);
+    if (sprites_->version() != spritesVersion_) {
+        dropSprites();
+        spritesVersion_ = sprites_->version();
+    }
 
     drawWorldTexts(engine);
     for (const UiDrawItem& item : CollectUi(engine)) drawObject(engine, *item.object, item.layout);
@@ -147,8 +160,9 @@ void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color 
     // Corners: bottom-left, bottom-right, top-right, top-left; two triangles.
     static constexpr int kCorner[6] = {0, 1, 3, 3, 1, 2};
     static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-    if (runs_.empty() || runs_.back().texture != texture)
-        runs_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+    const Pass pass = texture ? Pass::Textured : (shape <= 1 ? Pass::Panel : Pass::Shape);
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().pass != pass)
+        runs_.push_back({pass, texture, static_cast<int>(vertices_.size()), 0});
     for (int c : kCorner) vertices_.push_back({corners[c].x, corners[c].y, kU[c], kV[c], color, look, fill});
     runs_.back().count += 6;
 }
@@ -166,17 +180,22 @@ void UiRenderer::flush() {
     glUseProgram(textProgram_);
     glUniform2f(locTextScreen_, w, h);
     glUniform1i(locTex_, 0);
+    glUseProgram(panelProgram_);
+    glUniform2f(locPanelScreen_, w, h);
     glUseProgram(program_);
     glUniform2f(locScreen_, w, h);
     glActiveTexture(GL_TEXTURE0);
-    unsigned int current = 0;
+    Pass pass = Pass::Shape;
+    unsigned int bound = 0;
     for (const Run& run : runs_) {
-        if (run.texture != current) {
-            // Between text runs only the texture changes.
-            if (current == 0) glUseProgram(textProgram_);
-            if (run.texture == 0) glUseProgram(program_);
-            if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
-            current = run.texture;
+        if (run.pass != pass) {
+            glUseProgram(run.pass == Pass::Textured ? textProgram_ : run.pass == Pass::Panel ? panelProgram_ : program_);
+            pass = run.pass;
+        }
+        // Between text runs only the texture changes.
+        if (run.texture && run.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound = run.texture;
         }
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
@@ -186,16 +205,17 @@ void UiRenderer::flush() {
 
 namespace {
 
-// Canvas point to window pixel for the canvas the layout belongs to.
-Vec2 ToPixel(const UiLayout& layout, Vec2 canvasPoint) {
-    return layout.canvas ? layout.canvas->CanvasToScreen(canvasPoint) : UiEventSystem::CanvasToScreen(canvasPoint);
+// Canvas point to window pixel for the canvas the layout belongs to; layouts on no canvas
+// (labels in the world) use the screen's default mapping.
+Vec2 ToPixel(const UiEventSystem& screen, const UiLayout& layout, Vec2 canvasPoint) {
+    return layout.canvas ? layout.canvas->CanvasToScreen(canvasPoint) : screen.CanvasToScreen(canvasPoint);
 }
 
-void Corners(const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixelSize) {
-    out[0] = ToPixel(layout, layout.ToCanvas(min));
-    out[1] = ToPixel(layout, layout.ToCanvas({max.x, min.y}));
-    out[2] = ToPixel(layout, layout.ToCanvas(max));
-    out[3] = ToPixel(layout, layout.ToCanvas({min.x, max.y}));
+void Corners(const UiEventSystem& screen, const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixelSize) {
+    out[0] = ToPixel(screen, layout, layout.ToCanvas(min));
+    out[1] = ToPixel(screen, layout, layout.ToCanvas({max.x, min.y}));
+    out[2] = ToPixel(screen, layout, layout.ToCanvas(max));
+    out[3] = ToPixel(screen, layout, layout.ToCanvas({min.x, max.y}));
     pixelSize = Vec2(glm::length(out[1] - out[0]), glm::length(out[3] - out[0]));
 }
 
@@ -203,8 +223,46 @@ void Corners(const UiLayout& layout, Vec2 min, Vec2 max, Vec2 out[4], Vec2& pixe
 
 void UiRenderer::drawShape(const UiLayout& layout, Vec2 offset, int shape, Color color, Vec4 fill) {
     Vec2 corners[4], size;
-    Corners(layout, layout.rect.min + offset, layout.rect.max + offset, corners, size);
+    Corners(*screen_, layout, layout.rect.min + offset, layout.rect.max + offset, corners, size);
     submit(corners, size, shape, color, fill, 0);
+}
+
+unsigned int UiRenderer::spriteTexture(const std::string& name) {
+    if (!sprites_ || name.empty()) return 0;
+    auto known = spriteTextures_.find(name);
+    if (known != spriteTextures_.end()) return known->second;
+    const SpriteImage* image = sprites_->Find(name);
+    GLuint texture = 0;
+    if (image) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    spriteTextures_.emplace(name, texture);  // 0 remembers that the name is a built-in shape
+    return texture;
+}
+
+void UiRenderer::dropSprites() {
+    for (const auto& [name, texture] : spriteTextures_)
+        if (texture) glDeleteTextures(1, &texture);
+    spriteTextures_.clear();
+}
+
+void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color) {
+    // Pictures are square: the largest square centred in the rectangle.
+    const Vec2 center = layout.rect.center() + offset;
+    const Vec2 half = Vec2(std::min(layout.rect.size().x, layout.rect.size().y) * 0.5f);
+    Vec2 corners[4], size;
+    Corners(*screen_, layout, center - half, center + half, corners, size);
+    submit(corners, size, 0, color, Vec4(-1, 1, 0, 0), texture);
 }
 
 void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret) {
@@ -233,7 +291,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
         if (ring.texture) {
             const Vec2 rmin = min - Vec2(o / s, o / s);
             Vec2 corners[4], size;
-            Corners(layout, rmin, rmin + Vec2(ring.width / s, ring.height / s), corners, size);
+            Corners(*screen_, layout, rmin, rmin + Vec2(ring.width / s, ring.height / s), corners, size);
             Color oc = text.outlineColor;
             oc.a *= color.a;
             submit(corners, size, 0, oc, noFill, ring.texture);
@@ -241,7 +299,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
     }
     if (body.texture) {
         Vec2 corners[4], size;
-        Corners(layout, min, min + Vec2(w, h), corners, size);
+        Corners(*screen_, layout, min, min + Vec2(w, h), corners, size);
         submit(corners, size, 0, color, noFill, body.texture);
     }
     if (caret && (SDL_GetTicks() / 530) % 2 == 0) {
@@ -249,7 +307,7 @@ void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset,
         const float x = min.x + w + 2 / s;
         const float y = body.texture ? min.y + (h - lineH) : layout.rect.center().y - lineH * 0.5f;
         Vec2 corners[4], size;
-        Corners(layout, {x, y + lineH * 0.1f}, {x + 3 / s, y + lineH * 0.9f}, corners, size);
+        Corners(*screen_, layout, {x, y + lineH * 0.1f}, {x + 3 / s, y + lineH * 0.9f}, corners, size);
         submit(corners, size, 0, color, noFill, 0);
     }
 }
@@ -277,7 +335,11 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
             if (shadow->useGraphicAlpha) shadowColor.a *= c.a;
         }
 
-        if (const auto* image = dynamic_cast<const Image*>(g)) {
+        if (const auto* image = dynamic_cast<const Image*>(g); image && spriteTexture(image->sprite)) {
+            const unsigned int texture = spriteTexture(image->sprite);
+            if (shadow) drawSprite(layout, shadow->effectDistance, texture, shadowColor);
+            drawSprite(layout, {0, 0}, texture, c);
+        } else if (image) {
             const int shape = ShapeOf(image->sprite);
             const Vec4 fill = image->type == Image::Type::Filled
                                   ? Vec4(static_cast<float>(image->fillMethod), image->fillAmount(),
@@ -285,7 +347,11 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
                                   : Vec4(-1, 1, 0, 0);
             if (shadow) drawShape(layout, shadow->effectDistance, shape, shadowColor, fill);
             drawShape(layout, {0, 0}, shape, c, fill);
-        } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(g); raw && spriteTexture(raw->texture)) {
+            const unsigned int texture = spriteTexture(raw->texture);
+            if (shadow) drawSprite(layout, shadow->effectDistance, texture, shadowColor);
+            drawSprite(layout, {0, 0}, texture, c);
+        } else if (raw) {
             const int shape = raw->texture.empty() ? 0 : ShapeOf(raw->texture);
             if (shadow) drawShape(layout, shadow->effectDistance, shape, shadowColor, Vec4(-1, 1, 0, 0));
             drawShape(layout, {0, 0}, shape, c, Vec4(-1, 1, 0, 0));
@@ -298,7 +364,7 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
 }
 
 void UiRenderer::drawWorldTexts(Engine& engine) {
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine);
     if (!camera) return;
     for (const WorldText* label : engine.Active<WorldText>()) {
         if (!label->enabled() || label->text.empty()) continue;
@@ -308,7 +374,7 @@ void UiRenderer::drawWorldTexts(Engine& engine) {
         if (pixel.x < -200 || pixel.x > width_ + 200 || pixel.y < -200 || pixel.y > height_ + 200) continue;
         // A layout whose frame is centred on the label's screen point, on a default canvas.
         UiLayout layout;
-        const Vec2 at = UiEventSystem::ScreenToCanvas(pixel);
+        const Vec2 at = screen_->ScreenToCanvas(pixel);
         layout.toCanvas[2] = Vec3(at, 1);
         layout.rect = UiBox{{-400, -60}, {400, 60}};
         Text look;

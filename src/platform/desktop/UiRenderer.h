@@ -2,9 +2,11 @@
 // Draws the UI over the 3D scene: world-space labels first, then every shown canvas in sort
 // order, then the on-screen joystick while it is held. OpenGL 3.3 core; text via TextCache.
 //
-// Sprites are not image files: each sprite (or raw image texture) name is one of the built-in
-// shapes listed in platform/ui/Image.h, drawn by a distance-field shader and tinted by the
-// element's colour.
+// Sprites are not image files: a sprite name is either a picture the game painted into the
+// engine's SpriteLibrary, or one of the built-in shapes listed in platform/ui/Image.h, drawn
+// by a distance-field shader; either is tinted by the element's colour.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ class SceneObject;
 class Text;
 class Graphic;
 class InputField;
+class SpriteLibrary;
+class UiEventSystem;
 }  // namespace platform
 
 namespace platform::desktop {
@@ -49,6 +53,10 @@ private:
     void drawObject(Engine& engine, SceneObject& object, const UiLayout& layout);
     void drawShape(const UiLayout& layout, Vec2 offset, int shape, Color color, Vec4 fill);
     void drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret);
+    void drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color);
+    // The texture of a game-supplied picture, uploaded on first use; 0 when the name is not one.
+    unsigned int spriteTexture(const std::string& name);
+    void dropSprites();
     void drawWorldTexts(Engine& engine);
     void drawJoystick();
     // Queues one quad: a shape (texture 0) or a text texture tinted by color.
@@ -62,16 +70,23 @@ private:
         Vec4 shape;  // shape index, width and height in framebuffer pixels, corner radius
         Vec4 fill;
     };
+    // Which program draws a run: rectangles, the other shapes, or textures (text, pictures).
+    enum class Pass { Panel, Shape, Textured };
     // A run of quads drawn with one program and texture, in submission order.
     struct Run {
+        Pass pass;
         unsigned int texture;  // 0: shapes
         int first, count;      // vertices
     };
 
     std::unique_ptr<TextCache> text_;
     const DesktopInput* input_ = nullptr;
-    unsigned int program_ = 0, textProgram_ = 0, vao_ = 0, vbo_ = 0;
-    int locScreen_ = -1, locTextScreen_ = -1, locTex_ = -1;
+    unsigned int program_ = 0, textProgram_ = 0, panelProgram_ = 0, vao_ = 0, vbo_ = 0;
+    int locScreen_ = -1, locTextScreen_ = -1, locPanelScreen_ = -1, locTex_ = -1;
+    const SpriteLibrary* sprites_ = nullptr;
+    const UiEventSystem* screen_ = nullptr;  // this frame's engine's screen mapping
+    std::uint64_t spritesVersion_ = 0;
+    std::map<std::string, unsigned int, std::less<>> spriteTextures_;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::size_t bufferBytes_ = 0;

@@ -46,14 +46,59 @@ flat in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTex;
 void main() {
-    float a = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).a;
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    // Text textures are white; painted sprites carry their own shading in rgb.
+    vec4 t = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+    if (t.a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
 }
 )";
 
-// Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 6 coin, 7 arrow,
-// 8 triangle, 9 skull, 10 crown, 11 tick, 12 cross, 13 lock, 14 heart, 15 speaker, 16 vibration.
+// Plain and rounded rectangles, which are most of the UI, with nothing else in the program: a
+// software rasteriser pays for every instruction of a shader on every pixel it covers.
+inline constexpr const char* kPanelFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+out vec4 fragColor;
+
+const float PI = 3.14159265;
+
+float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+
+bool filled(vec2 uv) {
+    vec4 fill = vFill;
+    int method = int(fill.x);
+    float f = fill.y;
+    if (method < 0 || f >= 1.0) return true;
+    if (f <= 0.0) return false;
+    int origin = int(fill.z);
+    if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
+    if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
+    vec2 d = uv - vec2(0.5);
+    float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
+    float a = atan(d.y, d.x) - start;
+    if (fill.w > 0.5) a = -a;
+    a = mod(a, 2.0 * PI);
+    return a <= f * 2.0 * PI;
+}
+
+void main() {
+    if (!filled(vUv)) discard;
+    vec2 size = vShape.yz;
+    vec2 p = (vUv - 0.5) * size;
+    float s = min(size.x, size.y) * 0.5;
+    float r = vShape.x < 0.5 ? 0.0 : min(vShape.w, s);
+    float d = sdBox(p, size * 0.5 - vec2(r)) - r;  // pixels
+    float shade = vShape.x < 0.5 ? 1.0 : 1.0 + 0.10 * vUv.y - 0.05;  // rounded ones get a soft top light
+    float alpha = clamp(0.5 - d, 0.0, 1.0);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * shade, vColor.a * alpha);
+}
+)";
+
+// Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 7 arrow,
+// 8 triangle, 11 tick, 12 cross, 13 lock, 14 heart, 15 speaker, 16 vibration.
 // vFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
 inline constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
@@ -146,29 +191,10 @@ void main() {
         shade *= 1.0 + 0.25 * dot(q, vec2(-0.45, 0.55)) - 0.2 * smoothstep(0.8, 1.0, length(q));
     } else if (kind == 5) {
         d = sdStar5(q + vec2(0.0, 0.08), 1.0, 0.45);
-    } else if (kind == 6) {
-        d = sdCircle(q, 1.0);
-        float r = length(q);
-        shade *= mix(1.0, 0.72, smoothstep(0.78, 0.8, r));           // darker rim
-        shade *= 1.0 - 0.18 * (1.0 - smoothstep(0.0, 0.04, abs(r - 0.6)));  // engraved ring
-        shade *= 1.0 + 0.25 * smoothstep(0.3, 0.0, length(q - vec2(-0.3, 0.35)));  // glint
     } else if (kind == 7) {
         d = min(sdTriangle(q, vec2(-0.8, 0.05), vec2(0.8, 0.05), vec2(0.0, 0.95)), sdBox(q - vec2(0.0, -0.45), vec2(0.28, 0.5)));
     } else if (kind == 8) {
         d = sdTriangle(q, vec2(-0.95, -0.8), vec2(0.95, -0.8), vec2(0.0, 0.9));
-    } else if (kind == 9) {
-        d = min(sdCircle(q - vec2(0.0, 0.15), 0.78), sdRoundBox(q - vec2(0.0, -0.55), vec2(0.42, 0.3), 0.1));
-        d = max(d, -sdCircle(q - vec2(-0.3, 0.12), 0.2));
-        d = max(d, -sdCircle(q - vec2(0.3, 0.12), 0.2));
-        d = max(d, -sdTriangle(q, vec2(-0.1, -0.25), vec2(0.1, -0.25), vec2(0.0, -0.05)));
-        d = max(d, -sdBox(q - vec2(-0.14, -0.72), vec2(0.035, 0.14)));
-        d = max(d, -sdBox(q - vec2(0.14, -0.72), vec2(0.035, 0.14)));
-    } else if (kind == 10) {
-        d = sdBox(q - vec2(0.0, -0.55), vec2(0.85, 0.22));
-        d = min(d, sdTriangle(q, vec2(-0.85, -0.4), vec2(-0.25, -0.4), vec2(-0.8, 0.55)));
-        d = min(d, sdTriangle(q, vec2(-0.45, -0.4), vec2(0.45, -0.4), vec2(0.0, 0.75)));
-        d = min(d, sdTriangle(q, vec2(0.25, -0.4), vec2(0.85, -0.4), vec2(0.8, 0.55)));
-        d = min(d, min(sdCircle(q - vec2(-0.8, 0.6), 0.12), min(sdCircle(q - vec2(0.0, 0.8), 0.12), sdCircle(q - vec2(0.8, 0.6), 0.12))));
     } else if (kind == 11) {
         d = min(sdSegment(q, vec2(-0.65, 0.0), vec2(-0.2, -0.5)), sdSegment(q, vec2(-0.2, -0.5), vec2(0.7, 0.55))) - 0.16;
     } else if (kind == 12) {

@@ -8,7 +8,7 @@ struct SDL_Window;
 namespace platform::desktop {
 
 struct WindowOptions {
-    std::string title = "Slime City";
+    std::string title;
     int width = 540;
     int height = 960;
     bool vsync = true;

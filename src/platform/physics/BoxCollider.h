@@ -1,5 +1,5 @@
 #pragma once
-// A box collider. Its size also measures a prop for swallowing, so it stays the authored box
+// A box collider. Its size also measures the object for game rules, so it stays the authored box
 // (before the object's scale).
 #include "platform/physics/Collider.h"
 

@@ -46,7 +46,7 @@ int MaskFor(int group) {
     }
 }
 
-// Bullet rounds a box's edges and corners by its margin; a slime grazing a prop's corner must
+// Bullet rounds a box's edges and corners by its margin; a sphere grazing a box's corner must
 // still touch it, so the margin stays far below the precision anyone could see.
 constexpr float kBoxMargin = 0.004f;
 constexpr float kFarRay = 1e5f;
@@ -142,7 +142,7 @@ private:
 };
 
 // A static collider and the transform version it was last seen at, side by side so that the
-// per-step check over thousands of props touches as little memory as possible.
+// per-step check over thousands of static boxes touches as little memory as possible.
 struct StaticEntry {
     const Transform* transform;
     std::uint64_t version;
@@ -169,7 +169,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     CityWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
-    // Slimes are spheres and props boxes: the dedicated test is far cheaper than GJK and EPA.
+    // Spheres against boxes: the dedicated test is far cheaper than GJK and EPA.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 
     std::vector<StaticEntry> statics;
@@ -572,7 +572,7 @@ struct PhysicsWorld::Impl {
         receivers.clear();
         auto gather = [&](SceneObject& o) {
             for (const auto& comp : o.components())
-                if (auto* beh = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(beh);
+                if (auto* beh = comp->asBehaviour()) receivers.emplace_back(beh);
         };
         gather(self.object());
         Rigidbody* carrier = self.proxy_ ? self.proxy_->carrier : CarrierOf(self);

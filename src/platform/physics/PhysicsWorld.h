@@ -1,7 +1,7 @@
 #pragma once
 // The engine's physics world, on Bullet: colliders, trigger contacts, rigid bodies, ray casts.
 //
-// Cost model. A city has thousands of props that never move. A collider starts out static: it
+// Cost model. A scene may have thousands of colliders that never move. A collider starts out static: it
 // sits asleep in the broadphase, its bounds are never refreshed, and it is never paired with
 // another static. Only "moving" colliders (on a rigid body, or whose transform changed since
 // they were added; once moving, always moving) are re-synchronised each step, and only those
@@ -52,9 +52,9 @@ public:
     void setGravity(const Vec3& g);
 
     // Brings moving colliders up to date now. Queries do this themselves, so a ray cast sees
-    // slimes, cars and bodies where game code put them this frame. A prop that was static
-    // until now is seen at its new place from the next step on: checking thousands of props
-    // on every query would cost more than the rare moved prop is worth.
+    // moving bodies where game code put them this frame. A collider that was static
+    // until now is seen at its new place from the next step on: checking thousands of
+    // colliders on every query would cost more than the rare moved one is worth.
     void SyncTransforms();
     // Called by a transform that carries static colliders when its pose changes: the next step
     // moves those colliders to the moving set.

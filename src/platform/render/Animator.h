@@ -6,7 +6,7 @@
 // state table makes parameters drive states: a bool transition switches state when its
 // parameter takes a value, and a state that does not loop can hand over to a next state when
 // it ends. A state played without a table simply becomes the current state of its layer, so
-// the front-end can still show it (a "Jiggle" on layer 2 wobbles the slime).
+// behaviours can still read it (a wobble played on its own layer, say, to shape a body).
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,7 +55,7 @@ public:
     void SetTrigger(int id) { triggers_[id] = true; }
     void SetTrigger(std::string_view name) { SetTrigger(remember(name)); }
     void ResetTrigger(int id) { triggers_.erase(id); }
-    // A bool eased between 0 and 1 over blendTime, for smooth visuals (a mouth that opens).
+    // A bool eased between 0 and 1 over blendTime, for smooth visuals (a lid that opens).
     float GetBoolWeight(int id) const;
     // Names the id so inspection can show it; SetBool by name does this itself.
     int RegisterParameter(std::string_view name) { return remember(name); }

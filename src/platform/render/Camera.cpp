@@ -57,17 +57,17 @@ Mat4 Camera::worldToCameraMatrix() const {
     const Vec3 right = q * Vec3(1, 0, 0);
     const Vec3 up = q * Vec3(0, 1, 0);
     const Vec3 forward = q * Vec3(0, 0, 1);
-    const Vec3 eye = t.position();
-    // Rows: right, up, -forward; the camera looks down -z of eye space as OpenGL expects.
+    const Vec3 from = t.position();
+    // Rows: right, up, -forward; the camera looks down -z of view space as OpenGL expects.
     Mat4 view(1.f);
     for (int c = 0; c < 3; ++c) {
         view[c][0] = right[c];
         view[c][1] = up[c];
         view[c][2] = -forward[c];
     }
-    view[3][0] = -glm::dot(right, eye);
-    view[3][1] = -glm::dot(up, eye);
-    view[3][2] = glm::dot(forward, eye);
+    view[3][0] = -glm::dot(right, from);
+    view[3][1] = -glm::dot(up, from);
+    view[3][2] = glm::dot(forward, from);
     return view;
 }
 

@@ -38,7 +38,7 @@ public:
     int pixelHeight() const;
     float aspect() const;
 
-    // View matrix (OpenGL eye space: the camera looks down -z) and projection to clip space.
+    // View matrix (OpenGL view space: the camera looks down -z) and projection to clip space.
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }

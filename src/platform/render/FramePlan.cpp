@@ -99,7 +99,7 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
     if (camera) {
         const Transform& t = camera->transform();
         const Quat q = t.rotation();
-        v.eye = t.position();
+        v.cameraPos = t.position();
         v.right = q * Vec3(1, 0, 0);
         v.up = q * Vec3(0, 1, 0);
         v.forward = q * Vec3(0, 0, 1);
@@ -109,11 +109,11 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
         farClip = std::max(camera->farClipPlane, nearClip + 0.1f);
     } else {
         // No camera yet (a scene still loading): look at the origin from above and behind.
-        v.eye = {0, 20, -20};
+        v.cameraPos = {0, 20, -20};
         v.forward = glm::normalize(Vec3(0, -1, 1));
         v.right = {1, 0, 0};
         v.up = glm::cross(v.forward, v.right);
-        v.view = glm::lookAt(v.eye, v.eye + v.forward, v.up);
+        v.view = glm::lookAt(v.cameraPos, v.cameraPos + v.forward, v.up);
     }
     const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
     v.tanHalfY = std::tan(glm::radians(fov) * 0.5f);
@@ -135,11 +135,11 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
 }
 
 void FramePlanner::collect(const Engine& engine) {
-    for (auto& perProgram : opaque_)
-        for (Batch& b : perProgram) {
-            b.instances.clear();
-            b.depth.clear();
-        }
+    for (std::uint32_t id : used_) {
+        opaque_[id].instances.clear();
+        opaque_[id].depth.clear();
+    }
+    used_.clear();
     transparent_.clear();
     shadowData_.clear();
     for (Renderer* r : engine.Active<Renderer>()) {
@@ -151,11 +151,9 @@ void FramePlanner::collect(const Engine& engine) {
 void FramePlanner::addRenderer(Renderer& r) {
     const FrameView& f = view_;
     const Mesh* mesh = r.drawMesh();
-    if (!mesh) return;
-    const MeshKind kind = mesh->kind;
-    if (kind == MeshKind::SlimeEyes || kind == MeshKind::SlimeTongue) return;  // drawn with the body
+    if (!mesh || (mesh->empty() && r.parts.empty())) return;
     const Bounds& bounds = r.worldBounds();
-    const Vec3 toCenter = bounds.center - f.eye;
+    const Vec3 toCenter = bounds.center - f.cameraPos;
     const float distance = glm::length(toCenter);
     const float radius = glm::length(bounds.extents());
     if (!f.Visible(bounds) || (distance > radius && radius * f.pixelsPerUnitAtOne / distance < kMinPixelRadius)) {
@@ -176,24 +174,35 @@ void FramePlanner::addRenderer(Renderer& r) {
     inst.shape = Vec4(0);
     const bool transparent = (material && material->transparent) || inst.color.a < 0.999f;
 
-    if (kind == MeshKind::SlimeBlob) {
-        addSlime(r, inst, distance);
+    if (mesh->empty()) {  // a placeholder: only its parts show
+        addParts(r, inst.model, distance);
+        return;
+    }
+    const ShadingProgram program = mesh->options().shading;
+    if (program == ShadingProgram::Soft) {
+        addSoftBody(r, *mesh, inst, distance);
         if (!r.parts.empty()) addParts(r, inst.model, distance);
         return;
     }
-    if (r.castShadows && !transparent && kind != MeshKind::Plane && kind != MeshKind::Quad &&
-        kind != MeshKind::Building && bounds.size.y < 12.f)
-        addShadow(bounds, 0.42f);
+    if (r.castShadows && !transparent && mesh->options().groundShadow && bounds.size.y < 12.f) addShadow(bounds, 0.42f);
 
-    const ShadingProgram program = kind == MeshKind::Building ? ShadingProgram::Building : ShadingProgram::Lit;
     if (transparent)
-        transparent_.push_back({distance, program, kind, inst});
-    else {
-        Batch& batch = opaque_[static_cast<std::size_t>(program)][static_cast<std::size_t>(kind)];
-        batch.instances.push_back(inst);
-        batch.depth.push_back(distance);
-    }
+        transparent_.push_back({distance, program, mesh, inst});
+    else
+        addOpaque(*mesh, inst, distance);
     if (!r.parts.empty()) addParts(r, inst.model, distance);
+}
+
+void FramePlanner::addOpaque(const Mesh& mesh, const DrawInstance& instance, float distance) {
+    const std::uint32_t id = mesh.id();
+    if (id >= opaque_.size()) opaque_.resize(id + 1);
+    Batch& batch = opaque_[id];
+    if (batch.instances.empty()) {
+        batch.mesh = &mesh;
+        used_.push_back(id);
+    }
+    batch.instances.push_back(instance);
+    batch.depth.push_back(distance);
 }
 
 void FramePlanner::addShadow(const Bounds& b, float strength) {
@@ -209,30 +218,25 @@ void FramePlanner::addShadow(const Bounds& b, float strength) {
     ++stats_.shadows;
 }
 
-void FramePlanner::addSlime(Renderer& r, const DrawInstance& body, float distance) {
-    const FrameView& f = view_;
-    ++stats_.slimes;
+void FramePlanner::addSoftBody(Renderer& r, const Mesh& mesh, const DrawInstance& body, float distance) {
+    ++stats_.softBodies;
     const Bounds& b = r.worldBounds();
     DrawInstance inst = body;
     inst.shape = r.shaderParams;
     inst.shape.y = Phase(inst.model);
-    if (inst.emission.w < 0.5f) inst.emission.w = 0.75f;  // jelly is always glossy
+    if (inst.emission.w < 0.5f) inst.emission.w = 0.75f;  // soft bodies always have a sheen
     const bool transparent = inst.color.a < 0.999f;
     if (transparent)
-        transparent_.push_back({distance, ShadingProgram::Slime, MeshKind::SlimeBlob, inst});
-    else {
-        Batch& batch = opaque_[static_cast<std::size_t>(ShadingProgram::Slime)][static_cast<std::size_t>(MeshKind::SlimeBlob)];
-        batch.instances.push_back(inst);
-        batch.depth.push_back(distance);
-    }
+        transparent_.push_back({distance, ShadingProgram::Soft, &mesh, inst});
+    else
+        addOpaque(mesh, inst, distance);
     if (r.castShadows) addShadow(b, 0.5f);
-    (void)f;
 }
 
 void FramePlanner::addParts(const Renderer& r, const Mat4& model, float distance) {
     const Bounds& b = r.worldBounds();
     const float pixelRadius = glm::length(b.extents()) * view_.pixelsPerUnitAtOne / std::max(distance, 0.1f);
-    Batch& spheres = opaque_[static_cast<std::size_t>(ShadingProgram::Lit)][static_cast<std::size_t>(MeshKind::Sphere)];
+    const Mesh& sphere = *Mesh::Get(PrimitiveMesh::Sphere);
     for (const RenderPart& part : r.parts) {
         if (pixelRadius < part.minPixels) continue;
         DrawInstance p;
@@ -240,9 +244,8 @@ void FramePlanner::addParts(const Renderer& r, const Mat4& model, float distance
         p.color = Rgba(part.color);
         p.emission = Vec4(0, 0, 0, part.gloss);
         p.shape = Vec4(0);
-        spheres.instances.push_back(p);
         // Just in front of the body, so that sorting never puts a part behind it.
-        spheres.depth.push_back(distance - 0.01f);
+        addOpaque(sphere, p, distance - 0.01f);
     }
 }
 
@@ -256,17 +259,19 @@ void FramePlanner::sortBatches() {
     upload_.clear();
     ranges_.clear();
     std::vector<DrawRange>& ranges = ranges_;
-    static constexpr ShadingProgram kOrder[] = {ShadingProgram::Building, ShadingProgram::Slime, ShadingProgram::Lit};
+    // By program, then by mesh in the order meshes were made, so draws come in a stable order.
+    std::sort(used_.begin(), used_.end());
+    static constexpr ShadingProgram kOrder[] = {ShadingProgram::Facade, ShadingProgram::Soft, ShadingProgram::Lit};
     for (ShadingProgram p : kOrder) {
-        for (std::size_t k = 0; k < kKinds; ++k) {
-            Batch& batch = opaque_[static_cast<std::size_t>(p)][k];
-            if (batch.instances.empty()) continue;
+        for (std::uint32_t id : used_) {
+            Batch& batch = opaque_[id];
+            if (batch.mesh->options().shading != p) continue;
             order_.clear();
             for (std::uint32_t i = 0; i < batch.instances.size(); ++i) order_.push_back({batch.depth[i], i});
             std::sort(order_.begin(), order_.end());
             const std::size_t first = upload_.size();
             for (const auto& [depth, i] : order_) upload_.push_back(batch.instances[i]);
-            ranges.push_back({p, static_cast<MeshKind>(k), first, batch.instances.size(), false});
+            ranges.push_back({p, batch.mesh, first, batch.instances.size(), false});
         }
     }
     std::sort(transparent_.begin(), transparent_.end(),
@@ -275,11 +280,11 @@ void FramePlanner::sortBatches() {
         std::size_t j = i;
         const std::size_t first = upload_.size();
         while (j < transparent_.size() && transparent_[j].program == transparent_[i].program &&
-               transparent_[j].kind == transparent_[i].kind) {
+               transparent_[j].mesh == transparent_[i].mesh) {
             upload_.push_back(transparent_[j].instance);
             ++j;
         }
-        ranges.push_back({transparent_[i].program, transparent_[i].kind, first, j - i, true});
+        ranges.push_back({transparent_[i].program, transparent_[i].mesh, first, j - i, true});
         i = j;
     }
 }
@@ -326,7 +331,7 @@ void FramePlanner::planTrails(const Engine& engine) {
             Vec3 dir = prev - next;
             if (glm::length(dir) < 1e-5f) dir = Vec3(0, 0, 1);
             dir = glm::normalize(dir);
-            Vec3 side = trail->alignToGround ? glm::cross(Vec3(0, 1, 0), dir) : glm::cross(dir, f.eye - here);
+            Vec3 side = trail->alignToGround ? glm::cross(Vec3(0, 1, 0), dir) : glm::cross(dir, f.cameraPos - here);
             if (glm::length(side) < 1e-5f) side = Vec3(1, 0, 0);
             side = glm::normalize(side);
             const float t = std::clamp(trail->AgeOf(pts[i]) / std::max(trail->time, 1e-3f), 0.f, 1.f);

@@ -6,6 +6,7 @@
 // front-end (a phone build) reuses all of it.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -16,15 +17,15 @@ namespace platform {
 class Engine;
 class Renderer;
 
-// Which of the front-end's shading programs draws an instance.
-enum class ShadingProgram { Lit = 0, Building = 1, Slime = 2 };
+// Which of the front-end's shading programs draws an instance: the one its mesh asks for.
+using ShadingProgram = MeshShading;
 
 // The camera, lights and surroundings of the frame.
 struct FrameView {
     int width = 1, height = 1;
     double time = 0;
     Mat4 view{1.f}, projection{1.f}, viewProjection{1.f};
-    Vec3 eye{0, 0, 0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    Vec3 cameraPos{0, 0, 0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
     float tanHalfY = 0.5f, tanHalfX = 0.5f;
     float pixelsPerUnitAtOne = 1;  // screen pixels covered by 1 m at 1 m distance
     std::array<Vec4, 6> planes{};  // culling frustum, normals inwards
@@ -44,20 +45,21 @@ struct DrawInstance {
     Mat4 model;
     Vec4 color;
     Vec4 emission;  // rgb glow, w glossiness
-    Vec4 shape;     // deforming bodies: squash, phase, jiggle, run
+    Vec4 shape;     // soft bodies: the renderer's shader parameters, y its phase
 };
 
-// A run of instances of one mesh kind drawn by one program.
+// A run of instances of one mesh drawn by one program. The mesh lives at least as long as
+// the renderers that asked for it, so until the scene changes after the frame.
 struct DrawRange {
     ShadingProgram program;
-    MeshKind kind;
+    const Mesh* mesh;
     std::size_t first, count;  // into instances()
     bool transparent;          // drawn after the opaque world, back to front
 };
 
 struct FramePlanStats {
     int culled = 0;  // renderers skipped as out of view or too small
-    int slimes = 0;
+    int softBodies = 0;
     int shadows = 0;
     int particles = 0;
 };
@@ -71,7 +73,7 @@ public:
     void Plan(const Engine& engine, int width, int height);
 
     const FrameView& view() const { return view_; }
-    // Opaque ranges front to back within each kind, then the transparent ones back to front.
+    // Opaque ranges front to back within each mesh, then the transparent ones back to front.
     const std::vector<DrawInstance>& instances() const { return upload_; }
     const std::vector<DrawRange>& ranges() const { return ranges_; }
     // Blob shadows in pairs: (x, z, width, depth), (strength, height, -, -).
@@ -85,31 +87,32 @@ public:
 
 private:
     struct Batch {
+        const Mesh* mesh = nullptr;  // what this frame's instances draw
         std::vector<DrawInstance> instances;
         std::vector<float> depth;
     };
     struct SortedInstance {
         float depth;
         ShadingProgram program;
-        MeshKind kind;
+        const Mesh* mesh;
         DrawInstance instance;
     };
 
     void planView(const Engine& engine, int width, int height);
     void collect(const Engine& engine);
     void addRenderer(Renderer& renderer);
-    void addSlime(Renderer& renderer, const DrawInstance& body, float distance);
+    void addSoftBody(Renderer& renderer, const Mesh& mesh, const DrawInstance& body, float distance);
+    void addOpaque(const Mesh& mesh, const DrawInstance& instance, float distance);
     void addShadow(const Bounds& bounds, float strength);
     void addParts(const Renderer& renderer, const Mat4& model, float distance);
     void sortBatches();
     void planParticles(const Engine& engine);
     void planTrails(const Engine& engine);
 
-    static constexpr std::size_t kKinds = static_cast<std::size_t>(MeshKind::Count);
-
     FrameView view_;
     FramePlanStats stats_;
-    std::array<std::array<Batch, kKinds>, 3> opaque_;
+    std::vector<Batch> opaque_;     // by mesh id
+    std::vector<std::uint32_t> used_;  // ids of the batches filled this frame
     std::vector<SortedInstance> transparent_;
     std::vector<DrawInstance> upload_;
     std::vector<DrawRange> ranges_;

@@ -54,8 +54,6 @@ std::vector<std::string> MaterialLibrary::Names() const {
 
 void MaterialLibrary::AddDefaults() {
     Create("Default", Color(0.8f, 0.8f, 0.8f));
-    auto slime = Create("SlimeGreen", Color::Hex(0x4cd964));
-    slime->glossiness = 0.8f;
     Create("SeeThrough", Color(0.8f, 0.9f, 1.f, 0.35f), true);
     Create("Road", Color::Hex(0x5b616c))->glossiness = 0.05f;
     Create("Grass", Color::Hex(0x7ccf5b))->glossiness = 0.0f;

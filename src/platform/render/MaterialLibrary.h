@@ -1,5 +1,5 @@
 #pragma once
-// Materials by name, so content can say "SlimeGreen" or "SeeThrough" and the game can swap
+// Materials by name, so content can say "Gold" or "SeeThrough" and the game can swap
 // whole material sets at run time. One library per engine, reached through its services.
 #include <map>
 #include <memory>
@@ -32,7 +32,7 @@ public:
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     std::vector<std::string> Names() const;
 
-    // "Default", "SlimeGreen", "SeeThrough", "Road", "Grass", "Pavement", "WindowLight",
+    // "Default", "SeeThrough", "Road", "Grass", "Pavement", "WindowLight",
     // "Gold", "Glass".
     void AddDefaults();
 

@@ -1,68 +1,81 @@
 #include "platform/render/Mesh.h"
 
 #include <array>
+#include <atomic>
 
 namespace platform {
 
 namespace {
 
-struct KindInfo {
-    std::string_view name;
-    Bounds bounds;
-};
+constexpr int kPrimitiveCount = static_cast<int>(PrimitiveMesh::Count);
 
-constexpr int kKindCount = static_cast<int>(MeshKind::Count);
+constexpr std::array<std::string_view, kPrimitiveCount> kPrimitiveNames = {"Box",  "Sphere", "Cylinder", "Capsule",
+                                                                          "Cone", "Plane",  "Quad"};
 
-const std::array<KindInfo, kKindCount>& Kinds() {
-    static const std::array<KindInfo, kKindCount> kinds = {{
-        {"Box", {{0, 0, 0}, {1, 1, 1}}},
-        {"Sphere", {{0, 0, 0}, {1, 1, 1}}},
-        {"Cylinder", {{0, 0, 0}, {1, 1, 1}}},
-        {"Capsule", {{0, 0, 0}, {1, 2, 1}}},
-        {"Cone", {{0, 0, 0}, {1, 1, 1}}},
-        {"Plane", {{0, 0, 0}, {1, 0, 1}}},
-        {"Quad", {{0, 0, 0}, {1, 1, 0}}},
-        {"SlimeBlob", {{0, 0.4f, 0}, {1, 0.8f, 1}}},
-        {"SlimeEyes", {{0, 0.45f, 0.4f}, {0.6f, 0.3f, 0.2f}}},
-        {"SlimeTongue", {{0, 0.2f, 0.45f}, {0.3f, 0.2f, 0.1f}}},
-        {"Coin", {{0, 0, 0}, {1, 1, 0.15f}}},
-        {"Crown", {{0, 0.3f, 0}, {1, 0.6f, 1}}},
-        {"Car", {{0, 0.4f, 0}, {1, 0.8f, 2}}},
-        {"Person", {{0, 0.9f, 0}, {0.5f, 1.8f, 0.35f}}},
-        {"Tree", {{0, 0.5f, 0}, {1, 1, 1}}},
-        {"Building", {{0, 0.5f, 0}, {1, 1, 1}}},
-        {"Bench", {{0, 0.25f, 0}, {1, 0.5f, 0.4f}}},
-        {"Hydrant", {{0, 0.4f, 0}, {0.4f, 0.8f, 0.4f}}},
-        {"Lamp", {{0, 1.5f, 0}, {0.3f, 3, 0.6f}}},
-    }};
-    return kinds;
+std::uint32_t NextId() {
+    static std::atomic<std::uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+MeshPtr BuildPrimitive(PrimitiveMesh primitive) {
+    MeshGeometry g;
+    const Vec4 tint = MeshGeometry::kTint;
+    MeshOptions options;
+    switch (primitive) {
+        case PrimitiveMesh::Box: g.AddBox({0, 0, 0}, {1, 1, 1}); break;
+        case PrimitiveMesh::Sphere: g.AddSphere({0, 0, 0}, Vec3(0.5f), tint, 8, 12); break;
+        case PrimitiveMesh::Cylinder: g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1.f); break;
+        case PrimitiveMesh::Capsule:
+            g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1.f, tint, 16, false);
+            g.AddSphere({0, 0.5f, 0}, Vec3(0.5f), tint, 8, 16);
+            g.AddSphere({0, -0.5f, 0}, Vec3(0.5f), tint, 8, 16);
+            break;
+        case PrimitiveMesh::Cone: g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.f, 1.f); break;
+        case PrimitiveMesh::Plane:
+            g.AddPlaneXZ({0, 0, 0}, {1, 1});
+            options.twoSided = true;
+            options.groundShadow = false;
+            break;
+        case PrimitiveMesh::Quad:
+            g.AddQuadXY({0, 0, 0}, {1, 1});
+            options.twoSided = true;
+            options.groundShadow = false;
+            break;
+        case PrimitiveMesh::Count: break;
+    }
+    return Mesh::Create(std::string(kPrimitiveNames[static_cast<std::size_t>(primitive)]), std::move(g), options);
 }
 
 }  // namespace
 
-std::string_view MeshKindName(MeshKind kind) {
-    const int i = static_cast<int>(kind);
-    return (i >= 0 && i < kKindCount) ? Kinds()[i].name : std::string_view("Unknown");
+MeshPtr Mesh::Create(std::string name, MeshGeometry geometry, MeshOptions options) {
+    const Bounds bounds = geometry.bounds();
+    return Create(std::move(name), std::move(geometry), bounds, options);
 }
 
-std::shared_ptr<const Mesh> Mesh::Get(MeshKind kind) {
-    static const auto meshes = [] {
-        std::array<std::shared_ptr<const Mesh>, kKindCount> out;
-        for (int i = 0; i < kKindCount; ++i) {
-            auto mesh = std::make_shared<Mesh>();
-            mesh->kind = static_cast<MeshKind>(i);
-            mesh->bounds = Kinds()[i].bounds;
-            out[i] = mesh;
-        }
+MeshPtr Mesh::Create(std::string name, MeshGeometry geometry, const Bounds& bounds, MeshOptions options) {
+    std::shared_ptr<Mesh> mesh(new Mesh());
+    mesh->name_ = std::move(name);
+    mesh->bounds_ = bounds;
+    mesh->geometry_ = std::move(geometry);
+    mesh->options_ = options;
+    mesh->id_ = NextId();
+    return mesh;
+}
+
+MeshPtr Mesh::Get(PrimitiveMesh primitive) {
+    static const auto primitives = [] {
+        std::array<MeshPtr, kPrimitiveCount> out;
+        for (int i = 0; i < kPrimitiveCount; ++i) out[static_cast<std::size_t>(i)] = BuildPrimitive(static_cast<PrimitiveMesh>(i));
         return out;
     }();
-    const int i = static_cast<int>(kind);
-    return (i >= 0 && i < kKindCount) ? meshes[i] : nullptr;
+    const int i = static_cast<int>(primitive);
+    return (i >= 0 && i < kPrimitiveCount) ? primitives[static_cast<std::size_t>(i)] : nullptr;
 }
 
-std::shared_ptr<const Mesh> Mesh::Find(std::string_view name) {
-    for (int i = 0; i < kKindCount; ++i)
-        if (Kinds()[i].name == name) return Get(static_cast<MeshKind>(i));
+MeshPtr Mesh::FindPrimitive(std::string_view name) {
+    for (int i = 0; i < kPrimitiveCount; ++i)
+        if (kPrimitiveNames[static_cast<std::size_t>(i)] == name) return Get(static_cast<PrimitiveMesh>(i));
     return nullptr;
 }
 

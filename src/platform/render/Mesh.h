@@ -1,51 +1,75 @@
 #pragma once
-// A shape to draw, described rather than stored: the front-end turns each kind into geometry.
+// A shape to draw: triangles built on the CPU (see MeshGeometry), with the hints a front-end
+// needs to shade it. Meshes are immutable once made and shared by every renderer that draws
+// them; a front-end uploads each one the first time it is drawn and keeps it by id.
 //
-// Pivots: primitives (Box, Sphere, Cylinder, Capsule, Cone, Quad, Coin) are centred on their
-// pivot; things that stand on the ground (Plane, SlimeBlob, Car, Person, Tree, Building,
-// Crown, Bench, Hydrant, Lamp) have their pivot at the middle of their base, so scaling
-// them up keeps them on the ground. Unit sizes are listed with each kind.
+// The engine ships the primitives below. Everything else (a car, a tree, a character's body)
+// is made by the game with Mesh::Create from its own geometry.
+//
+// Pivots: primitives are centred on their pivot, except the plane, which lies on it.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/Math.h"
+#include "platform/render/MeshGeometry.h"
 
 namespace platform {
 
-enum class MeshKind {
-    Box,         // 1 x 1 x 1
-    Sphere,      // diameter 1
-    Cylinder,    // diameter 1, height 1, axis y
-    Capsule,     // diameter 1, height 2, axis y
-    Cone,        // base diameter 1, height 1, apex up
-    Plane,       // 1 x 1 on the ground (x-z), facing up
-    Quad,        // 1 x 1 in x-y, facing -z (towards a camera behind it)
-    SlimeBlob,   // a soft blob 1 wide and 0.8 high, with a face towards +z
-    SlimeEyes,   // drawn as part of the slime blob's face; alone it draws nothing
-    SlimeTongue, // drawn as part of the slime blob's mouth; alone it draws nothing
-    Coin,        // disc of diameter 1, 0.15 thick, facing z
-    Crown,       // band with five points, diameter 1, height 0.6
-    Car,         // body and cabin, 1 wide, 0.8 high, 2 long (along z)
-    Person,      // body and head, 0.5 wide, 1.8 high
-    Tree,        // trunk and crown, 1 wide, 1 high
-    Building,    // box 1 x 1 x 1 standing on its base, with a grid of windows on its sides
-    Bench,       // seat and back, 1 wide, 0.5 high, 0.4 deep
-    Hydrant,     // 0.4 wide, 0.8 high
-    Lamp,        // post with a lamp head, 0.3 wide, 3 high
+enum class PrimitiveMesh {
+    Box,       // 1 x 1 x 1
+    Sphere,    // diameter 1
+    Cylinder,  // diameter 1, height 1, axis y
+    Capsule,   // diameter 1, height 2, axis y
+    Cone,      // base diameter 1, height 1, apex up
+    Plane,     // 1 x 1 on the ground (x-z), facing up
+    Quad,      // 1 x 1 in x-y, facing -z (towards a camera behind it)
     Count
 };
 
-std::string_view MeshKindName(MeshKind kind);
+// How a front-end shades a mesh.
+enum class MeshShading {
+    Lit,     // flat-shaded per vertex
+    Facade,  // per vertex, with a grid of lit windows on the sides (buildings)
+    Soft,    // per pixel, glossy, deformed by the renderer's shader parameters (soft bodies)
+};
 
-struct Mesh {
-    MeshKind kind = MeshKind::Box;
-    Bounds bounds;  // local bounds before the object's scale
+struct MeshOptions {
+    MeshShading shading = MeshShading::Lit;
+    bool twoSided = false;     // drawn from both sides (flat sheets)
+    bool groundShadow = true;  // casts a soft blob shadow on the ground below it
+};
 
-    // The shared description of a kind.
-    static std::shared_ptr<const Mesh> Get(MeshKind kind);
-    // By kind name ("Box", "SlimeBlob", ...); null when unknown.
-    static std::shared_ptr<const Mesh> Find(std::string_view name);
-    std::string_view name() const { return MeshKindName(kind); }
+class Mesh {
+public:
+    // A mesh from its geometry. Its bounds are those of the geometry unless given; empty
+    // geometry makes a mesh that draws nothing but still has bounds (a placeholder that
+    // behaviours measure or pose).
+    static std::shared_ptr<const Mesh> Create(std::string name, MeshGeometry geometry, MeshOptions options = {});
+    static std::shared_ptr<const Mesh> Create(std::string name, MeshGeometry geometry, const Bounds& bounds,
+                                              MeshOptions options = {});
+
+    // The shared primitive.
+    static std::shared_ptr<const Mesh> Get(PrimitiveMesh primitive);
+    // A primitive by name ("Box", "Sphere", ...); null when unknown.
+    static std::shared_ptr<const Mesh> FindPrimitive(std::string_view name);
+
+    const std::string& name() const { return name_; }
+    const Bounds& bounds() const { return bounds_; }  // local bounds before the object's scale
+    const MeshGeometry& geometry() const { return geometry_; }
+    const MeshOptions& options() const { return options_; }
+    bool empty() const { return geometry_.indices.empty(); }
+    // Unique for the life of the process, never reused: front-ends key their uploads by it.
+    std::uint32_t id() const { return id_; }
+
+private:
+    Mesh() = default;
+    std::string name_;
+    Bounds bounds_;
+    MeshGeometry geometry_;
+    MeshOptions options_;
+    std::uint32_t id_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-MeshRenderer::MeshRenderer(MeshKind kind, MaterialPtr material) : mesh(Mesh::Get(kind)) {
+MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) {
     if (material) setSharedMaterial(std::move(material));
 }
 
@@ -13,7 +13,7 @@ const ClassInfo& MeshRenderer::StaticClass() {
     return info;
 }
 
-SkinnedMeshRenderer::SkinnedMeshRenderer(MeshKind kind, MaterialPtr material) : mesh(Mesh::Get(kind)) {
+SkinnedMeshRenderer::SkinnedMeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) {
     if (material) setSharedMaterial(std::move(material));
 }
 

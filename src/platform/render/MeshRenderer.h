@@ -1,5 +1,7 @@
 #pragma once
-// Draws one of the mesh kinds with the renderer's materials: buildings, props, cars, people.
+// Draws a mesh with the renderer's materials.
+#include <utility>
+
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -8,10 +10,11 @@ class MeshRenderer : public Renderer {
     PLATFORM_CLASS(MeshRenderer)
 public:
     MeshRenderer() = default;
-    explicit MeshRenderer(MeshKind kind, MaterialPtr material = nullptr);
+    explicit MeshRenderer(MeshPtr mesh, MaterialPtr material = nullptr);
+    explicit MeshRenderer(PrimitiveMesh primitive, MaterialPtr material = nullptr)
+        : MeshRenderer(Mesh::Get(primitive), std::move(material)) {}
 
     MeshPtr mesh;
-    void setMesh(MeshKind kind) { mesh = Mesh::Get(kind); }
 
     const Mesh* drawMesh() const override { return mesh.get(); }
 };

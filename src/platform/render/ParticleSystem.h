@@ -1,5 +1,5 @@
 #pragma once
-// A burst or stream of small sprites (a death splash, coins, the slime's goo trail).
+// A burst or stream of small sprites (a splash, sparks, a trail behind a character).
 //
 // Particles live in world space, so a system that leaves its parent (Detach) keeps its
 // particles where they are and carries on. The simulation steps in OnUpdate on scaled time;
@@ -51,7 +51,7 @@ public:
     float shapeRadius = 0.2f;      // particles start within this distance of the object
     float endSizeScale = 0.2f;     // size at the end of a particle's life, as a share of its start
     int maxParticles = 500;
-    // Start size, speed and radius grow with the object's scale, so a grown slime leaves a
+    // Start size, speed and radius grow with the object's scale, so a grown character leaves a
     // wider trail and a bigger splash.
     bool scaleWithTransform = true;
     ParticleStopAction stopAction = ParticleStopAction::None;

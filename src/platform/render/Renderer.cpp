@@ -39,7 +39,7 @@ void Renderer::onActiveChanged(bool activeAndEnabled) {
 
 Bounds Renderer::localBounds() const {
     const Mesh* mesh = drawMesh();
-    return mesh ? mesh->bounds : Bounds{{0, 0, 0}, {1, 1, 1}};
+    return mesh ? mesh->bounds() : Bounds{{0, 0, 0}, {1, 1, 1}};
 }
 
 const Bounds& Renderer::worldBounds() const {

@@ -8,9 +8,9 @@
 //   tween::KillTarget(bar.transform(), /*complete*/ false);  // stop it where it is
 //
 //   TweenSequence flight = tween::Sequence();
-//   flight.Append(tween::Move(coin, spot, 0.4f).SetEase(Ease::OutBack))
-//         .Append(tween::Move(coin, counter, 0.3f).SetEase(Ease::Linear));
-//   flight.OnComplete([coin] { ... });
+//   flight.Append(tween::Move(token, spot, 0.4f).SetEase(Ease::OutBack))
+//         .Append(tween::Move(token, counter, 0.3f).SetEase(Ease::Linear));
+//   flight.OnComplete([token] { ... });
 //
 // Each call returns a handle (TweenHandle.h): keep it by value, it goes inert when the tween
 // ends. Start values are read when a tween starts (after its delay), and tweens run on scaled

@@ -33,6 +33,7 @@ Vec2 Canvas::screenSize() const {
     // A canvas that is only used for its screen mapping sits on no object: it reads the live
     // engine's screen.
     if (isAttached()) return object().engine().screenSize();
+    if (detachedScreen_.x > 0 && detachedScreen_.y > 0) return detachedScreen_;
     return Engine::Exists() ? Engine::Get().screenSize() : Vec2(1080, 1920);
 }
 

@@ -16,6 +16,11 @@ class Canvas : public Component {
 public:
     enum class ScaleMode { Expand, MatchWidthOrHeight };
 
+    Canvas() = default;
+    // A canvas on no object, used only for its mapping onto a screen of that size (an
+    // engine's screenSize()), so a front-end can map points without a canvas in the scene.
+    explicit Canvas(Vec2 screen) : detachedScreen_(screen) {}
+
     // Canvases draw in ascending order; a higher order is on top and is hit first.
     int sortOrder = 0;
     Vec2 referenceResolution{1080, 1920};
@@ -44,6 +49,7 @@ private:
     template <class>
     friend class ActiveList;
     std::size_t activeSlot_ = ActiveList<Canvas>::npos;
+    Vec2 detachedScreen_{0, 0};  // the screen of a mapping-only canvas; zero: none given
 };
 
 }  // namespace platform

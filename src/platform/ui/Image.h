@@ -1,11 +1,12 @@
 #pragma once
 // A coloured UI rectangle or sprite, optionally filled part-way (bars, radial timers).
 //
-// There are no image files: a sprite name picks one of a small built-in set of shapes drawn by
-// the renderer, tinted by the colour. The set: "" or "rect" (plain rectangle), "rounded"
-// (rounded rectangle, also "panel" and "button"), "circle", "ring", "knob" (shaded disc),
-// "star", "coin", "arrow" (points up), "triangle", "skull", "crown", "tick", "cross", "lock",
-// "heart", "speaker", "vibration". Unknown names draw as "rounded".
+// There are no image files: a sprite name picks a picture the game painted into the engine's
+// SpriteLibrary (see Sprite.h), drawn as the largest centred square, or else one of a small
+// built-in set of shapes drawn by the renderer; either is tinted by the colour. The shapes:
+// "" or "rect" (plain rectangle), "rounded" (rounded rectangle, also "panel" and "button"),
+// "circle", "ring", "knob" (shaded disc), "star", "arrow" (points up), "triangle", "tick",
+// "cross", "lock", "heart", "speaker", "vibration". Unknown names draw as "rounded".
 #include <string>
 
 #include "platform/ui/Graphic.h"

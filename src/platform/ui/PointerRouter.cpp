@@ -106,7 +106,7 @@ void PointerRouter::deliver(const Edge& edge) {
 }
 
 Vec2 PointerRouter::axes() const {
-    const float radius = kDragRadius * Canvas().scaleFactor();
+    const float radius = kDragRadius * Canvas(engine_.screenSize()).scaleFactor();
     const Vec2 delta = dragAt_ - dragOrigin_;
     Vec2 a = Vec2(delta.x, -delta.y) / radius;  // screen y runs down; the stick's up is +1
     const float length = glm::length(a);
@@ -119,7 +119,7 @@ PointerRouter::Drag PointerRouter::drag() const {
     if (!dragging_) return d;
     d.active = true;
     d.origin = dragOrigin_;
-    d.radius = kDragRadius * Canvas().scaleFactor();
+    d.radius = kDragRadius * Canvas(engine_.screenSize()).scaleFactor();
     Vec2 delta = dragAt_ - dragOrigin_;
     const float length = glm::length(delta);
     if (length > d.radius) delta *= d.radius / length;

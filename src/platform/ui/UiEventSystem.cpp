@@ -42,9 +42,6 @@ bool HierarchyBefore(const SceneObject& a, const SceneObject& b) {
     return (*ia)->siblingIndex() < (*ib)->siblingIndex();
 }
 
-// The canvas the shared screen mapping is taken from: any canvas uses the same window.
-Canvas DefaultCanvasMapping() { return Canvas(); }
-
 }  // namespace
 
 std::vector<UiDrawItem> CollectUi(const Engine& engine) {
@@ -69,8 +66,9 @@ UiEventSystem& UiEventSystem::Of(Engine& engine) {
     return *created;
 }
 
-Vec2 UiEventSystem::CanvasToScreen(Vec2 canvasPoint) { return DefaultCanvasMapping().CanvasToScreen(canvasPoint); }
-Vec2 UiEventSystem::ScreenToCanvas(Vec2 pixel) { return DefaultCanvasMapping().ScreenToCanvas(pixel); }
+// Every canvas maps onto the same window, this engine's screen.
+Vec2 UiEventSystem::CanvasToScreen(Vec2 canvasPoint) const { return Canvas(engine_.screenSize()).CanvasToScreen(canvasPoint); }
+Vec2 UiEventSystem::ScreenToCanvas(Vec2 pixel) const { return Canvas(engine_.screenSize()).ScreenToCanvas(pixel); }
 
 Graphic* UiEventSystem::Raycast(Vec2 pixel) const {
     const std::vector<UiDrawItem> items = CollectUi(engine_);

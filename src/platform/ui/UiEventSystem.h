@@ -76,9 +76,10 @@ public:
     // The button held down right now, for the pressed tint.
     Button* pressedButton() const { return pressed_.get(); }
 
-    // Window pixel of a canvas point and back, by the first canvas's scaling.
-    static Vec2 CanvasToScreen(Vec2 canvasPoint);
-    static Vec2 ScreenToCanvas(Vec2 pixel);
+    // Window pixel of a canvas point and back, by the default canvas scaling on this engine's
+    // screen.
+    Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+    Vec2 ScreenToCanvas(Vec2 pixel) const;
 
 private:
     void dragSlider(Vec2 pixel);

@@ -1,5 +1,5 @@
 #pragma once
-// A label that sits at a point in the 3D world (a name tag over a slime) and is drawn on
+// A label that sits at a point in the 3D world (a name tag over a character) and is drawn on
 // screen through the main camera at a fixed size. Hidden while the point is behind the camera.
 #include <string>
 

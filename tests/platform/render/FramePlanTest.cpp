@@ -26,7 +26,7 @@ struct FramePlanTest : ::testing::Test {
         auto& o = engine.CreateObject("Box");
         o.transform().setPosition(at);
         o.transform().setLocalScale(Vec3(size));
-        return *o.AddComponent<MeshRenderer>(MeshKind::Box);
+        return *o.AddComponent<MeshRenderer>(PrimitiveMesh::Box);
     }
     std::size_t Drawn() const {
         std::size_t n = 0;
@@ -75,6 +75,43 @@ TEST_F(FramePlanTest, TheTwoStrongestSunsLightTheSceneAndDimSunsBringNight) {
     engine.CreateObject("Settings").AddComponent<RenderSettings>()->nightAmount = 0.25f;
     planner.Plan(engine, 540, 960);
     EXPECT_FLOAT_EQ(planner.view().night, 0.25f);
+}
+
+// Meshes are data: what a mesh says about itself decides its program, its shadow and whether
+// it draws at all, and instances of one mesh share a range.
+TEST_F(FramePlanTest, MeshesChooseTheirProgramShadowAndBatch) {
+    MeshGeometry cube;
+    cube.AddBox({0, 0.5f, 0}, {1, 1, 1});
+    struct Case { const char* what; MeshOptions options; bool geometry; ShadingProgram program; int shadows; };
+    const Case cases[] = {
+        {"lit with a shadow", {MeshShading::Lit, false, true}, true, ShadingProgram::Lit, 2},
+        {"a facade without one", {MeshShading::Facade, false, false}, true, ShadingProgram::Facade, 0},
+        {"a soft body always has one", {MeshShading::Soft, false, false}, true, ShadingProgram::Soft, 2},
+        {"a placeholder draws only its parts", {}, false, ShadingProgram::Lit, 0},
+    };
+    for (const auto& c : cases) {
+        const MeshPtr mesh = Mesh::Create(c.what, c.geometry ? cube : MeshGeometry{}, Bounds{{0, 0.5f, 0}, {1, 1, 1}}, c.options);
+        std::vector<SceneObject*> made;
+        for (float x : {-1.5f, 1.5f}) {
+            auto& o = engine.CreateObject("Thing");
+            o.transform().setPosition({x, 0, 10});
+            o.AddComponent<MeshRenderer>(mesh);
+            made.push_back(&o);
+        }
+        made[0]->GetComponent<MeshRenderer>()->parts.push_back({{0, 1, 0}, Vec3(0.2f), Color::White(), 0.5f, 0});
+        planner.Plan(engine, 540, 960);
+        std::size_t ofMesh = 0;
+        for (const auto& r : planner.ranges())
+            if (r.mesh == mesh.get()) {
+                EXPECT_EQ(r.program, c.program) << c.what;
+                EXPECT_EQ(r.count, 2u) << c.what << ": one range for both";
+                ofMesh += r.count;
+            }
+        EXPECT_EQ(ofMesh, c.geometry ? 2u : 0u) << c.what;
+        EXPECT_EQ(Drawn(), ofMesh + 1) << c.what << ": and the part";
+        EXPECT_EQ(planner.stats().shadows, c.shadows) << c.what;
+        for (SceneObject* o : made) engine.Destroy(o);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/MaterialLibrary.h"
+#include "content/scenes/Models.h"
 #include "platform/render/MeshRenderer.h"
 
 using namespace platform;
@@ -13,9 +14,9 @@ TEST(RenderMaterials, SharedMaterialsAndOwnCopies) {
     Engine engine;
     auto& library = MaterialLibrary::Of(engine);
     EXPECT_EQ(&library, &MaterialLibrary::Of(engine));
-    auto green = library.Get("SlimeGreen");
-    auto* a = engine.CreateObject("A").AddComponent<MeshRenderer>(MeshKind::Box, green);
-    auto* b = engine.CreateObject("B").AddComponent<MeshRenderer>(MeshKind::Box, green);
+    auto green = library.Get("Gold");
+    auto* a = engine.CreateObject("A").AddComponent<MeshRenderer>(PrimitiveMesh::Box, green);
+    auto* b = engine.CreateObject("B").AddComponent<MeshRenderer>(PrimitiveMesh::Box, green);
 
     // The own copy changes one renderer only, and stays the same copy on later calls.
     auto own = a->material();
@@ -47,7 +48,7 @@ TEST(RenderMaterials, WorldBoundsFollowTheTransform) {
     o.transform().setPosition({10, 0, 5});
     o.transform().setLocalScale({4, 20, 6});
     o.transform().setEulerAngles({0, 90, 0});
-    auto* r = o.AddComponent<MeshRenderer>(MeshKind::Building);
+    auto* r = o.AddComponent<MeshRenderer>(game::models::Building());
     const Bounds b = r->worldBounds();
     EXPECT_NEAR(b.center.y, 10.f, 1e-4f);
     EXPECT_NEAR(b.size.x, 6.f, 1e-4f);  // turned: depth and width swap

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 
 using namespace platform;
@@ -106,6 +107,17 @@ TEST_F(UiLayoutTest, CanvasScalesToTheWindowKeepingTheReferenceAreaVisible) {
     const Vec2 pixel = canvas->CanvasToScreen({1080, 0});
     EXPECT_NEAR(pixel.x, 540, 1e-3);
     EXPECT_NEAR(pixel.y, 960, 1e-3);  // the canvas's bottom is the window's bottom row
+}
+
+// Each engine maps the UI onto its own screen, whichever engine was made last.
+TEST(UiLayout, TheScreenMappingBelongsToItsEngine) {
+    Engine small, large;
+    small.setScreenSize({540, 960});
+    large.setScreenSize({1080, 1920});
+    EXPECT_NEAR(UiEventSystem::Of(small).CanvasToScreen({1080, 0}).x, 540, 1e-3);
+    EXPECT_NEAR(UiEventSystem::Of(large).CanvasToScreen({1080, 0}).x, 1080, 1e-3);
+    EXPECT_NEAR(UiEventSystem::Of(small).ScreenToCanvas({270, 480}).y, 960, 1e-3);
+    EXPECT_FLOAT_EQ(Canvas(small.screenSize()).scaleFactor(), 0.5f);
 }
 
 }  // namespace

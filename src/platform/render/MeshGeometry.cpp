@@ -1,10 +1,10 @@
-#include "platform/desktop/MeshGeometry.h"
+#include "platform/render/MeshGeometry.h"
 
 #include <cmath>
 #include <map>
 #include <tuple>
 
-namespace platform::desktop {
+namespace platform {
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -133,23 +133,14 @@ void MeshGeometry::AddQuadXY(const Vec3& center, const Vec2& size, const Vec4& c
     triangle(a, d, c);
 }
 
-void MeshGeometry::AddSlimeBody() {
-    // A drop of jelly: round on top, bulging at the waist, flat where it sits on the ground.
-    const int rings = 18, segments = 28;
+void MeshGeometry::AddRevolved(const std::function<Vec2(float t)>& profile, const Vec4& color, int rings,
+                               int segments) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     for (int r = 0; r <= rings; ++r) {
-        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
-        const float y = std::cos(phi);
-        const float ring = std::sin(phi);
+        const Vec2 at = profile(static_cast<float>(r) / static_cast<float>(rings));
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            float radius = 0.5f * ring * (1.f + 0.1f * (1.f - y * y));
-            float height = y >= 0 ? 0.34f + 0.46f * y : 0.34f + 0.34f * y;
-            if (height < 0.03f) {  // the sole: flatten onto the ground
-                radius *= 1.f + (0.03f - height) * 3.f;
-                height = 0.f + height * 0.1f;
-            }
-            vertex({radius * std::sin(theta), height, radius * std::cos(theta)}, {0, 1, 0}, kTint);
+            vertex({at.x * std::sin(theta), at.y, at.x * std::cos(theta)}, {0, 1, 0}, color);
         }
     }
     const int stride = segments + 1;
@@ -159,118 +150,46 @@ void MeshGeometry::AddSlimeBody() {
             if (r != 0) triangle(a, c, b);
             if (r != rings - 1) triangle(b, c, d);
         }
-    SmoothNormals();
+    SmoothNormals(base);
 }
 
-void MeshGeometry::SmoothNormals() {
+void MeshGeometry::Reorient(std::uint32_t first, const Quat& rotation, const Vec3& offset) {
+    for (std::size_t i = first; i < vertices.size(); ++i) {
+        MeshVertex& v = vertices[i];
+        v.position = rotation * v.position + offset;
+        v.normal = rotation * v.normal;
+    }
+}
+
+Bounds MeshGeometry::bounds() const {
+    if (vertices.empty()) return {};
+    Vec3 lo = vertices[0].position, hi = lo;
+    for (const MeshVertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    return {(lo + hi) * 0.5f, hi - lo};
+}
+
+void MeshGeometry::SmoothNormals(std::uint32_t first) {
     std::map<std::tuple<int, int, int>, Vec3> sums;
     auto key = [](const Vec3& p) {
         return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
                                static_cast<int>(std::lround(p.z * 1e4f)));
     };
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] < first) continue;
         const Vec3& a = vertices[indices[i]].position;
         const Vec3& b = vertices[indices[i + 1]].position;
         const Vec3& c = vertices[indices[i + 2]].position;
         const Vec3 n = glm::cross(b - a, c - a);
         for (int k = 0; k < 3; ++k) sums[key(vertices[indices[i + k]].position)] += n;
     }
-    for (auto& v : vertices) {
+    for (std::size_t i = first; i < vertices.size(); ++i) {
+        MeshVertex& v = vertices[i];
         const Vec3 n = sums[key(v.position)];
         if (glm::length(n) > 1e-12f) v.normal = glm::normalize(n);
     }
 }
 
-MeshGeometry MeshGeometry::Build(MeshKind kind) {
-    MeshGeometry g;
-    const Vec4 tyre(0.08f, 0.08f, 0.09f, 1);
-    const Vec4 glass(0.25f, 0.32f, 0.42f, 0.85f);
-    const Vec4 skin(1.f, 0.8f, 0.64f, 1);
-    const Vec4 metal(0.55f, 0.57f, 0.6f, 1);
-    switch (kind) {
-        case MeshKind::Box: g.AddBox({0, 0, 0}, {1, 1, 1}); break;
-        case MeshKind::Sphere: g.AddSphere({0, 0, 0}, Vec3(0.5f), kTint, 8, 12); break;
-        case MeshKind::Cylinder: g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1.f); break;
-        case MeshKind::Capsule:
-            g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1.f, kTint, 16, false);
-            g.AddSphere({0, 0.5f, 0}, Vec3(0.5f), kTint, 8, 16);
-            g.AddSphere({0, -0.5f, 0}, Vec3(0.5f), kTint, 8, 16);
-            break;
-        case MeshKind::Cone: g.AddCylinder({0, -0.5f, 0}, 0.5f, 0.f, 1.f); break;
-        case MeshKind::Plane: g.AddPlaneXZ({0, 0, 0}, {1, 1}); break;
-        case MeshKind::Quad: g.AddQuadXY({0, 0, 0}, {1, 1}); break;
-        case MeshKind::SlimeBlob: g.AddSlimeBody(); break;
-        case MeshKind::SlimeEyes:
-        case MeshKind::SlimeTongue: break;  // drawn with the body
-        case MeshKind::Coin: {
-            const auto first = static_cast<std::uint32_t>(g.vertices.size());
-            g.AddCylinder({0, -0.075f, 0}, 0.5f, 0.5f, 0.15f, kTint, 20);
-            g.AddCylinder({0, 0.075f, 0}, 0.36f, 0.36f, 0.02f, Vec4(1.1f, 1.05f, 0.8f, 0), 20);
-            g.AddCylinder({0, -0.095f, 0}, 0.36f, 0.36f, 0.02f, Vec4(1.1f, 1.05f, 0.8f, 0), 20);
-            // Stand the disc up to face z.
-            for (auto i = first; i < g.vertices.size(); ++i) {
-                MeshVertex& v = g.vertices[i];
-                v.position = Vec3(v.position.x, -v.position.z, v.position.y);
-                v.normal = Vec3(v.normal.x, -v.normal.z, v.normal.y);
-            }
-            break;
-        }
-        case MeshKind::Crown: {
-            g.AddCylinder({0, 0, 0}, 0.5f, 0.52f, 0.28f, kTint, 20);
-            for (int i = 0; i < 5; ++i) {
-                const float t = 2 * kPi * static_cast<float>(i) / 5.f;
-                const Vec3 at(0.4f * std::sin(t), 0.26f, 0.4f * std::cos(t));
-                g.AddCylinder(at, 0.14f, 0.f, 0.32f, kTint, 8);
-                g.AddSphere(at + Vec3(0, 0.34f, 0), Vec3(0.05f), Vec4(1.f, 0.3f, 0.35f, 1), 4, 6);
-            }
-            break;
-        }
-        case MeshKind::Car:
-            g.AddBox({0, 0.36f, 0}, {1.f, 0.42f, 2.f}, kTint, 1.05f);
-            g.AddBox({0, 0.68f, -0.1f}, {0.86f, 0.26f, 1.1f}, glass);
-            g.AddBox({0, 0.83f, -0.1f}, {0.88f, 0.04f, 1.12f}, kTint);
-            g.AddBox({0.3f, 0.42f, 1.005f}, {0.2f, 0.1f, 0.02f}, Vec4(1, 0.95f, 0.7f, 1));
-            g.AddBox({-0.3f, 0.42f, 1.005f}, {0.2f, 0.1f, 0.02f}, Vec4(1, 0.95f, 0.7f, 1));
-            g.AddBox({0.3f, 0.42f, -1.005f}, {0.2f, 0.08f, 0.02f}, Vec4(0.9f, 0.1f, 0.1f, 1));
-            g.AddBox({-0.3f, 0.42f, -1.005f}, {0.2f, 0.08f, 0.02f}, Vec4(0.9f, 0.1f, 0.1f, 1));
-            for (float x : {-0.46f, 0.46f})
-                for (float z : {-0.62f, 0.62f}) g.AddWheel({x, 0.17f, z}, 0.17f, 0.14f, tyre, 8);
-            break;
-        case MeshKind::Person:
-            g.AddBox({-0.1f, 0.38f, 0}, {0.16f, 0.76f, 0.2f}, Vec4(0.22f, 0.25f, 0.35f, 1));
-            g.AddBox({0.1f, 0.38f, 0}, {0.16f, 0.76f, 0.2f}, Vec4(0.22f, 0.25f, 0.35f, 1));
-            g.AddBox({0, 1.06f, 0}, {0.44f, 0.62f, 0.26f}, kTint);
-            g.AddBox({-0.28f, 1.02f, 0}, {0.11f, 0.56f, 0.14f}, kTint);
-            g.AddBox({0.28f, 1.02f, 0}, {0.11f, 0.56f, 0.14f}, kTint);
-            g.AddSphere({0, 1.56f, 0}, Vec3(0.17f, 0.2f, 0.17f), skin, 5, 8);
-            g.AddSphere({0, 1.66f, -0.02f}, Vec3(0.18f, 0.12f, 0.18f), Vec4(0.25f, 0.17f, 0.1f, 1), 4, 8);
-            break;
-        case MeshKind::Tree:
-            g.AddCylinder({0, 0, 0}, 0.09f, 0.07f, 0.45f, Vec4(0.45f, 0.3f, 0.18f, 1), 6, false);
-            g.AddSphere({0, 0.62f, 0}, Vec3(0.46f, 0.38f, 0.46f), kTint, 6, 9);
-            g.AddSphere({0.12f, 0.82f, 0.05f}, Vec3(0.28f), Vec4(1.12f, 1.12f, 1.1f, 0), 4, 7);
-            break;
-        case MeshKind::Building:
-            g.AddBox({0, 0.5f, 0}, {1, 1, 1}, kTint, 0.82f);
-            break;
-        case MeshKind::Bench:
-            g.AddBox({0, 0.22f, 0.02f}, {1.f, 0.06f, 0.36f}, kTint);
-            g.AddBox({0, 0.42f, -0.17f}, {1.f, 0.26f, 0.05f}, kTint);
-            for (float x : {-0.42f, 0.42f}) g.AddBox({x, 0.1f, 0}, {0.06f, 0.2f, 0.36f}, Vec4(0.2f, 0.2f, 0.22f, 1));
-            break;
-        case MeshKind::Hydrant:
-            g.AddCylinder({0, 0, 0}, 0.16f, 0.14f, 0.6f, kTint, 10);
-            g.AddSphere({0, 0.62f, 0}, Vec3(0.15f), kTint, 5, 10);
-            g.AddBox({0, 0.4f, 0}, {0.4f, 0.1f, 0.1f}, kTint);
-            break;
-        case MeshKind::Lamp:
-            g.AddCylinder({0, 0, 0}, 0.08f, 0.05f, 2.9f, metal, 8);
-            g.AddBox({0, 2.92f, 0.15f}, {0.12f, 0.06f, 0.4f}, metal);
-            g.AddBox({0, 2.86f, 0.3f}, {0.22f, 0.06f, 0.2f}, Vec4(1.3f, 1.25f, 1.0f, 1));
-            break;
-        case MeshKind::Count: break;
-    }
-    return g;
-}
-
-}  // namespace platform::desktop
+}  // namespace platform
