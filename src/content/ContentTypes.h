@@ -197,7 +197,8 @@ struct AdUnits {
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle;
+        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused,
+        resume, home, quit;
     std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
     template <class F> void Fields(F&& f) {
@@ -220,6 +221,10 @@ struct UiLabels {
         f("windowTitle", windowTitle);
         f("soundToggle", soundToggle);
         f("vibrationToggle", vibrationToggle);
+        f("paused", paused);
+        f("resume", resume);
+        f("home", home);
+        f("quit", quit);
     }
 };
 

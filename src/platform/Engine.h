@@ -60,6 +60,9 @@ public:
         double physicsSeconds = 0;
     };
     const FrameCost& lastFrameCost() const { return frameCost_; }
+    // Asks the front-end to close the program after this frame (a menu's quit button).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // --- subsystems ---
     TimeState& time() { return time_; }
@@ -211,6 +214,7 @@ private:
     int hookDepth_ = 0;
     std::vector<Ref<Component>> constructed_;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     bool shuttingDown_ = false;
     InputTap* inputTap_ = nullptr;
     FrameCost frameCost_;

@@ -47,6 +47,8 @@ void Input::BeginFrame() {
     pointerPressed_ = (rawPointerHeld_ && !pointerHeld_) || pointerTapQueued_;
     pointerReleased_ = (!rawPointerHeld_ && pointerHeld_) || pointerTapQueued_;
     pointerTapQueued_ = false;
+    focusLost_ = focusLostQueued_;
+    focusLostQueued_ = false;
     pointerHeld_ = rawPointerHeld_;
     pointerPosition_ = rawPointerPosition_;
 

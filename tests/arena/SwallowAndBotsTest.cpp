@@ -8,6 +8,7 @@
 #include "arena/ShowPointsAdding.h"
 #include "arena/slimeCharacter.h"
 #include "economy/SlimeSkinParentScript.h"
+#include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "game/GameFixture.h"
@@ -76,6 +77,24 @@ TEST_F(ArenaRulesTest, PropsBeforeTheStartAreLeftAndAfterItLoseTheirMeshCollider
     EXPECT_FALSE(big.GetComponent<platform::MeshCollider>()->enabled());
     EXPECT_TRUE(big.GetComponent<platform::BoxCollider>()->enabled());  // too big: left standing
     EXPECT_EQ(big.parent(), nullptr);
+}
+
+TEST_F(ArenaRulesTest, AGrowthLandsWithAPulseOfTheBodyThatSettlesBack) {
+    StartRound();
+    Isolate();
+    auto& prop = Prop({0.4f, 0.4f, 0.4f});
+    prop.transform().setPosition(player().transform().position());
+    platform::SceneObject* body = player().anim->object().parent();
+    ASSERT_NE(body, nullptr);
+    const Vec3 rest = body->transform().localScale();
+    Touch(player(), prop);
+    float widest = rest.x;
+    for (int i = 0; i < 150; ++i) {
+        StepFrames(1);
+        widest = std::max(widest, body->transform().localScale().x);
+    }
+    EXPECT_GT(widest, rest.x * 1.05f);  // it swelled
+    EXPECT_NEAR(body->transform().localScale().x, rest.x, 1e-4f);  // and came back
 }
 
 TEST_F(ArenaRulesTest, LargeSlimeIsSilentOnSmallThings) {

@@ -74,7 +74,6 @@ void DesktopApp::pollEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
         if (inspector_ && inspector_->HandleKey(event)) continue;  // the inspector's own keys
         const int w = window_.width(), h = window_.height();
         for (EventSink* sink : sinks_) sink->HandleEvent(event, w, h);
@@ -132,6 +131,7 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         // World-to-screen answers in window units, the same as pointer positions.
         engine_.setScreenSize(Vec2(window_.width(), window_.height()));
         engine_.Frame(dt);
+        if (engine_.quitRequested()) quit_ = true;
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         engineSeconds += static_cast<double>(drawStart - now) / frequency;
 
