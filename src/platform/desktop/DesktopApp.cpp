@@ -118,6 +118,22 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
     std::uint64_t reportFrames = 0;
     double engineSeconds = 0, drawSeconds = 0, swapSeconds = 0;
     auto since = [frequency](Uint64 from) { return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency; };
+    // Prints (and shows) the average of the frames since the last report.
+    auto report = [&](double elapsed) {
+        averageFps_ = static_cast<double>(reportFrames) / elapsed;
+        const RenderStats& s = renderer_->stats();
+        if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
+        if (options_.showFps) {
+            const double perFrame = 1000.0 / static_cast<double>(reportFrames);
+            std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d\n",
+                        averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
+                        drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled);
+            std::fflush(stdout);
+        }
+        reportStart = SDL_GetPerformanceCounter();
+        reportFrames = 0;
+        engineSeconds = drawSeconds = swapSeconds = 0;
+    };
     quit_ = false;
     while (!quit_) {
         pollEvents();
@@ -158,22 +174,11 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         swapSeconds += since(swapStart);
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;
-        if (elapsed >= options_.fpsReportSeconds) {
-            averageFps_ = static_cast<double>(reportFrames) / elapsed;
-            const RenderStats& s = renderer_->stats();
-            if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
-            if (options_.showFps) {
-                const double perFrame = 1000.0 / static_cast<double>(reportFrames);
-                std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d\n",
-                            averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
-                            drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled);
-                std::fflush(stdout);
-            }
-            reportStart = SDL_GetPerformanceCounter();
-            reportFrames = 0;
-            engineSeconds = drawSeconds = swapSeconds = 0;
-        }
+        if (elapsed >= options_.fpsReportSeconds) report(elapsed);
     }
+    // A run shorter than one report window still says how it went.
+    if (reportFrames > 0 && options_.showFps)
+        report(static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency);
     return 0;
 }
 
