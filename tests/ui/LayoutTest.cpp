@@ -138,7 +138,9 @@ const Screen kScreens[] = {
          t.AdvertReady("GetBiggerRV", false);
          t.AdvertReady("TimeIncreaseRV", true);
          t.Round(Mode::Classical, 1);
-         t.WaitFor("increaseTimePanel", 120);
+         // The offer as the round's end opens it, without playing the whole round first.
+         t.player().AskForTime();
+         t.WaitFor("increaseTimePanel", 5);
          t.StepFrames(30);
      }},
     {"Win",
