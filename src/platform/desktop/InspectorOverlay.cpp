@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include "platform/desktop/FontLibrary.h"
-#include "platform/desktop/Shaders.h"
 
 namespace platform::desktop {
 
@@ -17,9 +16,6 @@ constexpr int kFieldLines = 26;
 }  // namespace
 
 InspectorOverlay::~InspectorOverlay() {
-    if (texture_) glDeleteTextures(1, &texture_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
     if (font_) TTF_CloseFont(font_);
 }
 
@@ -28,19 +24,7 @@ bool InspectorOverlay::Init(std::string* error) {
         if (error) *error = "SDL_ttf is not running";
         return false;
     }
-    if (!program_.Build("inspector", shaders::kTextVertex, shaders::kTextFragment, error)) return false;
-    glGenTextures(1, &texture_);
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-    glBindVertexArray(0);
-    return true;
+    return quad_.Init("inspector", error);
 }
 
 void InspectorOverlay::SetOpen(bool open) {
@@ -61,7 +45,7 @@ bool InspectorOverlay::HandleKey(const SDL_Event& event) {
 }
 
 void InspectorOverlay::Draw(Engine& /*engine*/, int width, int height) {
-    if (!open_ || !program_.id()) return;
+    if (!open_ || !quad_.ready()) return;
     const int pixels = std::max(9, height / 70);
     if (pixels != fontPixels_) {
         if (font_) TTF_CloseFont(font_);
@@ -99,29 +83,11 @@ void InspectorOverlay::Draw(Engine& /*engine*/, int width, int height) {
             }
         y += skip;
     }
-    UploadRgbaTexture(texture_, panel->w, panel->h, panel->pitch / 4, panel->pixels);
-    const float w = static_cast<float>(panel->w), h = static_cast<float>(panel->h);
+    quad_.Upload(panel->w, panel->h, panel->pitch / 4, panel->pixels);
     SDL_FreeSurface(panel);
-
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    program_.Set("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
-    program_.Set("uTexture", 0);
-    program_.Set("uTint", Vec4(1, 1, 1, 1));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const float x0 = static_cast<float>(margin), y0 = static_cast<float>(margin);
-    const float v[] = {x0, y0, 0, 0, x0 + w, y0, 1, 0, x0, y0 + h, 0, 1, x0 + w, y0 + h, 1, 1};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(v), v);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    quad_.Begin(width, height);
+    quad_.Draw(static_cast<float>(margin), static_cast<float>(margin), Vec4(1, 1, 1, 1));
+    quad_.End();
 }
 
 }  // namespace platform::desktop

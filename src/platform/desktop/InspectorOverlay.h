@@ -7,8 +7,8 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/desktop/GlUtil.h"
 #include "platform/desktop/Overlay.h"
+#include "platform/desktop/ScreenQuad.h"
 #include "platform/devtools/Inspector.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -40,8 +40,7 @@ private:
     double drawSeconds_ = 0;
     TTF_Font* font_ = nullptr;
     int fontPixels_ = 0;
-    ShaderProgram program_;
-    GLuint texture_ = 0, vao_ = 0, vbo_ = 0;
+    ScreenQuad quad_;
 };
 
 }  // namespace platform::desktop
