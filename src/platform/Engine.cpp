@@ -279,6 +279,7 @@ void Engine::Destroy(Component* component) {
         return;
     }
     component->destroyPending_ = true;
+    if (component->isAttached()) component->object().forgetLookups();
     destroyComponents_.emplace_back(component);
 }
 
@@ -324,6 +325,7 @@ void Engine::destroyComponentNow(Component& component) {
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        object.forgetLookups();
     }
 }
 

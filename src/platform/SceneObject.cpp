@@ -84,6 +84,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.object_ = this;
     components_.push_back(std::move(component));
+    forgetLookups();
     engine_.onAttached(*this, ref);
 }
 

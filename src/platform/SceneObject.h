@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -67,9 +68,19 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // UI layout and game code ask the same object for the same class many times a
+            // frame; each answer is kept until the object's components change, so a repeat
+            // costs a few pointer compares instead of a cast through every component.
+            const void* type = &typeid(T);
+            for (const Lookup& l : lookups_)
+                if (l.type == type) return static_cast<T*>(l.found);
+            T* found = findComponent<T>();
+            lookups_.push_back({type, found});
+            return found;
+        } else {
+            return findComponent<T>();
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -109,6 +120,15 @@ private:
     friend class Transform;
 
     template <class T>
+    T* findComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+        return nullptr;
+    }
+    // Called whenever a component joins, leaves or is marked for destruction.
+    void forgetLookups() const { lookups_.clear(); }
+
+    template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
@@ -143,6 +163,11 @@ private:
     mutable std::size_t gaps_ = 0;
     mutable std::size_t indexHint_ = 0;  // where this object last was among its siblings
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* type;
+        Component* found;  // null when the object has none
+    };
+    mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,39 @@ TEST(EngineObjects, DestroyedComponentReadsEmptyAndObjectLivesOn) {
     EXPECT_FALSE(r);
     EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(engine.Find("O"), &o);
+}
+
+// Look-ups are remembered per object; every way a component comes or goes must show at once.
+TEST(EngineObjects, ComponentLookUpsFollowComponentsComingAndGoing) {
+    struct Hook : Behaviour {
+        std::function<void()> onUpdate;
+        void OnUpdate() override {
+            if (onUpdate) onUpdate();
+        }
+    };
+    Engine engine;
+    auto& o = engine.CreateObject("O");
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);  // "none" is remembered too
+    auto* first = o.AddComponent<Recorder>();
+    EXPECT_EQ(o.GetComponent<Recorder>(), first);
+    EXPECT_EQ(o.GetComponent<Behaviour>(), first);  // asked for by a base class
+
+    // Inside a frame destruction waits for the frame's end, but the look-up forgets it at once
+    // and finds the next one of the class.
+    auto* second = o.AddComponent<Recorder>();
+    EXPECT_EQ(o.GetComponent<Recorder>(), first);
+    Recorder* seenInFrame = first;
+    auto* hook = engine.CreateObject("Hook").AddComponent<Hook>();
+    hook->onUpdate = [&] {
+        engine.Destroy(first);
+        seenInFrame = o.GetComponent<Recorder>();
+    };
+    Step(engine, 1);
+    EXPECT_EQ(seenInFrame, second);
+    EXPECT_EQ(o.GetComponent<Recorder>(), second);
+    engine.Destroy(second);  // outside a frame: at once
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Behaviour>(), nullptr);
 }
 
 TEST(EngineObjects, ReparentingKeepsTheWorldPose) {
