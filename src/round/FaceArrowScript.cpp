@@ -74,15 +74,15 @@ void FaceArrowScript::PositionArrow() {
     auto* image = rendere.get();
     auto* camera = platform::Camera::main();
     if (!image || !camera) return;
-    image->setEnabled(false);
-    ActiveNameObj(false);
     const platform::Vec3 v = camera->WorldToViewportPoint(transform().position());
     const bool behind = v.z < camera->nearClipPlane;
     const bool onScreen = v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
     // Once the round is decided the arrows would only clutter the result screen.
-    if (behind || onScreen || (slimeCharacter::Player && slimeCharacter::Player->IsGameOver)) return;
-    image->setEnabled(true);
-    ActiveNameObj(true);
+    const bool show = !behind && !onScreen && !(slimeCharacter::Player && slimeCharacter::Player->IsGameOver);
+    // Switched only when it changes: each switch of the name runs its activation hooks.
+    image->setEnabled(show);
+    ActiveNameObj(show);
+    if (!show) return;
     const float a = std::atan2(v.x - 0.5f, v.y - 0.5f);
     image->transform().setLocalEulerAngles({0, 0, -a * 57.29578f});
     // The point where the direction meets the ellipse inscribed in the screen, pulled in by
