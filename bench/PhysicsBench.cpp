@@ -5,7 +5,8 @@
 // The city keeps its size (200 x 200) while the prop count grows, so more props also means
 // denser streets and more contacts per slime. 20 sphere triggers (slimes) wander and grow
 // continuously; 100 box triggers (cars) drive straight lines across the city. Each carries a
-// behaviour that counts its trigger hooks, as the game's slimes do.
+// behaviour that counts its trigger hooks, as the game's slimes do. As in the game, cars are on
+// a layer of their own that meets the slimes' layer only.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@ namespace {
 using namespace platform;
 
 constexpr float kCityHalf = 100.f;
+constexpr int kPropLayer = 8, kSlimeLayer = 11, kCarLayer = 12;
 
 class HookCounter : public Behaviour {
     PLATFORM_CLASS(HookCounter)
@@ -47,6 +49,8 @@ struct Mover {
 struct City {
     explicit City(int props, int slimes = 20, int cars = 100, int bodies = 0) {
         Random& rng = engine.random();
+        for (int layer = 0; layer < 32; ++layer)
+            engine.physics().SetLayersCollide(kCarLayer, layer, layer == kSlimeLayer);
         const int side = static_cast<int>(std::ceil(std::sqrt(float(props))));
         const float spacing = 2 * kCityHalf / side;
         for (int i = 0; i < props; ++i) {
@@ -56,10 +60,12 @@ struct City {
             const float size = rng.Range(0.3f, 0.8f) * spacing;
             prop.transform().setPosition({x, size * 0.5f, z});
             prop.setTag("Obs");
+            prop.setLayer(kPropLayer);
             prop.AddComponent<BoxCollider>(Vec3(0), Vec3(size, size * rng.Range(0.5f, 2.f), size));
         }
         for (int i = 0; i < slimes; ++i) {
             SceneObject& slime = engine.CreateObject("Slime");
+            slime.setLayer(kSlimeLayer);
             slime.transform().setPosition({rng.Range(-80.f, 80.f), 0.5f, rng.Range(-80.f, 80.f)});
             // Sizes spread over the whole growth range, so that the mix does not drift over a run.
             slime.transform().setLocalScale(Vec3(rng.Range(1.f, 6.f)));
@@ -71,6 +77,7 @@ struct City {
         for (int i = 0; i < cars; ++i) {
             SceneObject& car = engine.CreateObject("Car");
             car.setTag("Car");
+            car.setLayer(kCarLayer);
             const bool alongX = i % 2 == 0;
             car.transform().setPosition({rng.Range(-90.f, 90.f), 0.5f, rng.Range(-90.f, 90.f)});
             car.AddComponent<BoxCollider>(Vec3(0), Vec3(1, 1, 2))->setIsTrigger(true);

@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -201,6 +202,10 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     BuildPersistentManagers(engine, content);
     auto& gameManager = BuildSceneManagers(engine, content);
     BuildPauseMenu(engine, content, /*inRound=*/true);
+    // Cars and pedestrians matter only to the slimes that catch them: paired with every
+    // building and prop they drive past, they would be most of the physics step.
+    for (int layer = 0; layer < 32; ++layer)
+        engine.physics().SetLayersCollide(kLayerWalkers, layer, layer == kLayerSlimes);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
     BakeCityNavigation(engine, content, plan);

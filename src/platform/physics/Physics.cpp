@@ -15,6 +15,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
     return Engine::Get().physics().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    Engine::Get().physics().SetLayersCollide(layerA, layerB, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return !Engine::Get().physics().LayersCollide(layerA, layerB);
+}
+
 Vec3 Physics::gravity() { return Engine::Get().physics().gravity(); }
 
 void Physics::setGravity(const Vec3& g) { Engine::Get().physics().setGravity(g); }

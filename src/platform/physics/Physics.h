@@ -50,6 +50,10 @@ public:
         return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
     }
 
+    // Stops (or, with ignore false, restores) contacts between colliders on two layers.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
     static Vec3 gravity();
     static void setGravity(const Vec3& g);
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -32,6 +33,26 @@ enum Group : int {
     kMovingTrigger = 1 << 3,
     kBody = 1 << 4,
     kBodyPartSolid = 1 << 5,  // a solid collider riding on a body; the body itself collides
+};
+
+// A proxy's filter group carries its object's layer above the group bits, so that the pair
+// filter can check the layer matrix without reaching for the collider.
+constexpr int kLayerShift = 16;
+constexpr int kGroupBits = (1 << kLayerShift) - 1;
+int WithLayer(int group, int layer) { return group | (layer << kLayerShift); }
+int LayerOf(int filterGroup) { return (filterGroup >> kLayerShift) & 31; }
+
+// Which layers meet (bit b of meets[a]); Bullet asks this before it keeps any pair.
+struct LayerFilter : btOverlapFilterCallback {
+    std::array<std::uint32_t, 32> meets;
+    LayerFilter() { meets.fill(~0u); }
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask & kGroupBits) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask & kGroupBits))
+            return false;
+        return (meets[static_cast<std::size_t>(LayerOf(a->m_collisionFilterGroup))] >>
+                static_cast<unsigned>(LayerOf(b->m_collisionFilterGroup))) & 1u;
+    }
 };
 
 int MaskFor(int group) {
@@ -171,6 +192,7 @@ struct PhysicsWorld::Impl {
     CityWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     // Spheres against boxes: the dedicated test is far cheaper than GJK and EPA.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    LayerFilter layers;
 
     std::vector<StaticEntry> statics;
     std::vector<ColliderProxy*> movers;
@@ -186,6 +208,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&layers);
         // Movers' broadphase boxes are stretched ahead along their motion, so that a mover
         // moving steadily re-files itself in the tree every few steps rather than every step.
         broadphase.setVelocityPrediction(kVelocityPrediction);
@@ -284,7 +307,7 @@ struct PhysicsWorld::Impl {
         p->shapeChanged = false;
         int group = 0;
         classify(*p, group);
-        world.addCollisionObject(&p->object, group, MaskFor(group));
+        world.addCollisionObject(&p->object, WithLayer(group, c.layer()), MaskFor(group));
         listAdd(p);
         c.proxy_ = p;
         if (carrier && &carrier->object() == &c.object() && !c.isTrigger()) rebuildBody(*carrier->proxy_);
@@ -409,7 +432,35 @@ struct PhysicsWorld::Impl {
             body.forceActivationState(ACTIVE_TAG);
             body.activate(true);
         }
-        if (inWorld) world.addRigidBody(&body, kBody, b.solid ? MaskFor(kBody) : 0);
+        if (inWorld) world.addRigidBody(&body, BodyGroup(b), b.solid ? MaskFor(kBody) : 0);
+    }
+
+    static int BodyGroup(const BodyProxy& b) { return WithLayer(kBody, b.owner->object().layer()); }
+
+    // Pairs are filtered as Bullet makes them; colliders and bodies re-enter the world to be
+    // paired again under new rules. Contacts that no longer count end at the next step.
+    void refilter(const SceneObject* only, int layerA, int layerB) {
+        // Re-entering either side of a pair re-tests it: the layer with fewer colliders goes.
+        if (!only && layerA != layerB) {
+            std::size_t onA = 0, onB = 0;
+            auto tally = [&](const Collider& c) {
+                onA += c.layer() == layerA;
+                onB += c.layer() == layerB;
+            };
+            for (const StaticEntry& e : statics) tally(*e.proxy->owner);
+            for (ColliderProxy* p : movers) tally(*p->owner);
+            layerA = onA <= onB ? layerA : layerB;
+            layerB = layerA;
+        }
+        auto concerned = [&](const SceneObject& o) { return only ? &o == only : o.layer() == layerA; };
+        std::vector<Collider*> colliders;
+        for (const StaticEntry& e : statics)
+            if (concerned(e.proxy->owner->object())) colliders.push_back(e.proxy->owner);
+        for (ColliderProxy* p : movers)
+            if (concerned(p->owner->object())) colliders.push_back(p->owner);
+        for (Collider* c : colliders) rejoin(*c);
+        for (BodyProxy* b : bodies)
+            if (concerned(b->owner->object())) applyBodySettings(*b);
     }
 
     void setBodyPose(BodyProxy& b) {
@@ -442,7 +493,7 @@ struct PhysicsWorld::Impl {
         b.compound.swap(compound);
         b.shapeDirty = false;
         applyBodySettings(b);
-        world.addRigidBody(&body, kBody, b.solid ? MaskFor(kBody) : 0);
+        world.addRigidBody(&body, BodyGroup(b), b.solid ? MaskFor(kBody) : 0);
     }
 
     void addBody(Rigidbody& rb) {
@@ -748,6 +799,24 @@ void PhysicsWorld::setGravity(const Vec3& g) {
             b->body->activate(true);
         }
 }
+
+void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31 || LayersCollide(layerA, layerB) == collide) return;
+    auto& meets = impl_->layers.meets;
+    const std::uint32_t bitA = 1u << static_cast<unsigned>(layerA), bitB = 1u << static_cast<unsigned>(layerB);
+    auto& rowA = meets[static_cast<std::size_t>(layerA)];
+    auto& rowB = meets[static_cast<std::size_t>(layerB)];
+    rowA = collide ? rowA | bitB : rowA & ~bitB;
+    rowB = collide ? rowB | bitA : rowB & ~bitA;
+    impl_->refilter(nullptr, layerA, layerB);
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return (impl_->layers.meets[static_cast<std::size_t>(layerA)] >> static_cast<unsigned>(layerB)) & 1u;
+}
+
+void PhysicsWorld::ObjectLayerChanged(SceneObject& object) { impl_->refilter(&object, -1, -1); }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     return {impl_->statics.size(), impl_->movers.size(), impl_->bodies.size(), impl_->contacts.size()};

@@ -51,6 +51,15 @@ public:
     Vec3 gravity() const;
     void setGravity(const Vec3& g);
 
+    // Whether colliders on two layers may touch at all; every pair of layers does at first.
+    // Pairs of layers that never meet cost nothing in the step: a crowd of triggers that only
+    // matters to a few others need not be paired with every static it drives past. Contacts
+    // between layers switched off end at the next step. Layers outside 0..31 are ignored.
+    void SetLayersCollide(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+    // Called when an object moves to another layer: its colliders are paired anew.
+    void ObjectLayerChanged(SceneObject& object);
+
     // Brings moving colliders up to date now. Queries do this themselves, so a ray cast sees
     // moving bodies where game code put them this frame. A collider that was static
     // until now is seen at its new place from the next step on: checking thousands of

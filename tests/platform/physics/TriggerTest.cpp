@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
@@ -234,6 +236,79 @@ TEST(PhysicsCollider, BoundsOfAShapeScaledToNothingMatchThePhysicsShape) {
     const ScaledColliderShape squashed = ScaleColliderShape(capsule, {0, 0, 0});
     EXPECT_FLOAT_EQ(squashed.radius, kMin);
     EXPECT_FLOAT_EQ(squashed.halfCylinder, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+int Seen(const TriggerRecorder& r, const std::string& entry) {
+    return static_cast<int>(std::count(r.own.begin(), r.own.end(), entry));
+}
+
+// A car's trigger on its own layer, parked across a static prop and a slime's sphere.
+TEST(PhysicsLayers, LayersThatDoNotMeetNeverReportAndSwitchingEndsOrBeginsContacts) {
+    constexpr int kProps = 8, kCars = 12, kSlimes = 11, kOther = 9;
+    Engine engine;
+    SceneObject& prop = MakeBox(engine, "Prop", {0, 0, 0}, {2, 2, 2});
+    prop.setLayer(kProps);
+    SceneObject& slime = MakeSphere(engine, "Slime", {1.5f, 0, 0}, 1.f);
+    slime.setLayer(kSlimes);
+    auto* slimeHooks = slime.AddComponent<TriggerRecorder>();
+    Physics::IgnoreLayerCollision(kCars, kProps);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kProps, kCars));  // both ways
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kCars, kSlimes));
+    SceneObject& car = MakeBox(engine, "Car", {0.5f, 0, 0}, {1, 1, 2}, true);
+    car.setLayer(kCars);
+    auto* carHooks = car.AddComponent<TriggerRecorder>();
+    // Car and slime keep moving in place, so that they pair with statics as well.
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            car.transform().Translate({0, 0, 0});
+            slime.transform().Translate({0, 0, 0});
+            engine.Frame(kStep);
+        }
+    };
+    run(3);
+    EXPECT_EQ(Seen(*carHooks, "begin:Slime"), 1);
+    EXPECT_GE(Seen(*carHooks, "stay:Slime"), 1);
+    EXPECT_EQ(carHooks->own.size(), std::size_t(Seen(*carHooks, "begin:Slime") + Seen(*carHooks, "stay:Slime")));
+    EXPECT_EQ(Seen(*slimeHooks, "begin:Prop"), 1);  // other layers are left alone
+
+    // Switched off while touching: the contact ends; back on, it begins again.
+    Physics::IgnoreLayerCollision(kCars, kSlimes);
+    run(2);
+    EXPECT_EQ(carHooks->own.back(), "end:Slime");
+    EXPECT_EQ(carHooks->count("end"), 1);
+    Physics::IgnoreLayerCollision(kCars, kSlimes, false);
+    run(1);
+    EXPECT_EQ(Seen(*carHooks, "begin:Slime"), 2);
+
+    // An object that moves to another layer is paired by that layer's rules.
+    prop.setLayer(kOther);
+    run(1);
+    EXPECT_EQ(Seen(*carHooks, "begin:Prop"), 1);
+    prop.setLayer(kProps);
+    run(1);
+    EXPECT_EQ(Seen(*carHooks, "end:Prop"), 1);
+    EXPECT_EQ(Seen(*carHooks, "begin:Slime"), 2);
+}
+
+TEST(PhysicsLayers, BodyFallsThroughAFloorOnALayerItIgnores) {
+    Engine engine;
+    SceneObject& floor = MakeBox(engine, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+    floor.setLayer(4);
+    SceneObject& crate = MakeBox(engine, "Crate", {0, 2, 0}, {1, 1, 1});
+    crate.setLayer(3);
+    crate.AddComponent<Rigidbody>();
+    SceneObject& ghost = MakeBox(engine, "Ghost", {5, 2, 0}, {1, 1, 1});
+    ghost.AddComponent<Rigidbody>();
+    ghost.setLayer(3);  // after the body joined
+    Physics::IgnoreLayerCollision(3, 4);
+    crate.setLayer(0);
+    Frames(engine, 100);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    EXPECT_LT(ghost.transform().position().y, -5.f);
 }
 
 }  // namespace
