@@ -26,6 +26,7 @@ void Transform::setLocalScale(const Vec3& s) {
 
 void Transform::markDirty() {
     dirty_ = true;
+    inverseDirty_ = true;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
         moveReported_ = true;
@@ -46,6 +47,15 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
+const Mat4& Transform::worldToLocal() const {
+    const Mat4& world = localToWorld();
+    if (inverseDirty_) {
+        inverseWorld_ = glm::inverse(world);
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
+}
+
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
@@ -62,7 +72,7 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const Vec3& world) {
     if (const SceneObject* p = owner_.parent())
-        setLocalPosition(Vec3(glm::inverse(p->transform().localToWorld()) * Vec4(world, 1)));
+        setLocalPosition(Vec3(p->transform().worldToLocal() * Vec4(world, 1)));
     else
         setLocalPosition(world);
 }

@@ -43,7 +43,7 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
     const Mat4& localToWorld() const;
-    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const Mat4& worldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
 
@@ -66,6 +66,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
+    // Children placed in world space ask their parent for this every move; parents rarely move.
+    mutable Mat4 inverseWorld_{1.f};
+    mutable bool inverseDirty_ = true;
     std::uint64_t version_ = 1;
     // Bookkeeping for the physics world, not part of the pose.
     mutable int movesWatched_ = 0;
