@@ -34,8 +34,9 @@ void ArrowNames::OnLateUpdate() {
         platform::SceneObject* label = arrow->child(0);
         auto* rect = label && label->activeInHierarchy() ? label->GetComponent<platform::UiRect>() : nullptr;
         if (!rect) continue;
-        canvas = rect->canvas();
-        names.push_back({rect, rect->canvasBounds()});
+        const platform::UiLayout layout = rect->layout();
+        canvas = layout.canvas;
+        names.push_back({rect, layout.CanvasBounds()});
     }
     if (!canvas || names.empty()) return;
     const Vec2 size = canvas->size();

@@ -88,9 +88,10 @@ void FaceArrowScript::PositionArrow() {
     // The point where the direction meets the ellipse inscribed in the screen, pulled in by
     // the arrow's own size so that its head never leaves the screen.
     if (auto* rect = image->object().GetComponent<platform::UiRect>()) {
-        if (auto* canvas = rect->canvas()) {
+        const platform::UiLayout layout = rect->layout();
+        if (auto* canvas = layout.canvas) {
             const platform::Vec2 size = canvas->size();
-            const platform::Vec2 inset = (rect->size() * 0.75f + edgeMargin) / size;
+            const platform::Vec2 inset = (layout.rect.size() * 0.75f + edgeMargin) / size;
             const platform::Vec2 radius = platform::Vec2(0.5f) - inset;
             const platform::Vec2 viewport(0.5f + radius.x * std::sin(a), 0.5f + radius.y * std::cos(a));
             rect->setCanvasPosition(viewport * size);

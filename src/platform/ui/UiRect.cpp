@@ -19,9 +19,17 @@ glm::mat3 Translate(Vec2 t) {
 
 // The element's own 2D transform about its pivot: z rotation, then x/y scale.
 glm::mat3 RotateScale(const Transform& t) {
-    const Vec3 x = t.localRotation() * Vec3(1, 0, 0);
-    const float angle = std::atan2(x.y, x.x);
-    const float c = std::cos(angle), s = std::sin(angle);
+    const Quat& q = t.localRotation();
+    // Most elements never turn; an unturned one gives angle 0 exactly, so skip the trigonometry.
+    const bool unturned = q.w == 1.f && q.x == 0.f && q.y == 0.f && q.z == 0.f && !std::signbit(q.x) &&
+                          !std::signbit(q.y) && !std::signbit(q.z);
+    float c = 1.f, s = 0.f;
+    if (!unturned) {
+        const Vec3 x = q * Vec3(1, 0, 0);
+        const float angle = std::atan2(x.y, x.x);
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
     const Vec3 scale = t.localScale();
     glm::mat3 m(1.f);
     m[0] = Vec3(c * scale.x, s * scale.x, 0);
