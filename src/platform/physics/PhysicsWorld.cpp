@@ -373,6 +373,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A query brings up to date only the movers it could meet; the rest wait for the step.
+    void syncMoversFor(std::uint32_t layerMask, QueryTriggers triggers) {
+        for (ColliderProxy* p : movers) {
+            if (p->transform->version() == p->version) continue;
+            const Collider& c = *p->owner;
+            if (triggers == QueryTriggers::Ignore && c.isTrigger()) continue;
+            if (((layerMask >> static_cast<unsigned>(c.layer())) & 1u) == 0) continue;
+            syncPose(*p, false);
+            world.updateSingleAabb(&p->object);
+        }
+    }
+
     // Drops contact points computed for a shape's old size: they would outlive the resize.
     void flushResizedContacts() {
         bool any = false;
@@ -777,7 +789,7 @@ std::vector<RaycastHit> CastRay(btCollisionWorld& world, const Vec3& origin, con
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 std::uint32_t layerMask, QueryTriggers triggers) {
-    SyncTransforms();
+    impl_->syncMoversFor(layerMask, triggers);
     auto hits = CastRay(impl_->world, origin, direction, maxDistance, layerMask, triggers, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
@@ -785,7 +797,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  std::uint32_t layerMask, QueryTriggers triggers) {
-    SyncTransforms();
+    impl_->syncMoversFor(layerMask, triggers);
     return CastRay(impl_->world, origin, direction, maxDistance, layerMask, triggers, true);
 }
 

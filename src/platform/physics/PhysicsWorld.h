@@ -60,7 +60,8 @@ public:
     // Called when an object moves to another layer: its colliders are paired anew.
     void ObjectLayerChanged(SceneObject& object);
 
-    // Brings moving colliders up to date now. Queries do this themselves, so a ray cast sees
+    // Brings moving colliders up to date now. Queries do this themselves for the colliders
+    // they could hit (on their layers, triggers only when asked for), so a ray cast sees
     // moving bodies where game code put them this frame. A collider that was static
     // until now is seen at its new place from the next step on: checking thousands of
     // colliders on every query would cost more than the rare moved one is worth.

@@ -79,6 +79,16 @@ TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
     near_.transform().setPosition({5, 0, 0});
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
+
+    // A query that cannot meet a moved collider leaves it to the step; one that can still
+    // finds it where it now is.
+    near_.transform().setPosition({5, 10, 0});
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+    near_.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, ~(1u << 3))->object, &far_);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
+
     near_.GetComponent<Collider>()->setEnabled(false);
     near_.transform().setPosition({5, 0, 0});
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
