@@ -281,6 +281,26 @@ struct NavMeshTunables {
     }
 };
 
+// How a slime draws what it swallows going into it, and how big its crown may look.
+struct SlimeLookTunables {
+    static constexpr const char* kName = "SlimeLook";
+    float swallowReachSeconds = 0;  // from the first touch until the thing sits in the mouth
+    float swallowSinkSeconds = 0;   // from the mouth until it is inside the body
+    float swallowMouthFit = 0;      // its largest drawn radius in the mouth, a share of the body's radius
+    float swallowInsideFit = 0;     // the same once inside
+    float swallowStretch = 0;       // how far the body stretches up while the mouth is open
+    float crownMaxScreenShare = 0;  // the crown's drawn height at most, a share of the screen height
+
+    template <class F> void Fields(F& f) {
+        f("swallowReachSeconds", swallowReachSeconds, 0.f, 5.f);
+        f("swallowSinkSeconds", swallowSinkSeconds, 0.f, 5.f);
+        f("swallowMouthFit", swallowMouthFit, 0.f, 2.f);
+        f("swallowInsideFit", swallowInsideFit, 0.f, 1.f);
+        f("swallowStretch", swallowStretch, 0.f, 0.5f);
+        f("crownMaxScreenShare", crownMaxScreenShare, 0.f, 1.f);
+    }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -302,6 +322,7 @@ struct Tunables {
     ArenaHudTunables ArenaHud;
     UnlockSystemTunables UnlockSystem;
     StarSystemTunables StarSystem;
+    SlimeLookTunables SlimeLook;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -325,6 +346,7 @@ struct Tunables {
         f(ArenaHud);
         f(UnlockSystem);
         f(StarSystem);
+        f(SlimeLook);
     }
 };
 
