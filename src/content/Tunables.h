@@ -301,6 +301,18 @@ struct SlimeLookTunables {
     }
 };
 
+// The loading screen's intro before the round starts loading, and how far the bar moves in it.
+struct LoadingScreenTimelineTunables {
+    static constexpr const char* kName = "LoadingScreenTimeline";
+    float introSeconds = 0;
+    float introBarShare = 0;  // of the bar's length, filled while the intro plays
+
+    template <class F> void Fields(F& f) {
+        f("introSeconds", introSeconds, 0.f, 10.f);
+        f("introBarShare", introBarShare, 0.f, 1.f);
+    }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -323,6 +335,7 @@ struct Tunables {
     UnlockSystemTunables UnlockSystem;
     StarSystemTunables StarSystem;
     SlimeLookTunables SlimeLook;
+    LoadingScreenTimelineTunables LoadingScreenTimeline;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -347,6 +360,7 @@ struct Tunables {
         f(UnlockSystem);
         f(StarSystem);
         f(SlimeLook);
+        f(LoadingScreenTimeline);
     }
 };
 
