@@ -22,7 +22,7 @@ struct SwallowLook {
     float sinkSeconds = 0.55f;   // from the mouth until it is inside the body
     float mouthFit = 0.5f;       // its largest drawn radius in the mouth, a share of the body's radius
     float insideFit = 0.3f;      // the same once inside
-    float stretch = 0.06f;       // how far the body stretches up while the mouth is open
+    float stretch = 0.15f;       // how far the body stretches up while the mouth is open
     float crownMaxScreenShare = 0.055f;  // the crown's drawn height at most, a share of the screen height
 };
 
