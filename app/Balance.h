@@ -61,6 +61,7 @@ struct BalanceSummary {
     int wins = 0;
     int deaths = 0;
     int unfinished = 0;
+    double medianSeconds = 0;  // from GO to the round's end
     std::array<double, kSizeBands> bandMedianSeconds{0, 0, 0};
     std::array<int, kSizeBands> bandReached{0, 0, 0};
     double bottomThirdShare = 0;  // rounds in which the player ended in the bottom third

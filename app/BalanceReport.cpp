@@ -68,10 +68,11 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     s.setup = setup;
     s.rounds = static_cast<int>(rounds.size());
     if (rounds.empty()) return s;
-    std::vector<double> ranks, points, growth, spread, screen, at20, at45, at70, at90;
+    std::vector<double> lengths, ranks, points, growth, spread, screen, at20, at45, at70, at90;
     std::array<std::vector<double>, kSizeBands> bands;
     int bottom = 0, busyBots = 0;
     for (const auto& r : rounds) {
+        lengths.push_back(r.seconds);
         ranks.push_back(r.playerRank);
         points.push_back(r.playerPoints);
         if (r.playerRank == 1 && !r.playerEaten) ++s.firstPlaces;
@@ -97,6 +98,7 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
         s.maxScreenShare = std::max(s.maxScreenShare, static_cast<double>(r.screenWidthShareLate));
     }
     const double n = static_cast<double>(rounds.size());
+    s.medianSeconds = Median(lengths);
     s.rank = SpreadOf(ranks);
     s.points = SpreadOf(points);
     for (int b = 0; b < kSizeBands; ++b) {
@@ -146,7 +148,7 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
         const std::string name = fmt::format("size_{:g}", game::slimeCharacter::kSizeBandFloors[b]);
         out += "," + name + "_median_s," + name + "_reached";
     }
-    out += ",deaths,wins,unfinished,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
+    out += ",deaths,wins,unfinished,round_seconds_median,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
            "best_to_worst_bot,bots_scoring_by_30s_pct,screen_share_median,screen_share_max,bots_in_buildings_max\n";
     for (const auto& s : cases) {
         out += fmt::format("{},{},{},{},{:g},{:g},{:g},{:.1f},{:g},{:g},{:g}", s.setup.level, PlayModeName(s.setup.mode),
@@ -155,8 +157,8 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
         for (int b = 0; b < kSizeBands; ++b)
             out += s.bandReached[b] > 0 ? fmt::format(",{:.2f},{}", s.bandMedianSeconds[b], s.bandReached[b])
                                         : fmt::format(",,0");
-        out += fmt::format(",{},{},{},{:.1f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.1f},{:.3f},{:.3f},{}\n", s.deaths,
-                           s.wins, s.unfinished, 100 * s.bottomThirdShare, s.medianScaleAt20, s.medianScaleAt45,
+        out += fmt::format(",{},{},{},{:.1f},{:.1f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.1f},{:.3f},{:.3f},{}\n",
+                           s.deaths, s.wins, s.unfinished, s.medianSeconds, 100 * s.bottomThirdShare, s.medianScaleAt20, s.medianScaleAt45,
                            s.medianScaleAt70, s.medianScaleAt90, s.medianGrowth70to90, s.medianBestToWorstBot,
                            100 * s.shareNoBotIdle30, s.medianScreenShare, s.maxScreenShare, s.mostBotsInsideBuildings);
     }
@@ -261,6 +263,15 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
         svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, s);
     }
     svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">seconds</text>\n", kBandX + kBandW / 2, bottom + 38);
+    // Where a Classic round ends on its timer, for scale.
+    for (const auto& c : cases)
+        if (c.setup.mode == PlayMode::Classic && c.unfinished == 0 && c.deaths == 0 && c.rounds > 0) {
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#495057\" "
+                               "stroke-dasharray=\"4 4\"/><text x=\"{3:.1f}\" y=\"{4}\" font-size=\"11\" text-anchor=\"end\" "
+                               "fill=\"#495057\">Classic round ends</text>\n",
+                               secondX(c.medianSeconds), kTop - 12, bottom, secondX(c.medianSeconds) - 4, kTop - 14);
+            break;
+        }
     for (double p = 0; p <= pointsTop + 1e-9; p += pointStep) {
         const double x = pointX(p);
         svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
@@ -269,7 +280,7 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
     }
     svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">points</text>\n", kPointsX + kPointsW / 2,
                        bottom + 38);
-    for (int pct = 0; pct <= 100; pct += 25) {
+    for (int pct = 0; pct <= 100; pct += 50) {
         const double x = kEndX + pct / 100.0 * kEndW;
         svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
                            bottom);
