@@ -243,7 +243,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& arrowCanvas = MakeCanvas(engine, "ArrowCanvas", 1);
     auto& guide = engine.CreateObject("EnemyLocationGuid", &arrowCanvas);
     guide.AddComponent<platform::UiRect>()->Stretch();
-    guide.AddComponent<ArrowNames>();
+    auto* arrowNames = guide.AddComponent<ArrowNames>();
     platform::Prefab arrow{"EnemyArrow", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                auto& a = MakeUi(e, *parent, "Arrow", {0, 0}, {0, 0}, {70, 70});
                                // Turns about its centre, so it points from where it stands.
@@ -316,6 +316,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         leaderboard->Scores.emplace_back(info);
         everyone[k]->TotalPointText = &row;
     }
+
+    arrowNames->keepClear = {&timerPanel.object(), &killsPanel.object(), &board, &bestScore.object(),
+                             &livePercent.object(), &bestPanel};
 
     // The level badge, shown until play begins.
     auto& levelBadge = MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -330}, {420, 96}, "rounded",
