@@ -508,13 +508,13 @@ void slimeCharacter::applySizeBand(float dt) {
     const float y = heightScale();
     const float step = std::min(1.f, dt);
     auto easeTowards = [&](float v) { SpeedMultiplyer += (v - SpeedMultiplyer) * step; };
-    if (y < 2.5f) {
+    if (y < kSizeBandFloors[0]) {
         SlimeScaleValue = 0.05f;
         initialMoveSpeed = isEnemy ? 4.25f : 6.5f;
-    } else if (y < 14.f) {
+    } else if (y < kSizeBandFloors[1]) {
         SlimeScaleValue = 0.3f;
         easeTowards(isEnemy ? 1.0f : 0.8f);
-    } else if (y < 25.f) {
+    } else if (y < kSizeBandFloors[2]) {
         SlimeScaleValue = originalScaleValue;
     } else {
         SlimeScaleValue = 0.005f;

@@ -199,6 +199,7 @@ struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
         loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused,
         resume, home, quit;
+    std::string watchReplay, replayUnavailable;  // the result panel's replay button and its no-replay caption
     std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
     template <class F> void Fields(F&& f) {
@@ -225,6 +226,8 @@ struct UiLabels {
         f("resume", resume);
         f("home", home);
         f("quit", quit);
+        f("watchReplay", watchReplay);
+        f("replayUnavailable", replayUnavailable);
     }
 };
 
