@@ -380,7 +380,7 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards", "adverts"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -422,6 +422,16 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.hud = ParseHudTexts(root.Object("hud"));
     t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
+    JsonNode adverts = root.Object("adverts");
+    std::vector<std::string> advertNames;
+    t.adverts.Fields([&](const char* name, std::string&) { advertNames.emplace_back(name); });
+    adverts.OnlyFields(advertNames);
+    t.adverts.Fields([&](const char* name, std::string& text) {
+        const std::string_view field(name);
+        text = field == "rewardIn" || field == "adEndsIn"
+                   ? FormatText(adverts, name, 1, "a countdown with one place ({}) for the seconds")
+                   : adverts.NonEmptyString(name);
+    });
     return t;
 }
 

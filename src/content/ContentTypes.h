@@ -274,6 +274,23 @@ struct RewardTexts {
     std::string Close;
 };
 
+// The window's advert card: its headings, countdowns (one {} for the seconds) and the
+// stand-in network's creative.
+struct AdvertTexts {
+    std::string rewardedKind, interstitialKind, rewardIn, adEndsIn, rewardEarned, mayClose, product, pitch;
+
+    template <class F> void Fields(F&& f) {
+        f("rewardedKind", rewardedKind);
+        f("interstitialKind", interstitialKind);
+        f("rewardIn", rewardIn);
+        f("adEndsIn", adEndsIn);
+        f("rewardEarned", rewardEarned);
+        f("mayClose", mayClose);
+        f("product", product);
+        f("pitch", pitch);
+    }
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -291,6 +308,7 @@ struct Texts {
     HudTexts hud;
     HomeTexts home;
     RewardTexts rewards;
+    AdvertTexts adverts;
 };
 
 }  // namespace game
