@@ -198,7 +198,7 @@ struct AdUnits {
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
         loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused,
-        resume, home, quit;
+        resume, home, quit, levelComplete;
     std::string watchReplay, replayUnavailable;  // the result panel's replay button and its no-replay caption
     std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
@@ -226,6 +226,7 @@ struct UiLabels {
         f("resume", resume);
         f("home", home);
         f("quit", quit);
+        f("levelComplete", levelComplete);
         f("watchReplay", watchReplay);
         f("replayUnavailable", replayUnavailable);
     }
@@ -274,6 +275,28 @@ struct RewardTexts {
     std::string Close;
 };
 
+// Captions around a score, a percentage or a level number: each has one {} where the value
+// goes (the loader checks that it formats).
+struct Captions {
+    std::string kills, bestScore, score, newBestScore, hudBestPercent, bestPercent, newBestPercent, eatenPercent,
+        level;
+
+    template <class F> void Fields(F&& f) {
+        f("kills", kills);
+        f("bestScore", bestScore);
+        f("score", score);
+        f("newBestScore", newBestScore);
+        f("hudBestPercent", hudBestPercent);
+        f("bestPercent", bestPercent);
+        f("newBestPercent", newBestPercent);
+        f("eatenPercent", eatenPercent);
+        f("level", level);
+    }
+};
+
+// A caption with its value in place; one that does not format shows the value alone.
+std::string FillCaption(const std::string& caption, const std::string& value);
+
 // The window's advert card: its headings, countdowns (one {} for the seconds) and the
 // stand-in network's creative.
 struct AdvertTexts {
@@ -309,6 +332,7 @@ struct Texts {
     HomeTexts home;
     RewardTexts rewards;
     AdvertTexts adverts;
+    Captions captions;
 };
 
 }  // namespace game
