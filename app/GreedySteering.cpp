@@ -24,7 +24,11 @@ void GreedySteering::collect(platform::Engine& engine) {
 
 bool GreedySteering::swallowable(const platform::BoxCollider& box, const game::slimeCharacter& player) const {
     if (!box.enabled() || !box.object().activeInHierarchy()) return false;
-    return player.Fits(box.size(), box.object().CompareTag("Car") ? 1.f : 3.f);
+    // Cars must fit more tightly. Most things do not fit even loosely: they are turned away
+    // before their tag is compared.
+    const platform::Vec3 size = box.size();
+    if (!player.Fits(size, 3.f)) return false;
+    return !box.object().CompareTag("Car") || player.Fits(size, 1.f);
 }
 
 platform::SceneObject* GreedySteering::nearestRival(const game::slimeCharacter& player) const {
