@@ -185,7 +185,7 @@ void slimeCharacter::OnStart() {
     if (auto* best = bestPercentText.get()) {
         if (mode == PlayingModes::Time) {
             SetParentActive(bestPercentText, true);
-            best->text = "Best : " + TwoDecimals(Read(Prefs(), SaveKeys::BestPercent)) + "%";
+            best->text = FillCaption(CurrentContent().texts.captions.hudBestPercent, TwoDecimals(Read(Prefs(), SaveKeys::BestPercent)));
         } else {
             SetParentActive(bestPercentText, false);
         }
@@ -211,7 +211,7 @@ void slimeCharacter::OnStart() {
         if (TotalPointText && sceneIndex != kPlaySceneSmall && sceneIndex != kPlaySceneLarge)
             SetParentActive(TotalPointText, false);
         if (auto* board = leaderboardObject()) board->SetActive(false);
-        if (auto* best = BestScoreText.get()) best->text = fmt::format("Best: {}", Read(Prefs(), SaveKeys::BestScore));
+        if (auto* best = BestScoreText.get()) best->text = FillCaption(CurrentContent().texts.captions.bestScore, std::to_string(Read(Prefs(), SaveKeys::BestScore)));
         if (auto* bots = EnemyParent.get()) {
             const Vec3 me = transform().position();
             const Vec3 at = bots->transform().position();
