@@ -64,13 +64,33 @@ bool Engine::Exists() { return CurrentEngine() != nullptr; }
 
 // --- the frame ----------------------------------------------------------------------------------
 
-void Engine::callHook(void (Behaviour::*hook)(), std::uint8_t hookBit) {
-    const std::size_t count = behaviours_.size();
+void Engine::callHook(void (Behaviour::*hook)(), std::uint8_t hookBit, HookUsers& users) {
+    // Behaviours created by a hook wait for the next pass, as they always have.
+    const std::size_t count = users.list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && !(b->unusedHooks_ & hookBit) && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
+        Behaviour* b = users.list[i];
+        if (!b) continue;
+        if (b->unusedHooks_ & hookBit) {
+            users.list[i] = nullptr;
+            ++users.dead;
+            continue;
+        }
+        if (b->started_ && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
             (b->*hook)();
     }
+}
+
+void Engine::HookUsers::drop(Behaviour* b) {
+    auto it = std::find(list.begin(), list.end(), b);
+    if (it == list.end()) return;
+    *it = nullptr;
+    ++dead;
+}
+
+void Engine::HookUsers::compact() {
+    if (dead < 64 && dead * 4 < list.size()) return;
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    dead = 0;
 }
 
 void Engine::Frame(float unscaledDelta) {
@@ -99,7 +119,7 @@ void Engine::Frame(float unscaledDelta) {
             break;
         }
         time_.fixedTime += time_.fixedDeltaTime;
-        callHook(&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook);
+        callHook(&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook, fixedUpdateUsers_);
         const Clock::time_point stepStart = Clock::now();
         physics_->Step(time_.fixedDeltaTime);
         physics += Clock::now() - stepStart;
@@ -107,11 +127,11 @@ void Engine::Frame(float unscaledDelta) {
     }
 
     runPendingStarts();
-    callHook(&Behaviour::OnUpdate, Behaviour::kUpdateHook);
+    callHook(&Behaviour::OnUpdate, Behaviour::kUpdateHook, updateUsers_);
     scheduler_.RunDue();
     sequences_.RunDue();
     tweens_->Update(time_);
-    callHook(&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook);
+    callHook(&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook, lateUpdateUsers_);
     processDestroyQueue();
     compactBehaviours();
     if (inputTap_) inputTap_->AfterFrame(*this);
@@ -218,6 +238,7 @@ void Engine::activate(Component& component) {
     if (!b->created_) {
         b->created_ = true;
         behaviours_.push_back(b);
+        for (HookUsers* users : {&updateUsers_, &lateUpdateUsers_, &fixedUpdateUsers_}) users->list.push_back(b);
         b->OnCreate();
         if (b->destroyPending() || !b->object().activeInHierarchy()) return;
     }
@@ -312,6 +333,7 @@ void Engine::retire(Behaviour& behaviour) {
         *it = nullptr;
         ++deadBehaviours_;
     }
+    for (HookUsers* users : {&updateUsers_, &lateUpdateUsers_, &fixedUpdateUsers_}) users->drop(&behaviour);
 }
 
 void Engine::destroyComponentNow(Component& component) {
@@ -370,6 +392,7 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::compactBehaviours() {
+    for (HookUsers* users : {&updateUsers_, &lateUpdateUsers_, &fixedUpdateUsers_}) users->compact();
     if (deadBehaviours_ < 64 && deadBehaviours_ * 4 < behaviours_.size()) return;
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     deadBehaviours_ = 0;

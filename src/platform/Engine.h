@@ -177,7 +177,16 @@ private:
     void unloadScene();
     void compactBehaviours();
 
-    void callHook(void (Behaviour::*hook)(), std::uint8_t hookBit);
+    // Behaviours that may use a per-frame hook, in creation order. One that turns out not to
+    // override it leaves the list after its first call: a frame then walks the few that do
+    // instead of reading every behaviour of the scene three times.
+    struct HookUsers {
+        std::vector<Behaviour*> list;
+        std::size_t dead = 0;
+        void drop(Behaviour* b);
+        void compact();
+    };
+    void callHook(void (Behaviour::*hook)(), std::uint8_t hookBit, HookUsers& users);
 
     // Marks engine code that runs game hooks, so that destruction they ask for is deferred.
     struct HookScope {
@@ -206,6 +215,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Behaviour*> behaviours_;  // created behaviours, in creation order
+    HookUsers updateUsers_, lateUpdateUsers_, fixedUpdateUsers_;
     std::size_t deadBehaviours_ = 0;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<SceneObject>> destroyObjects_;
