@@ -313,6 +313,36 @@ struct LoadingScreenTimelineTunables {
     }
 };
 
+// How a slime's growth per point and its speed change as it passes each size band, judged by
+// its height scale. The third band grows by slimeCharacter.SlimeScaleValue and keeps its speed.
+struct SlimeSizeBandsTunables {
+    static constexpr const char* kName = "SlimeSizeBands";
+    float smallFloor = 0, bigFloor = 0, hugeFloor = 0;  // where the second, third and top bands begin
+    float tinyGrowth = 0;                               // below smallFloor
+    float tinyPlayerSpeed = 0, tinyBotSpeed = 0;        // move speed set below smallFloor
+    float smallGrowth = 0;
+    float smallPlayerSpeedFactor = 0, smallBotSpeedFactor = 0;  // speed factors eased towards
+    float hugeGrowth = 0;
+    float hugePlayerSpeedFactor = 0, hugeBotSpeedFactor = 0;
+
+    template <class F> void Fields(F& f) {
+        f("smallFloor", smallFloor, 0.f, 1000.f);
+        f("bigFloor", bigFloor, 0.f, 1000.f);
+        f("hugeFloor", hugeFloor, 0.f, 1000.f);
+        f("tinyGrowth", tinyGrowth, 0.f, 10.f);
+        f("tinyPlayerSpeed", tinyPlayerSpeed, 0.f, 100.f);
+        f("tinyBotSpeed", tinyBotSpeed, 0.f, 100.f);
+        f("smallGrowth", smallGrowth, 0.f, 10.f);
+        f("smallPlayerSpeedFactor", smallPlayerSpeedFactor, 0.f, 10.f);
+        f("smallBotSpeedFactor", smallBotSpeedFactor, 0.f, 10.f);
+        f("hugeGrowth", hugeGrowth, 0.f, 10.f);
+        f("hugePlayerSpeedFactor", hugePlayerSpeedFactor, 0.f, 10.f);
+        f("hugeBotSpeedFactor", hugeBotSpeedFactor, 0.f, 10.f);
+    }
+    // The floors in order, for tools that report growth by band.
+    float floor(int band) const { return band == 0 ? smallFloor : band == 1 ? bigFloor : hugeFloor; }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -336,6 +366,7 @@ struct Tunables {
     StarSystemTunables StarSystem;
     SlimeLookTunables SlimeLook;
     LoadingScreenTimelineTunables LoadingScreenTimeline;
+    SlimeSizeBandsTunables SlimeSizeBands;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -361,6 +392,7 @@ struct Tunables {
         f(StarSystem);
         f(SlimeLook);
         f(LoadingScreenTimeline);
+        f(SlimeSizeBands);
     }
 };
 
