@@ -21,6 +21,7 @@ class AdvertCardView : public Behaviour {
 public:
     AdvertPresenter::Closed closed;
     float secondsLeft = 5;
+    bool rewarded = true;  // an interstitial earns nothing, so its card does not promise it
     Ref<Text> countdown;
     Ref<Button> close;
 
@@ -29,7 +30,9 @@ public:
         if (secondsLeft > 0) secondsLeft -= engine().time().unscaledDeltaTime;
         const bool done = secondsLeft <= 0;
         if (auto* label = countdown.get())
-            label->text = done ? "Reward earned" : fmt::format("Reward in {}", static_cast<int>(std::ceil(secondsLeft)));
+            label->text = done ? (rewarded ? "Reward earned" : "You may close the ad")
+                               : (rewarded ? "Reward in " : "Ad ends in ") +
+                                     std::to_string(static_cast<int>(std::ceil(secondsLeft)));
         if (auto* button = close.get()) button->interactable = done;
     }
     void Finish() {
@@ -103,6 +106,7 @@ void CardAdvertPresenter::Present(const AdvertCard& card, Closed closed) {
     auto* view = root.AddComponent<AdvertCardView>();
     view->closed = std::move(closed);
     view->secondsLeft = card.seconds;
+    view->rewarded = card.format == AdvertFormat::Rewarded;
     view->countdown = countdown;
     view->close = close;
     Ref<AdvertCardView> viewRef = view;

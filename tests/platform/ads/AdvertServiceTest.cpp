@@ -4,6 +4,8 @@
 
 #include "platform/EngineTestSupport.h"
 #include "platform/ads/AdvertService.h"
+#include "platform/ads/CardAdvertPresenter.h"
+#include "platform/ui/Text.h"
 
 using namespace platform;
 using platform::testing::Step;
@@ -247,6 +249,35 @@ TEST(AdsService, UnsubscribedHandlerIsNotCalled) {
     ASSERT_TRUE(ads.ShowRewarded(kUnit));
     EXPECT_EQ(kept, 1) << "the reward was paid";
     EXPECT_EQ(dropped, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's card promises a reward only for a rewarded advert.
+TEST(AdvertCard, CountdownCaptionFollowsTheAdvertsFormat) {
+    struct Case {
+        AdvertFormat format;
+        const char* counting;
+        const char* done;
+    };
+    const Case cases[] = {{AdvertFormat::Rewarded, "Reward in 2", "Reward earned"},
+                          {AdvertFormat::Interstitial, "Ad ends in 2", "You may close the ad"}};
+    for (const Case& c : cases) {
+        Engine engine;
+        CardAdvertPresenter presenter(engine);
+        AdvertCard card;
+        card.format = c.format;
+        card.seconds = 2;
+        presenter.Present(card, [](bool) {});
+        Step(engine, 1, 0.1f);
+        auto* label = engine.FindByPath("AdvertCard/Panel/Countdown");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<Text>()->text, c.counting) << ToString(c.format);
+        StepReal(engine, 2.5);
+        EXPECT_EQ(label->GetComponent<Text>()->text, c.done) << ToString(c.format);
+    }
 }
 
 }  // namespace
