@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "Replay.h"
 
 #include <array>
 #include <fstream>
@@ -218,6 +219,8 @@ int RunHeadlessScript(const std::string& script, const DriverOptions& options, s
         return 2;
     }
     HeadlessHost host(*game);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) recorder = std::make_unique<ReplayRecorder>(*game, options.recordPath);
     return RunDriver(*in, out, options, host);
 }
 

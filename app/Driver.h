@@ -27,6 +27,8 @@ struct DriverOptions {
     std::uint64_t seed = 1;
     // End the run at the first error answer, with exit code 1 (for CI scripts).
     bool stopOnError = false;
+    // Keep each round's replay in this file (empty: none).
+    std::string recordPath;
 };
 
 // The game as the driver starts it; null with a one-line reason on a content fault.

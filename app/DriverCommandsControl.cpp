@@ -36,7 +36,7 @@ constexpr double kMaxPixel = 100000;
 
 bool IsKeyName(const std::string& key) {
     if (key.size() == 1) return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
-    static const char* const kNamed[] = {"Left", "Right", "Up", "Down", "Space", "Escape", "Return"};
+    static const char* const kNamed[] = {"Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Start"};
     for (const char* name : kNamed)
         if (key == name) return true;
     return false;

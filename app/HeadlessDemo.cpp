@@ -40,6 +40,9 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     // Steer as a greedy player would (or not at all with --steer idle) until the round is over.
     GreedySteering greedy;
     const double started = engine.time().time;
+    // The offer is built with the scene and waits switched off; looking it up once keeps the
+    // demo from walking every object of the city each frame.
+    const platform::Ref<game::HalftimeController> halftime = engine.FindObjectOfType<game::HalftimeController>(true);
     game::slimeCharacter* player = nullptr;
     while (engine.time().time - started < kLongestRound) {
         player = game::slimeCharacter::Player.get();
@@ -50,9 +53,9 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
             player->RegisterResponse(false);
         }
         // Nor for the halftime offer, which holds the round still until it is answered.
-        if (auto* halftime = engine.FindObjectOfType<game::HalftimeController>()) {
+        if (auto* offer = halftime.get(); offer && offer->object().activeInHierarchy()) {
             std::printf("demo: declining the halftime offer\n");
-            halftime->NoThanks(false);
+            offer->NoThanks(false);
         }
         const bool steering = player && options.steer != "idle";
         engine.input().SetJoystick(steering ? greedy.Stick(engine, *player) : platform::Vec2(0));

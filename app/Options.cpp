@@ -18,6 +18,8 @@ const char* UsageText() {
     return "usage: slime [--window | --headless] [--script FILE|-] [--store FILE] [--assets DIR]\n"
            "             [--seed N] [--scene N] [--size WxH] [--fps] [--frames N] [--screenshot FILE]\n"
            "             [--joystick X,Y] [--steer idle|greedy|both]\n"
+           "             [--record FILE] [--inspect PATH]\n"
+           "       slime --replay FILE [--window] [--size WxH] [--assets DIR]\n"
            "       slime --balance N [--level L] [--steer idle|greedy|both] [--seed FIRST]\n"
            "  Without a display (and without --window) the game plays a headless demo round.\n";
 }
@@ -44,7 +46,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         } else if (arg == "--fps") {
             o.showFps = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--assets" || arg == "--screenshot" ||
-                   arg == "--joystick" || arg == "--steer") {
+                   arg == "--joystick" || arg == "--steer" || arg == "--record" || arg == "--replay" ||
+                   arg == "--inspect") {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(arg) + " needs a value");
             if (arg == "--script") o.script = v;
@@ -52,6 +55,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (arg == "--assets") o.assetDir = v;
             if (arg == "--screenshot") o.screenshotPath = v;
             if (arg == "--joystick") o.joystick = v;
+            if (arg == "--record") o.recordPath = v;
+            if (arg == "--replay") o.replayPath = v;
+            if (arg == "--inspect") o.inspectPath = v;
             if (arg == "--steer") {
                 o.steer = v;
                 if (o.steer != "idle" && o.steer != "greedy" && o.steer != "both")

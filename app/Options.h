@@ -23,6 +23,10 @@ struct Options {
     int balanceRounds = 0;
     int level = 0;               // --level L (from 1): the level to play; 0 picks per command
     std::string steer;           // --steer idle|greedy|both: how the player steers
+    std::string recordPath;  // --record FILE: keep each round's replay (the last one) in FILE
+    std::string replayPath;  // --replay FILE: play a recorded round back and check its end
+    // --inspect PATH (development builds): open the inspector at launch on this object.
+    std::string inspectPath;
     bool help = false;
 };
 

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "Replay.h"
 #include "content/Game.h"
+#include "platform/BuildFlags.h"
 #include "platform/desktop/DesktopFrontend.h"
 
 namespace app {
@@ -42,12 +44,15 @@ int RunWindowScript(const std::string& script, const DriverOptions& driver, cons
     frontend.title = game->content().texts.labels.windowTitle;
     frontend.soundFolder = game->options().soundDir;
     frontend.fixedFrameSeconds = kScriptFrame;
+    frontend.inspector = platform::kDevelopmentBuild;
     auto window = platform::desktop::DesktopFrontend::Create(game->engine(), frontend, &error);
     if (!window) {
         err << "slime: no window: " << error << "\n";
         return 2;
     }
     WindowHost host(*game, *window);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!driver.recordPath.empty()) recorder = std::make_unique<ReplayRecorder>(*game, driver.recordPath);
     return RunDriver(*in, out, driver, host);
 }
 

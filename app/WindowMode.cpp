@@ -4,6 +4,9 @@
 
 #include "GreedySteering.h"
 #include "HeadlessDemo.h"
+#include "Replay.h"
+#include "platform/BuildFlags.h"
+#include "platform/DataFolder.h"
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "platform/desktop/DesktopFrontend.h"
@@ -30,6 +33,9 @@ int RunWindow(game::Game& game, const Options& options) {
     desktop.showFps = options.showFps;
     desktop.title = game.content().texts.labels.windowTitle;
     desktop.soundFolder = game.options().soundDir;
+    desktop.inspector = platform::kDevelopmentBuild;
+    desktop.inspectorOpen = desktop.inspector && !options.inspectPath.empty();
+    desktop.inspectorSelect = options.inspectPath;
     if (!options.screenshotPath.empty()) {
         desktop.screenshotPath = options.screenshotPath;
         desktop.screenshotAfterFrames = options.frames >= 0 ? options.frames : 120;
@@ -44,6 +50,9 @@ int RunWindow(game::Game& game, const Options& options) {
         return RunHeadlessDemo(game, options);
     }
 
+    // Every round keeps its replay: the last one in the data folder, unless --record names a file.
+    ReplayRecorder recorder(game, options.recordPath.empty() ? platform::UserDataFile("last-round.replay")
+                                                             : options.recordPath);
     if (options.scene >= 0) {
         if (!engine.scenes().LoadScene(options.scene)) return 2;
     } else {

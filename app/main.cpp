@@ -6,8 +6,10 @@
 #include "Driver.h"
 #include "Balance.h"
 #include "HeadlessDemo.h"
+#include "Replay.h"
 #include "Options.h"
 #include "content/Game.h"
+#include "platform/BuildFlags.h"
 
 #ifdef SLIME_HAS_DESKTOP
 #define SLIME_WINDOW_MODE 1
@@ -37,8 +39,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options->inspectPath.empty() && !platform::kDevelopmentBuild) {
+        std::fprintf(stderr, "slime: --inspect needs a development build (cmake -DSLIME_DEV_BUILD=ON)\n");
+        return 2;
+    }
+
     // Balance runs are headless whatever the display; each round starts a fresh game.
     if (options->balanceRounds > 0) return app::RunBalance(*options);
+    // A replay starts its own game from the state its round began with.
+    if (!options->replayPath.empty()) return app::RunReplay(*options);
 
     game::GameOptions gameOptions;
     gameOptions.assetDir = options->assetDir;
@@ -63,6 +72,7 @@ int main(int argc, char** argv) {
         driver.assetDir = options->assetDir;
         driver.storePath = options->storePath;
         driver.seed = options->seed;
+        driver.recordPath = options->recordPath;
 #ifdef SLIME_WINDOW_MODE
         if (window) return app::RunWindowScript(options->script, driver, *options, std::cout, std::cerr);
 #endif

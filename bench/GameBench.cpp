@@ -1,19 +1,25 @@
 // The game itself, headless: building the play scenes, one frame of a full play scene, and a
 // whole round.
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
+#include "round/HalftimeController.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 std::unique_ptr<game::Game> NewGame() {
     game::GameOptions options;
@@ -75,12 +81,6 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Where the streets are most crowded: the obstacle with the most other obstacles within
 // reach, on the ground plane.
 platform::Vec3 CrowdedSpot(platform::Engine& engine, float reach) {
@@ -140,8 +140,8 @@ void BM_SwallowSpikeFrame(benchmark::State& state) {
         // Obstacles without a box collider get one on first touch and are eaten on the next
         // step; what was eaten finishes going down 1.5 s later, all in one frame, which then
         // ranks and destroys the lot. The slowest frame of those two seconds is timed.
-        // Timed on the thread's own clock: on a shared machine the wall clock's worst frame is
-        // the one the scheduler took the core away in, not the one the game made heavy.
+        // Frames are timed in this thread's CPU time: on a shared machine the wall clock of a
+        // single millisecond-long frame mostly measures the other processes.
         double worst = 0;
         for (int frame = 0; frame < 120; ++frame) {
             const double start = ThreadSeconds();
@@ -161,22 +161,37 @@ void BM_SwallowSpikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SwallowSpikeFrame)->Args({2, 14})->Args({2, 64})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A whole 90 s round, from loading the scene to the end of its timer.
+// A whole round, from loading the scene to the end of its timer, played as the headless demo
+// plays it: the stick sweeps and both offers (extra time, halftime) are turned down, so that the
+// round neither stalls in the frozen halftime nor runs on. Reports how much faster than real
+// time it ran (game seconds per CPU second of this thread).
 void BM_WholeRound(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    double gameSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
+        const double start = ThreadSeconds();
         auto g = NewGame();
-        g->engine().scenes().LoadScene(1);
+        auto& engine = g->engine();
+        engine.scenes().LoadScene(scene);
+        const platform::Ref<game::HalftimeController> halftime = engine.FindObjectOfType<game::HalftimeController>(true);
         float t = 0;
-        while (t < 95.f) {
+        while (engine.time().time < 200.0) {
             auto* player = game::slimeCharacter::Player.get();
             if (player && player->IsGameOver) break;
+            if (player && player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy())
+                player->RegisterResponse(false);
+            if (auto* offer = halftime.get(); offer && offer->object().activeInHierarchy()) offer->NoThanks(false);
             t += kFrame;
-            g->engine().input().SetJoystick({std::sin(t * 0.4f), std::cos(t * 0.8f)});
-            g->engine().Frame(kFrame);
+            engine.input().SetJoystick({std::sin(t * 0.4f), std::cos(t * 0.8f)});
+            engine.Frame(kFrame);
         }
-        benchmark::DoNotOptimize(t);
+        gameSeconds += engine.time().time;
+        g.reset();
+        cpuSeconds += ThreadSeconds() - start;
     }
+    state.counters["game s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["x real time"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
 }
-BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WholeRound)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   fonts-dejavu-core libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -77,6 +77,9 @@ public:
     int openMouth = 0;  // animator id of "OpenMouth"
     platform::Ref<JoystickPlayerController> playerController;
     float SlimeScaleValue = 0.3f;
+    // The body swells by this share for a moment when a swallow lands (0: no pulse).
+    float growthPulse = 0;
+    float growthPulseSeconds = 0.3f;
     float cameraDistMultiplyer = 4.f;
     float SpeedMultiplyer = 1.f;
     float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
@@ -193,6 +196,7 @@ public:
     void Absorbe(platform::SceneObject& target);
     void completeAbsorbing(platform::SceneObject& dest);
     void playJiggleEffect();
+    void pulseBody();
     platform::Sequence playJiggle();
     void playMouthOpen();
     platform::Sequence mouthAnimation();

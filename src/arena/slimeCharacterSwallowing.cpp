@@ -90,6 +90,15 @@ void slimeCharacter::completeAbsorbing(SceneObject& dest) {
     if (auto* player = Player.get()) player->UpdateRank();
     engine().Destroy(&dest);
     setTargetScale(heightScale() + SlimeScaleValue);
+    pulseBody();
+}
+
+void slimeCharacter::pulseBody() {
+    // The swallow and the bigger slime read as cause and effect: the body swells for a moment.
+    auto* a = anim.get();
+    SceneObject* body = a ? a->object().parent() : nullptr;
+    if (!body || growthPulse <= 0 || growthPulseSeconds <= 0 || engine().tweens().IsTweening(*body)) return;
+    platform::tween::PunchScale(body->transform(), Vec3(growthPulse), growthPulseSeconds, 1, 0.f);
 }
 
 void slimeCharacter::playJiggleEffect() {

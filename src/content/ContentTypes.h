@@ -197,7 +197,9 @@ struct AdUnits {
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle;
+        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused,
+        resume, home, quit;
+    std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -217,6 +219,12 @@ struct UiLabels {
         f("noThanks", noThanks);
         f("proceed", proceed);
         f("windowTitle", windowTitle);
+        f("soundToggle", soundToggle);
+        f("vibrationToggle", vibrationToggle);
+        f("paused", paused);
+        f("resume", resume);
+        f("home", home);
+        f("quit", quit);
     }
 };
 

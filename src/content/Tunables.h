@@ -30,6 +30,8 @@ struct SlimeCharacterTunables {
     float botScale = 0;              // the bots' scale at the start of a round
     float botAgentRadius = 0;        // how much room a bot keeps from others in the crowd
     float speedPerUpgradeLevel = 0;  // move speed added per bought speed upgrade
+    float growthPulse = 0;           // how far the body swells for a moment when a swallow lands
+    float growthPulseSeconds = 0;
 
     template <class F> void Fields(F& f) {
         f("SlimeScaleValue", SlimeScaleValue, 0.f, 10.f);
@@ -42,6 +44,8 @@ struct SlimeCharacterTunables {
         f("botScale", botScale, 0.1f, 10.f);
         f("botAgentRadius", botAgentRadius, 0.05f, 20.f);
         f("speedPerUpgradeLevel", speedPerUpgradeLevel, 0.f, 10.f);
+        f("growthPulse", growthPulse, 0.f, 1.f);
+        f("growthPulseSeconds", growthPulseSeconds, 0.f, 5.f);
     }
 };
 
@@ -142,12 +146,14 @@ struct ButtonAnimationTunables {
     float animateSpeed = 0;
     float buttonMoveSpeed = 0;
     float lerpSpeed = 0;
+    float clickedSize = 0;  // the uniform scale a button sinks to while it is held
 
     template <class F> void Fields(F& f) {
         f("animateDistance", animateDistance, 0.f, 1.f);
         f("animateSpeed", animateSpeed, 0.f, 100.f);
         f("buttonMoveSpeed", buttonMoveSpeed, 0.f, 100.f);
         f("lerpSpeed", lerpSpeed, 0.f, 100.f);
+        f("clickedSize", clickedSize, 0.5f, 1.f);
     }
 };
 

@@ -10,6 +10,7 @@
 //  - OnDestroy runs at the end of the frame in which Destroy was asked for, or when its scene
 //    unloads, for behaviours that were created.
 //  - Trigger hooks arrive during the physics step, on the behaviours of both objects.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -24,13 +25,16 @@ class Behaviour : public Component {
     PLATFORM_CLASS(Behaviour)
 public:
     ~Behaviour() override = default;
+    Behaviour* asBehaviour() final { return this; }
 
     // --- hooks ---
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // The per-frame hooks: a class that does not override one runs this base version once,
+    // which marks the hook unused so that the frame loop skips it from then on.
+    virtual void OnUpdate() { unusedHooks_ |= kUpdateHook; }
+    virtual void OnLateUpdate() { unusedHooks_ |= kLateUpdateHook; }
+    virtual void OnFixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -66,6 +70,8 @@ private:
     bool started_ = false;
     bool enabledHookState_ = false;  // whether OnEnable was the last of the pair delivered
     bool startQueued_ = false;
+    enum : std::uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4 };
+    std::uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace platform

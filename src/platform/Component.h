@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 
@@ -30,6 +31,11 @@ public:
     virtual const ClassInfo& classInfo() const { return StaticClass(); }
     static const ClassInfo& StaticClass();
     std::string_view typeName() const { return classInfo().name(); }
+
+    // The component as a behaviour, or null. The engine asks this of every component it
+    // switches on, off or destroys; a virtual call costs far less than a cast that walks the
+    // class hierarchy.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
     // Whether the component is scheduled for destruction at the end of this frame.
     bool destroyPending() const { return destroyPending_; }

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -63,17 +64,21 @@ bool Engine::Exists() { return CurrentEngine() != nullptr; }
 
 // --- the frame ----------------------------------------------------------------------------------
 
-void Engine::callHook(void (Behaviour::*hook)()) {
+void Engine::callHook(void (Behaviour::*hook)(), std::uint8_t hookBit) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
+        if (b && b->started_ && !(b->unusedHooks_ & hookBit) && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
             (b->*hook)();
     }
 }
 
 void Engine::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frameStart = Clock::now();
+    Clock::duration physics{};
     inFrame_ = true;
+    if (inputTap_) unscaledDelta = inputTap_->FrameSeconds(*this, unscaledDelta);
     const float real = std::clamp(unscaledDelta, 0.f, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = real;
     time_.deltaTime = real * time_.timeScale;
@@ -81,8 +86,10 @@ void Engine::Frame(float unscaledDelta) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    if (inputTap_) inputTap_->BeforeInput(*this);
     input_.BeginFrame();
     pointer_->Deliver();
+    if (inputTap_) inputTap_->AfterInput(*this);
     runPendingStarts();
 
     int steps = 0;
@@ -92,23 +99,28 @@ void Engine::Frame(float unscaledDelta) {
             break;
         }
         time_.fixedTime += time_.fixedDeltaTime;
-        callHook(&Behaviour::OnFixedUpdate);
+        callHook(&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook);
+        const Clock::time_point stepStart = Clock::now();
         physics_->Step(time_.fixedDeltaTime);
+        physics += Clock::now() - stepStart;
         ++steps;
     }
 
     runPendingStarts();
-    callHook(&Behaviour::OnUpdate);
+    callHook(&Behaviour::OnUpdate, Behaviour::kUpdateHook);
     scheduler_.RunDue();
     sequences_.RunDue();
     tweens_->Update(time_);
-    callHook(&Behaviour::OnLateUpdate);
+    callHook(&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook);
     processDestroyQueue();
     compactBehaviours();
+    if (inputTap_) inputTap_->AfterFrame(*this);
     scenes_.AdvanceBackgroundLoads();
     scenes_.PerformPendingLoads();
     processDestroyQueue();  // copies a new scene removed on creation
     inFrame_ = false;
+    frameCost_.physicsSeconds = std::chrono::duration<double>(physics).count();
+    frameCost_.logicSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count() - frameCost_.physicsSeconds;
 }
 
 void Engine::runPendingStarts() {
@@ -198,7 +210,7 @@ void Engine::activate(Component& component) {
     if (component.destroyPending() || component.object().destroyPending()) return;
     // A hook run from here may destroy its own object; that waits until the hooks are done.
     HookScope scope(*this);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = component.asBehaviour();
     if (!b) {
         if (component.enabled()) component.onActiveChanged(true);
         return;
@@ -218,7 +230,7 @@ void Engine::activate(Component& component) {
 
 void Engine::deactivate(Component& component, bool objectDeactivated) {
     HookScope scope(*this);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = component.asBehaviour();
     if (!b) {
         component.onActiveChanged(false);
         return;
@@ -245,7 +257,7 @@ void Engine::onObjectActiveChanged(SceneObject& object, bool active) {
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
             if (c.enabled()) deactivate(c, true);
-            else if (auto* b = dynamic_cast<Behaviour*>(&c)) sequences_.StopAll(*b);
+            else if (auto* b = c.asBehaviour()) sequences_.StopAll(*b);
         }
     }
 }
@@ -280,7 +292,7 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void Engine::switchOff(Component& component, bool objectWasActive) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component.asBehaviour()) {
         if (b->enabledHookState_) {
             b->enabledHookState_ = false;
             b->OnDisable();
@@ -304,7 +316,7 @@ void Engine::retire(Behaviour& behaviour) {
 void Engine::destroyComponentNow(Component& component) {
     SceneObject& object = component.object();
     switchOff(component, object.activeInHierarchy());
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) retire(*b);
+    if (auto* b = component.asBehaviour()) retire(*b);
     component.onDetached();
     component.markDead();
     auto& list = object.components_;
@@ -318,7 +330,7 @@ void Engine::destroyComponentNow(Component& component) {
 void Engine::destroyNow(SceneObject& object) {
     // Children first, last to first, then the object's own components.
     object.destroyPending_ = true;
-    while (!object.children_.empty()) destroyNow(*object.children_.back());
+    while (!object.children().empty()) destroyNow(*object.children().back());
     // Every component is switched off before any behaviour hears OnDestroy; hooks may add or
     // remove components, so the index is checked each time.
     for (std::size_t i = object.components_.size(); i-- > 0;)
@@ -326,7 +338,7 @@ void Engine::destroyNow(SceneObject& object) {
     object.activeInHierarchy_ = false;
     for (std::size_t i = object.components_.size(); i-- > 0;)
         if (i < object.components_.size())
-            if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) retire(*b);
+            if (auto* b = object.components_[i]->asBehaviour()) retire(*b);
     for (auto& c : object.components_) {
         c->onDetached();
         c->markDead();

@@ -19,6 +19,7 @@
 #include "platform/ActivityLog.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "platform/InputTap.h"
 #include "platform/Prefab.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -49,6 +50,19 @@ public:
     // Runs one frame whose real length is unscaledDelta seconds.
     void Frame(float unscaledDelta);
     bool inFrame() const { return inFrame_; }
+    // Recording or replaying a run's input (null for none); not owned.
+    void setInputTap(InputTap* tap) { inputTap_ = tap; }
+    InputTap* inputTap() const { return inputTap_; }
+    // What the last frame cost in real time, split into physics steps and the rest of the
+    // game logic (for the development inspector; drawing is the front-end's to measure).
+    struct FrameCost {
+        double logicSeconds = 0;
+        double physicsSeconds = 0;
+    };
+    const FrameCost& lastFrameCost() const { return frameCost_; }
+    // Asks the front-end to close the program after this frame (a menu's quit button).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // --- subsystems ---
     TimeState& time() { return time_; }
@@ -163,7 +177,7 @@ private:
     void unloadScene();
     void compactBehaviours();
 
-    void callHook(void (Behaviour::*hook)());
+    void callHook(void (Behaviour::*hook)(), std::uint8_t hookBit);
 
     // Marks engine code that runs game hooks, so that destruction they ask for is deferred.
     struct HookScope {
@@ -200,7 +214,10 @@ private:
     int hookDepth_ = 0;
     std::vector<Ref<Component>> constructed_;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     bool shuttingDown_ = false;
+    InputTap* inputTap_ = nullptr;
+    FrameCost frameCost_;
 };
 
 // The active list of a component's own class in the engine of its object.

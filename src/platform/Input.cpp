@@ -30,10 +30,25 @@ void Input::ReleaseAll() {
     rawHeld_.clear();
 }
 
+Input::Raw Input::raw() const {
+    return Raw{joystick_, rawPointerHeld_, rawPointerPosition_, pointerTapQueued_, rawHeld_, tappedKeys_};
+}
+
+void Input::setRaw(const Raw& raw) {
+    SetJoystick(raw.joystick);
+    rawPointerHeld_ = raw.pointerHeld;
+    rawPointerPosition_ = raw.pointerPosition;
+    pointerTapQueued_ = raw.pointerTapQueued;
+    rawHeld_ = raw.held;
+    tappedKeys_ = raw.tapped;
+}
+
 void Input::BeginFrame() {
     pointerPressed_ = (rawPointerHeld_ && !pointerHeld_) || pointerTapQueued_;
     pointerReleased_ = (!rawPointerHeld_ && pointerHeld_) || pointerTapQueued_;
     pointerTapQueued_ = false;
+    focusLost_ = focusLostQueued_;
+    focusLostQueued_ = false;
     pointerHeld_ = rawPointerHeld_;
     pointerPosition_ = rawPointerPosition_;
 

@@ -520,3 +520,49 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
+    std::vector<Entry> out;
+    if (!db_) return out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key ASC", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return out;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(statement, 0);
+        if (!key) continue;
+        Entry e;
+        e.key = reinterpret_cast<const char*>(key);
+        switch (sqlite3_column_type(statement, 1)) {
+            case SQLITE_INTEGER: {
+                const long long v = sqlite3_column_int64(statement, 1);
+                if (v < INT_MIN || v > INT_MAX) continue;
+                e.type = Entry::Type::Int;
+                e.integer = static_cast<int>(v);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(statement, 1);
+                if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) continue;
+                e.type = Entry::Type::Float;
+                e.real = static_cast<float>(v);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(statement, 1);
+                e.type = Entry::Type::String;
+                e.text.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
+                break;
+            }
+            default: continue;
+        }
+        out.push_back(std::move(e));
+    }
+    sqlite3_finalize(statement);
+    return out;
+}
+
+}  // namespace platform

@@ -57,6 +57,19 @@ public:
 
     void DeleteKey(const std::string& key);
 
+    // Every value held now, by key, as the readers above would see it (a replay starts its
+    // round from the progress the recording began with). Values of a type the store does not
+    // hold are left out.
+    struct Entry {
+        enum class Type { Int, Float, String };
+        std::string key;
+        Type type = Type::Int;
+        int integer = 0;
+        float real = 0;
+        std::string text;
+    };
+    std::vector<Entry> Entries();
+
     // A transaction scope: the writes made while it is open land as one unit or not at all.
     //
     //     auto scope = store.BeginTransaction();

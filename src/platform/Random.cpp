@@ -16,6 +16,16 @@ void Random::Seed(std::uint64_t seed) {
     for (auto& s : state_) s = SplitMix(seed);
 }
 
+Random::State Random::state() const {
+    State out{};
+    for (int i = 0; i < 4; ++i) out.words[i] = state_[i];
+    return out;
+}
+
+void Random::setState(const State& state) {
+    for (int i = 0; i < 4; ++i) state_[i] = state.words[i];
+}
+
 std::uint64_t Random::NextU64() {  // xoshiro256**
     const std::uint64_t result = Rotl(state_[1] * 5, 7) * 9;
     const std::uint64_t t = state_[1] << 17;

@@ -18,6 +18,13 @@ public:
     // Float in [0, 1].
     float Value();
 
+    // The whole generator state, so that a replay can take up a run where its recording began.
+    struct State {
+        std::uint64_t words[4];
+    };
+    State state() const;
+    void setState(const State& state);
+
 private:
     std::uint64_t state_[4];
 };

@@ -71,10 +71,12 @@ void SceneManager::PerformPendingLoads() {
 void SceneManager::perform(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
+    if (unloadListener_ && active_ >= 0) unloadListener_();
     engine_.unloadScene();
     active_ = buildIndex;
     history_.push_back(buildIndex);
     engine_.activity().Add("scene.load", {{"buildIndex", buildIndex}, {"name", it->second.name}});
+    if (buildListener_) buildListener_(buildIndex);
     engine_.BeginConstruction();
     it->second.builder(engine_);
     engine_.EndConstruction();

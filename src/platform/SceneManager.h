@@ -51,6 +51,12 @@ public:
     // Every scene switch so far, in order, for the automation log.
     const std::vector<int>& loadHistory() const { return history_; }
 
+    // Called with the build index each time a scene is about to be built, after the old one
+    // has gone (a replay recorder notes the state a round starts from). One listener.
+    void SetBuildListener(std::function<void(int buildIndex)> listener) { buildListener_ = std::move(listener); }
+    // Called just before the active scene is unloaded for another one, while it still stands.
+    void SetUnloadListener(std::function<void()> listener) { unloadListener_ = std::move(listener); }
+
     // Called by the engine: advances background loads, and performs due switches.
     void AdvanceBackgroundLoads();
     void PerformPendingLoads();
@@ -69,6 +75,8 @@ private:
     int active_ = -1;
     int pending_ = -1;
     std::vector<int> history_;
+    std::function<void(int)> buildListener_;
+    std::function<void()> unloadListener_;
 };
 
 }  // namespace platform

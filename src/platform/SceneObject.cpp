@@ -15,11 +15,11 @@ void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 SceneObject* SceneObject::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
+    return children()[static_cast<std::size_t>(index)].get();
 }
 
 int SceneObject::siblingIndex() const {
-    const auto& siblings = parent_ ? parent_->children_ : engine_.roots();
+    const auto& siblings = parent_ ? parent_->children() : engine_.roots();
     const std::size_t i = locateIn(siblings);
     return i < siblings.size() ? static_cast<int>(i) : -1;
 }
@@ -55,7 +55,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         const std::size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const auto& c : current->children_)
+        for (const auto& c : current->children())
             if (c->name_ == part) {
                 next = c.get();
                 break;
@@ -98,10 +98,24 @@ void SceneObject::refreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     engine_.onObjectActiveChanged(*this, now);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
+    for (std::size_t i = 0; i < children().size(); ++i) children()[i]->refreshActiveInHierarchy();
 }
 
-std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) { return Take(children_, child); }
+std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
+    const std::size_t i = child->locateIn(children_);
+    if (i >= children_.size()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(children_[i]);
+    if (i + 1 == children_.size())
+        children_.pop_back();  // the last child (destruction goes last to first): no gap
+    else
+        ++gaps_;
+    return owned;
+}
+
+void SceneObject::closeGaps() const {
+    std::erase(children_, nullptr);
+    gaps_ = 0;
+}
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;

@@ -42,9 +42,12 @@ public:
     // Moves this object under a new parent (null for the scene root). With keepWorldPose the
     // object stays where it is in the world; otherwise its local pose is kept.
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children().size()); }
     SceneObject* child(int index) const;
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const {
+        if (gaps_ != 0) closeGaps();
+        return children_;
+    }
     int siblingIndex() const;
     // Direct or nested child by a "/"-separated path of names, or null.
     SceneObject* FindChild(std::string_view path) const;
@@ -79,7 +82,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
-        for (const auto& child : children_)
+        for (const auto& child : children())
             if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -109,7 +112,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& child : children_) child->collectInChildren<T>(out, includeInactive);
+        for (const auto& child : children()) child->collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
@@ -131,7 +134,13 @@ private:
     bool destroyPending_ = false;
     Transform transform_;
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    // A child that leaves from the middle leaves an empty slot behind, closed up the next time
+    // the children are looked at: a game may take a hundred children out of a parent of
+    // thousands in one step, and shifting the rest up after each would cost more than the
+    // step itself. Only children() and the members below ever see the slots.
+    void closeGaps() const;
+    mutable std::vector<std::unique_ptr<SceneObject>> children_;
+    mutable std::size_t gaps_ = 0;
     mutable std::size_t indexHint_ = 0;  // where this object last was among its siblings
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,5 +1,10 @@
 #include "round/AnimationEvents.h"
 
+#include <algorithm>
+
+#include "platform/SceneManager.h"
+#include "platform/ui/Image.h"
+
 #include "round/LevelSceneManager.h"
 #include "services/AudioManager.h"
 
@@ -32,7 +37,17 @@ void AnimationEvents::DeleteGO() {
 platform::Sequence AnimationEvents::LoadAsync(int sceneIndex) {
     auto load = engine().scenes().LoadSceneAsync(sceneIndex);
     if (!load) co_return;
-    while (!load->isDone()) co_await platform::NextFrame();
+    auto show = [this, &load] {
+        // The engine reports up to 0.9 and switches at the end of the frame that reaches it,
+        // so the bar shows the share done once this frame ends: full on the last frame shown.
+        constexpr float kStep = 0.9f / platform::SceneManager::kBackgroundLoadFrames;
+        if (auto* bar = progressBar.get()) bar->setFillAmount(std::min(1.f, (load->progress() + kStep) / 0.9f));
+    };
+    show();
+    while (!load->isDone()) {
+        co_await platform::NextFrame();
+        show();
+    }
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ const platform::ClassInfo& FaceArrowScript::StaticClass() {
             .Field("rendere", &FaceArrowScript::rendere)
             .Field("NameTextObj", &FaceArrowScript::NameTextObj)
             .Field("stopRender", &FaceArrowScript::stopRender)
+            .Field("edgeMargin", &FaceArrowScript::edgeMargin)
             .Build();
     return info;
 }
@@ -78,17 +79,22 @@ void FaceArrowScript::PositionArrow() {
     const platform::Vec3 v = camera->WorldToViewportPoint(transform().position());
     const bool behind = v.z < camera->nearClipPlane;
     const bool onScreen = v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
-    if (behind || onScreen) return;
+    // Once the round is decided the arrows would only clutter the result screen.
+    if (behind || onScreen || (slimeCharacter::Player && slimeCharacter::Player->IsGameOver)) return;
     image->setEnabled(true);
     ActiveNameObj(true);
     const float a = std::atan2(v.x - 0.5f, v.y - 0.5f);
     image->transform().setLocalEulerAngles({0, 0, -a * 57.29578f});
-    // The point where the direction meets the ellipse inscribed in the screen, on the canvas.
+    // The point where the direction meets the ellipse inscribed in the screen, pulled in by
+    // the arrow's own size so that its head never leaves the screen.
     if (auto* rect = image->object().GetComponent<platform::UiRect>()) {
-        const platform::Vec2 viewport(0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a));
         if (auto* canvas = rect->canvas()) {
-            rect->setCanvasPosition(viewport * canvas->size());
-            placeName(a, rect->canvasPosition(), canvas->size());
+            const platform::Vec2 size = canvas->size();
+            const platform::Vec2 inset = (rect->size() * 0.75f + edgeMargin) / size;
+            const platform::Vec2 radius = platform::Vec2(0.5f) - inset;
+            const platform::Vec2 viewport(0.5f + radius.x * std::sin(a), 0.5f + radius.y * std::cos(a));
+            rect->setCanvasPosition(viewport * size);
+            placeName(a, rect->canvasPosition(), size);
         }
     }
 }

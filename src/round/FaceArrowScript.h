@@ -16,6 +16,8 @@ public:
     platform::Prefab arrowTemplate;
     platform::Ref<platform::RawImage> rendere;
     platform::Ref<platform::SceneObject> NameTextObj;
+    // Room between the arrow and the screen edge, in reference units.
+    float edgeMargin = 16;
 
     void OnStart() override;
     void OnUpdate() override;

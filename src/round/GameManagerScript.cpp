@@ -171,6 +171,7 @@ void GameManagerScript::levelFaild() {
     Vibrate(30);
     if (Mode() == GameMode::PlayingModes::Classical) Write(Prefs(), SaveKeys::FirstGamePlayed, 1);
     for (auto& object : toDisable) SetActive(object, false);
+    SetActive(FailRewardRow, true);
     StartSequence(showBtns(false));
     StartSequence(ShowPanal(LevelFaildMsg, LevelFaildColor, false));
 }

@@ -34,6 +34,8 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> toDisable;
     std::vector<platform::Ref<platform::SceneObject>> Confetti;
     platform::Ref<platform::SceneObject> LevelCompletePanal;
+    // The reward line of a lost round, which pays nothing; shown with the fail panel. May be empty.
+    platform::Ref<platform::SceneObject> FailRewardRow;
     platform::Ref<platform::SceneObject> CurrentLevelObj;
     float waitbeforePanalShow = 0;
     int Score = 0;

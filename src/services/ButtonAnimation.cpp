@@ -36,6 +36,19 @@ platform::Transform* ButtonAnimation::element() {
 
 void ButtonAnimation::OnStart() {
     if (!buttonGO) buttonGO = &object();
+    StartMotion();
+}
+
+void ButtonAnimation::OnEnable() {
+    // Hiding the object stopped its sequences. Left alone they would stay stopped, and a press
+    // cut short would hold the pulse paused: the button would never move again. (Switching
+    // only this behaviour off keeps them running, so they are stopped first, never doubled.)
+    if (!started()) return;
+    StopAllSequences();
+    StartMotion();
+}
+
+void ButtonAnimation::StartMotion() {
     if (sizeAnimate) {
         animating = true;
         StartSequence(SizePulse());
@@ -49,7 +62,11 @@ void ButtonAnimation::OnStart() {
 platform::Sequence ButtonAnimation::SizePulse() {
     auto* target = element();
     if (!target) co_return;
-    const Vec3 base = target->localScale();
+    if (!haveBase_) {
+        base_ = target->localScale();
+        haveBase_ = true;
+    }
+    const Vec3 base = base_;
     for (;;) {
         if (animating) {
             if (auto* t = element()) {

@@ -27,16 +27,22 @@ public:
     float lerpValue = 1.f;
 
     void OnStart() override;
+    // A button hidden with its screen and shown again picks its motion up where it left it.
+    void OnEnable() override;
 
     // Entry points for the button's press and release events.
     void SetButtonClicked(bool clicked);
     void LerpButtonClicked(bool clicked);
 
 private:
+    void StartMotion();
     platform::Sequence SizePulse();
     platform::Sequence PressFollower();
     platform::Sequence SteppedPress(bool clicked);
     platform::Transform* element();
+
+    platform::Vec3 base_{1, 1, 1};  // the pulse's rest scale, taken once
+    bool haveBase_ = false;
 };
 
 }  // namespace game

@@ -153,9 +153,23 @@ TEST_F(SteeringTest, ShippedCityClearsTheViewOnceTheSlimeIsInTheOpen) {
     std::vector<MakeTransparent*> obstacles;
     for (auto* see : engine().FindObjectsOfType<MakeTransparent>()) obstacles.push_back(see);
     ASSERT_FALSE(obstacles.empty());
-    MakeTransparent& first = *obstacles.front();
-    // Put the slime just behind an obstacle as the camera sees it.
-    const Vec3 behind = first.transform().position() + Vec3(0, 0, 2);
+    // The tallest obstacle hides the slime whatever the camera's height. Put the slime behind it
+    // as the camera sees it, with the camera just short of its near side: a ray that starts
+    // inside a box does not meet it.
+    MakeTransparent* tallest = nullptr;
+    Vec3 size(0);
+    for (auto* see : obstacles)
+        if (auto* box = see->object().GetComponent<platform::BoxCollider>()) {
+            const Vec3 s = box->size() * see->transform().lossyScale();
+            if (s.y > size.y) {
+                tallest = see;
+                size = s;
+            }
+        }
+    ASSERT_NE(tallest, nullptr);
+    StepSeconds(1.5);  // the camera rig settles behind the slime
+    const float back = p.transform().position().z - p.CamRayOrigin->transform().position().z;
+    const Vec3 behind = tallest->transform().position() + Vec3(0, 0, back - size.z / 2 - 1);
     p.transform().setPosition({behind.x, 0, behind.z});
     StepSeconds(1.5);  // the camera rig follows
     const bool blocked = !p.madeTransparent.empty();

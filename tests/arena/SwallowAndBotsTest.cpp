@@ -8,6 +8,7 @@
 #include "arena/ShowPointsAdding.h"
 #include "arena/slimeCharacter.h"
 #include "economy/SlimeSkinParentScript.h"
+#include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "game/GameFixture.h"
@@ -78,6 +79,24 @@ TEST_F(ArenaRulesTest, PropsBeforeTheStartAreLeftAndAfterItLoseTheirMeshCollider
     EXPECT_EQ(big.parent(), nullptr);
 }
 
+TEST_F(ArenaRulesTest, AGrowthLandsWithAPulseOfTheBodyThatSettlesBack) {
+    StartRound();
+    Isolate();
+    auto& prop = Prop({0.4f, 0.4f, 0.4f});
+    prop.transform().setPosition(player().transform().position());
+    platform::SceneObject* body = player().anim->object().parent();
+    ASSERT_NE(body, nullptr);
+    const Vec3 rest = body->transform().localScale();
+    Touch(player(), prop);
+    float widest = rest.x;
+    for (int i = 0; i < 150; ++i) {
+        StepFrames(1);
+        widest = std::max(widest, body->transform().localScale().x);
+    }
+    EXPECT_GT(widest, rest.x * 1.05f);  // it swelled
+    EXPECT_NEAR(body->transform().localScale().x, rest.x, 1e-4f);  // and came back
+}
+
 TEST_F(ArenaRulesTest, LargeSlimeIsSilentOnSmallThings) {
     StartRound();
     Isolate();
@@ -94,6 +113,7 @@ TEST_F(ArenaRulesTest, LargeSlimeIsSilentOnSmallThings) {
 TEST_F(ArenaRulesTest, FloatingPointsShowTheirAmountFollowTheSlimeAndGo) {
     StartRound();
     Isolate();
+    player().transform().setLocalScale(Vec3(1));
     StepSeconds(1);
     Touch(player(), Prop({4, 1, 4}));  // worth 3, and just fits a slime of scale 1
     auto labels = Labels();
@@ -115,6 +135,7 @@ TEST_F(ArenaRulesTest, TimeModeLabelShowsTheShareOfTheLevel) {
     GameMode::i->SelectMode(Mode::Time);
     StartRound();
     Isolate();
+    player().transform().setLocalScale(Vec3(1));  // a box of 4 just fits
     StepSeconds(1);
     GameMode::i->TotalSwallowables = 2500;
     Touch(player(), Prop({4, 1, 4}));  // 3 of 2500

@@ -2,6 +2,7 @@
 // sending enemies out and the level build from the level list.
 #include <functional>
 #include <map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -12,7 +13,6 @@
 #include "brawler/EnvironmntScript.h"
 #include "brawler/ModelAnimation.h"
 #include "brawler/PlayerAttack.h"
-#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "round/LevelManager.h"
 
@@ -23,21 +23,19 @@ using platform::Vec3;
 
 class EnemyTest : public BrawlerFixture {};
 
-// Runs test code from inside a frame, where the game's blows land: destruction asked for
-// there waits for the frame's end.
-class HitInFrame : public platform::Behaviour {
-    PLATFORM_CLASS(HitInFrame)
+// Runs its task once, in the next frame's updates, where a blow from the game would land.
+class InFrame : public platform::Behaviour {
+    PLATFORM_CLASS(InFrame)
 public:
-    std::function<void()> once;
+    std::function<void()> task;
     void OnUpdate() override {
-        if (auto f = std::move(once)) f();
-        once = nullptr;
+        if (auto t = std::exchange(task, nullptr)) t();
     }
 };
 
-const platform::ClassInfo& HitInFrame::StaticClass() {
+const platform::ClassInfo& InFrame::StaticClass() {
     static const platform::ClassInfo info =
-        platform::ClassBuilder<HitInFrame>("HitInFrame", &platform::Behaviour::StaticClass()).Build();
+        platform::ClassBuilder<InFrame>("InFrame", &platform::Behaviour::StaticClass()).Build();
     return info;
 }
 
@@ -103,9 +101,8 @@ TEST_F(EnemyTest, DeathsSendAtLeastOneEnemyAndReportOnce) {
     int reports = 0;
     first.onDead.AddListener([&](EnemyScript&) { ++reports; });
     Step();
-    auto* hits = engine_.CreateObject("Hits").AddComponent<HitInFrame>();
-    Step();
-    hits->once = [&] {
+    // Two lethal blows in one frame: the body goes only at the frame's end, so both land on it.
+    engine_.CreateObject("Blows").AddComponent<InFrame>()->task = [&first] {
         first.EnemyGotHit(1000, true);
         first.EnemyGotHit(1000, true);
     };
@@ -113,7 +110,6 @@ TEST_F(EnemyTest, DeathsSendAtLeastOneEnemyAndReportOnce) {
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(second.chaseMode);
     EXPECT_FALSE(third.chaseMode);
-    Step();
     EXPECT_EQ(engine_.Find("First"), nullptr);
     EXPECT_EQ(g.Enemies.size(), 2u);
 }

@@ -94,7 +94,7 @@ TEST(ContentLoader, TunablesAreReadIntoTheirSections) {
     EXPECT_FLOAT_EQ(t.JoystickPlayerController.MoveSpeed, 8.f);
     EXPECT_FLOAT_EQ(t.slimeCharacter.speedPerUpgradeLevel, 0.1f);
     EXPECT_FLOAT_EQ(t.GameManagerScript.waitbeforePanalShow, 0.8f);
-    EXPECT_EQ(t.GameMode.TotalSwallowables, 9400);
+    EXPECT_EQ(t.GameMode.TotalSwallowables, 5000);
     EXPECT_FLOAT_EQ(t.slimeCharacter.botAgentRadius, 0.8f);
     EXPECT_FALSE(t.GameManagerScript.AutoChangeLevel);
 }

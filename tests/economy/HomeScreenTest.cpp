@@ -1,5 +1,7 @@
 // The home screen around the upgrades: video modes, the start-bigger offer, the mode popups,
 // the shop badge, and rewards that must not be lost or overshoot.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
@@ -8,7 +10,10 @@
 #include "game/GameFixture.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
 #include "round/ModePopupController.h"
 
@@ -41,6 +46,19 @@ protected:
     std::string text(const std::string& path) { return object(path)->GetComponent<platform::Text>()->text; }
     float playX() { return object("HomeCanvas/UpgradePanel/PlayButton")->GetComponent<platform::UiRect>()->anchoredPosition().x; }
     static std::string upgradePath(const char* name) { return std::string("HomeCanvas/UpgradePanel/") + name; }
+    // The window point at the middle of a UI element.
+    platform::Vec2 centreOf(const std::string& path) {
+        const platform::UiLayout layout = platform::LayoutOf(*object(path));
+        const platform::UiBox box = layout.CanvasBounds();
+        return layout.canvas->CanvasToScreen((box.min + box.max) * 0.5f);
+    }
+    float scaleOf(const std::string& path) { return object(path)->transform().localScale().x; }
+    int taps() {
+        int n = 0;
+        for (const auto& e : engine().activity().OfKind("sound.play"))
+            if (e.value("name", "") == "Tap") ++n;
+        return n;
+    }
 };
 
 TEST_F(HomeScreenTest, TwoCashPurchasesWithAdvertsReadyPutAllThreeInVideoMode) {
@@ -165,6 +183,60 @@ TEST_F(HomeScreenTest, TwoVideoGrantsInOneSecondStopAtTheLastPrice) {
     EXPECT_EQ(prefs().GetInt("SpeedLevel", -1), levels);
     EXPECT_EQ(text(upgradePath("SpeedButton/Level")), "LEVEL " + std::to_string(levels));
     EXPECT_EQ(text(upgradePath("SpeedButton/Price")), "MAX");
+}
+
+// Buttons answer the finger: they sink while held, come back when let go, and tap as it lifts.
+TEST_F(HomeScreenTest, ButtonsSinkWhileHeldAndTapWhenLetGo) {
+    LoadHome();
+    const float held = game().content().tunables.ButtonAnimation.clickedSize;
+    auto& pointer = engine().pointer();
+    auto press = [&](const std::string& path) {
+        pointer.PointerDown(centreOf(path));
+        StepFrames(1);
+    };
+    auto release = [&](platform::Vec2 at) {
+        pointer.PointerUp(at);
+        StepFrames(1);
+    };
+
+    // A plain button snaps down on the press; the release clicks it, brings it back and taps.
+    const std::string shop = upgradePath("ShopButton");
+    press(shop);
+    EXPECT_FLOAT_EQ(scaleOf(shop), held);
+    EXPECT_EQ(taps(), 0) << "no sound until the finger lifts";
+    release(centreOf(shop));
+    EXPECT_FLOAT_EQ(scaleOf(shop), 1.f);
+    EXPECT_EQ(taps(), 1);
+    ASSERT_TRUE(shown("HomeCanvas/ShopPanel")) << "and the press still did its job";
+    const std::string close = "HomeCanvas/ShopPanel/Sheet/CloseButton";
+    press(close);
+    release(centreOf(close));
+    ASSERT_FALSE(shown("HomeCanvas/ShopPanel"));
+    EXPECT_EQ(taps(), 2);
+
+    // The play button still breathes after the home panel stepped aside for the shop.
+    const std::string play = upgradePath("PlayButton");
+    float lowest = 10, highest = 0;
+    for (int k = 0; k < 60 * 7; ++k) {
+        StepFrames(1);
+        lowest = std::min(lowest, scaleOf(play));
+        highest = std::max(highest, scaleOf(play));
+    }
+    const float pulse = game().content().tunables.ButtonAnimation.animateDistance;
+    EXPECT_NEAR(highest, 1.f + pulse, 0.01f);
+    EXPECT_NEAR(lowest, 1.f - pulse, 0.01f);
+
+    // Held, it steps down; let go away from it, it only comes back.
+    press(play);
+    StepSeconds(0.5);
+    EXPECT_NEAR(scaleOf(play), held, 0.011f);
+    const platform::Vec2 away = centreOf(play) + platform::Vec2(420, 0);
+    pointer.PointerMove(away);
+    release(away);
+    StepSeconds(0.5);
+    EXPECT_GT(scaleOf(play), held + 0.05f);
+    EXPECT_EQ(taps(), 3);
+    EXPECT_FALSE(shown("HomeCanvas/LoadingScreen")) << "a press dragged off the button is no click";
 }
 
 TEST_F(HomeScreenTest, CashVideoPaysAHundredWithACoinBurst) {

@@ -128,6 +128,7 @@ TEST_F(ResultFlowTest, WinPanelMessageClaimBarButtonsAndTheWayHome) {
     StepUntil([&] { return PanelShown(); }, 5);
     EXPECT_NEAR(engine().time().time - ended, results().waitbeforePanalShow, 2 * kFrame);
     EXPECT_EQ(results().LevelCompleteMsg->text, results().LevelSucessMsg);
+    EXPECT_FALSE(results().FailRewardRow->activeInHierarchy());  // a win has its own reward line
     EXPECT_EQ(results().LevelCompleteMsg->text, "You\nAre\nThe\nChampion");
     // The reward waits for its claim; Next waits for the bar.
     StepSeconds(3);
@@ -205,6 +206,10 @@ TEST_F(ResultFlowTest, FailureShowsOnlyRetryWithThePanelAndRetryKeepsTheIndex) {
     EXPECT_NEAR(engine().time().time - failed, results().waitbeforePanalShow, 2 * kFrame);
     EXPECT_TRUE(Shown(results().RetryButton));
     EXPECT_EQ(results().LevelCompleteMsg->text, "You Died!");
+    // The reward line says what the lost round paid: nothing.
+    ASSERT_TRUE(results().FailRewardRow);
+    EXPECT_TRUE(results().FailRewardRow->activeInHierarchy());
+    EXPECT_EQ(results().FailRewardRow->child(1)->GetComponent<platform::Text>()->text, "+0");
     StepSeconds(2);
     EXPECT_FALSE(Shown(results().NextButton));
     for (const auto& c : results().Confetti) EXPECT_FALSE(c->activeSelf());

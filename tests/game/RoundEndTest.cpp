@@ -173,6 +173,25 @@ TEST_F(RoundEndTest, OverlappingSlimesDuelThroughThePhysicsStep) {
     EXPECT_EQ(bot->TotalKill, 1);
 }
 
+// The shipped slimes start close enough in size that a bot meeting a player who has not
+// eaten yet cannot eat it: on the first levels, where bots are held back, nothing else would.
+TEST_F(RoundEndTest, ABotMeetingAnUntouchedPlayerAtTheStartPassesHarmlessly) {
+    Load(kPlaySceneSmall);
+    player().halftimePanel = nullptr;
+    StepUntil([&] { return player().IsGameStarted; });
+    ASSERT_TRUE(player().alwaysWin);
+    ASSERT_TRUE(player().playerStartedPlaying);
+    auto all = bots();
+    ASSERT_FALSE(all.empty());
+    platform::Ref<slimeCharacter> me = &player();
+    for (auto* bot : all) {
+        Touch(*bot, *me);
+        ASSERT_TRUE(me) << bot->PlayerName << " ate the player";
+    }
+    EXPECT_FALSE(me->IsGameOver);
+    EXPECT_EQ(bots().size(), all.size());
+}
+
 TEST_F(RoundEndTest, NoDuelsBeforePlayOrAfterTheRoundEnds) {
     Load(kPlaySceneSmall);
     StepFrames(1);

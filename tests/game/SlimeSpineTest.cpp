@@ -161,7 +161,7 @@ TEST_F(SpineTest, SpeedBaseIsSixAndAHalfBelowTheFirstBandWhateverTheUpgrade) {
 TEST_F(SpineTest, StartBiggerDoublesTheScaleOnceAndLeavesTheTarget) {
     prefs().SetInt("StartBigger", 1);
     Load(kPlaySceneSmall);
-    const float authored = 1.f;  // the slime's authored scale in the play scenes
+    const float authored = game().content().tunables.slimeCharacter.initialScale;
     StepFrames(1);
     EXPECT_FLOAT_EQ(player().transform().localScale().x, 2 * authored);
     EXPECT_FLOAT_EQ(player().transform().localScale().z, 2 * authored);

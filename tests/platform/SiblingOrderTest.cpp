@@ -36,4 +36,29 @@ TEST(SiblingOrder, DetachingKeepsTheOthersInOrder) {
     EXPECT_EQ(mouth.child(3), props[21]);
 }
 
+// Objects taken out of the middle leave slots that nothing may see: a walk of the scene, the
+// parent's own destruction and the parent's next child all meet only live objects.
+TEST(SiblingOrder, TakenSlotsAreNeverSeen) {
+    Engine engine;
+    SceneObject& city = engine.CreateObject("City");
+    SceneObject& mouth = engine.CreateObject("Mouth");
+    std::vector<SceneObject*> props;
+    for (int i = 0; i < 10; ++i) props.push_back(&engine.CreateObject("Prop", &city));
+    for (int i : {2, 3, 7}) props[i]->SetParent(&mouth, true);
+    int seen = 0;
+    engine.visit([&](SceneObject&) { ++seen; });
+    EXPECT_EQ(seen, 2 + 10);
+    SceneObject& late = engine.CreateObject("Late", &city);
+    props[5]->SetParent(&mouth, true);
+    EXPECT_EQ(city.childCount(), 7);
+    EXPECT_EQ(city.child(6), &late);
+    EXPECT_EQ(late.siblingIndex(), 6);
+    props[8]->SetParent(&mouth, true);
+    engine.Destroy(&city);
+    engine.Frame(1.f / 60);
+    ASSERT_EQ(engine.roots().size(), 1u);
+    EXPECT_EQ(mouth.childCount(), 5);
+    EXPECT_EQ(mouth.child(4), props[8]);
+}
+
 }  // namespace

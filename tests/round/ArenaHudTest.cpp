@@ -289,8 +289,14 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
         EXPECT_NEAR(turned, 0, 0.5);
         auto* rect = image.object().GetComponent<platform::UiRect>();
         const auto canvas = rect->canvas()->size();
-        EXPECT_NEAR(rect->canvasPosition().x, canvas.x * c.at.x, 1);
-        EXPECT_NEAR(rect->canvasPosition().y, canvas.y * c.at.y, 1);
+        // At the edge it points to, pulled in far enough that the whole arrow shows.
+        const platform::UiBox bounds = rect->canvasBounds();
+        EXPECT_GE(bounds.min.x, arrow->edgeMargin - 0.5f);
+        EXPECT_GE(bounds.min.y, arrow->edgeMargin - 0.5f);
+        EXPECT_LE(bounds.max.x, canvas.x - arrow->edgeMargin + 0.5f);
+        EXPECT_LE(bounds.max.y, canvas.y - arrow->edgeMargin + 0.5f);
+        const platform::Vec2 edgePoint = canvas * c.at;
+        EXPECT_LT(glm::distance(rect->canvasPosition(), edgePoint), rect->size().x * 0.75f + arrow->edgeMargin + 1);
 
         // The name reads level whichever way the arrow points, and stays on the screen.
         auto& name = *arrow->NameTextObj;

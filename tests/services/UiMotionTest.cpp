@@ -1,5 +1,7 @@
 // Button pulses and presses, and material flashes.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,39 @@ TEST(UiMotion, PulseSwellsAroundTheRestScaleAndPressesStepToTheClickedSize) {
     StepSeconds(engine, 1);
     EXPECT_TRUE(anim->animating);
     EXPECT_NEAR(button.transform().localScale().x, anim->currentSize.x, 0.05f);
+}
+
+// Shown again after its screen was hidden, or switched off and on, a button keeps breathing
+// at its own pace around its own rest scale.
+TEST(UiMotion, PulseResumesWhenShownAgainAndNeverRunsTwice) {
+    Engine engine;
+    auto& button = engine.CreateObject("Button");
+    auto* anim = button.AddComponent<ButtonAnimation>();
+    Step(engine, 1);
+    auto sweep = [&](float seconds) {
+        float lo = 10, hi = 0;
+        const float angleBefore = anim->angle;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            engine.Frame(1.f / 60);
+            lo = std::min(lo, button.transform().localScale().x);
+            hi = std::max(hi, button.transform().localScale().x);
+        }
+        return std::tuple(lo, hi, anim->angle - angleBefore);
+    };
+    StepSeconds(engine, 0.8);  // stopped mid-swell
+    button.SetActive(false);
+    Step(engine, 3);
+    button.SetActive(true);
+    auto [lo, hi, turned] = sweep(7);
+    EXPECT_NEAR(lo, 0.9f, 0.01f);
+    EXPECT_NEAR(hi, 1.1f, 0.01f);
+    EXPECT_NEAR(turned, 7.f, 0.05f);
+
+    anim->setEnabled(false);
+    anim->setEnabled(true);
+    std::tie(lo, hi, turned) = sweep(7);
+    EXPECT_NEAR(hi, 1.1f, 0.01f);
+    EXPECT_NEAR(turned, 7.f, 0.05f) << "one pulse, not two";
 }
 
 TEST(UiMotion, PressFollowerEasesTowardsItsValue) {

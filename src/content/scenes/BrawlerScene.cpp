@@ -1,3 +1,4 @@
+#include "content/scenes/PauseMenu.h"
 #include "content/scenes/BrawlerScene.h"
 
 #include "arena/playerFollower.h"
@@ -54,6 +55,7 @@ void Divider(platform::Engine& engine, SceneObject& arena, const BrawlerArena& a
 }  // namespace
 
 void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
+    BuildPauseMenu(engine, content, /*inRound=*/true);
     BuildPersistentManagers(engine, content);
     auto& results = BuildSceneManagers(engine, content);
     const BrawlerArena& a = content.brawler.arena;

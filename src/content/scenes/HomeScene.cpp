@@ -1,3 +1,4 @@
+#include "content/scenes/PauseMenu.h"
 #include "content/scenes/HomeScene.h"
 
 #include "arena/playerFollower.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/WorldText.h"
 #include "round/AnimationEvents.h"
 #include "round/GameManagerScript.h"
 #include "round/LevelManageLogic.h"
@@ -49,6 +52,7 @@ SceneObject& BuildBackdrop(platform::Engine& engine, SceneObject& parent, const 
 }  // namespace
 
 void BuildHomeScene(platform::Engine& engine, const Content& content) {
+    BuildPauseMenu(engine, content, /*inRound=*/false);
     BuildPersistentManagers(engine, content);
     auto& gameManager = BuildSceneManagers(engine, content);
     const HomePlan plan = CityGenerator(content.city).GenerateHome(content.city.home);
@@ -79,6 +83,8 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     auto& player = BuildSlime(engine, content, {false, "Player", stand, 1.6f, nullptr});
     player.transform().setEulerAngles({0, 180, 0});  // face the camera
     player.EnemyParent = &enemies;
+    // At home the name is in the field under the slime; a tag over it would sit on the star bar.
+    for (auto* tag : player.object().GetComponentsInChildren<platform::WorldText>(true)) tag->setEnabled(false);
     // The slime's set-up moves the rig onto its start point, so the camera sits offset inside it.
     auto& rig = engine.CreateObject("CameraRig");
     rig.transform().setPosition(stand);
@@ -88,7 +94,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     cameraObject.setTag("MainCamera");
     cameraObject.AddComponent<platform::Camera>()->fieldOfView = 50.f;
     cameraObject.transform().setLocalPosition({0, 4.f, -8.5f});
-    cameraObject.transform().LookAt(stand + Vec3(0, 1.4f, 0));
+    // Aimed at the slime's feet, so the slime stands in the open middle of the screen, above
+    // the upgrades and the play button rather than behind them.
+    cameraObject.transform().LookAt(stand + Vec3(0, 0.5f, 0));
 
     // --- the home screen ---
     auto& ui = MakeCanvas(engine, "HomeCanvas", 2);
@@ -119,11 +127,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     field->setCharacterLimit(kPlayerNameCharacters);
 
     auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play, Color::Hex(0x35c759));
-    auto* breathing = play.object().AddComponent<ButtonAnimation>();
-    breathing->animateDistance = content.tunables.ButtonAnimation.animateDistance;
-    breathing->animateSpeed = content.tunables.ButtonAnimation.animateSpeed;
-    breathing->buttonMoveSpeed = content.tunables.ButtonAnimation.buttonMoveSpeed;
-    breathing->lerpSpeed = content.tunables.ButtonAnimation.lerpSpeed;
+    play.object().GetComponent<ButtonAnimation>()->sizeAnimate = true;  // the play button breathes
     // The three upgrades, each with its level, its price and its video mark.
     struct UpgradeUi {
         platform::Button* button;
@@ -150,19 +154,32 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     const UpgradeUi income = upgradeUi("CashButton", content.texts.labels.cashUpgrade, 350, 0xf2994a);
     auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
                               Color::Hex(0xeb5757));
+    // The caption sits above the video mark, at a size at which the word fits on one line.
+    if (auto* caption = bigger.object().child(0)) {
+        caption->GetComponent<platform::UiRect>()->setAnchoredPosition(Vec2(0, 28));
+        caption->GetComponent<platform::UiRect>()->sizeDelta = {230, 70};
+        caption->GetComponent<platform::Text>()->fontSize = 46;
+    }
+    auto& biggerVideo =
+        MakeImage(engine, bigger.object(), "VideoMark", {0.5f, 0}, {0, 14}, {56, 64}, "triangle", Color::White());
+    biggerVideo.preserveAspect = true;
+    biggerVideo.transform().setLocalEulerAngles({0, 0, -90});  // a play mark points right
     bigger.object().SetActive(false);
 
     // Settings toggles, each with its "switched off" mark.
-    auto toggle = [&](const char* name, const char* icon, float y) -> std::pair<platform::Button*, SceneObject*> {
+    auto toggle = [&](const char* name, const char* icon, const std::string& caption,
+                      float y) -> std::pair<platform::Button*, SceneObject*> {
         auto& button = MakeButton(engine, panel, name, {0, 1}, {30, y}, {110, 110}, "", Color::Hex(0x5b6cff));
-        MakeImage(engine, button.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64}, icon, Color::White());
+        MakeImage(engine, button.object(), "Icon", {0.5f, 0.5f}, {0, 12}, {56, 56}, icon, Color::White());
+        MakeLabel(engine, button.object(), "Caption", {0.5f, 0}, {0, 4}, {110, 30}, caption, 20).raycastTarget = false;
         auto& off = MakeImage(engine, button.object(), "Off", {0.5f, 0.5f}, {0, 0}, {96, 96}, "cross",
                               Color::Hex(0xff3b30));
         off.object().SetActive(false);
         return {&button, &off.object()};
     };
-    auto [soundButton, soundOff] = toggle("SoundButton", "heart", -150);
-    auto [vibrationButton, vibrationOff] = toggle("VibrationButton", "ring", -280);
+    auto [soundButton, soundOff] = toggle("SoundButton", "speaker", content.texts.labels.soundToggle, -150);
+    auto [vibrationButton, vibrationOff] =
+        toggle("VibrationButton", "vibration", content.texts.labels.vibrationToggle, -280);
     auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, content.texts.modeNames[0], 46,
                            Color::Hex(0xfff3b0));
     auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,
@@ -175,8 +192,20 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
     auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
                               Color::Hex(0x1d2140));
-    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 0}, {800, 160}, content.texts.labels.loading, 80);
-    loading.object().AddComponent<AnimationEvents>();
+    loading.object().GetComponent<platform::UiRect>()->Stretch();
+    // The game's own look while the round loads: a slime, the caption and a bar that fills.
+    MakeImage(engine, loading.object(), "Slime", {0.5f, 0.5f}, {0, 260}, {260, 200}, "circle", Color::Hex(0x4cd964));
+    MakeImage(engine, loading.object(), "EyeLeft", {0.5f, 0.5f}, {-50, 290}, {56, 56}, "circle", Color::White());
+    MakeImage(engine, loading.object(), "EyeRight", {0.5f, 0.5f}, {50, 290}, {56, 56}, "circle", Color::White());
+    for (float x : {-44.f, 56.f})
+        MakeImage(engine, loading.object(), "Pupil", {0.5f, 0.5f}, {x, 284}, {24, 24}, "circle", Color::Hex(0x1d2140));
+    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 40}, {800, 160}, content.texts.labels.loading, 80);
+    MakeImage(engine, loading.object(), "BarBack", {0.5f, 0.5f}, {0, -110}, {700, 48}, "rounded", Color(1, 1, 1, 0.2f));
+    auto& loadingBar = MakeImage(engine, loading.object(), "LoadingBar", {0.5f, 0.5f}, {0, -110}, {700, 48}, "rounded",
+                                 Color::Hex(0x4cd964));
+    loadingBar.type = platform::Image::Type::Filled;
+    loadingBar.setFillAmount(0);
+    loading.object().AddComponent<AnimationEvents>()->progressBar = &loadingBar;
     loading.object().AddComponent<LoadingScreenTimeline>();
     loading.object().SetActive(false);
 

@@ -1,3 +1,4 @@
+#include "content/scenes/PauseMenu.h"
 #include "content/scenes/PlayScene.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "round/ArrowNames.h"
+#include "round/ShowWith.h"
 #include "round/FaceArrowScript.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
@@ -197,6 +200,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     const auto& t = content.tunables;
     BuildPersistentManagers(engine, content);
     auto& gameManager = BuildSceneManagers(engine, content);
+    BuildPauseMenu(engine, content, /*inRound=*/true);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
     BakeCityNavigation(engine, content, plan);
@@ -238,11 +242,14 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& arrowCanvas = MakeCanvas(engine, "ArrowCanvas", 1);
     auto& guide = engine.CreateObject("EnemyLocationGuid", &arrowCanvas);
     guide.AddComponent<platform::UiRect>()->Stretch();
+    guide.AddComponent<ArrowNames>();
     platform::Prefab arrow{"EnemyArrow", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                auto& a = MakeUi(e, *parent, "Arrow", {0, 0}, {0, 0}, {70, 70});
+                               // Turns about its centre, so it points from where it stands.
+                               a.GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};
                                auto* image = a.AddComponent<platform::RawImage>();
                                image->texture = "arrow";
-                               MakeLabel(e, a, "Name", {0.5f, 0}, {0, -40}, {260, 40}, "", 26);
+                               MakeLabel(e, a, "Name", {0.5f, 0.5f}, {0, -20}, {210, 36}, "", 26);
                                return a;
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
@@ -255,9 +262,18 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     }
 
     // --- HUD ---
+    // The results' solid card lies beneath the HUD, so that the standings, which slide under
+    // the headline when the round ends, show on it and the giant slime does not.
+    auto& resultBack = MakeCanvas(engine, "ResultBackCanvas", 2);
+    auto& card = MakeImage(engine, resultBack, "Card", kCenter, {0, 0}, {1000, 1700}, "panel",
+                           Color(0.09f, 0.11f, 0.2f, 0.94f));
+    card.object().GetComponent<platform::UiRect>()->Stretch({40, 60}, {40, 140});
+    card.object().SetActive(false);
+    auto* cardShows = resultBack.AddComponent<ShowWith>();
     auto& hud = MakeCanvas(engine, "HUD", 2);
-    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 200}, {600, 300}, "3", 220);
-    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 200}, {700, 300});
+    // High enough above the slime that the digits never sit on its name tag.
+    auto& countdown = MakeLabel(engine, hud, "CountdownText", kCenter, {0, 350}, {600, 300}, "3", 220);
+    auto& goPanel = MakeUi(engine, hud, "GoPanel", kCenter, {0, 350}, {700, 300});
     auto& goText = MakeLabel(engine, goPanel, "GoText", kCenter, {0, 0}, {700, 300}, content.texts.GoText, 200,
                              Color::Hex(0xffe14d));
     goText.object().SetActive(false);
@@ -277,21 +293,24 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // The leaderboard: fixed slots from the top rank down, one bar per slime.
     // Anchored at the top centre so that the round's end can slide it to (-75, -900), under
     // the result headline.
-    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 24 + 210, -40}, {420, 60.f * (bots.size() + 1)});
+    // Compact enough for every slime's bar to fit down the left edge, clear of the timer.
+    constexpr float kBarWidth = 360, kBarHeight = 44, kBarStep = 48;
+    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 16 + kBarWidth / 2, -40},
+                         {kBarWidth, kBarStep * (bots.size() + 1)});
     auto* leaderboard = board.AddComponent<Leaderboard>();
     std::vector<slimeCharacter*> everyone{&player};
     everyone.insert(everyone.end(), bots.begin(), bots.end());
     for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -60.f * k}, {420, 56});
+        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight});
         leaderboard->Slots.emplace_back(&slot);
     }
     for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -60.f * k}, {420, 56}, "rounded",
+        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight}, "rounded",
                               Color(0, 0, 0, 0.4f));
         auto* info = bar.object().AddComponent<ScoreBarInfo>();
-        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {16, 0}, {400, 56}, "00", 34);
+        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {14, 0}, {kBarWidth - 52, kBarHeight}, "00", 26);
         row.alignment = platform::TextAlignment::MiddleLeft;
-        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-10, 0}, {44, 44}, "skull", Color::White());
+        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-8, 0}, {36, 36}, "skull", Color::White());
         skull.object().SetActive(false);
         leaderboard->Scores.emplace_back(info);
         everyone[k]->TotalPointText = &row;
@@ -316,13 +335,14 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // The result panel, for a won and a failed round alike.
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
     auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
-                            Color(0, 0, 0, 0.35f));
+                            Color(0, 0, 0, 0.25f));
     panel.raycastTarget = false;
     panel.object().GetComponent<platform::UiRect>()->Stretch();
+    cardShows->target = &panel.object();
     auto& headline = MakeUi(engine, panel.object(), "Headline", kTop, {0, -200}, {900, 380});
     auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {260, 220}, "", 150,
                                Color::Hex(0xffe14d));
-    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 90);
+    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 80);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
     auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
@@ -358,6 +378,16 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     results->LevelFaildMsg = content.texts.LevelFaildMsg;
     results->LevelSucessColor = Color::White();
     results->LevelFaildColor = Color::Hex(0xff5a5a);
+    {
+        // A lost round still shows what it paid, so the screen reads as a result, not a gap.
+        const Color gold = Color::Hex(0xffd23f);
+        auto& row = MakeImage(engine, *results->LevelCompletePanal, "FailRewardRow", kTop, {0, -715}, {640, 160},
+                              "rounded", Color(0, 0, 0, 0.45f));
+        MakeImage(engine, row.object(), "Coin", {0, 0.5f}, {90, 0}, {110, 110}, "coin", gold);
+        MakeLabel(engine, row.object(), "AddedValueText", kCenter, {30, 0}, {360, 160}, "+0", 96, gold);
+        row.object().SetActive(false);
+        results->FailRewardRow = &row.object();
+    }
     results->waitbeforePanalShow = content.tunables.GameManagerScript.waitbeforePanalShow;
     results->Score = content.tunables.GameManagerScript.Score;
     results->AutoChangeLevel = content.tunables.GameManagerScript.AutoChangeLevel;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/Game.h"
 #include "content/scenes/Models.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "services/AudioManager.h"
+#include "services/ButtonAnimation.h"
 
 namespace game {
 
@@ -123,7 +126,31 @@ platform::Button& MakeButton(platform::Engine& engine, platform::SceneObject& pa
     auto* button = image.object().AddComponent<platform::Button>();
     auto& label = MakeLabel(engine, image.object(), "Text", {0.5f, 0.5f}, {0, 0}, size, caption, size.y * 0.45f);
     label.raycastTarget = false;
+    AnimatePresses(*button);
     return *button;
+}
+
+ButtonAnimation& AnimatePresses(platform::Button& button) {
+    const auto& t = CurrentContent().tunables.ButtonAnimation;
+    auto* anim = button.object().AddComponent<ButtonAnimation>();
+    // A plain button only sinks while held; a builder that wants it to breathe as well turns
+    // sizeAnimate on, and its press then steps down and back instead of snapping.
+    anim->sizeAnimate = false;
+    anim->clickedSize = Vec3(t.clickedSize);
+    anim->animateDistance = t.animateDistance;
+    anim->animateSpeed = t.animateSpeed;
+    anim->buttonMoveSpeed = t.buttonMoveSpeed;
+    anim->lerpSpeed = t.lerpSpeed;
+    platform::Ref<ButtonAnimation> ref = anim;
+    button.onPointerDown.AddListener([ref] {
+        if (auto* a = ref.get()) a->SetButtonClicked(true);
+    });
+    // The tap is heard as the finger lifts, with the click it brings.
+    button.onPointerUp.AddListener([ref] {
+        if (auto* a = ref.get()) a->SetButtonClicked(false);
+        if (AudioManager::instance) AudioManager::instance->PlaySound("Tap");
+    });
+    return *anim;
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@ class Button;
 
 namespace game {
 
+class ButtonAnimation;
+
 platform::Color ToColor(const Rgba& c);
 platform::Vec3 ToVec3(const glm::vec3& v);
 
@@ -51,5 +53,8 @@ platform::Image& MakeImage(platform::Engine& engine, platform::SceneObject& pare
 platform::Button& MakeButton(platform::Engine& engine, platform::SceneObject& parent, const std::string& name,
                              platform::Vec2 anchor, platform::Vec2 position, platform::Vec2 size,
                              const std::string& caption, platform::Color color);
+// Every button MakeButton makes sinks while it is held and plays "Tap" when let go: its
+// ButtonAnimation is bound to the button's press and release.
+ButtonAnimation& AnimatePresses(platform::Button& button);
 
 }  // namespace game

@@ -128,15 +128,22 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     auto& label = engine.CreateObject("Name", &tag);
     auto* text = label.AddComponent<platform::WorldText>();
     text->fontSize = 30;
+    text->plateColor = platform::Color(0.05f, 0.06f, 0.12f, 0.62f);
+    text->platePadding = 8;
+    // The world badge grew with the slime into a bar over the HUD; the label's own plate,
+    // sized to the name, takes its place. It stays as the tint target, hidden.
     auto& badge = engine.CreateObject("Badge", &tag);
     badge.transform().setLocalScale({0.6f, 0.12f, 0.02f});
     badge.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Quad, ColorMaterial(engine, {1, 1, 1, 0.6f}));
+    badge.SetActive(false);
 
     root.AddComponent<platform::SphereCollider>(Vec3(0, 0.4f, 0), 0.5f)->setIsTrigger(true);
 
     auto* slime = root.AddComponent<slimeCharacter>();
     slime->isEnemy = setup.isEnemy;
     slime->SlimeScaleValue = t.slimeCharacter.SlimeScaleValue;
+    slime->growthPulse = t.slimeCharacter.growthPulse;
+    slime->growthPulseSeconds = t.slimeCharacter.growthPulseSeconds;
     slime->cameraDistMultiplyer = t.slimeCharacter.cameraDistMultiplyer;
     slime->SpeedMultiplyer = t.slimeCharacter.SpeedMultiplyer;
     slime->IncrTime = t.slimeCharacter.IncrTime;

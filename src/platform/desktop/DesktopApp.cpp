@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/FpsOverlay.h"
+#include "platform/desktop/InspectorOverlay.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/render/Camera.h"
@@ -22,6 +23,7 @@ DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
 DesktopApp::~DesktopApp() {
     // GL objects go before the context does.
     fps_.reset();
+    inspector_.reset();
     renderer_.reset();
     window_.Close();
 }
@@ -43,6 +45,17 @@ bool DesktopApp::Open(std::string* error) {
             fps_.reset();
         }
     }
+    if (options_.inspector) {
+        inspector_ = std::make_unique<InspectorOverlay>(engine_);
+        std::string inspectorError;
+        if (!inspector_->Init(&inspectorError)) {
+            log::Line(fmt::format("inspector unavailable: {}", inspectorError));
+            inspector_.reset();
+        } else {
+            inspector_->SetOpen(options_.inspectorOpen);
+            pendingSelect_ = options_.inspectorSelect;
+        }
+    }
     engine_.setScreenSize(Vec2(window_.width(), window_.height()));
     return true;
 }
@@ -61,7 +74,7 @@ void DesktopApp::pollEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        if (inspector_ && inspector_->HandleKey(event)) continue;  // the inspector's own keys
         const int w = window_.width(), h = window_.height();
         for (EventSink* sink : sinks_) sink->HandleEvent(event, w, h);
     }
@@ -69,9 +82,17 @@ void DesktopApp::pollEvents() {
 
 void DesktopApp::drawFrame() {
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    const Uint64 start = SDL_GetPerformanceCounter();
     renderer_->Render(engine_, w, h);
     for (Overlay* overlay : overlays_) overlay->Draw(engine_, w, h);
     if (fps_) fps_->Draw(engine_, w, h);
+    lastDrawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    if (inspector_) {
+        if (!pendingSelect_.empty() && inspector_->inspector().Select(pendingSelect_)) pendingSelect_.clear();
+        inspector_->SetDrawSeconds(lastDrawSeconds_);
+        inspector_->Draw(engine_, w, h);
+    }
 }
 
 bool DesktopApp::Screenshot(const std::string& path) {
@@ -97,6 +118,22 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
     std::uint64_t reportFrames = 0;
     double engineSeconds = 0, drawSeconds = 0, swapSeconds = 0;
     auto since = [frequency](Uint64 from) { return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency; };
+    // Prints (and shows) the average of the frames since the last report.
+    auto report = [&](double elapsed) {
+        averageFps_ = static_cast<double>(reportFrames) / elapsed;
+        const RenderStats& s = renderer_->stats();
+        if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
+        if (options_.showFps) {
+            const double perFrame = 1000.0 / static_cast<double>(reportFrames);
+            std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d\n",
+                        averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
+                        drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled);
+            std::fflush(stdout);
+        }
+        reportStart = SDL_GetPerformanceCounter();
+        reportFrames = 0;
+        engineSeconds = drawSeconds = swapSeconds = 0;
+    };
     quit_ = false;
     while (!quit_) {
         pollEvents();
@@ -110,6 +147,7 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         // World-to-screen answers in window units, the same as pointer positions.
         engine_.setScreenSize(Vec2(window_.width(), window_.height()));
         engine_.Frame(dt);
+        if (engine_.quitRequested()) quit_ = true;
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         engineSeconds += static_cast<double>(drawStart - now) / frequency;
 
@@ -136,22 +174,11 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         swapSeconds += since(swapStart);
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;
-        if (elapsed >= options_.fpsReportSeconds) {
-            averageFps_ = static_cast<double>(reportFrames) / elapsed;
-            const RenderStats& s = renderer_->stats();
-            if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
-            if (options_.showFps) {
-                const double perFrame = 1000.0 / static_cast<double>(reportFrames);
-                std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d\n",
-                            averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
-                            drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled);
-                std::fflush(stdout);
-            }
-            reportStart = SDL_GetPerformanceCounter();
-            reportFrames = 0;
-            engineSeconds = drawSeconds = swapSeconds = 0;
-        }
+        if (elapsed >= options_.fpsReportSeconds) report(elapsed);
     }
+    // A run shorter than one report window still says how it went.
+    if (reportFrames > 0 && options_.showFps)
+        report(static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency);
     return 0;
 }
 

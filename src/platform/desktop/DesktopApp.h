@@ -19,6 +19,7 @@ namespace platform::desktop {
 
 class SceneRenderer;
 class FpsOverlay;
+class InspectorOverlay;
 
 struct DesktopOptions {
     int width = 540, height = 960;
@@ -31,6 +32,11 @@ struct DesktopOptions {
     // Above 0, every frame advances the game by exactly this much, whatever the display's pace
     // (scripted runs and tests want the same game time for the same frames).
     float fixedFrameSeconds = 0.f;
+    // The development inspector: F1 opens it. inspectorOpen opens it at once, with the object
+    // at inspectorSelect (a scene path) selected as soon as it exists.
+    bool inspector = false;
+    bool inspectorOpen = false;
+    std::string inspectorSelect;
 };
 
 class DesktopApp {
@@ -69,6 +75,9 @@ private:
     Window window_;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<FpsOverlay> fps_;
+    std::unique_ptr<InspectorOverlay> inspector_;
+    std::string pendingSelect_;
+    double lastDrawSeconds_ = 0;
     std::vector<EventSink*> sinks_;
     std::vector<Overlay*> overlays_;
     bool quit_ = false;

@@ -57,6 +57,9 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Create(Engine& engine, const F
     desktop.screenshotPath = options.screenshotPath;
     desktop.title = options.title;
     desktop.fixedFrameSeconds = options.fixedFrameSeconds;
+    desktop.inspector = options.inspector;
+    desktop.inspectorOpen = options.inspectorOpen;
+    desktop.inspectorSelect = options.inspectorSelect;
     auto frontend = std::make_unique<Frontend>(engine, desktop);
     if (!frontend->Open(options, error)) return nullptr;
     return frontend;

@@ -20,6 +20,9 @@ struct FrontendOptions {
     std::string title;        // the window's caption
     std::string soundFolder;  // where the generated clips are
     float fixedFrameSeconds = 0.f;  // above 0: every frame advances the game by this much
+    bool inspector = false;         // F1 opens the development inspector
+    bool inspectorOpen = false;     // open it at once, with this object (a scene path) selected
+    std::string inspectorSelect;
 };
 
 class DesktopFrontend {

@@ -99,6 +99,11 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
                 stick_ = {0, 0};
             }
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                engine_.input().SetKey("Start", event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         case SDL_CONTROLLERAXISMOTION: {
             if (!controller_) break;
             const float x = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f;
@@ -120,6 +125,7 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
                 pointerHeld_ = fingerActive_ = false;
                 engine_.pointer().Cancel();
                 engine_.input().ReleaseAll();
+                engine_.input().LoseFocus();
             }
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) engine_.pointer().PointerLeave();
             break;

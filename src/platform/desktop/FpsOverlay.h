@@ -4,8 +4,8 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/desktop/GlUtil.h"
 #include "platform/desktop/Overlay.h"
+#include "platform/desktop/ScreenQuad.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -25,8 +25,7 @@ private:
     void upload();
 
     TTF_Font* font_ = nullptr;
-    ShaderProgram program_;
-    GLuint texture_ = 0, vao_ = 0, vbo_ = 0;
+    ScreenQuad quad_;
     int textWidth_ = 0, textHeight_ = 0;
     std::string text_, uploaded_;
     int fontPixels_ = 0;

@@ -44,6 +44,7 @@ int UiRenderer::ShapeOf(const std::string& sprite) {
         {"", 0},        {"rect", 0},   {"rounded", 1}, {"panel", 1},  {"button", 1}, {"circle", 2},
         {"ring", 3},    {"knob", 4},   {"star", 5},    {"arrow", 7},  {"triangle", 8}, {"tick", 11},
         {"cross", 12},  {"lock", 13},  {"heart", 14},
+        {"speaker", 15}, {"vibration", 16},
     };
     auto it = shapes.find(sprite);
     return it == shapes.end() ? 1 : it->second;
@@ -383,6 +384,15 @@ void UiRenderer::drawWorldTexts(Engine& engine) {
         look.outline = label->outline;
         look.outlineColor = label->outlineColor;
         look.wrap = false;
+        if (label->plateColor.a > 0.002f) {
+            const float s = scale_ * density_;
+            const int px = std::max(1, static_cast<int>(std::lround(look.fontSize * s)));
+            const TextTexture& body = text_->Get(look.text, px, look.bold, 0, 0, 0);
+            const Vec2 half = Vec2(body.width / s, body.height / s) * 0.5f + label->platePadding;
+            UiLayout plate = layout;
+            plate.rect = UiBox{-half, half};
+            drawShape(plate, {0, 0}, ShapeOf("rounded"), label->plateColor, Vec4(-1, 1, 0, 0));
+        }
         drawText(layout, look, {0, 0}, label->color, false);
     }
 }

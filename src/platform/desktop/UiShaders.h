@@ -98,7 +98,7 @@ void main() {
 )";
 
 // Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 7 arrow,
-// 8 triangle, 11 tick, 12 cross, 13 lock, 14 heart.
+// 8 triangle, 11 tick, 12 cross, 13 lock, 14 heart, 15 speaker, 16 vibration.
 // vFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
 inline constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
@@ -206,6 +206,20 @@ void main() {
         float body = sdRoundBox(q - vec2(0.0, -0.45), vec2(0.7, 0.5), 0.12);
         d = min(shackle, body);
         d = max(d, -sdCircle(q - vec2(0.0, -0.4), 0.11));
+    } else if (kind == 15) {
+        // A loudspeaker: the box, its cone, and two sound waves to its right.
+        d = sdBox(q - vec2(-0.62, 0.0), vec2(0.18, 0.26));
+        d = min(d, sdTriangle(q, vec2(-0.5, -0.26), vec2(-0.5, 0.26), vec2(0.0, 0.66)));
+        d = min(d, sdTriangle(q, vec2(-0.5, -0.26), vec2(0.0, 0.66), vec2(0.0, -0.66)));
+        vec2 w = q - vec2(0.0, 0.0);
+        float arcs = min(abs(length(w) - 0.42), abs(length(w) - 0.72)) - 0.07;
+        arcs = max(arcs, -(w.x - abs(w.y) * 0.9 - 0.05));
+        d = min(d, arcs);
+    } else if (kind == 16) {
+        // A phone outline with shake marks on both sides.
+        d = max(sdRoundBox(q, vec2(0.36, 0.72), 0.1), -sdRoundBox(q, vec2(0.24, 0.58), 0.04));
+        d = min(d, sdSegment(vec2(abs(q.x), q.y), vec2(0.58, -0.36), vec2(0.58, 0.36)) - 0.07);
+        d = min(d, sdSegment(vec2(abs(q.x), q.y), vec2(0.8, -0.2), vec2(0.8, 0.2)) - 0.07);
     } else {
         d = sdHeart(q * 1.05 + vec2(0.0, 0.55));
     }

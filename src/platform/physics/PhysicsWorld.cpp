@@ -572,7 +572,7 @@ struct PhysicsWorld::Impl {
         receivers.clear();
         auto gather = [&](SceneObject& o) {
             for (const auto& comp : o.components())
-                if (auto* beh = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(beh);
+                if (auto* beh = comp->asBehaviour()) receivers.emplace_back(beh);
         };
         gather(self.object());
         Rigidbody* carrier = self.proxy_ ? self.proxy_->carrier : CarrierOf(self);

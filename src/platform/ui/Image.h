@@ -6,7 +6,7 @@
 // built-in set of shapes drawn by the renderer; either is tinted by the colour. The shapes:
 // "" or "rect" (plain rectangle), "rounded" (rounded rectangle, also "panel" and "button"),
 // "circle", "ring", "knob" (shaded disc), "star", "arrow" (points up), "triangle", "tick",
-// "cross", "lock", "heart". Unknown names draw as "rounded".
+// "cross", "lock", "heart", "speaker", "vibration". Unknown names draw as "rounded".
 #include <string>
 
 #include "platform/ui/Graphic.h"

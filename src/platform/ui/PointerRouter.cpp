@@ -1,5 +1,6 @@
 #include "platform/ui/PointerRouter.h"
 
+#include <iterator>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -102,6 +103,52 @@ void PointerRouter::deliver(const Edge& edge) {
         case Kind::Type: ui.TypeText(edge.text); break;
         case Kind::Backspace: ui.Backspace(); break;
         case Kind::Submit: ui.Submit(); break;
+    }
+}
+
+namespace {
+constexpr const char* kKindNames[] = {"down", "move", "up", "leave", "cancel", "tap",
+                                      "focus", "clear", "type", "backspace", "submit"};
+}  // namespace
+
+const char* PointerRouter::KindName(Kind kind) { return kKindNames[static_cast<int>(kind)]; }
+
+bool PointerRouter::KindFromName(std::string_view name, Kind* kind) {
+    for (int k = 0; k < static_cast<int>(std::size(kKindNames)); ++k)
+        if (name == kKindNames[k]) {
+            *kind = static_cast<Kind>(k);
+            return true;
+        }
+    return false;
+}
+
+std::vector<PointerRouter::Report> PointerRouter::Pending() const {
+    std::vector<Report> out;
+    out.reserve(queue_.size());
+    for (const Edge& edge : queue_) {
+        Report r{edge.kind, edge.pixel, nullptr, edge.text};
+        if (Button* b = edge.button.get()) r.target = &b->object();
+        if (InputField* f = edge.field.get()) r.target = &f->object();
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void PointerRouter::ReplacePending(const std::vector<Report>& reports) {
+    queue_.clear();
+    for (const Report& r : reports) {
+        Edge edge{r.kind, r.pixel};
+        edge.text = r.text;
+        if (r.kind == Kind::Tap) {
+            Button* b = r.target ? r.target->GetComponent<Button>() : nullptr;
+            if (!b) continue;
+            edge.button = b;
+        } else if (r.kind == Kind::Focus) {
+            InputField* f = r.target ? r.target->GetComponent<InputField>() : nullptr;
+            if (!f) continue;
+            edge.field = f;
+        }
+        queue_.push_back(std::move(edge));
     }
 }
 

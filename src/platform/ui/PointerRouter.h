@@ -10,6 +10,7 @@
 // on-screen joystick where it landed instead: dragging gives axes from -1 to 1, full at
 // kDragRadius reference units and clamped to that circle; letting go centres the stick.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -18,6 +19,7 @@
 namespace platform {
 
 class Engine;
+class SceneObject;
 class Button;
 class InputField;
 
@@ -62,8 +64,25 @@ public:
     // Called by the engine at the input step of each frame.
     void Deliver();
 
-private:
+    // The reports waiting for the next input step, as plain data: a replay records them and
+    // puts recorded ones in their place. `target` is the tapped button's or focused field's
+    // object.
     enum class Kind { Down, Move, Up, Leave, Cancel, Tap, Focus, Clear, Type, Backspace, Submit };
+    struct Report {
+        Kind kind = Kind::Move;
+        Vec2 pixel{0, 0};
+        SceneObject* target = nullptr;
+        std::string text{};
+    };
+    std::vector<Report> Pending() const;
+    // Drops what is waiting and queues these instead; a target without the button or field
+    // its kind needs is dropped with the report.
+    void ReplacePending(const std::vector<Report>& reports);
+    static const char* KindName(Kind kind);
+    // False for a name that is not a kind.
+    static bool KindFromName(std::string_view name, Kind* kind);
+
+private:
     struct Edge {
         Kind kind = Kind::Move;
         Vec2 pixel{0, 0};

@@ -114,9 +114,13 @@ Vec2 UiRect::canvasPosition() const { return layout().ToCanvas({0, 0}); }
 
 void UiRect::setCanvasPosition(Vec2 canvasPoint) {
     // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
-    const UiLayout parent = object().parent() ? LayoutOf(*object().parent()) : UiLayout{};
+    const SceneObject* up = object().parent();
+    const UiLayout parent = up ? LayoutOf(*up) : UiLayout{};
     const Vec2 inParent = parent.FromCanvas(canvasPoint);
-    const Vec2 current = parent.FromCanvas(canvasPosition());
+    // The element's own layout follows from its parent's, already at hand: labels that follow
+    // something on screen move every frame, and each walk up to the canvas costs.
+    const UiLayout self = up && !object().GetComponent<Canvas>() ? ChildLayout(parent, object()) : layout();
+    const Vec2 current = parent.FromCanvas(self.ToCanvas({0, 0}));
     setAnchoredPosition(anchoredPosition() + (inParent - current));
 }
 

@@ -19,6 +19,10 @@ public:
     bool bold = true;
     bool outline = true;
     Color outlineColor = Color(0, 0, 0, 0.85f);
+    // A rounded plate drawn behind the text and sized to it (no plate while fully clear), so
+    // a tag reads over any ground without covering more of the screen than its words.
+    Color plateColor = Color(0, 0, 0, 0);
+    float platePadding = 10;  // reference units around the text
     // Offset from the object's world position, in world units.
     Vec3 offset{0, 0, 0};
 

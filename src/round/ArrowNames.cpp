@@ -1,0 +1,75 @@
+#include "round/ArrowNames.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/UiRect.h"
+
+namespace game {
+
+const platform::ClassInfo& ArrowNames::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<ArrowNames>("ArrowNames", &platform::Behaviour::StaticClass())
+            .Field("safeMargin", &ArrowNames::safeMargin)
+            .Field("gap", &ArrowNames::gap)
+            .Build();
+    return info;
+}
+
+void ArrowNames::OnLateUpdate() {
+    using platform::UiBox;
+    using platform::Vec2;
+    struct Name {
+        platform::UiRect* rect;
+        UiBox box;
+    };
+    std::vector<Name> names;
+    platform::Canvas* canvas = nullptr;
+    for (const auto& arrow : object().children()) {
+        if (!arrow->activeInHierarchy()) continue;
+        const auto* image = arrow->GetComponent<platform::RawImage>();
+        if (!image || !image->enabled()) continue;
+        platform::SceneObject* label = arrow->child(0);
+        auto* rect = label && label->activeInHierarchy() ? label->GetComponent<platform::UiRect>() : nullptr;
+        if (!rect) continue;
+        canvas = rect->canvas();
+        names.push_back({rect, rect->canvasBounds()});
+    }
+    if (!canvas || names.empty()) return;
+    const Vec2 size = canvas->size();
+    const UiBox safe{{safeMargin, safeMargin}, size - safeMargin};
+
+    auto clamp = [&](UiBox b) {
+        Vec2 shift(0);
+        if (b.min.x < safe.min.x) shift.x = safe.min.x - b.min.x;
+        if (b.max.x > safe.max.x) shift.x = safe.max.x - b.max.x;
+        if (b.min.y < safe.min.y) shift.y = safe.min.y - b.min.y;
+        if (b.max.y > safe.max.y) shift.y = safe.max.y - b.max.y;
+        return UiBox{b.min + shift, b.max + shift};
+    };
+    auto overlaps = [&](const UiBox& a, const UiBox& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + gap && b.min.y < a.max.y + gap;
+    };
+
+    // Top to bottom: a name that would sit on one already placed moves just below it, or
+    // above it when below would leave the screen.
+    std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.box.max.y > b.box.max.y; });
+    std::vector<UiBox> placed;
+    for (Name& n : names) {
+        UiBox b = clamp(n.box);
+        for (int tries = 0; tries < static_cast<int>(placed.size()) * 2 + 1; ++tries) {
+            auto hit = std::find_if(placed.begin(), placed.end(), [&](const UiBox& p) { return overlaps(b, p); });
+            if (hit == placed.end()) break;
+            const float h = b.size().y;
+            UiBox below{{b.min.x, hit->min.y - gap - h}, {b.max.x, hit->min.y - gap}};
+            UiBox above{{b.min.x, hit->max.y + gap}, {b.max.x, hit->max.y + gap + h}};
+            b = below.min.y >= safe.min.y ? below : clamp(above);
+        }
+        placed.push_back(b);
+        n.rect->setCanvasPosition(n.rect->canvasPosition() + (b.center() - n.box.center()));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,210 @@
+// Records scripted rounds with the real game, plays them back headless and in a window, and
+// checks that they end exactly as recorded; replays that cannot play the same round are refused.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct SlimeRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("slime-replay-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    // Runs the game binary with these arguments (and an optional prefix such as xvfb-run).
+    SlimeRun Slime(const std::string& arguments, const std::string& prefix = "") {
+        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+        const std::string command = "XDG_DATA_HOME='" + dir_.string() + "' SDL_AUDIODRIVER=dummy " + prefix + " '" +
+                                    SLIME_GAME_BINARY + "' " + arguments + " > '" + out.string() + "' 2> '" +
+                                    err.string() + "'";
+        SlimeRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = Slurp(out);
+        run.err = Slurp(err);
+        return run;
+    }
+    fs::path Record(const std::string& script) {
+        const fs::path file = dir_ / (script + ".replay");
+        const SlimeRun run = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/replay/" + script + "' --record '" +
+                              file.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::exists(file)) << run.err;
+        return file;
+    }
+    // The end state the recording kept.
+    static json RecordedEnd(const fs::path& file) {
+        std::istringstream lines(Slurp(file));
+        std::string line, last;
+        while (std::getline(lines, line))
+            if (!line.empty()) last = line;
+        return json::parse(last).at("end");
+    }
+    static json Answer(const SlimeRun& run) {
+        const json answer = json::parse(run.out, nullptr, false);
+        EXPECT_FALSE(answer.is_discarded()) << run.out << run.err;
+        return answer;
+    }
+    static bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+    fs::path dir_;
+};
+
+TEST_F(ReplayTest, HeadlessReplayOfAWholeRoundEndsExactlyAsRecorded) {
+    const fs::path file = Record("round.jsonl");
+    const json recorded = RecordedEnd(file);
+    // The script plays to the result: the recording ends there, with the slimes and points.
+    ASSERT_TRUE(recorded["player"].is_object());
+    EXPECT_TRUE(recorded["player"]["gameOver"].get<bool>());
+    EXPECT_GT(recorded["player"]["points"].get<int>(), 0);
+
+    const SlimeRun run = Slime("--replay '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json answer = Answer(run);
+    EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
+    EXPECT_EQ(answer["end"], recorded);  // positions, sizes, points, ranks, the result: bit for bit
+    EXPECT_GT(answer["frames"].get<int>(), 5000);
+}
+
+// A round left for another scene ends its recording there, keys and all.
+TEST_F(ReplayTest, HeadlessReplayOfALeftRoundEndsWhereItWasLeft) {
+    const fs::path file = Record("leave_round.jsonl");
+    const json recorded = RecordedEnd(file);
+    ASSERT_GT(recorded["slimes"].size(), 1u);  // the bots were still about
+    const SlimeRun run = Slime("--replay '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Answer(run)["end"], recorded);
+    EXPECT_NE(Slurp(file).find("\"keys\":[\"Space\"]"), std::string::npos) << "the held key was not recorded";
+}
+
+TEST_F(ReplayTest, WindowReplayEndsExactlyAsRecorded) {
+    if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
+    const fs::path file = Record("short_round.jsonl");
+    const SlimeRun run = Slime("--replay '" + file.string() + "' --window --size 540x960",
+                          "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'");
+    if (run.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json answer = Answer(run);
+    EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
+    EXPECT_EQ(answer["end"], RecordedEnd(file));
+}
+
+// A round played in the window keeps its replay in the data folder, with the window's own
+// frame lengths; played back headless it ends the same.
+TEST_F(ReplayTest, WindowRoundKeepsItsReplayInTheDataFolder) {
+    if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
+    const SlimeRun window = Slime("--window --store '" + (dir_ / "progress.db").string() +
+                                 "' --scene 1 --frames 420 --joystick 0.4,0.9",
+                             "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'");
+    if (window.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
+    ASSERT_EQ(window.status, 0) << window.err;
+    const fs::path file = dir_ / "slimecity" / "last-round.replay";
+    ASSERT_TRUE(fs::exists(file)) << window.err;
+    const SlimeRun run = Slime("--replay '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Answer(run)["end"], RecordedEnd(file));
+}
+
+// Edits a recorded replay line by line.
+void Rewrite(const fs::path& from, const fs::path& to, const std::function<void(json&)>& edit) {
+    std::istringstream lines(Slurp(from));
+    std::ofstream out(to);
+    std::string line;
+    while (std::getline(lines, line)) {
+        json j = json::parse(line);
+        edit(j);
+        out << j.dump() << "\n";
+    }
+}
+
+TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
+    const fs::path file = Record("short_round.jsonl");
+
+    // Changed content: one tunable differs.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(SLIME_ASSET_DIR, assets, fs::copy_options::recursive);
+    json tunables = json::parse(Slurp(assets / "tunables.json"));
+    tunables["GameMode"]["TotalSwallowables"] = tunables["GameMode"]["TotalSwallowables"].get<int>() + 1;
+    std::ofstream(assets / "tunables.json") << tunables.dump(2);
+
+    const fs::path otherVersion = dir_ / "version.replay";
+    Rewrite(file, otherVersion, [](json& j) {
+        if (j.contains("replay")) j["version"] = "0-old";
+    });
+    const fs::path cutShort = dir_ / "cut.replay";
+    {
+        const std::string all = Slurp(file);
+        std::ofstream(cutShort) << all.substr(0, all.rfind('\n', all.size() / 2) + 1);  // whole lines
+    }
+    const fs::path garbage = dir_ / "garbage.replay";
+    std::ofstream(garbage) << "PK\x03\x04 not a replay\n";
+    const fs::path badInput = dir_ / "badinput.replay";
+    Rewrite(file, badInput, [](json& j) {
+        if (j.value("f", -1) == 0) j["stick"] = json::array({"left", 1});
+    });
+
+    struct Case {
+        std::string arguments, message;
+    };
+    const std::vector<Case> cases = {
+        {"--replay '" + file.string() + "' --assets '" + assets.string() + "'", "made with other content"},
+        {"--replay '" + otherVersion.string() + "'", "made by game version 0-old"},
+        {"--replay '" + cutShort.string() + "'", "cut short"},
+        {"--replay '" + garbage.string() + "'", "line 1 is not a JSON object"},
+        {"--replay '" + badInput.string() + "'", "\"stick\" must be two numbers"},
+        {"--replay '" + (dir_ / "missing.replay").string() + "'", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        const SlimeRun run = Slime(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+// A replay whose input was changed after recording plays on, and says where it left the
+// recorded round instead of claiming it ended the same.
+TEST_F(ReplayTest, DriftIsReportedWithTheFrameWhereItShowed) {
+    const fs::path file = Record("short_round.jsonl");
+    const fs::path changed = dir_ / "changed.replay";
+    Rewrite(file, changed, [](json& j) {
+        if (j.contains("stick") && j.value("f", 0) > 300) j["stick"] = json::array({-1.0, 0.0});
+    });
+    const SlimeRun run = Slime("--replay '" + changed.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_FALSE(Answer(run)["matches"].get<bool>());
+    EXPECT_NE(run.err.find("drifted from its recording at frame"), std::string::npos) << run.err;
+}
+
+}  // namespace

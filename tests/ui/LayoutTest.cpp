@@ -1,0 +1,242 @@
+// Every screen a player can reach, at the window's size and at the phone's reference size:
+// nothing drawn over anything else, every caption fits its box, nothing outside the safe area.
+#ifdef SLIME_HAS_DESKTOP
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/GameFixture.h"
+#include "LayoutAudit.h"
+#include "arena/slimeCharacter.h"
+#include "platform/SceneObject.h"
+#include "platform/ads/AdvertService.h"
+#include "content/scenes/PauseMenu.h"
+#include "content/scenes/SceneKit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "round/GameMode.h"
+
+namespace game {
+namespace {
+
+using Mode = GameMode::PlayingModes;
+using platform::Color;
+
+struct Screen {
+    const char* name;
+    std::function<void(class LayoutTest&)> reach;
+};
+
+struct Size {
+    int width;
+    int height;
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class LayoutTest : public testing::GameFixture, public ::testing::WithParamInterface<std::tuple<Screen, Size>> {
+public:
+    using GameFixture::Load;
+    using GameFixture::prefs;
+    using GameFixture::StepFrames;
+    using GameFixture::StepSeconds;
+    using GameFixture::engine;
+    slimeCharacter& player() { return *slimeCharacter::Player; }
+
+    platform::SceneObject* Shown(const char* name) { return engine().Find(name); }
+    void Press(const char* name) {
+        auto* object = Shown(name);
+        ASSERT_TRUE(object) << name << " is not shown";
+        auto* button = object->GetComponent<platform::Button>();
+        ASSERT_TRUE(button && button->Click()) << name << " did not take the press";
+        StepFrames(2);
+    }
+    void AdvertReady(const char* placement, bool ready) {
+        engine().services().Get<platform::AdvertService>()->ForceReady(
+            game().content().ads.ForPlacement(placement), ready);
+    }
+    void AllAdvertsReady() {
+        for (const auto& unit : game().content().ads.rewarded)
+            engine().services().Get<platform::AdvertService>()->ForceReady(unit, true);
+    }
+    void Home() {
+        Load(kHomeScene);
+        StepFrames(2);
+    }
+    // A round under way in the mode, a few seconds after the countdown, nobody eaten yet.
+    void Round(Mode mode, double seconds = 8) {
+        Home();
+        GameMode::i->SelectMode(mode);
+        Load(kPlaySceneSmall);
+        StepUntil([&] { return player().IsGameStarted; });
+        ASSERT_TRUE(player().IsGameStarted);
+        player().EnemyParent->SetActive(false);
+        StepSeconds(seconds);
+        player().EnemyParent->SetActive(true);
+        StepFrames(2);
+    }
+    void WaitFor(const char* name, double limit) {
+        StepUntil([&] { return Shown(name) != nullptr; }, limit);
+        ASSERT_TRUE(Shown(name)) << name << " never came up";
+    }
+};
+
+const Screen kScreens[] = {
+    {"Home", [](LayoutTest& t) { t.Home(); }},
+    {"HomeWithVideoOffers",
+     [](LayoutTest& t) {
+         t.AllAdvertsReady();
+         t.prefs().SetInt("FirstGamePlayed", 1);
+         t.prefs().SetString("LastChestOpen", "0");
+         t.Home();
+         if (auto* chest = t.Shown("DailyRewardPanel")) chest->SetActive(false);
+         t.StepFrames(2);
+         ASSERT_TRUE(t.Shown("StartBiggerButton"));
+     }},
+    {"ModePanel",
+     [](LayoutTest& t) {
+         t.Home();
+         t.Press("ModeButton");
+     }},
+    {"Shop",
+     [](LayoutTest& t) {
+         t.Home();
+         t.Press("ShopButton");
+     }},
+    {"DailyChest",
+     [](LayoutTest& t) {
+         t.prefs().SetInt("FirstGamePlayed", 1);
+         t.Home();
+         ASSERT_TRUE(t.Shown("DailyRewardPanel"));
+     }},
+    {"FortuneWheel",
+     [](LayoutTest& t) {
+         t.prefs().SetInt("CurrentLevel", 2);
+         t.Home();
+         ASSERT_TRUE(t.Shown("FortuneWheelPanel"));
+     }},
+    {"Countdown",
+     [](LayoutTest& t) {
+         t.Load(kPlaySceneSmall);
+         t.StepSeconds(0.5);
+     }},
+    {"RoundClassical", [](LayoutTest& t) { t.Round(Mode::Classical); }},
+    {"RoundTime", [](LayoutTest& t) { t.Round(Mode::Time); }},
+    {"RoundVersus", [](LayoutTest& t) { t.Round(Mode::VS); }},
+    {"HalftimeOffer",
+     [](LayoutTest& t) {
+         t.AdvertReady("GetBiggerRV", true);
+         t.Round(Mode::Classical, 1);
+         t.WaitFor("halftimePanel", 60);
+         t.StepFrames(30);
+     }},
+    {"ExtraTimeOffer",
+     [](LayoutTest& t) {
+         t.AdvertReady("GetBiggerRV", false);
+         t.AdvertReady("TimeIncreaseRV", true);
+         t.Round(Mode::Classical, 1);
+         // The offer as the round's end opens it, without playing the whole round first.
+         t.player().AskForTime();
+         t.WaitFor("increaseTimePanel", 5);
+         t.StepFrames(30);
+     }},
+    {"Win",
+     [](LayoutTest& t) {
+         t.Round(Mode::Classical, 2);
+         t.player().EnemyParent->SetActive(false);
+         t.player().UpdateRank();
+         t.player().TimerOver();
+         t.StepSeconds(3);
+     }},
+    {"Fail",
+     [](LayoutTest& t) {
+         t.Round(Mode::Classical, 2);
+         t.player().EnemyParent->SetActive(false);
+         t.player().PlayerDied();
+         t.StepSeconds(3);
+     }},
+    {"PauseMenu",
+     [](LayoutTest& t) {
+         t.Round(Mode::Classical, 1);
+         t.engine().FindObjectOfType<PauseMenu>()->Pause();
+         t.StepFrames(1);
+     }},
+    {"HomePauseMenu",
+     [](LayoutTest& t) {
+         t.Home();
+         t.engine().FindObjectOfType<PauseMenu>()->Pause();
+         t.StepFrames(1);
+     }},
+    {"Brawler",
+     [](LayoutTest& t) {
+         t.Load(kBrawlerScene);
+         t.StepSeconds(2);
+     }},
+};
+
+// The audit itself, on a fixture screen with one of each fault and the cases that are fine.
+class LayoutAudit : public testing::GameFixture {};
+
+TEST_F(LayoutAudit, FindsOverlapsSplitWordsAndElementsOffTheSafeArea) {
+    platform::desktop::TextMeasure measure;
+    ASSERT_TRUE(measure.ready()) << measure.error();
+    platform::Engine& engine = this->engine();
+    auto& canvas = MakeCanvas(engine, "Canvas");
+    const platform::Vec2 mid{0.5f, 0.5f};
+    MakeLabel(engine, canvas, "Title", mid, {0, 400}, {600, 100}, "Hello", 60);
+    MakeLabel(engine, canvas, "Subtitle", mid, {0, 380}, {600, 100}, "World", 60);            // on the title
+    MakeLabel(engine, canvas, "Narrow", mid, {0, 0}, {120, 80}, "BIGGER", 50);                // splits a word
+    MakeButton(engine, canvas, "Edge", {1, 0.5f}, {60, -400}, {200, 100}, "", Color::Hex(0x3fbf5f)); // off the side
+    MakeButton(engine, canvas, "Play", mid, {0, -300}, {400, 120}, "Play", Color::Hex(0x3fbf5f));      // its own caption is fine
+    auto& dim = MakeImage(engine, canvas, "Dim", mid, {0, 0}, {1080, 1920}, "rect", platform::Color(0, 0, 0, 0.6f));
+    dim.object().SetActive(false);
+    engine.Frame(1.f / 60);
+
+    auto findings = testing::AuditLayout(engine, measure);
+    std::string all;
+    for (const auto& f : findings) all += "\n  " + f;
+    ASSERT_EQ(findings.size(), 3u) << all;
+    EXPECT_NE(all.find("Subtitle"), std::string::npos) << all;
+    EXPECT_NE(all.find("splits a word"), std::string::npos) << all;
+    EXPECT_NE(all.find("Edge"), std::string::npos) << all;
+
+    // Behind a popup's dim layer the screen is background and cannot clash with the popup;
+    // a caption that does not fit, and a button hanging off the screen past the dim, still count.
+    dim.object().SetActive(true);
+    MakeLabel(engine, dim.object(), "PopupTitle", mid, {0, 400}, {600, 100}, "Popup", 60);
+    engine.Frame(1.f / 60);
+    findings = testing::AuditLayout(engine, measure);
+    all.clear();
+    for (const auto& f : findings) all += "\n  " + f;
+    EXPECT_EQ(findings.size(), 2u) << all;
+    EXPECT_NE(all.find("splits a word"), std::string::npos) << all;
+    EXPECT_NE(all.find("Edge"), std::string::npos) << all;
+}
+
+TEST_P(LayoutTest, NothingOverlapsOverflowsOrLeavesTheSafeArea) {
+    const auto& [screen, size] = GetParam();
+    platform::desktop::TextMeasure measure;
+    ASSERT_TRUE(measure.ready()) << measure.error();
+    engine().setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+    screen.reach(*this);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> findings = testing::AuditLayout(engine(), measure);
+    std::string all;
+    for (const auto& f : findings) all += "\n  " + f;
+    EXPECT_TRUE(findings.empty()) << screen.name << " at " << size.width << "x" << size.height << ":" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, LayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens),
+                                            ::testing::Values(Size{540, 960}, Size{1080, 1920})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param).width);
+                         });
+
+}  // namespace
+}  // namespace game
+#endif  // SLIME_HAS_DESKTOP
