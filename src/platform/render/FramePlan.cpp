@@ -40,6 +40,44 @@ bool FrameView::Visible(const Bounds& b) const {
 }
 
 
+namespace {
+
+// Whether the ground sheet covers the whole view: every corner ray of the view points down and
+// meets the sheet inside its edges and short of the far clip. The rays in between then meet it
+// inside the corners' hits, since a plane maps the view's rays onto a convex patch.
+bool GroundFillsView(const FrameView& v, float farClip) {
+    const float sheetY = v.groundHeight - 0.02f;
+    if (v.cameraPos.y <= sheetY) return false;
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            const Vec3 ray = v.forward + v.right * (sx * v.tanHalfX) + v.up * (sy * v.tanHalfY);
+            if (ray.y >= -1e-4f) return false;
+            const float t = (sheetY - v.cameraPos.y) / ray.y;
+            const Vec3 hit = v.cameraPos + ray * t;
+            // The clip is a plane at farClip along forward, and the ray is 1 along forward.
+            if (t > farClip * 0.98f) return false;
+            if (std::abs(hit.x - v.cameraPos.x) > v.groundHalfSize * 0.98f ||
+                std::abs(hit.z - v.cameraPos.z) > v.groundHalfSize * 0.98f)
+                return false;
+        }
+    return true;
+}
+
+// A sheet (a lawn, a road, a pavement) is far larger than its distance from the camera, so its
+// centre says nothing of what it covers. Flat along one axis, it goes by how far the camera is
+// from its plane: the pavement over the road over the lawn is drawn in that order, and each
+// hides what lies under it before that is shaded.
+float SheetDistance(const Bounds& b, const Vec3& camera) {
+    int thin = 0;
+    for (int a = 1; a < 3; ++a)
+        if (b.size[a] < b.size[thin]) thin = a;
+    const float next = std::min(b.size[(thin + 1) % 3], b.size[(thin + 2) % 3]);
+    if (b.size[thin] <= next * 0.1f) return std::abs(camera[thin] - b.center[thin]);
+    return glm::length(glm::clamp(camera, b.min(), b.max()) - camera);
+}
+
+}  // namespace
+
 void FramePlanner::Plan(const Engine& engine, int width, int height) {
     stats_ = {};
     planView(engine, width, height);
@@ -132,6 +170,9 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
     }
     for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
 
+    v.groundHalfSize = v.fogEnd * 1.1f + 20.f;
+    v.skyHidden = v.drawGround && GroundFillsView(v, farClip);
+
 }
 
 void FramePlanner::collect(const Engine& engine) {
@@ -147,6 +188,7 @@ void FramePlanner::collect(const Engine& engine) {
         addRenderer(*r);
     }
 }
+
 
 void FramePlanner::addRenderer(Renderer& r) {
     const FrameView& f = view_;
@@ -186,10 +228,13 @@ void FramePlanner::addRenderer(Renderer& r) {
     }
     if (r.castShadows && !transparent && mesh->options().groundShadow && bounds.size.y < 12.f) addShadow(bounds, 0.42f);
 
-    if (transparent)
+    if (transparent) {
         transparent_.push_back({distance, program, mesh, inst});
-    else
+    } else if (mesh->options().twoSided) {
+        addOpaque(*mesh, inst, SheetDistance(bounds, f.cameraPos));
+    } else {
         addOpaque(*mesh, inst, distance);
+    }
     if (!r.parts.empty()) addParts(r, inst.model, distance);
 }
 

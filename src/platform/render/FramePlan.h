@@ -36,6 +36,11 @@ struct FrameView {
     Vec3 groundColor{0.5f, 0.7f, 0.4f};
     float fogStart = 60, fogEnd = 220, night = 0, groundHeight = 0;
     bool drawGround = true;
+    // The ground is one square sheet, this far from its centre (under the camera) to each edge,
+    // just below groundHeight.
+    float groundHalfSize = 0;
+    // Every pixel of the view looks onto the ground sheet, so the sky has nothing to fill.
+    bool skyHidden = false;
 
     bool Visible(const Bounds& b) const;
 };
