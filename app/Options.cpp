@@ -18,7 +18,7 @@ const char* UsageText() {
     return "usage: slime [--window | --headless] [--script FILE|-] [--store FILE] [--assets DIR]\n"
            "             [--seed N] [--scene N] [--size WxH] [--fps] [--frames N] [--screenshot FILE]\n"
            "             [--joystick X,Y] [--steer idle|greedy|both]\n"
-           "             [--record FILE] [--inspect PATH]\n"
+           "             [--record FILE] [--inspect PATH] [--render-scale S]\n"
            "       slime --replay FILE [--window] [--size WxH] [--assets DIR]\n"
            "       slime --balance N [--level L] [--steer idle|greedy|both] [--seed FIRST]\n"
            "  Without a display (and without --window) the game plays a headless demo round.\n";
@@ -74,6 +74,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (arg == "--balance") ok = ParseNumber(v, o.balanceRounds) && o.balanceRounds >= 1 && o.balanceRounds <= 10000;
             if (arg == "--level") ok = ParseNumber(v, o.level) && o.level >= 1 && o.level <= 100000;
             if (!ok) return fail(std::string(arg) + ": expected a whole number, got \"" + v + "\"");
+        } else if (arg == "--render-scale") {
+            const char* v = value(argv[i]);
+            if (!v || !ParseNumber(std::string_view(v), o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f))
+                return fail("--render-scale: expected a number from 0.25 to 1, such as 0.5");
         } else if (arg == "--size") {
             const char* v = value(argv[i]);
             const std::string_view size = v ? v : "";

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Replay.h"
+#include "WindowMode.h"
 #include "content/Game.h"
 #include "platform/BuildFlags.h"
 #include "platform/desktop/DesktopFrontend.h"
@@ -45,6 +46,7 @@ int RunWindowScript(const std::string& script, const DriverOptions& driver, cons
     frontend.soundFolder = game->options().soundDir;
     frontend.fixedFrameSeconds = kScriptFrame;
     frontend.inspector = platform::kDevelopmentBuild;
+    frontend.renderScale = RenderScaleFor(*game, options);
     auto window = platform::desktop::DesktopFrontend::Create(game->engine(), frontend, &error);
     if (!window) {
         err << "slime: no window: " << error << "\n";

@@ -110,10 +110,10 @@ void SceneRenderer::setSceneUniforms(ShaderProgram& p, const FrameView& f) {
     p.Set("uNight", f.night);
 }
 
-void SceneRenderer::Render(const Engine& engine, int width, int height) {
+void SceneRenderer::Render(const Engine& engine, int width, int height, float drawnPerShown) {
     stats_ = {};
     if (!ready_) return;
-    planner_.Plan(engine, width, height);
+    planner_.Plan(engine, width, height, drawnPerShown);
     const FrameView& f = planner_.view();
     const FramePlanStats& planned = planner_.stats();
     stats_.culled = planned.culled;

@@ -78,16 +78,16 @@ float SheetDistance(const Bounds& b, const Vec3& camera) {
 
 }  // namespace
 
-void FramePlanner::Plan(const Engine& engine, int width, int height) {
+void FramePlanner::Plan(const Engine& engine, int width, int height, float drawnPerShown) {
     stats_ = {};
-    planView(engine, width, height);
+    planView(engine, width, height, drawnPerShown);
     collect(engine);
     sortBatches();
     planParticles(engine);
     planTrails(engine);
 }
 
-void FramePlanner::planView(const Engine& engine, int width, int height) {
+void FramePlanner::planView(const Engine& engine, int width, int height, float drawnPerShown) {
     view_ = FrameView{};
     FrameView& v = view_;
     v.width = std::max(1, width);
@@ -156,7 +156,8 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
     const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
     v.tanHalfY = std::tan(glm::radians(fov) * 0.5f);
     v.tanHalfX = v.tanHalfY * aspect;
-    v.pixelsPerUnitAtOne = static_cast<float>(v.height) * 0.5f / v.tanHalfY;
+    const float shownHeight = static_cast<float>(v.height) / (drawnPerShown > 0.f ? drawnPerShown : 1.f);
+    v.pixelsPerUnitAtOne = shownHeight * 0.5f / v.tanHalfY;
     v.projection = glm::perspective(glm::radians(fov), aspect, nearClip, farClip);
     v.viewProjection = v.projection * v.view;
     // Culling stops where the fog has swallowed everything.

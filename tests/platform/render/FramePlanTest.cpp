@@ -165,4 +165,16 @@ TEST_F(FramePlanTest, TheSkyIsLeftOutWhenTheGroundFillsTheView) {
     EXPECT_FALSE(planner.view().skyHidden) << "no ground sheet to fill it";
 }
 
+// A picture drawn at half the window's resolution keeps the same small things: they go by
+// their size on screen.
+TEST_F(FramePlanTest, SmallThingsGoBySizeOnScreenNotInAScaledPicture) {
+    Box({0, 0, 90}, 0.12f);  // about one pixel across at 960 rows, half that at 480
+    planner.Plan(engine, 540, 960);
+    EXPECT_EQ(Drawn(), 1u);
+    planner.Plan(engine, 270, 480, 0.5f);
+    EXPECT_EQ(Drawn(), 1u) << "half the rows, each standing for two on screen";
+    planner.Plan(engine, 270, 480);
+    EXPECT_EQ(Drawn(), 0u) << "a window of 480 rows";
+}
+
 }  // namespace
