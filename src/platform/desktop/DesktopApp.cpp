@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,11 @@
 #include "platform/render/Camera.h"
 
 namespace platform::desktop {
+
+namespace {
+// Set while the program starts, before main: how long the first frame took to reach the screen.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+}  // namespace
 
 DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
     : engine_(engine), options_(std::move(options)), renderer_(std::make_unique<SceneRenderer>()) {}
@@ -193,6 +199,11 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         const Uint64 swapStart = SDL_GetPerformanceCounter();
         window_.Swap();
         swapSeconds += since(swapStart);
+        if (frames_ == 1 && options_.showFps) {
+            glFinish();
+            std::printf("first frame on screen %.2f s after launch\n",
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count());
+        }
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;
         if (elapsed >= options_.fpsReportSeconds) report(elapsed);
