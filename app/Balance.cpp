@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "round/GameMode.h"
 #include "round/HalftimeController.h"
 
 namespace app {
@@ -21,14 +22,9 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 constexpr double kCountdownLimit = 20.0;  // game seconds to wait for GO before giving up
+// A Versus round has no timer and ends only when one slime is left; past this it is cut and
+// counted as unfinished.
 constexpr double kRoundLimit = 200.0;
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // The share of the screen's width the slime covers with its crown, seen from the main camera:
 // the silhouettes of the body and of the crown, each taken as the sphere around its drawn width,
@@ -89,11 +85,30 @@ int BotsInsideBuildings(platform::Engine& engine, const game::slimeCharacter& pl
 
 }  // namespace
 
+const char* SteerName(Steer steer) {
+    switch (steer) {
+        case Steer::Passive: return "passive";
+        case Steer::Greedy: return "greedy";
+        case Steer::Hunt: return "hunt";
+    }
+    return "?";
+}
+
+const char* PlayModeName(PlayMode mode) {
+    switch (mode) {
+        case PlayMode::Classic: return "classic";
+        case PlayMode::Time: return "time";
+        case PlayMode::Versus: return "versus";
+    }
+    return "?";
+}
+
 bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uint64_t seed, BalanceRound* out,
                       std::string* error) {
     game::GameOptions gameOptions;
     gameOptions.assetDir = options.assetDir;
     gameOptions.storePath = ":memory:";
+    gameOptions.analyticsPath = ":memory:";
     gameOptions.seed = seed;
     auto game = game::Game::Create(gameOptions, error);
     if (!game) return false;
@@ -106,6 +121,15 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         if (error) *error = "the play scene does not load";
         return false;
     }
+    // The mode as the home screen's panel leaves it; the scene applies it as it starts.
+    if (!game::GameMode::i) {
+        if (error) *error = "the play scene has no game mode";
+        return false;
+    }
+    using Modes = game::GameMode::PlayingModes;
+    game::GameMode::i->_playingMode = setup.mode == PlayMode::Time     ? Modes::Time
+                                      : setup.mode == PlayMode::Versus ? Modes::VS
+                                                                       : Modes::Classical;
 
     BalanceRound r;
     r.seed = seed;
@@ -130,11 +154,13 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
     };
     std::vector<BotWatch> bots;
     for (const auto& ref : player->slimeCharacters)
-        if (ref && ref->isEnemy) bots.push_back({ref, 0, -1, -1});
+        if (ref && ref->isEnemy && ref->object().activeInHierarchy()) bots.push_back({ref, 0, -1, -1});
 
-    GreedySteering greedy;
+    GreedySteering steering(setup.steer == Steer::Hunt);
     platform::Ref<game::HalftimeController> halftime = engine.FindObjectOfType<game::HalftimeController>(true);
     bool sampled20 = false, sampled45 = false, sampled70 = false;
+    // The place of an eaten player: last of those still standing when it went.
+    int aliveBefore = r.slimes;
     while (engine.time().time - go < kRoundLimit) {
         player = game::slimeCharacter::Player.get();
         const double t = engine.time().time - go;
@@ -147,7 +173,12 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
             }
         }
         if (!player || player->IsGameOver) break;
-        // The stand-in player watches no videos: it turns down the extra-time and halftime offers.
+        aliveBefore = static_cast<int>(player->slimeCharacters.size());
+        r.playerPoints = player->TotalPoints;
+        const float height = player->heightScale();
+        for (int b = 0; b < kSizeBands; ++b)
+            if (r.bandSeconds[b] < 0 && height >= game::slimeCharacter::kSizeBandFloors[b]) r.bandSeconds[b] = t;
+        // The scripted player watches no videos: it turns down the extra-time and halftime offers.
         if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
         if (auto* offer = halftime.get())
             if (offer->object().activeInHierarchy()) offer->NoThanks(false);
@@ -167,22 +198,32 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         if (t <= 89.5) {
             r.scaleAt90 = player->widthScale();
             if (t >= 89.0 && r.swallowableOnScreenAt90 == 0)
-                r.swallowableOnScreenAt90 = greedy.SwallowableOnScreen(engine, *player);
+                r.swallowableOnScreenAt90 = steering.SwallowableOnScreen(engine, *player);
         }
         if (engine.time().frameCount % 60 == 0)
             r.botsInsideBuildings = std::max(r.botsInsideBuildings, BotsInsideBuildings(engine, *player));
-        engine.input().SetJoystick(setup.steer == Steer::Greedy ? greedy.Stick(engine, *player) : platform::Vec2(0));
+        engine.input().SetJoystick(setup.steer == Steer::Passive ? platform::Vec2(0) : steering.Stick(engine, *player));
         game->Step(1, kFrame);
     }
+    r.seconds = engine.time().time - go;
     player = game::slimeCharacter::Player.get();
+    // An eaten slime goes at the end of its frame; one more frame settles who is left.
+    if (player && player->IsGameOver) {
+        game->Step(1, kFrame);
+        player = game::slimeCharacter::Player.get();
+    }
     r.playerEaten = !player;
+    r.finished = r.playerEaten || (player && player->IsGameOver);
     if (player) {
         player->UpdateRank();
         r.playerRank = player->Rank;
         r.alive = static_cast<int>(player->slimeCharacters.size());
         r.playerPoints = player->TotalPoints;
+        r.won = player->IsGameOver;
+    } else {
+        r.playerRank = std::max(1, aliveBefore);
     }
-    const double roundEnd = std::min(engine.time().time - go, 90.0);
+    const double roundEnd = std::min(r.seconds, 90.0);
     for (const auto& w : bots) {
         r.botPoints.push_back(w.points);
         // A bot that never scored waited until it was eaten or the round ended.
@@ -191,98 +232,6 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
     }
     *out = r;
     return true;
-}
-
-BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRound>& rounds) {
-    BalanceSummary s;
-    s.setup = setup;
-    s.rounds = static_cast<int>(rounds.size());
-    if (rounds.empty()) return s;
-    std::vector<double> growth, onScreen, spread, screen, points, at20, at45, at70, at90;
-    int bottom = 0, growing = 0, busyBots = 0;
-    for (const auto& r : rounds) {
-        const bool inBottomThird = r.playerEaten || (r.alive > 0 && 3 * r.playerRank > 2 * r.alive);
-        if (inBottomThird) ++bottom;
-        const double g = r.scaleAt70 > 0 ? r.scaleAt90 / r.scaleAt70 : 0;
-        growth.push_back(g);
-        at20.push_back(r.scaleAt20);
-        at45.push_back(r.scaleAt45);
-        at70.push_back(r.scaleAt70);
-        at90.push_back(r.scaleAt90);
-        if (g >= 1.2) ++growing;
-        onScreen.push_back(r.swallowableOnScreenAt90);
-        if (!r.botPoints.empty()) {
-            const auto [lo, hi] = std::minmax_element(r.botPoints.begin(), r.botPoints.end());
-            spread.push_back(static_cast<double>(*hi) / std::max(1, *lo));
-        }
-        if (r.longestBotWaitForFirstPoint <= 30.f) ++busyBots;
-        screen.push_back(r.screenWidthShareLate);
-        points.push_back(r.playerPoints);
-        s.mostBotsInsideBuildings = std::max(s.mostBotsInsideBuildings, r.botsInsideBuildings);
-        s.maxScreenShare = std::max(s.maxScreenShare, static_cast<double>(r.screenWidthShareLate));
-    }
-    const double n = static_cast<double>(rounds.size());
-    s.bottomThirdShare = bottom / n;
-    s.medianGrowth70to90 = Median(growth);
-    s.medianScaleAt20 = Median(at20);
-    s.medianScaleAt45 = Median(at45);
-    s.medianScaleAt70 = Median(at70);
-    s.medianScaleAt90 = Median(at90);
-    s.shareStillGrowing = growing / n;
-    s.medianSwallowableOnScreen = Median(onScreen);
-    s.medianBestToWorstBot = Median(spread);
-    s.shareNoBotIdle30 = busyBots / n;
-    s.medianScreenShare = Median(screen);
-    s.medianPlayerPoints = Median(points);
-    return s;
-}
-
-int RunBalance(const Options& options) {
-    std::vector<BalanceCase> cases;
-    const int level = options.level > 0 ? options.level : 4;
-    if (options.steer.empty() || options.steer == "both" || options.steer == "idle") cases.push_back({level, Steer::Idle});
-    if (options.steer.empty() || options.steer == "both" || options.steer == "greedy")
-        cases.push_back({level, Steer::Greedy});
-    for (const auto& c : cases) {
-        std::vector<BalanceRound> rounds;
-        for (int k = 0; k < options.balanceRounds; ++k) {
-            BalanceRound r;
-            std::string error;
-            if (!PlayBalanceRound(options, c, options.seed + static_cast<std::uint64_t>(k), &r, &error)) {
-                std::fprintf(stderr, "balance: seed %llu: %s\n", static_cast<unsigned long long>(options.seed + k),
-                             error.c_str());
-                return 2;
-            }
-            rounds.push_back(std::move(r));
-        }
-        const BalanceSummary s = Summarise(c, rounds);
-        std::printf("balance: level %d, %s player, %d rounds (seeds %llu..%llu)\n", c.level,
-                    c.steer == Steer::Idle ? "idle" : "greedy", s.rounds,
-                    static_cast<unsigned long long>(options.seed),
-                    static_cast<unsigned long long>(options.seed + options.balanceRounds - 1));
-        std::printf("  player in the bottom third:        %5.1f %% of rounds\n", 100 * s.bottomThirdShare);
-        std::printf("  player's points (median):          %5.1f\n", s.medianPlayerPoints);
-        std::printf("  scale at 20, 45, 70, 90 s (median): %.2f, %.2f, %.2f, %.2f\n", s.medianScaleAt20,
-                    s.medianScaleAt45, s.medianScaleAt70, s.medianScaleAt90);
-        std::printf("  scale at 90 s / at 70 s (median):  %5.2f  (>= 1.2 in %.0f %% of rounds)\n",
-                    s.medianGrowth70to90, 100 * s.shareStillGrowing);
-        std::printf("  swallowable on screen at 90 s:     %5.1f (median)\n", s.medianSwallowableOnScreen);
-        std::printf("  best bot / worst bot (median):     %5.2f\n", s.medianBestToWorstBot);
-        std::printf("  every bot scored within 30 s:      %5.1f %% of rounds\n", 100 * s.shareNoBotIdle30);
-        std::printf("  slime's share of screen width:     %5.2f median, %.2f at most (after 80 s)\n",
-                    s.medianScreenShare, s.maxScreenShare);
-        std::printf("  bots inside building footprints:   %d at most at one time\n", s.mostBotsInsideBuildings);
-        // The rounds to replay when a bot went hungry, by seed.
-        std::string idle;
-        for (const auto& r : rounds)
-            if (r.longestBotWaitForFirstPoint > 30.f) {
-                idle += ' ';
-                idle += std::to_string(r.seed);
-            }
-        if (!idle.empty()) std::printf("  a bot scored nothing for 30 s in:  seeds%s\n", idle.c_str());
-        std::fflush(stdout);
-    }
-    return 0;
 }
 
 }  // namespace app

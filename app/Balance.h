@@ -1,8 +1,9 @@
 #pragma once
-// Balance runs: many seeded rounds played headless by a stand-in player, measured the way a
-// designer judges a round (rank, growth late in the round, how the bots spread out, how
-// much of the screen the slime takes). The figures come back as data, so that a report can
-// be built on them; RunBalance prints the standard summary.
+// Balance runs: many seeded rounds played headless by scripted players, measured the way a
+// designer judges a round (the place reached, points, how soon the slime grows through its
+// size bands, how often it is eaten), per level, mode and player. The figures come back as
+// data; the report turns them into a table, a CSV file and an SVG chart.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,21 +12,35 @@
 
 namespace app {
 
-enum class Steer { Idle, Greedy };
+// The scripted players: one that never touches the stick, one that heads for the nearest
+// thing it can swallow, and one that also chases the smaller slimes and flees the larger.
+enum class Steer { Passive, Greedy, Hunt };
+enum class PlayMode { Classic, Time, Versus };
+
+const char* SteerName(Steer steer);
+const char* PlayModeName(PlayMode mode);
 
 struct BalanceCase {
     int level = 4;  // from 1, as the player counts levels
+    PlayMode mode = PlayMode::Classic;
     Steer steer = Steer::Greedy;
 };
+
+inline constexpr int kSizeBands = 3;  // the bands after the starting one
 
 // What one round showed.
 struct BalanceRound {
     std::uint64_t seed = 0;
     int slimes = 0;             // at GO, the player included
-    int playerRank = 0;         // at the end, among the slimes still alive
+    int playerRank = 0;         // the place: at the end among those alive, or when eaten
     int alive = 0;              // slimes alive at the end
     bool playerEaten = false;
+    bool won = false;           // the round ended with the level complete
+    bool finished = false;      // the round came to its end before the run's time limit
     int playerPoints = 0;
+    double seconds = 0;         // from GO to the end
+    // Seconds from GO until the slime first stood in each size band; negative when it never did.
+    std::array<double, kSizeBands> bandSeconds{-1, -1, -1};
     std::vector<int> botPoints;  // the last count of every bot, eaten or not
     float scaleAt20 = 0, scaleAt45 = 0, scaleAt70 = 0, scaleAt90 = 0;
     int swallowableOnScreenAt90 = 0;
@@ -34,19 +49,28 @@ struct BalanceRound {
     int botsInsideBuildings = 0;             // the most seen inside a footprint at one sample
 };
 
+struct Spread {
+    double min = 0, p10 = 0, median = 0, p90 = 0, max = 0;
+};
+
 struct BalanceSummary {
     BalanceCase setup;
     int rounds = 0;
-    double bottomThirdShare = 0;      // rounds in which the player ended in the bottom third
+    Spread rank, points;
+    int firstPlaces = 0;  // rounds ended in first place
+    int wins = 0;
+    int deaths = 0;
+    int unfinished = 0;
+    double medianSeconds = 0;  // from GO to the round's end
+    std::array<double, kSizeBands> bandMedianSeconds{0, 0, 0};
+    std::array<int, kSizeBands> bandReached{0, 0, 0};
+    double bottomThirdShare = 0;  // rounds in which the player ended in the bottom third
     double medianScaleAt20 = 0, medianScaleAt45 = 0, medianScaleAt70 = 0, medianScaleAt90 = 0;
     double medianGrowth70to90 = 0;    // scale at 90 s over scale at 70 s
-    double shareStillGrowing = 0;     // rounds with that ratio at least 1.2
-    double medianSwallowableOnScreen = 0;
     double medianBestToWorstBot = 0;  // best bot's points over the worst's (worst counted as 1 if 0)
     double shareNoBotIdle30 = 0;      // rounds in which every bot scored within 30 s of GO
     double medianScreenShare = 0;
     double maxScreenShare = 0;
-    double medianPlayerPoints = 0;
     int mostBotsInsideBuildings = 0;
 };
 
@@ -56,7 +80,20 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
                       std::string* error);
 BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRound>& rounds);
 
-// `slime --balance N`: N rounds per case, seeds from --seed on; prints the summary of each.
+// The report of a run: a table for the terminal, CSV with one row per case, and a chart.
+// firstSeed and roundsPerCase only label the outputs.
+std::string BalanceTable(const std::vector<BalanceSummary>& cases);
+std::string BalanceCsv(const std::vector<BalanceSummary>& cases);
+std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t firstSeed, int roundsPerCase);
+
+// The cases a run plays: every level named (all by default) × the modes open at that level ×
+// the players asked for. False with a message for a level past the content or a case list
+// that comes out empty.
+bool PlanBalance(const Options& options, int levelCount, int timeUnlock, int versusUnlock,
+                 std::vector<BalanceCase>* cases, std::vector<std::string>* notes, std::string* error);
+
+// `slime --balance N`: N rounds per case, seeds from --seed on, several at once; prints the
+// table and writes --csv and --svg.
 int RunBalance(const Options& options);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "Driver.h"
 #include "Replay.h"
+#include "ReplayOffer.h"
 
 #include <array>
 #include <fstream>
@@ -219,8 +220,8 @@ int RunHeadlessScript(const std::string& script, const DriverOptions& options, s
         return 2;
     }
     HeadlessHost host(*game);
-    std::unique_ptr<ReplayRecorder> recorder;
-    if (!options.recordPath.empty()) recorder = std::make_unique<ReplayRecorder>(*game, options.recordPath);
+    std::unique_ptr<ReplayOffer> replays;
+    if (!options.recordPath.empty()) replays = std::make_unique<ReplayOffer>(*game, options.recordPath);
     return RunDriver(*in, out, options, host);
 }
 

@@ -57,7 +57,7 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
             std::printf("demo: declining the halftime offer\n");
             offer->NoThanks(false);
         }
-        const bool steering = player && options.steer != "idle";
+        const bool steering = player && options.steer != "idle" && options.steer != "passive";
         engine.input().SetJoystick(steering ? greedy.Stick(engine, *player) : platform::Vec2(0));
         game.Step(1, kFrame);
         if (options.frames >= 0 && engine.time().frameCount >= static_cast<std::uint64_t>(options.frames)) break;

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 namespace app {
@@ -12,15 +13,35 @@ bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+// Every comma-separated word of a list is one of the known ones; empty words are refused.
+bool KnownWords(std::string_view list, std::initializer_list<std::string_view> known, std::string& bad) {
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', at);
+        const std::string_view word = list.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+        bool found = false;
+        for (auto k : known) found = found || word == k;
+        if (!found) {
+            bad = std::string(word);
+            return false;
+        }
+        if (comma == std::string_view::npos) return true;
+        at = comma + 1;
+    }
+}
 }  // namespace
 
 const char* UsageText() {
     return "usage: slime [--window | --headless] [--script FILE|-] [--store FILE] [--assets DIR]\n"
            "             [--seed N] [--scene N] [--size WxH] [--fps] [--frames N] [--screenshot FILE]\n"
-           "             [--joystick X,Y] [--steer idle|greedy|both]\n"
+           "             [--joystick X,Y] [--steer passive|greedy]\n"
            "             [--record FILE] [--inspect PATH] [--render-scale S]\n"
            "       slime --replay FILE [--window] [--size WxH] [--assets DIR]\n"
-           "       slime --balance N [--level L] [--steer idle|greedy|both] [--seed FIRST]\n"
+           "       slime --balance N [--level L[,L...]] [--mode classic|time|versus|all]\n"
+           "             [--steer passive|greedy|hunt|all] [--seed FIRST] [--jobs J]\n"
+           "             [--csv FILE] [--svg FILE]\n"
+           "  Lists take commas (--mode classic,time). Without --level a balance run plays every level.\n"
            "  Without a display (and without --window) the game plays a headless demo round.\n";
 }
 
@@ -47,7 +68,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             o.showFps = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--assets" || arg == "--screenshot" ||
                    arg == "--joystick" || arg == "--steer" || arg == "--record" || arg == "--replay" ||
-                   arg == "--inspect") {
+                   arg == "--inspect" || arg == "--mode" || arg == "--csv" || arg == "--svg") {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(arg) + " needs a value");
             if (arg == "--script") o.script = v;
@@ -58,21 +79,51 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (arg == "--record") o.recordPath = v;
             if (arg == "--replay") o.replayPath = v;
             if (arg == "--inspect") o.inspectPath = v;
+            if (arg == "--csv") o.csvPath = v;
+            if (arg == "--svg") o.svgPath = v;
+            std::string bad;
             if (arg == "--steer") {
                 o.steer = v;
-                if (o.steer != "idle" && o.steer != "greedy" && o.steer != "both")
-                    return fail("--steer: expected idle, greedy or both, got \"" + o.steer + "\"");
+                // idle and both are the older names of passive and passive,greedy.
+                if (!KnownWords(o.steer, {"passive", "idle", "greedy", "hunt", "all", "both"}, bad))
+                    return fail("--steer: expected passive, greedy, hunt or all, got \"" + bad + "\"");
             }
-        } else if (arg == "--seed" || arg == "--scene" || arg == "--frames" || arg == "--balance" ||
-                   arg == "--level") {
+            if (arg == "--mode") {
+                o.playMode = v;
+                if (!KnownWords(o.playMode, {"classic", "time", "versus", "all"}, bad))
+                    return fail("--mode: expected classic, time, versus or all, got \"" + bad + "\"");
+            }
+        } else if (arg == "--level") {
+            const char* v = value(argv[i]);
+            if (!v) return fail("--level needs a number");
+            o.levels.clear();
+            std::string_view list = v;
+            for (;;) {
+                const std::size_t comma = list.find(',');
+                int level = 0;
+                if (!ParseNumber(list.substr(0, comma), level) || level < 1 || level > 100000)
+                    return fail(std::string("--level: expected level numbers from 1 (such as 4 or 1,4,6), got \"") + v +
+                                "\"");
+                o.levels.push_back(level);
+                if (comma == std::string_view::npos) break;
+                list.remove_prefix(comma + 1);
+            }
+            o.level = o.levels.front();
+        } else if (arg == "--seed" || arg == "--scene" || arg == "--frames" || arg == "--balance" || arg == "--jobs") {
             const char* v = value(argv[i]);
             if (!v) return fail(std::string(arg) + " needs a number");
             bool ok = false;
             if (arg == "--seed") ok = ParseNumber(v, o.seed);
             if (arg == "--scene") ok = ParseNumber(v, o.scene) && o.scene >= 0;
             if (arg == "--frames") ok = ParseNumber(v, o.frames) && o.frames >= 0;
-            if (arg == "--balance") ok = ParseNumber(v, o.balanceRounds) && o.balanceRounds >= 1 && o.balanceRounds <= 10000;
-            if (arg == "--level") ok = ParseNumber(v, o.level) && o.level >= 1 && o.level <= 100000;
+            if (arg == "--balance") {
+                ok = ParseNumber(v, o.balanceRounds) && o.balanceRounds >= 1 && o.balanceRounds <= 10000;
+                if (!ok) return fail(std::string("--balance: expected a number of rounds from 1 to 10000, got \"") + v + "\"");
+            }
+            if (arg == "--jobs") {
+                ok = ParseNumber(v, o.jobs) && o.jobs >= 1 && o.jobs <= 64;
+                if (!ok) return fail(std::string("--jobs: expected 1 to 64, got \"") + v + "\"");
+            }
             if (!ok) return fail(std::string(arg) + ": expected a whole number, got \"" + v + "\"");
         } else if (arg == "--render-scale") {
             const char* v = value(argv[i]);

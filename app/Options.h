@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -22,7 +23,12 @@ struct Options {
     // --balance N: play N seeded rounds per case headless and print the balance figures.
     int balanceRounds = 0;
     int level = 0;               // --level L (from 1): the level to play; 0 picks per command
-    std::string steer;           // --steer idle|greedy|both: how the player steers
+    std::vector<int> levels;     // --level L,L,...: every level named, in order (level is the first)
+    std::string steer;           // --steer passive|greedy|hunt|all (lists with commas): how the player steers
+    std::string playMode;        // --mode classic|time|versus|all (lists with commas): balance runs only
+    std::string csvPath;         // --csv FILE: the balance table as CSV
+    std::string svgPath;         // --svg FILE: the balance chart
+    int jobs = 0;                // --jobs J: balance rounds played at once (0: up to 4, by the machine)
     std::string recordPath;  // --record FILE: keep each round's replay (the last one) in FILE
     std::string replayPath;  // --replay FILE: play a recorded round back and check its end
     // --inspect PATH (development builds): open the inspector at launch on this object.

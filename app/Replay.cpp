@@ -42,7 +42,9 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::begin(int buildIndex) {
+    if (paused_) return;
     auto& engine = game_.engine();
+    lastKept_ = false;
     replay_ = Replay{};
     replay_.content = digest_;
     replay_.seed = game_.options().seed;
@@ -104,6 +106,7 @@ bool ReplayRecorder::Finish() {
         return false;
     }
     ++written_;
+    lastKept_ = true;
     return true;
 }
 
@@ -115,7 +118,10 @@ bool ReplayPlayer::Prepare(game::Game& game, bool headlessScreen, std::string* e
         if (error) *error = fmt::format("the replay's scene {} does not exist", replay_.scene);
         return false;
     }
-    auto& prefs = game.prefs();
+    // The store the game reads now: a replay watched in a running game has a throwaway one
+    // standing in for the player's own.
+    auto* current = engine.services().Get<platform::PreferenceStore>();
+    auto& prefs = current ? *current : game.prefs();
     using Type = platform::PreferenceStore::Entry::Type;
     for (const auto& e : replay_.prefs) {
         if (e.type == Type::Int) prefs.SetInt(e.key, e.integer);

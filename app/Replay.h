@@ -108,6 +108,12 @@ public:
     // Writes the round being recorded, if any. False (with a log line) when it cannot.
     bool Finish();
     int roundsWritten() const { return written_; }
+    // Whether the file holds the round played last (false while one is under way, and when
+    // the last one could not be kept).
+    bool lastRoundKept() const { return lastKept_; }
+    const std::string& path() const { return path_; }
+    // While paused, rounds are not recorded (a replay being watched is not a round played).
+    void SetPaused(bool paused) { paused_ = paused; }
 
     float FrameSeconds(platform::Engine& engine, float seconds) override;
     void BeforeInput(platform::Engine& engine) override;
@@ -122,6 +128,8 @@ private:
     std::string digest_;
     bool recording_ = false;
     bool hadPlayer_ = false;
+    bool lastKept_ = false;
+    bool paused_ = false;
     Replay replay_;
     ReplayFrame frame_;
     int written_ = 0;

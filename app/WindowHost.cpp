@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Replay.h"
+#include "ReplayOffer.h"
 #include "WindowMode.h"
 #include "content/Game.h"
 #include "platform/BuildFlags.h"
@@ -53,8 +54,8 @@ int RunWindowScript(const std::string& script, const DriverOptions& driver, cons
         return 2;
     }
     WindowHost host(*game, *window);
-    std::unique_ptr<ReplayRecorder> recorder;
-    if (!driver.recordPath.empty()) recorder = std::make_unique<ReplayRecorder>(*game, driver.recordPath);
+    std::unique_ptr<ReplayOffer> replays;
+    if (!driver.recordPath.empty()) replays = std::make_unique<ReplayOffer>(*game, driver.recordPath);
     return RunDriver(*in, out, driver, host);
 }
 

@@ -5,6 +5,7 @@
 #include "GreedySteering.h"
 #include "HeadlessDemo.h"
 #include "Replay.h"
+#include "ReplayOffer.h"
 #include "platform/BuildFlags.h"
 #include "platform/DataFolder.h"
 #include "arena/slimeCharacter.h"
@@ -66,8 +67,8 @@ int RunWindow(game::Game& game, const Options& options) {
     }
 
     // Every round keeps its replay: the last one in the data folder, unless --record names a file.
-    ReplayRecorder recorder(game, options.recordPath.empty() ? platform::UserDataFile("last-round.replay")
-                                                             : options.recordPath);
+    // The result panel offers that replay to watch again.
+    ReplayOffer replays(game, options.recordPath.empty() ? platform::UserDataFile("last-round.replay") : options.recordPath);
     if (options.scene >= 0) {
         if (!engine.scenes().LoadScene(options.scene)) return 2;
     } else {

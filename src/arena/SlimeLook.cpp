@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Camera.h"
 #include "platform/render/FramePlan.h"
 
 namespace game {
@@ -17,6 +18,26 @@ constexpr const char* kJiggleState = "Jiggle";
 // Faces smaller than this on screen (pixels of radius) are not drawn; the eyes' glints need more.
 constexpr float kFacePixels = 7.f;
 constexpr float kGlintPixels = 18.f;
+// In the body's space: where a swallowed thing sits in the open mouth, where it ends up
+// inside, the body's radius, and the top of its head.
+constexpr Vec3 kMouthPoint(0, 0.3f, 0.48f);
+constexpr Vec3 kInsidePoint(0, 0.36f, 0);
+constexpr float kBodyRadius = 0.5f;
+constexpr Vec3 kHeadTop(0, 0.8f, 0);
+// The mouth opens this fast when a swallow begins.
+constexpr float kMouthOpenSeconds = 0.12f;
+
+float Ease(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
+Vec3 At(const platform::Mat4& m, const Vec3& p) { return Vec3(m * platform::Vec4(p, 1)); }
+
+// Scales by k about the point p.
+platform::Mat4 ScaleAbout(const Vec3& p, float k) {
+    return glm::translate(glm::scale(glm::translate(platform::Mat4(1.f), p), Vec3(k)), -p);
+}
 }  // namespace
 
 const platform::ClassInfo& SlimeLook::StaticClass() {
@@ -26,6 +47,26 @@ const platform::ClassInfo& SlimeLook::StaticClass() {
                                                 .Field("showFace", &SlimeLook::showFace)
                                                 .Build();
     return info;
+}
+
+float SlimeLook::MouthAt(const SwallowLook& look, float t) {
+    const float closing = std::max(look.sinkSeconds * 0.5f, 1e-3f);
+    const float closeFrom = look.reachSeconds + look.sinkSeconds - closing;
+    return Ease(t / kMouthOpenSeconds) * (1.f - Ease((t - closeFrom) / closing));
+}
+
+platform::Mat4 SlimeLook::SwallowDraw(const SwallowLook& look, float t, const Vec3& centre, float radius,
+                                      const platform::Mat4& body) {
+    if (radius <= 1e-5f) return platform::Mat4(1.f);
+    const float bodyRadius = kBodyRadius * glm::length(Vec3(body[0]));
+    const float reach = Ease(look.reachSeconds > 0 ? t / look.reachSeconds : 1.f);
+    const float sink = Ease(look.sinkSeconds > 0 ? (t - look.reachSeconds) / look.sinkSeconds : 1.f);
+    // Never drawn bigger than it is: a thing already small enough only travels.
+    const float inMouth = std::min(radius, look.mouthFit * bodyRadius);
+    const float inside = std::min(inMouth, look.insideFit * bodyRadius);
+    const Vec3 to = glm::mix(glm::mix(centre, At(body, kMouthPoint), reach), At(body, kInsidePoint), sink);
+    const float drawn = glm::mix(glm::mix(radius, inMouth, reach), inside, sink);
+    return glm::translate(platform::Mat4(1.f), to - centre) * ScaleAbout(centre, drawn / radius);
 }
 
 void SlimeLook::OnStart() {
@@ -38,7 +79,10 @@ void SlimeLook::OnStart() {
 void SlimeLook::OnLateUpdate() {
     platform::SkinnedMeshRenderer* body = body_.get();
     if (!body) return;
-    float mouth = mouthOpen, jiggle = 0, stride = 0;
+    const platform::Mat4& model = transform().localToWorld();
+    const float gulp = drawSwallowed(model);
+    capCrown(model);
+    float mouth = std::max(mouthOpen, gulp), jiggle = 0, stride = 0;
     if (const platform::Animator* anim = animator_.get(); anim && anim->isActiveAndEnabled()) {
         mouth = std::max(mouth, anim->GetBoolWeight(openMouth_));
         stride = anim->GetBoolWeight(run_);
@@ -46,12 +90,83 @@ void SlimeLook::OnLateUpdate() {
             if (anim->currentStateName(layer) == kJiggleState)
                 jiggle = std::max(jiggle, 1.f - std::clamp(anim->normalizedTime(layer), 0.f, 1.f));
     }
-    body->shaderParams = platform::Vec4(squash + mouth * 0.05f, 0.f, jiggle, stride);
-    const float phase = platform::FramePlanner::Phase(transform().localToWorld());
+    // The body reaches up around what it swallows, then settles.
+    body->shaderParams = platform::Vec4(squash + mouth * 0.05f - gulp * swallowLook.stretch, 0.f, jiggle, stride);
+    const float phase = platform::FramePlanner::Phase(model);
     if (showFace)
         placeFace(*body, mouth, phase);
     else
         body->parts.clear();
+}
+
+void SlimeLook::OnDisable() {
+    // Another skin takes over: what this one drew squeezed or shrunk is drawn as it is again.
+    for (auto& s : swallowed_)
+        for (auto& r : s.renderers)
+            if (auto* renderer = r.get()) renderer->drawTransform.reset();
+    swallowed_.clear();
+    if (auto* c = crown.get()) c->drawTransform.reset();
+}
+
+float SlimeLook::drawSwallowed(const platform::Mat4& body) {
+    const double now = engine().time().time;
+    std::erase_if(swallowed_, [](const Swallowed& s) { return !s.thing.get(); });
+    if (platform::SceneObject* anchor = swallowAnchor.get()) {
+        for (const auto& child : anchor->children()) {
+            if (!child) continue;
+            const bool known = std::any_of(swallowed_.begin(), swallowed_.end(),
+                                           [&](const Swallowed& s) { return s.thing.get() == child.get(); });
+            if (known) continue;
+            Swallowed s;
+            s.thing = child.get();
+            s.since = now;
+            for (auto* r : child->GetComponentsInChildren<platform::Renderer>(true)) s.renderers.emplace_back(r);
+            swallowed_.push_back(std::move(s));
+        }
+    }
+    float gulp = 0;
+    for (auto& s : swallowed_) {
+        // The thing's own bounding sphere, as its shrinking and travel leave it this frame.
+        bool any = false;
+        Vec3 lo(0), hi(0);
+        for (auto& r : s.renderers) {
+            const platform::Renderer* renderer = r.get();
+            if (!renderer || !renderer->isActiveAndEnabled() || !renderer->drawMesh()) continue;
+            const platform::Bounds& b = renderer->worldBounds();
+            lo = any ? glm::min(lo, b.min()) : b.min();
+            hi = any ? glm::max(hi, b.max()) : b.max();
+            any = true;
+        }
+        const float t = static_cast<float>(now - s.since);
+        gulp = std::max(gulp, MouthAt(swallowLook, t));
+        if (!any) continue;
+        const platform::Mat4 draw = SwallowDraw(swallowLook, t, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, body);
+        for (auto& r : s.renderers)
+            if (auto* renderer = r.get()) renderer->drawTransform = draw;
+    }
+    return gulp;
+}
+
+void SlimeLook::capCrown(const platform::Mat4& body) {
+    platform::Renderer* c = crown.get();
+    if (!c) return;
+    c->drawTransform.reset();
+    const platform::Camera* camera = platform::Camera::main(engine());
+    if (!camera || !c->object().activeInHierarchy() || swallowLook.crownMaxScreenShare <= 0) return;
+    // How much of the screen's height the crown's box covers, its depth seen from above included.
+    const platform::Bounds& b = c->worldBounds();
+    float low = 1e9f, high = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f, (corner & 4) ? 1.f : -1.f);
+        const Vec3 at = camera->WorldToViewportPoint(b.center + sign * b.extents());
+        if (at.z <= 0) return;
+        low = std::min(low, at.y);
+        high = std::max(high, at.y);
+    }
+    const float share = high - low;
+    // Shrunk about the top of the head, so a smaller crown also sits down onto it.
+    if (share > swallowLook.crownMaxScreenShare)
+        c->drawTransform = ScaleAbout(At(body, kHeadTop), swallowLook.crownMaxScreenShare / share);
 }
 
 void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {
@@ -75,10 +190,11 @@ void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {
                  kGlintPixels);
     }
     const float open = std::clamp(mouth, 0.f, 1.f);
-    part({0, 0.33f - 0.02f * open, 0.47f}, Vec3(0.16f + 0.1f * open, 0.035f + 0.16f * open, 0.1f),
+    // On the waist, where the body bulges furthest: sitting any deeper, the body covers it.
+    part({0, 0.3f - 0.02f * open, 0.545f}, Vec3(0.16f + 0.14f * open, 0.035f + 0.2f * open, 0.11f),
          Color(0.28f, 0.06f, 0.1f, 1), 0.3f, kFacePixels);
     if (open > 0.05f)
-        part({0, 0.3f - 0.04f * open, 0.49f}, Vec3(0.12f, 0.06f, 0.05f) * open, Color(1.f, 0.45f, 0.55f, 1), 0.5f,
+        part({0, 0.27f - 0.04f * open, 0.575f}, Vec3(0.12f, 0.06f, 0.05f) * open, Color(1.f, 0.45f, 0.55f, 1), 0.5f,
              kFacePixels);
 }
 

@@ -2,11 +2,29 @@
 // How a slime's body looks this frame: it reads the slime's animator (the mouth opening while
 // it swallows, the stride while it runs, the wobble after a gulp) and hands the renderer the
 // body's deformation and the face drawn on it: eyes that blink and look about, and a mouth.
+//
+// It also draws what the slime is swallowing going into it: each thing parented under the
+// mouth is drawn squeezed into the open mouth and then sunk into the body, where the body
+// hides it, whatever the thing's own shrinking does. And it keeps the crown's size on screen
+// in bounds, so that a big leader's crown never hides what lies ahead. Both are drawing only:
+// no object moves for them.
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace game {
+
+// How a swallow and the crown are drawn (the content's tunables).
+struct SwallowLook {
+    float reachSeconds = 0.35f;  // from the first touch until the thing sits in the mouth
+    float sinkSeconds = 0.55f;   // from the mouth until it is inside the body
+    float mouthFit = 0.5f;       // its largest drawn radius in the mouth, a share of the body's radius
+    float insideFit = 0.3f;      // the same once inside
+    float stretch = 0.15f;       // how far the body stretches up while the mouth is open
+    float crownMaxScreenShare = 0.055f;  // the crown's drawn height at most, a share of the screen height
+};
 
 class SlimeLook : public platform::Behaviour {
     PLATFORM_CLASS(SlimeLook)
@@ -19,15 +37,39 @@ public:
     platform::Vec2 eyeLook{0, 0};
     // Whether the face is drawn on the body.
     bool showFace = true;
+    // Things being swallowed are parented under this object (the slime's mouth).
+    platform::Ref<platform::SceneObject> swallowAnchor;
+    // The crown worn by this body, when it has one.
+    platform::Ref<platform::Renderer> crown;
+    SwallowLook swallowLook;
+
+    // How open the mouth is t seconds into a swallow, 0 to 1.
+    static float MouthAt(const SwallowLook& look, float t);
+    // Where a thing t seconds into a swallow is drawn: the world transform that follows its
+    // own, for a thing whose bounding sphere is (centre, radius), swallowed by a body drawn
+    // with the given model matrix.
+    static platform::Mat4 SwallowDraw(const SwallowLook& look, float t, const platform::Vec3& centre, float radius,
+                                      const platform::Mat4& body);
 
     void OnStart() override;
     void OnLateUpdate() override;
+    void OnDisable() override;
 
 private:
+    struct Swallowed {
+        platform::Ref<platform::SceneObject> thing;
+        std::vector<platform::Ref<platform::Renderer>> renderers;
+        double since = 0;
+    };
+
     void placeFace(platform::Renderer& body, float mouth, float phase);
+    // Draws what is being swallowed; returns how open the mouth must be for it.
+    float drawSwallowed(const platform::Mat4& body);
+    void capCrown(const platform::Mat4& body);
 
     platform::Ref<platform::Animator> animator_;
     platform::Ref<platform::SkinnedMeshRenderer> body_;
+    std::vector<Swallowed> swallowed_;
     int openMouth_ = 0, run_ = 0;
 };
 

@@ -185,7 +185,7 @@ void slimeCharacter::OnStart() {
     if (auto* best = bestPercentText.get()) {
         if (mode == PlayingModes::Time) {
             SetParentActive(bestPercentText, true);
-            best->text = "Best : " + TwoDecimals(Read(Prefs(), SaveKeys::BestPercent)) + "%";
+            best->text = FillCaption(CurrentContent().texts.captions.hudBestPercent, TwoDecimals(Read(Prefs(), SaveKeys::BestPercent)));
         } else {
             SetParentActive(bestPercentText, false);
         }
@@ -211,7 +211,7 @@ void slimeCharacter::OnStart() {
         if (TotalPointText && sceneIndex != kPlaySceneSmall && sceneIndex != kPlaySceneLarge)
             SetParentActive(TotalPointText, false);
         if (auto* board = leaderboardObject()) board->SetActive(false);
-        if (auto* best = BestScoreText.get()) best->text = fmt::format("Best: {}", Read(Prefs(), SaveKeys::BestScore));
+        if (auto* best = BestScoreText.get()) best->text = FillCaption(CurrentContent().texts.captions.bestScore, std::to_string(Read(Prefs(), SaveKeys::BestScore)));
         if (auto* bots = EnemyParent.get()) {
             const Vec3 me = transform().position();
             const Vec3 at = bots->transform().position();
@@ -508,13 +508,13 @@ void slimeCharacter::applySizeBand(float dt) {
     const float y = heightScale();
     const float step = std::min(1.f, dt);
     auto easeTowards = [&](float v) { SpeedMultiplyer += (v - SpeedMultiplyer) * step; };
-    if (y < 2.5f) {
+    if (y < kSizeBandFloors[0]) {
         SlimeScaleValue = 0.05f;
         initialMoveSpeed = isEnemy ? 4.25f : 6.5f;
-    } else if (y < 14.f) {
+    } else if (y < kSizeBandFloors[1]) {
         SlimeScaleValue = 0.3f;
         easeTowards(isEnemy ? 1.0f : 0.8f);
-    } else if (y < 25.f) {
+    } else if (y < kSizeBandFloors[2]) {
         SlimeScaleValue = originalScaleValue;
     } else {
         SlimeScaleValue = 0.005f;

@@ -52,7 +52,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
     setTargetScale(heightScale() + SlimeScaleValue);
     ++TotalKill;
     if (!isEnemy) {
-        if (auto* label = KillsText.get()) label->text = "Kills : " + std::to_string(TotalKill);
+        if (auto* label = KillsText.get()) label->text = FillCaption(CurrentContent().texts.captions.kills, std::to_string(TotalKill));
         KilledOtherEnemy();
     }
 }
@@ -246,9 +246,9 @@ void slimeCharacter::TimerOver() {
 void slimeCharacter::setupLevelCompleteScreen() {
     if (auto* player = Player.get()) player->UpdateRank();
     if (auto* label = ScoreResultText.get())
-        label->text = (bestAchived ? "New Best: " : "Score: ") + std::to_string(TotalPoints);
+        label->text = FillCaption(bestAchived ? CurrentContent().texts.captions.newBestScore : CurrentContent().texts.captions.score, std::to_string(TotalPoints));
     SetParentActive(bestPercentText, false);
-    std::string headline = "Level Complete";
+    std::string headline = CurrentContent().texts.labels.levelComplete;
     if (Rank <= 0) {
         if (auto* label = RankText.get()) label->text.clear();
     } else {

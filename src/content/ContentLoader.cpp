@@ -380,7 +380,7 @@ RewardTexts ParseRewardTexts(const JsonNode& r) {
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
                      "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards"});
+                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards", "adverts", "captions"});
     Texts t;
     for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
         std::string s = n.AsNonEmptyString();
@@ -422,6 +422,28 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
     t.hud = ParseHudTexts(root.Object("hud"));
     t.home = ParseHomeTexts(root.Object("home"));
     t.rewards = ParseRewardTexts(root.Object("rewards"));
+    JsonNode adverts = root.Object("adverts");
+    std::vector<std::string> advertNames;
+    t.adverts.Fields([&](const char* name, std::string&) { advertNames.emplace_back(name); });
+    adverts.OnlyFields(advertNames);
+    t.adverts.Fields([&](const char* name, std::string& text) {
+        const std::string_view field(name);
+        text = field == "rewardIn" || field == "adEndsIn"
+                   ? FormatText(adverts, name, 1, "a countdown with one place ({}) for the seconds")
+                   : adverts.NonEmptyString(name);
+    });
+    JsonNode captions = root.Object("captions");
+    std::vector<std::string> captionNames;
+    t.captions.Fields([&](const char* name, std::string&) { captionNames.emplace_back(name); });
+    captions.OnlyFields(captionNames);
+    t.captions.Fields([&](const char* name, std::string& text) {
+        text = captions.NonEmptyString(name);
+        try {
+            if (fmt::format(fmt::runtime(text), "\x01").find('\x01') == std::string::npos) throw fmt::format_error("");
+        } catch (const fmt::format_error&) {
+            captions.Field(name, "").Expected("a caption with one place ({}) for its value");
+        }
+    });
     return t;
 }
 
@@ -738,6 +760,14 @@ ContentResult LoadContent(const std::string& assetDir) {
         result.error = fmt::format("{}: content could not be loaded", assetDir);
     }
     return result;
+}
+
+std::string FillCaption(const std::string& caption, const std::string& value) {
+    try {
+        return fmt::format(fmt::runtime(caption), value);
+    } catch (const fmt::format_error&) {
+        return value;
+    }
 }
 
 }  // namespace game

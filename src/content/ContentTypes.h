@@ -198,7 +198,8 @@ struct AdUnits {
 struct UiLabels {
     std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
         loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused,
-        resume, home, quit;
+        resume, home, quit, levelComplete;
+    std::string watchReplay, replayUnavailable;  // the result panel's replay button and its no-replay caption
     std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
 
     template <class F> void Fields(F&& f) {
@@ -225,6 +226,9 @@ struct UiLabels {
         f("resume", resume);
         f("home", home);
         f("quit", quit);
+        f("levelComplete", levelComplete);
+        f("watchReplay", watchReplay);
+        f("replayUnavailable", replayUnavailable);
     }
 };
 
@@ -271,6 +275,45 @@ struct RewardTexts {
     std::string Close;
 };
 
+// Captions around a score, a percentage or a level number: each has one {} where the value
+// goes (the loader checks that it formats).
+struct Captions {
+    std::string kills, bestScore, score, newBestScore, hudBestPercent, bestPercent, newBestPercent, eatenPercent,
+        level;
+
+    template <class F> void Fields(F&& f) {
+        f("kills", kills);
+        f("bestScore", bestScore);
+        f("score", score);
+        f("newBestScore", newBestScore);
+        f("hudBestPercent", hudBestPercent);
+        f("bestPercent", bestPercent);
+        f("newBestPercent", newBestPercent);
+        f("eatenPercent", eatenPercent);
+        f("level", level);
+    }
+};
+
+// A caption with its value in place; one that does not format shows the value alone.
+std::string FillCaption(const std::string& caption, const std::string& value);
+
+// The window's advert card: its headings, countdowns (one {} for the seconds) and the
+// stand-in network's creative.
+struct AdvertTexts {
+    std::string rewardedKind, interstitialKind, rewardIn, adEndsIn, rewardEarned, mayClose, product, pitch;
+
+    template <class F> void Fields(F&& f) {
+        f("rewardedKind", rewardedKind);
+        f("interstitialKind", interstitialKind);
+        f("rewardIn", rewardIn);
+        f("adEndsIn", adEndsIn);
+        f("rewardEarned", rewardEarned);
+        f("mayClose", mayClose);
+        f("product", product);
+        f("pitch", pitch);
+    }
+};
+
 struct Texts {
     std::vector<std::string> LevelCompleteText;  // result headline by rank: entry 0 for rank 1
     std::vector<std::string> killComments;       // entry 0 is reserved for the first kill
@@ -288,6 +331,8 @@ struct Texts {
     HudTexts hud;
     HomeTexts home;
     RewardTexts rewards;
+    AdvertTexts adverts;
+    Captions captions;
 };
 
 }  // namespace game

@@ -298,6 +298,38 @@ struct RenderScaleTunables {
     }
 };
 
+// How a slime draws what it swallows going into it, and how big its crown may look.
+struct SlimeLookTunables {
+    static constexpr const char* kName = "SlimeLook";
+    float swallowReachSeconds = 0;  // from the first touch until the thing sits in the mouth
+    float swallowSinkSeconds = 0;   // from the mouth until it is inside the body
+    float swallowMouthFit = 0;      // its largest drawn radius in the mouth, a share of the body's radius
+    float swallowInsideFit = 0;     // the same once inside
+    float swallowStretch = 0;       // how far the body stretches up while the mouth is open
+    float crownMaxScreenShare = 0;  // the crown's drawn height at most, a share of the screen height
+
+    template <class F> void Fields(F& f) {
+        f("swallowReachSeconds", swallowReachSeconds, 0.f, 5.f);
+        f("swallowSinkSeconds", swallowSinkSeconds, 0.f, 5.f);
+        f("swallowMouthFit", swallowMouthFit, 0.f, 2.f);
+        f("swallowInsideFit", swallowInsideFit, 0.f, 1.f);
+        f("swallowStretch", swallowStretch, 0.f, 0.5f);
+        f("crownMaxScreenShare", crownMaxScreenShare, 0.f, 1.f);
+    }
+};
+
+// The loading screen's intro before the round starts loading, and how far the bar moves in it.
+struct LoadingScreenTimelineTunables {
+    static constexpr const char* kName = "LoadingScreenTimeline";
+    float introSeconds = 0;
+    float introBarShare = 0;  // of the bar's length, filled while the intro plays
+
+    template <class F> void Fields(F& f) {
+        f("introSeconds", introSeconds, 0.f, 10.f);
+        f("introBarShare", introBarShare, 0.f, 1.f);
+    }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -320,6 +352,8 @@ struct Tunables {
     UnlockSystemTunables UnlockSystem;
     StarSystemTunables StarSystem;
     RenderScaleTunables RenderScale;
+    SlimeLookTunables SlimeLook;
+    LoadingScreenTimelineTunables LoadingScreenTimeline;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -344,6 +378,8 @@ struct Tunables {
         f(UnlockSystem);
         f(StarSystem);
         f(RenderScale);
+        f(SlimeLook);
+        f(LoadingScreenTimeline);
     }
 };
 

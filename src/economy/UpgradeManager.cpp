@@ -259,7 +259,7 @@ void UpgradeManager::SetProgress() {
         Upgrade u = upgrade(which);
         const int level = Read(prefs, u.level);
         const int price = priceAt(level);
-        if (u.levelText) u.levelText->text = "LEVEL " + std::to_string(level);
+        if (u.levelText) u.levelText->text = FillCaption(CurrentContent().texts.captions.level, std::to_string(level));
         if (u.priceText) u.priceText->text = price >= 0 ? std::to_string(price) : "MAX";
         setCashMode(u, affordable(which));
     }

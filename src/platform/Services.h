@@ -19,6 +19,13 @@ public:
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // The service with its ownership, for a caller that stands another in for a while and
+    // puts this one back afterwards.
+    template <class T>
+    std::shared_ptr<T> Shared() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+    }
     void Clear() { services_.clear(); }
 
 private:

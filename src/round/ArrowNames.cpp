@@ -25,6 +25,32 @@ void ArrowNames::OnLateUpdate() {
         platform::UiRect* rect;
         UiBox box;
     };
+    auto overlaps = [&](const UiBox& a, const UiBox& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + gap && b.min.y < a.max.y + gap;
+    };
+    std::vector<UiBox> panels;
+    for (const auto& ref : keepClear) {
+        platform::SceneObject* panel = ref.get();
+        const auto* rect = panel && panel->activeInHierarchy() ? panel->GetComponent<platform::UiRect>() : nullptr;
+        if (rect) panels.push_back(rect->canvasBounds());
+    }
+    // Arrows first: one that meets a panel slides down past it, keeping its side of the screen.
+    if (!panels.empty())
+        for (const auto& arrow : object().children()) {
+            if (!arrow->activeInHierarchy()) continue;
+            const auto* image = arrow->GetComponent<platform::RawImage>();
+            auto* rect = image && image->enabled() ? arrow->GetComponent<platform::UiRect>() : nullptr;
+            if (!rect) continue;
+            UiBox box = rect->canvasBounds();
+            for (std::size_t tries = 0; tries < panels.size(); ++tries) {
+                auto hit = std::find_if(panels.begin(), panels.end(), [&](const UiBox& p) { return overlaps(box, p); });
+                if (hit == panels.end()) break;
+                const float down = box.max.y - (hit->min.y - gap);
+                box = UiBox{box.min - Vec2(0, down), box.max - Vec2(0, down)};
+                rect->setCanvasPosition(rect->canvasPosition() - Vec2(0, down));
+            }
+        }
+
     std::vector<Name> names;
     platform::Canvas* canvas = nullptr;
     for (const auto& arrow : object().children()) {
@@ -49,14 +75,11 @@ void ArrowNames::OnLateUpdate() {
         if (b.max.y > safe.max.y) shift.y = safe.max.y - b.max.y;
         return UiBox{b.min + shift, b.max + shift};
     };
-    auto overlaps = [&](const UiBox& a, const UiBox& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + gap && b.min.y < a.max.y + gap;
-    };
 
     // Top to bottom: a name that would sit on one already placed moves just below it, or
     // above it when below would leave the screen.
     std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.box.max.y > b.box.max.y; });
-    std::vector<UiBox> placed;
+    std::vector<UiBox> placed = panels;  // a name meets the HUD as it meets another name
     for (Name& n : names) {
         UiBox b = clamp(n.box);
         for (int tries = 0; tries < static_cast<int>(placed.size()) * 2 + 1; ++tries) {

@@ -1,6 +1,9 @@
 #pragma once
 // Keeps the names beside the off-screen arrows readable: upright, inside the safe margin of
-// the canvas, and never stacked on each other when several rivals lie the same way.
+// the canvas, never stacked on each other when several rivals lie the same way, and off the
+// HUD panels (board, timer, score) so that neither hides the other.
+#include <vector>
+
 #include "platform/Engine.h"
 
 namespace game {
@@ -12,6 +15,9 @@ public:
     float safeMargin = 16;
     // Room left between two names.
     float gap = 4;
+    // Panels of the HUD that arrows and names stay off; an arrow that would sit on one moves
+    // just below it along the screen edge. Only the shown ones count.
+    std::vector<platform::Ref<platform::SceneObject>> keepClear;
 
     void OnLateUpdate() override;
 };

@@ -120,7 +120,7 @@ void GameManagerScript::OnStart() {
     const int index = slimeCharacter::Player ? slimeCharacter::Player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
     currentLevel = SaturatingAdd(SaturatingAdd(Read(prefs, SaveKeys::LoopNumber), index), 1);
     levelName = std::to_string(currentLevel);
-    if (auto* label = CurrentLevelTxt.get()) label->text = "LEVEL " + levelName;
+    if (auto* label = CurrentLevelTxt.get()) label->text = FillCaption(CurrentContent().texts.captions.level, levelName);
     const int scene = engine().scenes().activeBuildIndex();
     if (Mode() == GameMode::PlayingModes::Classical && (scene == kPlaySceneSmall || scene == kPlaySceneLarge)) {
         OrvaneSDK::Tracking::TrackLevelStart(currentLevel);

@@ -95,7 +95,7 @@ void GameMode::TimerModeResult() {
     const float p = CalculateEatenPercentage();
     if (auto* end = EndScreenPercentageText.get()) {
         end->object().SetActive(true);
-        end->text = "You have Eaten \n" + TwoDecimals(p) + "%";
+        end->text = FillCaption(CurrentContent().texts.captions.eatenPercent, TwoDecimals(p));
     }
     auto& prefs = Prefs();
     const float best = Read(prefs, SaveKeys::BestPercent);
@@ -106,9 +106,9 @@ void GameMode::TimerModeResult() {
     platform::Text* label = player ? player->ScoreResultText.get() : nullptr;
     if (!label) return;
     if (bestAchived_)
-        label->text = "New Best: " + TwoDecimals(p) + "%";
+        label->text = FillCaption(CurrentContent().texts.captions.newBestPercent, TwoDecimals(p));
     else
-        label->text = "Best: " + TwoDecimals(best) + "%";
+        label->text = FillCaption(CurrentContent().texts.captions.bestPercent, TwoDecimals(best));
 }
 
 void GameMode::Vibrate(long amount) {

@@ -222,6 +222,12 @@ const BrokenCase kBroken[] = {
      {"texts.json: labels.plya: unexpected field"}},
     {"empty caption", "texts.json", [](json& j) { j["labels"]["retry"] = ""; },
      {"texts.json: labels.retry: expected a non-empty string"}},
+    {"caption without a place for its value", "texts.json", [](json& j) { j["captions"]["kills"] = "Kills"; },
+     {"texts.json: captions.kills: expected a caption with one place ({}) for its value"}},
+    {"caption that does not format", "texts.json", [](json& j) { j["captions"]["score"] = "Score: {:d}"; },
+     {"texts.json: captions.score: expected a caption with one place ({}) for its value"}},
+    {"advert countdown without its seconds", "texts.json", [](json& j) { j["adverts"]["rewardIn"] = "Soon {} {}"; },
+     {"texts.json: adverts.rewardIn: expected a countdown with one place ({}) for the seconds"}},
     {"duplicate bot name", "texts.json", [](json& j) { j["botNames"][5] = j["botNames"][0]; },
      {"texts.json: botNames[5]: expected a name not listed before"}},
     // Counts and texts past what the game can build or draw.

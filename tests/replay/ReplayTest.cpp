@@ -2,11 +2,13 @@
 // checks that they end exactly as recorded; replays that cannot play the same round are refused.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +207,120 @@ TEST_F(ReplayTest, DriftIsReportedWithTheFrameWhereItShowed) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_FALSE(Answer(run)["matches"].get<bool>());
     EXPECT_NE(run.err.find("drifted from its recording at frame"), std::string::npos) << run.err;
+}
+
+
+// "Watch replay" on the result panel plays the round just won in the running game, then
+// returns home with the player's progress as the round left it.
+class WatchReplayTest : public ReplayTest {
+protected:
+    static constexpr const char* kButton = "ResultCanvas/LevelCompletePanal/WatchReplay/WatchReplayButton";
+
+    // Plays the round of watch_round.jsonl through the driver on its standard input, calls
+    // `between` once the panel offers the replay, then sends `rest`; the answers by id.
+    std::map<std::string, json> Run(const std::string& arguments, const std::function<void()>& between,
+                                    const std::string& rest) {
+        const fs::path out = dir_ / "watch-out.txt", err = dir_ / "watch-err.txt";
+        fs::remove(out);  // an earlier run's answers must not pass for this one's
+        const std::string command = "XDG_DATA_HOME='" + dir_.string() + "' '" + SLIME_GAME_BINARY +
+                                    "' --script - " + arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
+        FILE* driver = ::popen(command.c_str(), "w");
+        EXPECT_TRUE(driver);
+        std::map<std::string, json> answers;
+        if (!driver) return answers;
+        auto send = [&](const std::string& lines) {
+            std::fputs(lines.c_str(), driver);
+            std::fflush(driver);
+        };
+        send(Slurp(fs::path(SLIME_TEST_DIR) / "replay" / "watch_round.jsonl"));
+        // Waits (without a clock: the round takes as long as the machine needs) for the panel.
+        for (int tries = 0; tries < 6000 && Slurp(out).find("\"id\":\"offered\"") == std::string::npos; ++tries)
+            ::usleep(50 * 1000);
+        between();
+        send(rest + "\n{\"op\":\"quit\"}\n");
+        ::pclose(driver);
+        std::istringstream lines(Slurp(out));
+        for (std::string line; std::getline(lines, line);) {
+            const json answer = json::parse(line, nullptr, false);
+            if (answer.is_object() && answer.contains("id")) answers[answer["id"].get<std::string>()] = answer;
+        }
+        EXPECT_TRUE(answers.count("offered")) << Slurp(out) << Slurp(err);
+        return answers;
+    }
+};
+
+TEST_F(WatchReplayTest, ThePressPlaysTheRoundAgainAndReturnsHomeWithProgressKept) {
+    const fs::path file = dir_ / "round.replay";
+    const std::string rest = std::string("{\"op\":\"click\",\"path\":\"") + kButton + "\",\"id\":\"press\"}\n" +
+                             R"({"op":"step","frames":2}
+{"op":"get","path":"Player","component":"slimeCharacter","fields":["IsGameOver","TotalPoints"],"id":"playing"}
+{"op":"log","kind":"replay.watch","id":"started"}
+{"op":"step","frames":6400}
+{"op":"log","kind":"replay.watched","id":"watched"}
+{"op":"object","path":"HomeCanvas","id":"home"}
+{"op":"pref","get":"CurrentLevel","type":"int","id":"level"}
+{"op":"pref","get":"Reward","type":"int","id":"cash"})";
+    auto answers = Run("--record '" + file.string() + "'", [] {}, rest);
+    ASSERT_TRUE(answers.count("watched"));
+    EXPECT_EQ(answers["offered"]["activeInHierarchy"], true);
+    EXPECT_EQ(answers["press"]["clicked"], true);
+    // The round starts over from its countdown...
+    EXPECT_EQ(answers["playing"]["fields"]["IsGameOver"], false);
+    EXPECT_EQ(answers["playing"]["fields"]["TotalPoints"], 0);
+    ASSERT_EQ(answers["started"]["log"].size(), 1u) << answers["started"];
+    EXPECT_GT(answers["started"]["log"][0]["frames"].get<int>(), 5000);
+    // ...plays exactly as it was played, and the game goes home with the level won and the
+    // cash claimed, none of it touched by the replay's own round.
+    ASSERT_EQ(answers["watched"]["log"].size(), 1u) << answers["watched"];
+    EXPECT_EQ(answers["watched"]["log"][0]["matches"], true);
+    EXPECT_EQ(answers["home"]["ok"], true) << answers["home"];
+    EXPECT_EQ(answers["level"]["value"], 1);
+    EXPECT_EQ(answers["roundEnd"]["fields"]["IsGameOver"], true);
+    EXPECT_EQ(answers["cash"]["value"], 200);
+}
+
+TEST_F(WatchReplayTest, AMissingOrDamagedReplayIsReportedAndNothingElseChanges) {
+    const fs::path file = dir_ / "round.replay";
+    struct Case {
+        const char* name;
+        bool record;
+        std::function<void()> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no replays kept", false, [] {}, "this run keeps no replays"},
+        {"file gone", true, [&] { fs::remove(file); }, "no replay is kept at"},
+        {"not a replay", true, [&] { std::ofstream(file, std::ios::trunc) << "not json at all\n"; }, ""},
+        {"cut short", true,
+         [&] {
+             const std::string whole = Slurp(file);
+             std::ofstream(file, std::ios::trunc | std::ios::binary) << whole.substr(0, whole.size() / 2);
+         },
+         ""},
+    };
+    const std::string rest = std::string("{\"op\":\"click\",\"path\":\"") + kButton + "\",\"id\":\"press\"}\n" +
+                             R"({"op":"step","frames":2}
+{"op":"log","kind":"replay.unavailable","id":"why"}
+{"op":"log","kind":"replay.watch","id":"started"}
+{"op":"object","path":")" + kButton + R"(/Text","id":"caption"}
+{"op":"click","path":")" + kButton + R"(","id":"again"}
+{"op":"object","path":"ResultCanvas/LevelCompletePanal/NextButton","id":"next"}
+{"op":"get","path":"Player","component":"slimeCharacter","fields":["IsGameOver"],"id":"player"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answers = Run(c.record ? "--record '" + file.string() + "'" : "", c.damage, rest);
+        ASSERT_TRUE(answers.count("player"));
+        ASSERT_EQ(answers["why"]["log"].size(), 1u) << answers["why"] << answers["press"] << answers["started"] << answers["caption"];
+        const std::string reason = answers["why"]["log"][0]["reason"].get<std::string>();
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_TRUE(answers["started"]["log"].empty());
+        // The button says so and takes no second press; the panel and its round stay as they were.
+        EXPECT_EQ(answers["caption"]["ui"]["text"], "No replay");
+        EXPECT_EQ(answers["again"]["clicked"], false);
+        EXPECT_EQ(answers["next"]["activeInHierarchy"], true);
+        EXPECT_EQ(answers["player"]["fields"]["IsGameOver"], true);
+    }
 }
 
 }  // namespace

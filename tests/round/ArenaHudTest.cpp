@@ -309,6 +309,40 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
     }
 }
 
+TEST_F(ArenaHudTest, ArrowsAndNamesStayOffTheHudPanels) {
+    StartRound(Mode::Classical, /*sendBotsAway=*/false);
+    auto& camera = *platform::Camera::main();
+    slimeCharacter& bot = *bots().front();
+    auto* arrow = bot.object().GetComponent<FaceArrowScript>();
+    ASSERT_NE(arrow, nullptr);
+    const char* panels[] = {"HUD/TimerPanel", "HUD/KillsPanel", "HUD/Leaderboard", "HUD/BestScoreText"};
+    auto overlap = [](const platform::UiBox& a, const platform::UiBox& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    // Straight ahead the arrow would sit on the timer, up and to the side on the board or the
+    // score, and high on the left beside the board.
+    const Vec3 directions[] = {{0.5f, 1.8f, 20}, {0.1f, 1.8f, 20}, {0.9f, 1.8f, 20}, {-0.8f, 0.85f, 20}};
+    for (const Vec3& viewport : directions) {
+        SCOPED_TRACE(::testing::Message() << "towards " << viewport.x << ", " << viewport.y);
+        bot.transform().setPosition(camera.ViewportToWorldPoint(viewport));
+        StepFrames(1);
+        bot.transform().setPosition(camera.ViewportToWorldPoint(viewport));
+        StepFrames(1);
+        auto& image = *arrow->rendere;
+        ASSERT_TRUE(image.enabled());
+        const auto arrowBox = image.object().GetComponent<platform::UiRect>()->canvasBounds();
+        const auto nameBox = arrow->NameTextObj->GetComponent<platform::UiRect>()->canvasBounds();
+        for (const char* path : panels) {
+            SCOPED_TRACE(path);
+            auto* panel = engine().FindByPath(path);
+            ASSERT_NE(panel, nullptr);
+            const auto box = panel->GetComponent<platform::UiRect>()->canvasBounds();
+            EXPECT_FALSE(overlap(arrowBox, box));
+            EXPECT_FALSE(overlap(nameBox, box));
+        }
+    }
+}
+
 TEST_F(ArenaHudTest, HalftimeCountsFiveOnScreenThenFreezesTheRoundOnTheOffer) {
     StartRound();
     FastForwardUntil([&] { return timer().text == "00:46"; }, 100);

@@ -151,6 +151,19 @@ const Screen kScreens[] = {
          t.player().TimerOver();
          t.StepSeconds(3);
      }},
+    {"WinReadyToGoOn",
+     [](LayoutTest& t) {
+         // Claimed, the unlock bar filled: Next, its unlock-now variant and "Watch replay" are up.
+         t.AllAdvertsReady();
+         t.Round(Mode::Classical, 2);
+         t.player().EnemyParent->SetActive(false);
+         t.player().UpdateRank();
+         t.player().TimerOver();
+         t.StepSeconds(3);
+         t.Press("ClaimButton");
+         t.StepSeconds(6);
+         t.WaitFor("WatchReplayButton", 5);
+     }},
     {"Fail",
      [](LayoutTest& t) {
          t.Round(Mode::Classical, 2);

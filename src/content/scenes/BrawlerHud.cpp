@@ -18,7 +18,8 @@ void BuildBrawlerHud(platform::Engine& engine, const Content& content, GameManag
     constexpr Vec2 kTop{0.5f, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
     const auto& texts = content.brawler.texts;
     auto& hud = MakeCanvas(engine, "BrawlerCanvas", 2);
-    MakeLabel(engine, hud, "Tut", kBottom, {0, 200}, {960, 180}, texts.tutorial, 54);
+    // Low, under the player's figure, which stands near the bottom of the view at the start.
+    MakeLabel(engine, hud, "Tut", kBottom, {0, 100}, {1000, 150}, texts.tutorial, 50);
     // Where the on-screen stick lives; hiding it ends steering.
     MakeUi(engine, hud, "Joystick", kBottom, {0, 0}, {1080, 700});
     auto& badge = MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -60}, {420, 96}, "rounded", Color(0, 0, 0, 0.45f));

@@ -206,7 +206,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     loadingBar.type = platform::Image::Type::Filled;
     loadingBar.setFillAmount(0);
     loading.object().AddComponent<AnimationEvents>()->progressBar = &loadingBar;
-    loading.object().AddComponent<LoadingScreenTimeline>();
+    auto* intro = loading.object().AddComponent<LoadingScreenTimeline>();
+    intro->introSeconds = content.tunables.LoadingScreenTimeline.introSeconds;
+    intro->introBarShare = content.tunables.LoadingScreenTimeline.introBarShare;
     loading.object().SetActive(false);
 
     auto& managers = gameManager.object();

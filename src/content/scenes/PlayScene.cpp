@@ -38,6 +38,7 @@
 #include "platform/ui/UiRect.h"
 #include "round/ArrowNames.h"
 #include "round/ShowWith.h"
+#include "services/RoundReplays.h"
 #include "round/FaceArrowScript.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
@@ -242,7 +243,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& arrowCanvas = MakeCanvas(engine, "ArrowCanvas", 1);
     auto& guide = engine.CreateObject("EnemyLocationGuid", &arrowCanvas);
     guide.AddComponent<platform::UiRect>()->Stretch();
-    guide.AddComponent<ArrowNames>();
+    auto* arrowNames = guide.AddComponent<ArrowNames>();
     platform::Prefab arrow{"EnemyArrow", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                auto& a = MakeUi(e, *parent, "Arrow", {0, 0}, {0, 0}, {70, 70});
                                // Turns about its centre, so it points from where it stands.
@@ -316,6 +317,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         everyone[k]->TotalPointText = &row;
     }
 
+    arrowNames->keepClear = {&timerPanel.object(), &killsPanel.object(), &board, &bestScore.object(),
+                             &livePercent.object(), &bestPanel};
+
     // The level badge, shown until play begins.
     auto& levelBadge = MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -330}, {420, 96}, "rounded",
                                  Color(0, 0, 0, 0.45f));
@@ -348,6 +352,25 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                   Color::Hex(0x3fbf5f));
     auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
                                    Color::Hex(0xf08a24));
+    {
+        // Shown with the way on (Next or Retry): the round just played, again.
+        // Beside the unlock offer's "No thanks", clear of the skin bar and the leaderboard.
+        auto& holder = MakeUi(engine, panel.object(), "WatchReplay", kBottom, {-345, 350}, {270, 100});
+        auto& watch = MakeButton(engine, holder, "WatchReplayButton", kCenter, {0, 0}, {270, 100},
+                                 content.texts.labels.watchReplay, Color::Hex(0x4a7bd0));
+        auto* offer = holder.AddComponent<WatchReplayButton>();
+        offer->button = &watch;
+        offer->next = &nextButton;
+        offer->retry = &retryButton;
+        offer->caption = watch.object().GetComponentInChildren<platform::Text>();
+        if (auto* label = offer->caption.get()) label->fontSize = 34;
+        offer->unavailableCaption = content.texts.labels.replayUnavailable;
+        platform::Ref<WatchReplayButton> ref = offer;
+        watch.onClick.AddListener([ref] {
+            if (auto* o = ref.get()) o->Watch();
+        });
+        watch.object().SetActive(false);
+    }
     panel.object().SetActive(false);
 
     // Confetti bursts in front of the camera on a win.

@@ -33,6 +33,9 @@ void ProvideDefaultServices(Game& game) {
     adverts.fillRate = t.Adverts.fillRate;
     adverts.cardSeconds = t.Adverts.cardSeconds;
     adverts.seed = game.options().seed;
+    const AdvertTexts& card = game.content().texts.adverts;
+    adverts.card = {card.rewardedKind, card.interstitialKind, card.rewardIn, card.adEndsIn,
+                    card.rewardEarned,  card.mayClose,         card.product,  card.pitch};
     InstallAdverts(engine, game.content().ads, adverts);
     platform::AnalyticsOptions analytics;
     const auto& options = game.options();

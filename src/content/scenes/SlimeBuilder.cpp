@@ -60,7 +60,7 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
             material->glossiness = 0.8f;
         }
         auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(models::SlimeBody(), material);
-        model.AddComponent<SlimeLook>();
+        auto* look = model.AddComponent<SlimeLook>();
         auto& eyesObject = engine.CreateObject("Eyes", &model);
         auto* eyesRenderer = eyesObject.AddComponent<platform::SkinnedMeshRenderer>(
             models::FacePlace(), library.Get("Default"));
@@ -72,6 +72,11 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
         crown.transform().setLocalScale(Vec3(0.55f));
         crown.AddComponent<platform::MeshRenderer>(models::Crown(), ColorMaterial(engine, skin.crownColor, 0.9f));
         crown.SetActive(false);
+        const auto& lookTunables = content.tunables.SlimeLook;
+        look->crown = crown.GetComponent<platform::MeshRenderer>();
+        look->swallowLook = {lookTunables.swallowReachSeconds, lookTunables.swallowSinkSeconds,
+                             lookTunables.swallowMouthFit,     lookTunables.swallowInsideFit,
+                             lookTunables.swallowStretch,      lookTunables.crownMaxScreenShare};
 
         SlimeSkinParentScript::SlimeSkins record;
         record.id = skin.id;
@@ -100,6 +105,9 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
 
     auto& mouth = engine.CreateObject("InsideMouth", &root);
     mouth.transform().setLocalPosition({0, 0.3f, 0.25f});
+    for (auto& skin : catalogue->slimeSkins)
+        if (auto* model = skin.SlimeGO())
+            if (auto* look = model->GetComponent<SlimeLook>()) look->swallowAnchor = &mouth;
 
     auto& tail = MakeParticles(engine, root, "Tail", Color::White());
     tail.looping = true;

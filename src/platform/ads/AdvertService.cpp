@@ -165,6 +165,7 @@ bool AdvertService::show(AdvertFormat format, std::string_view adUnit, std::stri
     card.placement = info.placement;
     card.creativeId = info.creativeId;
     card.seconds = settings_.cardSeconds;
+    card.texts = settings_.card;
 
     showing_ = true;
     std::weak_ptr<bool> alive = alive_;

@@ -10,6 +10,15 @@ enum class AdvertFormat { Rewarded, Interstitial };
 const char* ToString(AdvertFormat format);
 
 // How the advert service behaves; the values come from the game's content.
+// The words on the window's advert card. The game supplies them; the countdowns hold one {}
+// for the seconds left.
+struct AdvertCardTexts {
+    std::string rewardedKind, interstitialKind;  // the card's heading
+    std::string rewardIn, adEndsIn;              // while the close button waits
+    std::string rewardEarned, mayClose;          // once it works
+    std::string product, pitch;                  // the stand-in network's only creative
+};
+
 struct AdvertSettings {
     // Real seconds from a load request until its outcome is known. The game's time scale
     // does not slow it: a halftime offer at 0.0001 still sees adverts arrive.
@@ -23,6 +32,7 @@ struct AdvertSettings {
     std::uint64_t seed = 1;
     // What a watched rewarded advert reports to reward subscribers.
     std::string rewardLabel = "Reward";
+    AdvertCardTexts card;
     int rewardAmount = 1;
 };
 
@@ -48,6 +58,7 @@ struct AdvertCard {
     std::string placement;
     std::string creativeId;
     float seconds = 5.f;  // countdown before the close button works
+    AdvertCardTexts texts;
 };
 
 }  // namespace platform

@@ -16,12 +16,22 @@ namespace platform {
 
 namespace {
 
+// A caption with one {} for the seconds; one that does not format shows as it stands.
+std::string Countdown(const std::string& caption, int seconds) {
+    try {
+        return fmt::format(fmt::runtime(caption), seconds);
+    } catch (const fmt::format_error&) {
+        return caption;
+    }
+}
+
 // Counts the card down on the real clock and closes it from its button.
 class AdvertCardView : public Behaviour {
 public:
     AdvertPresenter::Closed closed;
     float secondsLeft = 5;
     bool rewarded = true;  // an interstitial earns nothing, so its card does not promise it
+    AdvertCardTexts texts;
     Ref<Text> countdown;
     Ref<Button> close;
 
@@ -30,9 +40,9 @@ public:
         if (secondsLeft > 0) secondsLeft -= engine().time().unscaledDeltaTime;
         const bool done = secondsLeft <= 0;
         if (auto* label = countdown.get())
-            label->text = done ? (rewarded ? "Reward earned" : "You may close the ad")
-                               : (rewarded ? "Reward in " : "Ad ends in ") +
-                                     std::to_string(static_cast<int>(std::ceil(secondsLeft)));
+            label->text = done ? (rewarded ? texts.rewardEarned : texts.mayClose)
+                               : Countdown(rewarded ? texts.rewardIn : texts.adEndsIn,
+                                           static_cast<int>(std::ceil(secondsLeft)));
         if (auto* button = close.get()) button->interactable = done;
     }
     void Finish() {
@@ -85,15 +95,15 @@ void CardAdvertPresenter::Present(const AdvertCard& card, Closed closed) {
         label->bold = true;
         return label;
     };
-    title("Kind", {0, 560}, {800, 80}, card.format == AdvertFormat::Rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 44,
+    title("Kind", {0, 560}, {800, 80}, card.format == AdvertFormat::Rewarded ? card.texts.rewardedKind : card.texts.interstitialKind, 44,
           Color::Hex(0xffd23f));
     auto& art = Element(engine_, panel, "Art", {0, 150}, {560, 560});
     auto* artImage = art.AddComponent<Image>();
     artImage->sprite = "star";
     artImage->color = Color::Hex(0x7ee8fa);
     artImage->raycastTarget = false;
-    title("Product", {0, -220}, {800, 90}, "Bubble Pop Deluxe", 64, Color::White());
-    title("Pitch", {0, -310}, {800, 70}, "Pop bubbles. Relax. Repeat.", 40, Color(1, 1, 1, 0.8f));
+    title("Product", {0, -220}, {800, 90}, card.texts.product, 64, Color::White());
+    title("Pitch", {0, -310}, {800, 70}, card.texts.pitch, 40, Color(1, 1, 1, 0.8f));
     auto* countdown = title("Countdown", {0, -420}, {800, 70}, "", 42, Color::Hex(0xffd23f));
 
     auto& closeObject = Element(engine_, panel, "CloseButton", {360, 580}, {100, 100});
@@ -107,6 +117,7 @@ void CardAdvertPresenter::Present(const AdvertCard& card, Closed closed) {
     view->closed = std::move(closed);
     view->secondsLeft = card.seconds;
     view->rewarded = card.format == AdvertFormat::Rewarded;
+    view->texts = card.texts;
     view->countdown = countdown;
     view->close = close;
     Ref<AdvertCardView> viewRef = view;

@@ -195,7 +195,8 @@ void FramePlanner::addRenderer(Renderer& r) {
     const FrameView& f = view_;
     const Mesh* mesh = r.drawMesh();
     if (!mesh || (mesh->empty() && r.parts.empty())) return;
-    const Bounds& bounds = r.worldBounds();
+    Bounds moved;
+    const Bounds& bounds = r.drawTransform ? (moved = r.drawnBounds()) : r.worldBounds();
     const Vec3 toCenter = bounds.center - f.cameraPos;
     const float distance = glm::length(toCenter);
     const float radius = glm::length(bounds.extents());
@@ -205,7 +206,7 @@ void FramePlanner::addRenderer(Renderer& r) {
     }
 
     DrawInstance inst;
-    inst.model = r.transform().localToWorld();
+    inst.model = r.drawTransform ? *r.drawTransform * r.transform().localToWorld() : r.transform().localToWorld();
     const Material* material = r.sharedMaterial().get();
     if (material) {
         inst.color = Rgba(material->color);

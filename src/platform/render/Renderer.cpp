@@ -8,6 +8,18 @@
 
 namespace platform {
 
+namespace {
+// The box around a box moved by m: the centre moves with the matrix, the extents grow by the
+// absolute axes.
+Bounds Transformed(const Bounds& b, const Mat4& m) {
+    const Vec3 center = Vec3(m * Vec4(b.center, 1));
+    const Vec3 e = b.extents();
+    Vec3 extents{0, 0, 0};
+    for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vec3(m[axis])) * e[axis];
+    return Bounds{center, extents * 2.f};
+}
+}  // namespace
+
 const ClassInfo& Renderer::StaticClass() {
     static const ClassInfo info =
         ClassBuilder<Renderer>("Renderer", &Component::StaticClass())
@@ -47,16 +59,12 @@ const Bounds& Renderer::worldBounds() const {
     if (version == boundsVersion_ && boundsMesh_ == drawMesh()) return worldBounds_;
     boundsVersion_ = version;
     boundsMesh_ = drawMesh();
-    const Bounds local = localBounds();
-    const Mat4& m = transform().localToWorld();
-    // Transformed box: centre moves with the matrix, extents grow by the absolute axes.
-    const Vec3 center = Vec3(m * Vec4(local.center, 1));
-    const Vec3 e = local.extents();
-    Vec3 extents{0, 0, 0};
-    for (int axis = 0; axis < 3; ++axis)
-        extents += glm::abs(Vec3(m[axis])) * e[axis];
-    worldBounds_ = Bounds{center, extents * 2.f};
+    worldBounds_ = Transformed(localBounds(), transform().localToWorld());
     return worldBounds_;
+}
+
+Bounds Renderer::drawnBounds() const {
+    return drawTransform ? Transformed(worldBounds(), *drawTransform) : worldBounds();
 }
 
 void Renderer::setMaterials(std::vector<MaterialPtr> materials) {

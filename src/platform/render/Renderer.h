@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -39,6 +40,8 @@ public:
     // Axis-aligned box around the transformed local bounds. Kept until the transform moves,
     // so a static city is not re-measured every frame.
     const Bounds& worldBounds() const;
+    // Where the renderer is drawn: its world bounds, moved by drawTransform while that is set.
+    Bounds drawnBounds() const;
 
     // What to draw; null draws nothing.
     virtual const Mesh* drawMesh() const { return nullptr; }
@@ -64,6 +67,9 @@ public:
     Vec4 shaderParams{0, 0, 0, 0};
     // Parts drawn over the mesh, set by behaviours (see RenderPart).
     std::vector<RenderPart> parts;
+    // While set, the mesh is drawn as if this world-space transform followed the object's own:
+    // a look only (a thing drawn squeezed into another), the object itself stays where it is.
+    std::optional<Mat4> drawTransform;
 
     // Every renderer that is enabled and active in the hierarchy, in no particular order.
 

@@ -270,6 +270,10 @@ TEST(AdvertCard, CountdownCaptionFollowsTheAdvertsFormat) {
         AdvertCard card;
         card.format = c.format;
         card.seconds = 2;
+        card.texts.rewardIn = "Reward in {}";
+        card.texts.adEndsIn = "Ad ends in {}";
+        card.texts.rewardEarned = "Reward earned";
+        card.texts.mayClose = "You may close the ad";
         presenter.Present(card, [](bool) {});
         Step(engine, 1, 0.1f);
         auto* label = engine.FindByPath("AdvertCard/Panel/Countdown");
