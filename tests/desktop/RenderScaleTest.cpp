@@ -14,14 +14,22 @@ void Feed(RenderScaleController& c, double ms, int windows = 1) {
     for (int i = 0; i < windows * RenderScaleController::kWindowFrames; ++i) c.AddFrame(ms / 1000.0);
 }
 
+// A controller past its first window, which is never judged: it pays for the start.
+RenderScaleController Started(RenderScaleLimits limits) {
+    RenderScaleController c(limits);
+    Feed(c, 200.0);
+    EXPECT_FLOAT_EQ(c.scale(), limits.max) << "the start moved the scale";
+    return c;
+}
+
 TEST(RenderScale, StaysSharpWhileFramesKeepTheirBudget) {
-    RenderScaleController c({0.5f, 1.f, 60.f});
+    RenderScaleController c = Started({0.5f, 1.f, 60.f});
     Feed(c, 12.0, 10);
     EXPECT_FLOAT_EQ(c.scale(), 1.f);
 }
 
 TEST(RenderScale, StepsDownByTheAreaThatHasToGoAndKeepsAStepThatPays) {
-    RenderScaleController c({0.5f, 1.f, 60.f});
+    RenderScaleController c = Started({0.5f, 1.f, 60.f});
     Feed(c, 25.0);  // 16.7 ms budget: sqrt(0.9 * 16.7 / 25) = 0.77, down to the step below
     EXPECT_FLOAT_EQ(c.scale(), 0.75f);
     Feed(c, 15.0, 2);  // the window that pays for the change, then one that shows the gain
@@ -31,7 +39,7 @@ TEST(RenderScale, StepsDownByTheAreaThatHasToGoAndKeepsAStepThatPays) {
 }
 
 TEST(RenderScale, GoesBackWhenFewerPixelsDoNotMakeTheFrameShorter) {
-    RenderScaleController c({0.5f, 1.f, 60.f});
+    RenderScaleController c = Started({0.5f, 1.f, 60.f});
     Feed(c, 25.0);
     ASSERT_LT(c.scale(), 1.f);
     Feed(c, 25.0, 2);  // the time goes elsewhere: the sharp picture comes back
@@ -41,13 +49,13 @@ TEST(RenderScale, GoesBackWhenFewerPixelsDoNotMakeTheFrameShorter) {
 }
 
 TEST(RenderScale, OneSlowFrameInAWindowMovesNothing) {
-    RenderScaleController c({0.5f, 1.f, 60.f});
+    RenderScaleController c = Started({0.5f, 1.f, 60.f});
     for (int i = 0; i < RenderScaleController::kWindowFrames; ++i) c.AddFrame(i == 3 ? 0.4 : 0.010);
     EXPECT_FLOAT_EQ(c.scale(), 1.f);
 }
 
 TEST(RenderScale, ClimbsBackOneStepAtATimeWhenThereIsRoom) {
-    RenderScaleController c({0.5f, 1.f, 60.f});
+    RenderScaleController c = Started({0.5f, 1.f, 60.f});
     Feed(c, 60.0);  // a quarter of the pixels
     ASSERT_FLOAT_EQ(c.scale(), 0.5f);
     Feed(c, 8.0, 2);  // settle; the step paid, and 8 ms at 0.5 is about 9.7 at 0.55: one step up
@@ -79,7 +87,7 @@ TEST(RenderScale, LimitsAreBroughtIntoRange) {
 }
 
 TEST(RenderScale, AFixedScaleNeverMoves) {
-    RenderScaleController c({0.5f, 0.5f, 60.f});
+    RenderScaleController c = Started({0.5f, 0.5f, 60.f});
     Feed(c, 50.0, 3);
     Feed(c, 2.0, 3);
     EXPECT_FLOAT_EQ(c.scale(), 0.5f);

@@ -41,7 +41,9 @@ private:
     RenderScaleLimits limits_;
     float scale_ = 1.f;
     std::vector<double> window_;
-    bool settling_ = false;  // the first window after a change is left out: it pays for the change
+    // The first window after a change is left out: it pays for the change. So is the very
+    // first, which pays for the start (shaders compiled on first use, a scene loading).
+    bool settling_ = true;
     float before_ = 0;       // the scale before the last step down, and its median frame
     double beforeMedian_ = 0;
     bool judging_ = false;   // the window after settling shows what the last step down bought
