@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "round/GameManagerScript.h"
 
 namespace game {
@@ -15,6 +16,8 @@ const platform::ClassInfo& WatchReplayButton::StaticClass() {
             .Field("retry", &WatchReplayButton::retry)
             .Field("caption", &WatchReplayButton::caption)
             .Field("unavailableCaption", &WatchReplayButton::unavailableCaption)
+            .Field("besideNext", &WatchReplayButton::besideNext)
+            .Field("aboveRetry", &WatchReplayButton::aboveRetry)
             .Build();
     return info;
 }
@@ -25,6 +28,10 @@ void WatchReplayButton::OnLateUpdate() {
     auto shown = [](const platform::Ref<platform::Button>& b) { return b && b->object().activeInHierarchy(); };
     const bool show = shown(next) || shown(retry);
     if (own->object().activeSelf() != show) own->object().SetActive(show);
+    if (auto* rect = show ? object().GetComponent<platform::UiRect>() : nullptr) {
+        const platform::Vec2 at = shown(next) ? besideNext : aboveRetry;
+        if (rect->anchoredPosition() != at) rect->setAnchoredPosition(at);
+    }
 }
 
 bool WatchReplayButton::Watch() {

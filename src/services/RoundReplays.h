@@ -31,6 +31,9 @@ public:
     platform::Ref<platform::Button> next, retry;
     platform::Ref<platform::Text> caption;
     std::string unavailableCaption;  // shown on the button when there is nothing to watch
+    // Where the button sits beside Next (clear of the unlock offer's way out) and above Retry,
+    // which stands alone.
+    platform::Vec2 besideNext{0, 0}, aboveRetry{0, 0};
 
     void OnLateUpdate() override;
     // The press. False when nothing plays: the reason goes to the log and the button says so.

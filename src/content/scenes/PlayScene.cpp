@@ -14,6 +14,7 @@
 #include "content/Layers.h"
 #include "content/scenes/ArenaParts.h"
 #include "content/scenes/CityNavigation.h"
+#include "content/scenes/ReplayButton.h"
 #include "content/scenes/ResultRewards.h"
 #include "content/scenes/RoundHud.h"
 #include "content/scenes/Models.h"
@@ -38,7 +39,6 @@
 #include "platform/ui/UiRect.h"
 #include "round/ArrowNames.h"
 #include "round/ShowWith.h"
-#include "services/RoundReplays.h"
 #include "round/FaceArrowScript.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
@@ -352,25 +352,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                   Color::Hex(0x3fbf5f));
     auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
                                    Color::Hex(0xf08a24));
-    {
-        // Shown with the way on (Next or Retry): the round just played, again.
-        // Beside the unlock offer's "No thanks", clear of the skin bar and the leaderboard.
-        auto& holder = MakeUi(engine, panel.object(), "WatchReplay", kBottom, {-345, 350}, {270, 100});
-        auto& watch = MakeButton(engine, holder, "WatchReplayButton", kCenter, {0, 0}, {270, 100},
-                                 content.texts.labels.watchReplay, Color::Hex(0x4a7bd0));
-        auto* offer = holder.AddComponent<WatchReplayButton>();
-        offer->button = &watch;
-        offer->next = &nextButton;
-        offer->retry = &retryButton;
-        offer->caption = watch.object().GetComponentInChildren<platform::Text>();
-        if (auto* label = offer->caption.get()) label->fontSize = 34;
-        offer->unavailableCaption = content.texts.labels.replayUnavailable;
-        platform::Ref<WatchReplayButton> ref = offer;
-        watch.onClick.AddListener([ref] {
-            if (auto* o = ref.get()) o->Watch();
-        });
-        watch.object().SetActive(false);
-    }
+    BuildWatchReplayButton(engine, content, panel.object(), nextButton, retryButton);
     panel.object().SetActive(false);
 
     // Confetti bursts in front of the camera on a win.
