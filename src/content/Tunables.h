@@ -281,6 +281,23 @@ struct NavMeshTunables {
     }
 };
 
+// How finely the window draws the 3D world against its own pixels (the UI is always sharp):
+// the finest scale while frames keep the target rate, coarser when they do not.
+struct RenderScaleTunables {
+    static constexpr const char* kName = "RenderScale";
+    float minScale = 0;   // the coarsest share of the window's pixels on each axis
+    float maxScale = 0;   // the finest; 1 draws every pixel
+    int minHeight = 0;    // the world is never drawn fewer pixels tall than this (small windows)
+    float targetFps = 0;  // the frame rate the scale gives way to
+
+    template <class F> void Fields(F& f) {
+        f("minScale", minScale, 0.25f, 1.f);
+        f("maxScale", maxScale, 0.25f, 1.f);
+        f("minHeight", minHeight, 0, 8192);
+        f("targetFps", targetFps, 10.f, 240.f);
+    }
+};
+
 // How a slime draws what it swallows going into it, and how big its crown may look.
 struct SlimeLookTunables {
     static constexpr const char* kName = "SlimeLook";
@@ -364,6 +381,7 @@ struct Tunables {
     ArenaHudTunables ArenaHud;
     UnlockSystemTunables UnlockSystem;
     StarSystemTunables StarSystem;
+    RenderScaleTunables RenderScale;
     SlimeLookTunables SlimeLook;
     LoadingScreenTimelineTunables LoadingScreenTimeline;
     SlimeSizeBandsTunables SlimeSizeBands;
@@ -390,6 +408,7 @@ struct Tunables {
         f(ArenaHud);
         f(UnlockSystem);
         f(StarSystem);
+        f(RenderScale);
         f(SlimeLook);
         f(LoadingScreenTimeline);
         f(SlimeSizeBands);
