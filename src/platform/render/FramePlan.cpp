@@ -120,11 +120,11 @@ void FramePlanner::planView(const Engine& engine, int width, int height, float d
     v.skyTop = glm::mix(Rgb(env.skyTop), Rgb(env.nightSkyTop), v.night);
     v.skyHorizon = glm::mix(Rgb(env.skyHorizon), Rgb(env.nightSkyHorizon), v.night);
     v.fogColor = v.skyHorizon;
-    // Moonlight: the night keeps enough cool ambient that slimes and props still read with
-    // their own colours; the sky, the fog and the lit windows say that it is night.
-    const float ambient = env.ambientIntensity * (1.f - 0.2f * v.night);
-    v.skyAmbient = glm::mix(Rgb(env.ambientSky), Vec3(0.62f, 0.68f, 0.95f), v.night) * ambient;
-    v.groundAmbient = glm::mix(Rgb(env.ambientGround), Vec3(0.38f, 0.36f, 0.45f), v.night) * ambient;
+    // Moonlight: the night keeps enough cool ambient that lit objects still read with their own
+    // colours; the sky, the fog and the lit windows say that it is night.
+    const float ambient = env.ambientIntensity * (1.f - env.nightAmbientDim * v.night);
+    v.skyAmbient = glm::mix(Rgb(env.ambientSky), Rgb(env.nightAmbientSky), v.night) * ambient;
+    v.groundAmbient = glm::mix(Rgb(env.ambientGround), Rgb(env.nightAmbientGround), v.night) * ambient;
     v.fogStart = env.fogStart;
     v.fogEnd = std::max(env.fogEnd, env.fogStart + 1.f);
     v.groundColor = Rgb(env.groundColor);
