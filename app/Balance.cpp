@@ -113,6 +113,7 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
     auto game = game::Game::Create(gameOptions, error);
     if (!game) return false;
     auto& engine = game->engine();
+    const auto& bands = game->content().tunables.SlimeSizeBands;
     // The level as the player reaches it: its index in the saved progress picks the scene.
     const int index = std::max(0, setup.level - 1);
     game->prefs().SetInt("CurrentLevel", index);
@@ -177,7 +178,7 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         r.playerPoints = player->TotalPoints;
         const float height = player->heightScale();
         for (int b = 0; b < kSizeBands; ++b)
-            if (r.bandSeconds[b] < 0 && height >= game::slimeCharacter::kSizeBandFloors[b]) r.bandSeconds[b] = t;
+            if (r.bandSeconds[b] < 0 && height >= bands.floor(b)) r.bandSeconds[b] = t;
         // The scripted player watches no videos: it turns down the extra-time and halftime offers.
         if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
         if (auto* offer = halftime.get())

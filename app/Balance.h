@@ -55,6 +55,7 @@ struct Spread {
 
 struct BalanceSummary {
     BalanceCase setup;
+    std::array<float, kSizeBands> bandFloors{};  // the height scales the bands begin at, from the content
     int rounds = 0;
     Spread rank, points;
     int firstPlaces = 0;  // rounds ended in first place

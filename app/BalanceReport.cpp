@@ -35,7 +35,12 @@ Spread SpreadOf(const std::vector<double>& v) {
     return s;
 }
 
-std::string BandName(int band) { return fmt::format("size {:g}", game::slimeCharacter::kSizeBandFloors[band]); }
+float BandFloor(const std::vector<BalanceSummary>& cases, int band) {
+    return cases.empty() ? 0.f : cases.front().bandFloors[static_cast<std::size_t>(band)];
+}
+std::string BandName(const std::vector<BalanceSummary>& cases, int band) {
+    return fmt::format("size {:g}", BandFloor(cases, band));
+}
 
 std::string Percent(int part, int whole) { return whole > 0 ? fmt::format("{:.0f} %", 100.0 * part / whole) : "-"; }
 
@@ -121,7 +126,7 @@ std::string BalanceTable(const std::vector<BalanceSummary>& cases) {
     std::string out;
     std::string head = fmt::format("{:>5}  {:<7}  {:<7}  {:>6}  {:>13}  {:>5}  {:>19}", "level", "mode", "player",
                                    "rounds", "rank lo/md/hi", "1st", "points md (p10-p90)");
-    for (int b = 0; b < kSizeBands; ++b) head += fmt::format("  {:>15}", BandName(b) + " s (n)");
+    for (int b = 0; b < kSizeBands; ++b) head += fmt::format("  {:>15}", BandName(cases, b) + " s (n)");
     head += fmt::format("  {:>6}  {:>5}", "deaths", "wins");
     out += head + "\n";
     for (const auto& s : cases) {
@@ -145,7 +150,7 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
     std::string out =
         "level,mode,player,rounds,rank_min,rank_median,rank_max,first_place_pct,points_median,points_p10,points_p90";
     for (int b = 0; b < kSizeBands; ++b) {
-        const std::string name = fmt::format("size_{:g}", game::slimeCharacter::kSizeBandFloors[b]);
+        const std::string name = fmt::format("size_{:g}", BandFloor(cases, b));
         out += "," + name + "_median_s," + name + "_reached";
     }
     out += ",deaths,wins,unfinished,round_seconds_median,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
@@ -227,7 +232,7 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
     const int ly = 62;
     for (int b = 0; b < kSizeBands; ++b) {
         svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"{}\"/>", lx + 6, ly - 4, bandColours[b]);
-        svg << fmt::format("<text x=\"{}\" y=\"{}\">reaches {}</text>\n", lx + 18, ly, Xml(BandName(b)));
+        svg << fmt::format("<text x=\"{}\" y=\"{}\">reaches {}</text>\n", lx + 18, ly, Xml(BandName(cases, b)));
         lx += 150;
     }
     svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"#ffffff\" stroke=\"#495057\" stroke-width=\"2\"/>",

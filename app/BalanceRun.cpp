@@ -182,8 +182,10 @@ int RunBalance(const Options& options) {
     std::vector<BalanceCase> cases;
     std::vector<std::string> notes;
     std::string error;
+    std::array<float, kSizeBands> bandFloors{};
     {
-        // The content decides which levels there are and where the modes open.
+        // The content decides which levels there are, where the modes open and where the size
+        // bands begin.
         game::GameOptions probe;
         probe.assetDir = options.assetDir;
         probe.storePath = ":memory:";
@@ -194,6 +196,8 @@ int RunBalance(const Options& options) {
             return 2;
         }
         const auto& content = game->content();
+        for (int b = 0; b < kSizeBands; ++b)
+            bandFloors[static_cast<std::size_t>(b)] = content.tunables.SlimeSizeBands.floor(b);
         if (!PlanBalance(options, static_cast<int>(content.levels.Levels.size()),
                          content.tunables.GameModesUIManager.timeUnlock, content.tunables.GameModesUIManager.versusUnlock,
                          &cases, &notes, &error)) {
@@ -361,6 +365,7 @@ int RunBalance(const Options& options) {
         std::sort(results[c].begin(), results[c].end(),
                   [](const BalanceRound& a, const BalanceRound& b) { return a.seed < b.seed; });
         summaries.push_back(Summarise(cases[c], results[c]));
+        summaries.back().bandFloors = bandFloors;
     }
     std::printf("balance: %d rounds per case, seeds %llu to %llu\n", options.balanceRounds,
                 static_cast<unsigned long long>(options.seed),

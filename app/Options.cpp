@@ -36,7 +36,7 @@ const char* UsageText() {
     return "usage: slime [--window | --headless] [--script FILE|-] [--store FILE] [--assets DIR]\n"
            "             [--seed N] [--scene N] [--size WxH] [--fps] [--frames N] [--screenshot FILE]\n"
            "             [--joystick X,Y] [--steer passive|greedy]\n"
-           "             [--record FILE] [--inspect PATH]\n"
+           "             [--record FILE] [--inspect PATH] [--render-scale S]\n"
            "       slime --replay FILE [--window] [--size WxH] [--assets DIR]\n"
            "       slime --balance N [--level L[,L...]] [--mode classic|time|versus|all]\n"
            "             [--steer passive|greedy|hunt|all] [--seed FIRST] [--jobs J]\n"
@@ -125,6 +125,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
                 if (!ok) return fail(std::string("--jobs: expected 1 to 64, got \"") + v + "\"");
             }
             if (!ok) return fail(std::string(arg) + ": expected a whole number, got \"" + v + "\"");
+        } else if (arg == "--render-scale") {
+            const char* v = value(argv[i]);
+            if (!v || !ParseNumber(std::string_view(v), o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f))
+                return fail("--render-scale: expected a number from 0.25 to 1, such as 0.5");
         } else if (arg == "--size") {
             const char* v = value(argv[i]);
             const std::string_view size = v ? v : "";

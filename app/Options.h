@@ -33,6 +33,9 @@ struct Options {
     std::string replayPath;  // --replay FILE: play a recorded round back and check its end
     // --inspect PATH (development builds): open the inspector at launch on this object.
     std::string inspectPath;
+    // --render-scale S (0.25..1): draw the world at this share of the window's pixels on each
+    // axis all the time, instead of the authored range that follows the frame rate.
+    float renderScale = 0;
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Replay.h"
 #include "ReplayOffer.h"
+#include "WindowMode.h"
 #include "content/Game.h"
 #include "platform/BuildFlags.h"
 #include "platform/desktop/DesktopFrontend.h"
@@ -46,6 +47,7 @@ int RunWindowScript(const std::string& script, const DriverOptions& driver, cons
     frontend.soundFolder = game->options().soundDir;
     frontend.fixedFrameSeconds = kScriptFrame;
     frontend.inspector = platform::kDevelopmentBuild;
+    frontend.renderScale = RenderScaleFor(*game, options);
     auto window = platform::desktop::DesktopFrontend::Create(game->engine(), frontend, &error);
     if (!window) {
         err << "slime: no window: " << error << "\n";

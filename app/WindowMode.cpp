@@ -26,6 +26,20 @@ bool ParseStick(const std::string& text, platform::Vec2& out) {
 
 }  // namespace
 
+platform::desktop::RenderScaleLimits RenderScaleFor(const game::Game& game, const Options& options) {
+    const auto& authored = game.content().tunables.RenderScale;
+    platform::desktop::RenderScaleLimits limits;
+    limits.min = authored.minScale;
+    limits.max = authored.maxScale;
+    limits.minHeight = authored.minHeight;
+    limits.targetFps = authored.targetFps;
+    if (options.renderScale > 0) {
+        limits.min = limits.max = options.renderScale;
+        limits.minHeight = 0;
+    }
+    return limits;
+}
+
 int RunWindow(game::Game& game, const Options& options) {
     auto& engine = game.engine();
     platform::desktop::FrontendOptions desktop;
@@ -37,6 +51,7 @@ int RunWindow(game::Game& game, const Options& options) {
     desktop.inspector = platform::kDevelopmentBuild;
     desktop.inspectorOpen = desktop.inspector && !options.inspectPath.empty();
     desktop.inspectorSelect = options.inspectPath;
+    desktop.renderScale = RenderScaleFor(game, options);
     if (!options.screenshotPath.empty()) {
         desktop.screenshotPath = options.screenshotPath;
         desktop.screenshotAfterFrames = options.frames >= 0 ? options.frames : 120;

@@ -3,6 +3,7 @@
 
 #include "Options.h"
 #include "Replay.h"
+#include "WindowMode.h"
 #include "content/Game.h"
 #include "platform/BuildFlags.h"
 #include "platform/desktop/DesktopFrontend.h"
@@ -16,6 +17,7 @@ int RunWindowReplay(const Replay& replay, const Options& options, game::Game& ga
     frontend.showFps = options.showFps;
     frontend.soundFolder = game.options().soundDir;
     frontend.inspector = platform::kDevelopmentBuild;
+    frontend.renderScale = RenderScaleFor(game, options);
     std::string error;
     auto window = platform::desktop::DesktopFrontend::Create(game.engine(), frontend, &error);
     if (!window) {

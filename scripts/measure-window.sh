@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Window frame rate and memory of a play scene under a virtual display, the way we compare
 # builds on one machine: 540 x 960 pinned to two cores (the software renderer on two threads)
-# and 1080 x 1920 unrestricted. Prints every two-second average, then min / median / max and
-# the peak resident memory of each run.
+# and 1080 x 1920 unrestricted. Prints every two-second average and the world's drawing scale
+# in it, then min / median / max and the peak resident memory of each run; last, how long the
+# first frame takes to reach the screen at 1080 x 1920 with an empty shader cache, as on a
+# first launch, and with the cache those runs filled.
 #
 #   scripts/measure-window.sh [BINARY] [--scene N] [--frames N] [--runs N]
 #
@@ -48,15 +50,27 @@ measure() {
         return 0
     fi
     echo "$label: every 2 s: $(echo "$fps" | tr '\n' ' ')"
+    echo "$label: scale: $(grep -o ' scale [0-9.]*' "$out" | awk '{print $2}' | tail -n +2 | tr '\n' ' ')"
     echo "$fps" | sort -n | awk -v label="$label" -v kb="$(tail -1 "$mem")" '
         { v[NR] = $1 }
         END { printf "%s: min %.1f  median %.1f  max %.1f fps, peak memory %.0f MB\n",
               label, v[1], v[int((NR + 1) / 2)], v[NR], kb / 1024 }'
 }
 
+# One launch to its first frame: label, then the shader cache folder.
+first_frame() {
+    local out="$work/first.txt"
+    XDG_DATA_HOME="$work" XDG_CACHE_HOME="$2" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x2000x24" \
+        "$binary" --window --store "$work/progress.db" --fps --frames 3 --size 1080x1920 >"$out" 2>&1 || status=1
+    echo "$1: $(grep -o '^first frame on screen .*' "$out" || echo 'no first-frame report')"
+}
+
 status=0
 for ((i = 1; i <= runs; ++i)); do
     measure "540x960 on 2 cores" 540x960 env LP_NUM_THREADS=2 taskset -c 0,1
     measure "1080x1920 unrestricted" 1080x1920 env
+    rm -rf "$work/cache"
+    first_frame "first launch, empty shader cache" "$work/cache"
+    first_frame "second launch" "$work/cache"
 done
 exit "$status"

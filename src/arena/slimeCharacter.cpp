@@ -505,20 +505,21 @@ void slimeCharacter::OnLateUpdate() {
 }
 
 void slimeCharacter::applySizeBand(float dt) {
+    const auto& band = CurrentContent().tunables.SlimeSizeBands;
     const float y = heightScale();
     const float step = std::min(1.f, dt);
     auto easeTowards = [&](float v) { SpeedMultiplyer += (v - SpeedMultiplyer) * step; };
-    if (y < kSizeBandFloors[0]) {
-        SlimeScaleValue = 0.05f;
-        initialMoveSpeed = isEnemy ? 4.25f : 6.5f;
-    } else if (y < kSizeBandFloors[1]) {
-        SlimeScaleValue = 0.3f;
-        easeTowards(isEnemy ? 1.0f : 0.8f);
-    } else if (y < kSizeBandFloors[2]) {
+    if (y < band.smallFloor) {
+        SlimeScaleValue = band.tinyGrowth;
+        initialMoveSpeed = isEnemy ? band.tinyBotSpeed : band.tinyPlayerSpeed;
+    } else if (y < band.bigFloor) {
+        SlimeScaleValue = band.smallGrowth;
+        easeTowards(isEnemy ? band.smallBotSpeedFactor : band.smallPlayerSpeedFactor);
+    } else if (y < band.hugeFloor) {
         SlimeScaleValue = originalScaleValue;
     } else {
-        SlimeScaleValue = 0.005f;
-        easeTowards(isEnemy ? 0.81f : 0.65f);
+        SlimeScaleValue = band.hugeGrowth;
+        easeTowards(isEnemy ? band.hugeBotSpeedFactor : band.hugePlayerSpeedFactor);
     }
 }
 

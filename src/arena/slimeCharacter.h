@@ -246,9 +246,6 @@ public:
     // Uniform scale read the way the rules read it.
     float heightScale() const;
     float widthScale() const;
-    // The height scales at which the second, third and top size bands begin; tools that
-    // report growth by band read them here so they never disagree with the game.
-    static constexpr float kSizeBandFloors[3] = {2.5f, 14.f, 25.f};
 
 private:
     void swallow(platform::SceneObject& thing, const platform::Vec3& box);

@@ -281,6 +281,23 @@ struct NavMeshTunables {
     }
 };
 
+// How finely the window draws the 3D world against its own pixels (the UI is always sharp):
+// the finest scale while frames keep the target rate, coarser when they do not.
+struct RenderScaleTunables {
+    static constexpr const char* kName = "RenderScale";
+    float minScale = 0;   // the coarsest share of the window's pixels on each axis
+    float maxScale = 0;   // the finest; 1 draws every pixel
+    int minHeight = 0;    // the world is never drawn fewer pixels tall than this (small windows)
+    float targetFps = 0;  // the frame rate the scale gives way to
+
+    template <class F> void Fields(F& f) {
+        f("minScale", minScale, 0.25f, 1.f);
+        f("maxScale", maxScale, 0.25f, 1.f);
+        f("minHeight", minHeight, 0, 8192);
+        f("targetFps", targetFps, 10.f, 240.f);
+    }
+};
+
 // How a slime draws what it swallows going into it, and how big its crown may look.
 struct SlimeLookTunables {
     static constexpr const char* kName = "SlimeLook";
@@ -313,6 +330,36 @@ struct LoadingScreenTimelineTunables {
     }
 };
 
+// How a slime's growth per point and its speed change as it passes each size band, judged by
+// its height scale. The third band grows by slimeCharacter.SlimeScaleValue and keeps its speed.
+struct SlimeSizeBandsTunables {
+    static constexpr const char* kName = "SlimeSizeBands";
+    float smallFloor = 0, bigFloor = 0, hugeFloor = 0;  // where the second, third and top bands begin
+    float tinyGrowth = 0;                               // below smallFloor
+    float tinyPlayerSpeed = 0, tinyBotSpeed = 0;        // move speed set below smallFloor
+    float smallGrowth = 0;
+    float smallPlayerSpeedFactor = 0, smallBotSpeedFactor = 0;  // speed factors eased towards
+    float hugeGrowth = 0;
+    float hugePlayerSpeedFactor = 0, hugeBotSpeedFactor = 0;
+
+    template <class F> void Fields(F& f) {
+        f("smallFloor", smallFloor, 0.f, 1000.f);
+        f("bigFloor", bigFloor, 0.f, 1000.f);
+        f("hugeFloor", hugeFloor, 0.f, 1000.f);
+        f("tinyGrowth", tinyGrowth, 0.f, 10.f);
+        f("tinyPlayerSpeed", tinyPlayerSpeed, 0.f, 100.f);
+        f("tinyBotSpeed", tinyBotSpeed, 0.f, 100.f);
+        f("smallGrowth", smallGrowth, 0.f, 10.f);
+        f("smallPlayerSpeedFactor", smallPlayerSpeedFactor, 0.f, 10.f);
+        f("smallBotSpeedFactor", smallBotSpeedFactor, 0.f, 10.f);
+        f("hugeGrowth", hugeGrowth, 0.f, 10.f);
+        f("hugePlayerSpeedFactor", hugePlayerSpeedFactor, 0.f, 10.f);
+        f("hugeBotSpeedFactor", hugeBotSpeedFactor, 0.f, 10.f);
+    }
+    // The floors in order, for tools that report growth by band.
+    float floor(int band) const { return band == 0 ? smallFloor : band == 1 ? bigFloor : hugeFloor; }
+};
+
 struct Tunables {
     SlimeCharacterTunables slimeCharacter;
     JoystickPlayerControllerTunables JoystickPlayerController;
@@ -334,8 +381,10 @@ struct Tunables {
     ArenaHudTunables ArenaHud;
     UnlockSystemTunables UnlockSystem;
     StarSystemTunables StarSystem;
+    RenderScaleTunables RenderScale;
     SlimeLookTunables SlimeLook;
     LoadingScreenTimelineTunables LoadingScreenTimeline;
+    SlimeSizeBandsTunables SlimeSizeBands;
 
     // Calls f(section) for every section, in file order.
     template <class F> void Each(F&& f) {
@@ -359,8 +408,10 @@ struct Tunables {
         f(ArenaHud);
         f(UnlockSystem);
         f(StarSystem);
+        f(RenderScale);
         f(SlimeLook);
         f(LoadingScreenTimeline);
+        f(SlimeSizeBands);
     }
 };
 

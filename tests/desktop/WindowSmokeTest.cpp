@@ -61,9 +61,14 @@ WindowRun RunWindow(const std::string& name, const std::string& arguments) {
     return run;
 }
 
-TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
+// At full resolution, and with the world drawn at half the window's resolution and stretched
+// over it: the same window-sized picture of the city and the slime.
+class DesktopWindowSmoke : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
     const fs::path shot = fs::temp_directory_path() / ("slime-smoke-shot-" + std::to_string(::getpid()) + ".png");
-    const WindowRun run = RunWindow("smoke", "--scene 1 --frames 360 --joystick 0.2,1 --screenshot '" + shot.string() + "'");
+    const WindowRun run = RunWindow("smoke", std::string("--scene 1 --frames 360 --joystick 0.2,1 ") + GetParam() +
+                                                 " --screenshot '" + shot.string() + "'");
     if (run.skipped) GTEST_SKIP() << "no virtual display or no window front-end in this build";
     const int status = run.status;
     const fs::path& log = run.log;
@@ -101,9 +106,11 @@ TEST(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
     fs::remove(shot);
 }
 
+INSTANTIATE_TEST_SUITE_P(Scales, DesktopWindowSmoke, ::testing::Values("", "--render-scale 0.5"));
+
 // The frame-rate readout draws its first text after two seconds and closes its font at exit,
 // next to the UI's own text: a run of a few seconds with it must end cleanly.
-TEST(DesktopWindowSmoke, FrameRateReadoutRunEndsCleanly) {
+TEST(DesktopWindowRun, FrameRateReadoutRunEndsCleanly) {
     const WindowRun run = RunWindow("fps", "--scene 2 --fps --frames 300");
     if (run.skipped) GTEST_SKIP() << "no virtual display or no window front-end in this build";
     EXPECT_EQ(run.status, 0) << run.output;

@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopApp.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include <SDL.h>
@@ -17,6 +19,11 @@
 
 namespace platform::desktop {
 
+namespace {
+// Set while the program starts, before main: how long the first frame took to reach the screen.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+}  // namespace
+
 DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
     : engine_(engine), options_(std::move(options)), renderer_(std::make_unique<SceneRenderer>()) {}
 
@@ -25,6 +32,7 @@ DesktopApp::~DesktopApp() {
     fps_.reset();
     inspector_.reset();
     renderer_.reset();
+    world_.Release();
     window_.Close();
 }
 
@@ -36,6 +44,12 @@ bool DesktopApp::Open(std::string* error) {
     w.vsync = options_.vsync;
     if (!window_.Open(w, error)) return false;
     if (!renderer_->Init(error)) return false;
+    if (!world_.Init(error)) return false;
+    RenderScaleLimits limits = options_.renderScale;
+    // A run that must give the same picture every time draws at one scale.
+    adaptiveScale_ = options_.fixedFrameSeconds <= 0 && options_.screenshotAfterFrames < 0;
+    if (!adaptiveScale_) limits.min = limits.max;
+    scale_ = RenderScaleController(limits, window_.drawableHeight());
     if (!fonts_.ready()) log::Line(fmt::format("text unavailable: {}", fonts_.error()));
     if (options_.showFps) {
         fps_ = std::make_unique<FpsOverlay>();
@@ -83,7 +97,17 @@ void DesktopApp::pollEvents() {
 void DesktopApp::drawFrame() {
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Uint64 start = SDL_GetPerformanceCounter();
-    renderer_->Render(engine_, w, h);
+    const float scale = scale_.scale();
+    const int worldW = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int worldH = std::max(1, static_cast<int>(std::lround(h * scale)));
+    if (worldW < w || worldH < h) {
+        world_.Begin(worldW, worldH);
+        renderer_->Render(engine_, worldW, worldH, static_cast<float>(worldH) / static_cast<float>(std::max(h, 1)));
+        world_.Stretch(worldW, worldH, w, h);
+    } else {
+        world_.Release();
+        renderer_->Render(engine_, w, h);
+    }
     for (Overlay* overlay : overlays_) overlay->Draw(engine_, w, h);
     if (fps_) fps_->Draw(engine_, w, h);
     lastDrawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
@@ -125,9 +149,11 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
         if (options_.showFps) {
             const double perFrame = 1000.0 / static_cast<double>(reportFrames);
-            std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d\n",
+            std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d"
+                        " scale %.2f\n",
                         averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
-                        drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled);
+                        drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled,
+                        scale_.scale());
             std::fflush(stdout);
         }
         reportStart = SDL_GetPerformanceCounter();
@@ -143,6 +169,7 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds
                                                         : static_cast<float>(static_cast<double>(now - last) / frequency);
+        if (adaptiveScale_ && frames_ > 0) scale_.AddFrame(static_cast<double>(now - last) / frequency);
         last = now;
         // World-to-screen answers in window units, the same as pointer positions.
         engine_.setScreenSize(Vec2(window_.width(), window_.height()));
@@ -172,6 +199,11 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         const Uint64 swapStart = SDL_GetPerformanceCounter();
         window_.Swap();
         swapSeconds += since(swapStart);
+        if (frames_ == 1 && options_.showFps) {
+            glFinish();
+            std::printf("first frame on screen %.2f s after launch\n",
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count());
+        }
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;
         if (elapsed >= options_.fpsReportSeconds) report(elapsed);

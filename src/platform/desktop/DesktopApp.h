@@ -9,7 +9,9 @@
 #include "platform/desktop/EventSink.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/Overlay.h"
+#include "platform/desktop/RenderScale.h"
 #include "platform/desktop/Window.h"
+#include "platform/desktop/WorldTarget.h"
 
 namespace platform {
 class Engine;
@@ -37,6 +39,10 @@ struct DesktopOptions {
     bool inspector = false;
     bool inspectorOpen = false;
     std::string inspectorSelect;
+    // How finely the world is drawn against the window (the UI is always sharp). Between min
+    // and max it follows the frame times of free-running play; scripted runs and screenshots
+    // after a number of frames draw at max, so the same run gives the same picture.
+    RenderScaleLimits renderScale;
 };
 
 class DesktopApp {
@@ -62,6 +68,7 @@ public:
     SceneRenderer& renderer() { return *renderer_; }
     // Average frames per second over the last report period (0 before the first).
     double averageFps() const { return averageFps_; }
+    float renderScale() const { return scale_.scale(); }
     std::uint64_t framesDrawn() const { return frames_; }
 
 private:
@@ -74,6 +81,9 @@ private:
     FontLibrary fonts_;
     Window window_;
     std::unique_ptr<SceneRenderer> renderer_;
+    WorldTarget world_;
+    RenderScaleController scale_;
+    bool adaptiveScale_ = false;
     std::unique_ptr<FpsOverlay> fps_;
     std::unique_ptr<InspectorOverlay> inspector_;
     std::string pendingSelect_;

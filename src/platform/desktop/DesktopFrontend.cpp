@@ -60,6 +60,7 @@ std::unique_ptr<DesktopFrontend> DesktopFrontend::Create(Engine& engine, const F
     desktop.inspector = options.inspector;
     desktop.inspectorOpen = options.inspectorOpen;
     desktop.inspectorSelect = options.inspectorSelect;
+    desktop.renderScale = options.renderScale;
     auto frontend = std::make_unique<Frontend>(engine, desktop);
     if (!frontend->Open(options, error)) return nullptr;
     return frontend;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/RenderScale.h"
+
 namespace platform {
 class Engine;
 }
@@ -23,6 +25,7 @@ struct FrontendOptions {
     bool inspector = false;         // F1 opens the development inspector
     bool inspectorOpen = false;     // open it at once, with this object (a scene path) selected
     std::string inspectorSelect;
+    RenderScaleLimits renderScale;  // how finely the world is drawn against the window
 };
 
 class DesktopFrontend {

@@ -52,6 +52,10 @@ GLuint BuildProgram(std::string_view name, const char* vertexSource, const char*
     glAttachShader(id, vs);
     glAttachShader(id, fs);
     glLinkProgram(id);
+    // Detached, the shader objects (source and compiled form) go now rather than with the
+    // program: a linked program needs neither.
+    glDetachShader(id, vs);
+    glDetachShader(id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -110,10 +110,10 @@ void SceneRenderer::setSceneUniforms(ShaderProgram& p, const FrameView& f) {
     p.Set("uNight", f.night);
 }
 
-void SceneRenderer::Render(const Engine& engine, int width, int height) {
+void SceneRenderer::Render(const Engine& engine, int width, int height, float drawnPerShown) {
     stats_ = {};
     if (!ready_) return;
-    planner_.Plan(engine, width, height);
+    planner_.Plan(engine, width, height, drawnPerShown);
     const FrameView& f = planner_.view();
     const FramePlanStats& planned = planner_.stats();
     stats_.culled = planned.culled;
@@ -126,7 +126,8 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No colour clear: the sky fills every pixel nothing else covers, or the ground covers all.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -140,7 +141,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height) {
     // Opaque first, front to back; the ground and sky after them only fill what is left.
     drawBatches();
     drawGround(f);
-    drawSky(f);
+    if (!f.skyHidden) drawSky(f);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -234,7 +235,7 @@ void SceneRenderer::drawGround(const FrameView& f) {
     ground_.Set("uFogColor", f.fogColor);
     ground_.Set("uGroundLit", f.groundColor * lit);
     ground_.Set("uGroundCenter", Vec3(f.cameraPos.x, f.groundHeight - 0.02f, f.cameraPos.z));
-    ground_.Set("uGroundSize", f.fogEnd * 1.1f + 20.f);
+    ground_.Set("uGroundSize", f.groundHalfSize);
     glBindVertexArray(groundVao_);
     glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

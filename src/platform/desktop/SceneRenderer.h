@@ -44,7 +44,10 @@ public:
     // Needs a current OpenGL 3.3 context. False with a message when a shader fails.
     bool Init(std::string* error);
     // Draws the engine's scene into the current framebuffer of width x height pixels.
-    void Render(const Engine& engine, int width, int height);
+    // drawnPerShown: how many of these pixels stand for one pixel on screen (below 1 when the
+    // picture is stretched over the window), so small things are kept or left out by their
+    // size on screen, not in the picture.
+    void Render(const Engine& engine, int width, int height, float drawnPerShown = 1.f);
 
     const RenderStats& stats() const { return stats_; }
 

@@ -16,7 +16,9 @@ namespace platform::desktop {
 
 namespace {
 constexpr int kRate = 44100;
-constexpr int kChannels = 2;
+// Every clip is mono and nothing is panned, so the mixer runs mono: loaded clips are kept as
+// they are instead of at twice the size, and the device spreads the one channel to both sides.
+constexpr int kChannels = 1;
 }  // namespace
 
 std::shared_ptr<AudioDevice> SdlAudioDevice::Open(const std::string& soundFolder) {

@@ -4,7 +4,7 @@
 // tables, and what the last frame cost. It only reads; nothing it does reaches the game.
 //
 // Objects are folded by default, except the way down to the selection, so a city of a few
-// thousand props stays a short list; Toggle() opens or folds the selected object.
+// thousand children stays a short list; Toggle() opens or folds the selected object.
 #include <string>
 #include <string_view>
 #include <unordered_set>

@@ -40,16 +40,54 @@ bool FrameView::Visible(const Bounds& b) const {
 }
 
 
-void FramePlanner::Plan(const Engine& engine, int width, int height) {
+namespace {
+
+// Whether the ground sheet covers the whole view: every corner ray of the view points down and
+// meets the sheet inside its edges and short of the far clip. The rays in between then meet it
+// inside the corners' hits, since a plane maps the view's rays onto a convex patch.
+bool GroundFillsView(const FrameView& v, float farClip) {
+    const float sheetY = v.groundHeight - 0.02f;
+    if (v.cameraPos.y <= sheetY) return false;
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            const Vec3 ray = v.forward + v.right * (sx * v.tanHalfX) + v.up * (sy * v.tanHalfY);
+            if (ray.y >= -1e-4f) return false;
+            const float t = (sheetY - v.cameraPos.y) / ray.y;
+            const Vec3 hit = v.cameraPos + ray * t;
+            // The clip is a plane at farClip along forward, and the ray is 1 along forward.
+            if (t > farClip * 0.98f) return false;
+            if (std::abs(hit.x - v.cameraPos.x) > v.groundHalfSize * 0.98f ||
+                std::abs(hit.z - v.cameraPos.z) > v.groundHalfSize * 0.98f)
+                return false;
+        }
+    return true;
+}
+
+// A sheet (a lawn, a road, a pavement) is far larger than its distance from the camera, so its
+// centre says nothing of what it covers. Flat along one axis, it goes by how far the camera is
+// from its plane: the pavement over the road over the lawn is drawn in that order, and each
+// hides what lies under it before that is shaded.
+float SheetDistance(const Bounds& b, const Vec3& camera) {
+    int thin = 0;
+    for (int a = 1; a < 3; ++a)
+        if (b.size[a] < b.size[thin]) thin = a;
+    const float next = std::min(b.size[(thin + 1) % 3], b.size[(thin + 2) % 3]);
+    if (b.size[thin] <= next * 0.1f) return std::abs(camera[thin] - b.center[thin]);
+    return glm::length(glm::clamp(camera, b.min(), b.max()) - camera);
+}
+
+}  // namespace
+
+void FramePlanner::Plan(const Engine& engine, int width, int height, float drawnPerShown) {
     stats_ = {};
-    planView(engine, width, height);
+    planView(engine, width, height, drawnPerShown);
     collect(engine);
     sortBatches();
     planParticles(engine);
     planTrails(engine);
 }
 
-void FramePlanner::planView(const Engine& engine, int width, int height) {
+void FramePlanner::planView(const Engine& engine, int width, int height, float drawnPerShown) {
     view_ = FrameView{};
     FrameView& v = view_;
     v.width = std::max(1, width);
@@ -82,11 +120,11 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
     v.skyTop = glm::mix(Rgb(env.skyTop), Rgb(env.nightSkyTop), v.night);
     v.skyHorizon = glm::mix(Rgb(env.skyHorizon), Rgb(env.nightSkyHorizon), v.night);
     v.fogColor = v.skyHorizon;
-    // Moonlight: the night keeps enough cool ambient that slimes and props still read with
-    // their own colours; the sky, the fog and the lit windows say that it is night.
-    const float ambient = env.ambientIntensity * (1.f - 0.2f * v.night);
-    v.skyAmbient = glm::mix(Rgb(env.ambientSky), Vec3(0.62f, 0.68f, 0.95f), v.night) * ambient;
-    v.groundAmbient = glm::mix(Rgb(env.ambientGround), Vec3(0.38f, 0.36f, 0.45f), v.night) * ambient;
+    // Moonlight: the night keeps enough cool ambient that lit objects still read with their own
+    // colours; the sky, the fog and the lit windows say that it is night.
+    const float ambient = env.ambientIntensity * (1.f - env.nightAmbientDim * v.night);
+    v.skyAmbient = glm::mix(Rgb(env.ambientSky), Rgb(env.nightAmbientSky), v.night) * ambient;
+    v.groundAmbient = glm::mix(Rgb(env.ambientGround), Rgb(env.nightAmbientGround), v.night) * ambient;
     v.fogStart = env.fogStart;
     v.fogEnd = std::max(env.fogEnd, env.fogStart + 1.f);
     v.groundColor = Rgb(env.groundColor);
@@ -118,7 +156,8 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
     const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
     v.tanHalfY = std::tan(glm::radians(fov) * 0.5f);
     v.tanHalfX = v.tanHalfY * aspect;
-    v.pixelsPerUnitAtOne = static_cast<float>(v.height) * 0.5f / v.tanHalfY;
+    const float shownHeight = static_cast<float>(v.height) / (drawnPerShown > 0.f ? drawnPerShown : 1.f);
+    v.pixelsPerUnitAtOne = shownHeight * 0.5f / v.tanHalfY;
     v.projection = glm::perspective(glm::radians(fov), aspect, nearClip, farClip);
     v.viewProjection = v.projection * v.view;
     // Culling stops where the fog has swallowed everything.
@@ -131,6 +170,9 @@ void FramePlanner::planView(const Engine& engine, int width, int height) {
         v.planes[2 * i + 1] = row3 - row;
     }
     for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
+
+    v.groundHalfSize = v.fogEnd * 1.1f + 20.f;
+    v.skyHidden = v.drawGround && GroundFillsView(v, farClip);
 
 }
 
@@ -147,6 +189,7 @@ void FramePlanner::collect(const Engine& engine) {
         addRenderer(*r);
     }
 }
+
 
 void FramePlanner::addRenderer(Renderer& r) {
     const FrameView& f = view_;
@@ -187,10 +230,13 @@ void FramePlanner::addRenderer(Renderer& r) {
     }
     if (r.castShadows && !transparent && mesh->options().groundShadow && bounds.size.y < 12.f) addShadow(bounds, 0.42f);
 
-    if (transparent)
+    if (transparent) {
         transparent_.push_back({distance, program, mesh, inst});
-    else
+    } else if (mesh->options().twoSided) {
+        addOpaque(*mesh, inst, SheetDistance(bounds, f.cameraPos));
+    } else {
         addOpaque(*mesh, inst, distance);
+    }
     if (!r.parts.empty()) addParts(r, inst.model, distance);
 }
 

@@ -36,6 +36,11 @@ struct FrameView {
     Vec3 groundColor{0.5f, 0.7f, 0.4f};
     float fogStart = 60, fogEnd = 220, night = 0, groundHeight = 0;
     bool drawGround = true;
+    // The ground is one square sheet, this far from its centre (under the camera) to each edge,
+    // just below groundHeight.
+    float groundHalfSize = 0;
+    // Every pixel of the view looks onto the ground sheet, so the sky has nothing to fill.
+    bool skyHidden = false;
 
     bool Visible(const Bounds& b) const;
 };
@@ -69,8 +74,9 @@ public:
     // The per-object phase given to soft bodies, from where the body stands.
     static float Phase(const Mat4& model);
 
-    // Plans the engine's scene for a framebuffer of width x height pixels.
-    void Plan(const Engine& engine, int width, int height);
+    // Plans the engine's scene for a framebuffer of width x height pixels, drawnPerShown of
+    // which stand for one pixel on screen (small things go by their size on screen).
+    void Plan(const Engine& engine, int width, int height, float drawnPerShown = 1.f);
 
     const FrameView& view() const { return view_; }
     // Opaque ranges front to back within each mesh, then the transparent ones back to front.
@@ -98,7 +104,7 @@ private:
         DrawInstance instance;
     };
 
-    void planView(const Engine& engine, int width, int height);
+    void planView(const Engine& engine, int width, int height, float drawnPerShown);
     void collect(const Engine& engine);
     void addRenderer(Renderer& renderer);
     void addSoftBody(Renderer& renderer, const Mesh& mesh, const DrawInstance& body, float distance);

@@ -22,6 +22,10 @@ public:
     Color ambientSky = Color::Hex(0xb9d9ff);
     Color ambientGround = Color::Hex(0x8a7f6a);
     float ambientIntensity = 0.55f;
+    // Moonlight: the ambient that night fades towards, and how much dimmer it is than by day.
+    Color nightAmbientSky = Color(0.62f, 0.68f, 0.95f);
+    Color nightAmbientGround = Color(0.38f, 0.36f, 0.45f);
+    float nightAmbientDim = 0.2f;
     float fogStart = 60.f;   // metres from the camera where fog begins
     float fogEnd = 220.f;    // where it is complete
     bool drawGround = true;  // an endless ground plane at groundHeight

@@ -114,4 +114,67 @@ TEST_F(FramePlanTest, MeshesChooseTheirProgramShadowAndBatch) {
     }
 }
 
+// Ground sheets stacked a little apart (a pavement over a road over a lawn) are drawn from the
+// top down, whatever their size or where their centres lie, so each hides what is under it.
+TEST_F(FramePlanTest, StackedSheetsAreDrawnFromTheTopDown) {
+    SceneObject* eye = engine.FindWithTag("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    eye->transform().setPosition({0, 12, -10});
+    eye->transform().LookAt({0, 0, 10});
+    struct Sheet { const char* name; Vec3 at; Vec3 size; };
+    const Sheet sheets[] = {
+        {"lawn", {0, -0.1f, 0}, {600, 1, 600}},      // huge, centred near the camera
+        {"pavement", {20, 0.15f, 40}, {30, 1, 30}},  // small and far, but on top
+        {"road", {0, 0.01f, 150}, {8, 1, 300}},
+    };
+    for (const Sheet& k : sheets) {
+        auto& o = engine.CreateObject(k.name);
+        o.transform().setPosition(k.at);
+        o.transform().setLocalScale(k.size);
+        o.AddComponent<MeshRenderer>(PrimitiveMesh::Plane);
+    }
+    planner.Plan(engine, 540, 960);
+    std::vector<float> heights;
+    for (const auto& r : planner.ranges())
+        if (r.mesh == Mesh::Get(PrimitiveMesh::Plane).get())
+            for (std::size_t i = 0; i < r.count; ++i) heights.push_back(planner.instances()[r.first + i].model[3].y);
+    EXPECT_EQ(heights, (std::vector<float>{0.15f, 0.01f, -0.1f}));
+}
+
+// The sky is drawn only where the ground does not cover the view.
+TEST_F(FramePlanTest, TheSkyIsLeftOutWhenTheGroundFillsTheView) {
+    SceneObject* eye = engine.FindWithTag("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    struct Case { const char* what; Vec3 from, to; bool skyHidden; };
+    const Case cases[] = {
+        {"looking down on the street", {0, 30, -10}, {0, 0, 10}, true},
+        {"looking along the street", {0, 2, -10}, {0, 2, 10}, false},
+        {"down, but the top edge reaches past the ground", {0, 30, -10}, {0, 0, 200}, false},
+        {"from below the ground", {0, -5, -10}, {0, -30, 10}, false},
+    };
+    for (const Case& c : cases) {
+        eye->transform().setPosition(c.from);
+        eye->transform().LookAt(c.to);
+        planner.Plan(engine, 540, 960);
+        EXPECT_EQ(planner.view().skyHidden, c.skyHidden) << c.what;
+    }
+    engine.CreateObject("Settings").AddComponent<RenderSettings>()->drawGround = false;
+    eye->transform().setPosition({0, 30, -10});
+    eye->transform().LookAt({0, 0, 10});
+    planner.Plan(engine, 540, 960);
+    EXPECT_FALSE(planner.view().skyHidden) << "no ground sheet to fill it";
+}
+
+// A picture drawn at half the window's resolution keeps the same small things: they go by
+// their size on screen.
+TEST_F(FramePlanTest, SmallThingsGoBySizeOnScreenNotInAScaledPicture) {
+    Box({0, 0, 90}, 0.12f);  // about one pixel across at 960 rows, half that at 480
+    planner.Plan(engine, 540, 960);
+    EXPECT_EQ(Drawn(), 1u);
+    planner.Plan(engine, 270, 480, 0.5f);
+    EXPECT_EQ(Drawn(), 1u) << "half the rows, each standing for two on screen";
+    planner.Plan(engine, 270, 480);
+    EXPECT_EQ(Drawn(), 0u) << "a window of 480 rows";
+}
+
 }  // namespace
