@@ -77,8 +77,12 @@ void FaceArrowScript::PositionArrow() {
     const platform::Vec3 v = camera->WorldToViewportPoint(transform().position());
     const bool behind = v.z < camera->nearClipPlane;
     const bool onScreen = v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
-    // Once the round is decided the arrows would only clutter the result screen.
-    const bool show = !behind && !onScreen && !(slimeCharacter::Player && slimeCharacter::Player->IsGameOver);
+    // Once the round is decided the arrows would only clutter the result screen; an eaten
+    // player's slime is gone altogether, and that decides the round too.
+    const slimeCharacter* player = slimeCharacter::Player.get();
+    if (player) playerSeen_ = true;
+    const bool roundOver = player ? player->IsGameOver : playerSeen_;
+    const bool show = !behind && !onScreen && !roundOver;
     // Switched only when it changes: each switch of the name runs its activation hooks.
     image->setEnabled(show);
     ActiveNameObj(show);

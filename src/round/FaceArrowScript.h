@@ -34,6 +34,7 @@ private:
     platform::Ref<platform::SceneObject> enemy;
     bool stopRender = false;
     float nameGap_ = 0;
+    bool playerSeen_ = false;  // a player's slime was in the round
 };
 
 }  // namespace game

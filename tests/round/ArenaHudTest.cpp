@@ -309,6 +309,26 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
     }
 }
 
+TEST_F(ArenaHudTest, ArrowsHideOnceThePlayersSlimeIsGone) {
+    StartRound(Mode::Classical, /*sendBotsAway=*/false);
+    auto& camera = *platform::Camera::main();
+    slimeCharacter& bot = *bots().front();
+    auto* arrow = bot.object().GetComponent<FaceArrowScript>();
+    ASSERT_NE(arrow, nullptr);
+    const Vec3 right = camera.ViewportToWorldPoint({1.8f, 0.5f, 20});
+    bot.transform().setPosition(right);
+    arrow->PositionArrow();
+    ASSERT_TRUE(arrow->rendere->enabled());
+    // Eaten: the slime is destroyed with the result screen on its way.
+    engine().Destroy(&player().object());
+    StepFrames(1);
+    ASSERT_EQ(slimeCharacter::Player.get(), nullptr);
+    bot.transform().setPosition(camera.ViewportToWorldPoint({1.8f, 0.5f, 20}));
+    arrow->PositionArrow();
+    EXPECT_FALSE(arrow->rendere->enabled());
+    EXPECT_FALSE(arrow->NameTextObj->activeSelf());
+}
+
 TEST_F(ArenaHudTest, ArrowsAndNamesStayOffTheHudPanels) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
     auto& camera = *platform::Camera::main();
