@@ -66,14 +66,14 @@ bool UiRenderer::ensureGl() {
     if (program_) return true;
     if (glFailed_) return false;
     std::string error;
-    program_ = BuildProgram("ui", ui_shaders::kVertex, ui_shaders::kFragment, &error);
+    program_ = BuildProgram("ui", ui_shaders::kVertex, ui_shaders::kFragment.c_str(), &error);
     if (!program_) {
         log::Line("UiRenderer: " + error + "; the UI is not drawn");
         glFailed_ = true;
         return false;
     }
     textProgram_ = BuildProgram("ui text", ui_shaders::kTextVertex, ui_shaders::kTextFragment, &error);
-    panelProgram_ = textProgram_ ? BuildProgram("ui panel", ui_shaders::kVertex, ui_shaders::kPanelFragment, &error) : 0;
+    panelProgram_ = textProgram_ ? BuildProgram("ui panel", ui_shaders::kVertex, ui_shaders::kPanelFragment.c_str(), &error) : 0;
     if (!textProgram_ || !panelProgram_) {
         if (textProgram_) glDeleteProgram(textProgram_);
         textProgram_ = 0;

@@ -1,7 +1,30 @@
 #pragma once
 // GLSL for the UI: every quad is one shape drawn by a signed distance function (so shapes stay
 // crisp at any size and have soft anti-aliased edges), or a tinted texture (text).
+#include <string>
+
 namespace platform::desktop::ui_shaders {
+
+// Whether a point of the quad (uv, 0 to 1) lies inside the quad's fill amount: horizontal,
+// vertical or radial, from any edge. Shared by the panel and the shape programs.
+inline constexpr const char* kFillFunction = R"(
+bool filled(vec2 uv) {
+    vec4 fill = vFill;
+    int method = int(fill.x);
+    float f = fill.y;
+    if (method < 0 || f >= 1.0) return true;
+    if (f <= 0.0) return false;
+    int origin = int(fill.z);
+    if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
+    if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
+    vec2 d = uv - vec2(0.5);
+    float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
+    float a = atan(d.y, d.x) - start;
+    if (fill.w > 0.5) a = -a;
+    a = mod(a, 2.0 * PI);
+    return a <= f * 2.0 * PI;
+}
+)";
 
 // The UI is drawn from one vertex buffer per frame: every quad carries its own colour, shape
 // and fill in its vertices, so that a run of shapes is one draw.
@@ -55,7 +78,7 @@ void main() {
 
 // Plain and rounded rectangles, which are most of the UI, with nothing else in the program: a
 // software rasteriser pays for every instruction of a shader on every pixel it covers.
-inline constexpr const char* kPanelFragment = R"(#version 330 core
+inline const std::string kPanelFragment = std::string(R"(#version 330 core
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
@@ -66,23 +89,7 @@ const float PI = 3.14159265;
 
 float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
 
-bool filled(vec2 uv) {
-    vec4 fill = vFill;
-    int method = int(fill.x);
-    float f = fill.y;
-    if (method < 0 || f >= 1.0) return true;
-    if (f <= 0.0) return false;
-    int origin = int(fill.z);
-    if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
-    if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
-    vec2 d = uv - vec2(0.5);
-    float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
-    float a = atan(d.y, d.x) - start;
-    if (fill.w > 0.5) a = -a;
-    a = mod(a, 2.0 * PI);
-    return a <= f * 2.0 * PI;
-}
-
+)") + kFillFunction + R"(
 void main() {
     if (!filled(vUv)) discard;
     vec2 size = vShape.yz;
@@ -100,7 +107,7 @@ void main() {
 // Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 7 arrow,
 // 8 triangle, 11 tick, 12 cross, 13 lock, 14 heart, 15 speaker, 16 vibration.
 // vFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
-inline constexpr const char* kFragment = R"(#version 330 core
+inline const std::string kFragment = std::string(R"(#version 330 core
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
@@ -148,23 +155,7 @@ float sdHeart(vec2 p) {
                     dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
 }
 
-bool filled(vec2 uv) {
-    vec4 fill = vFill;
-    int method = int(fill.x);
-    float f = fill.y;
-    if (method < 0 || f >= 1.0) return true;
-    if (f <= 0.0) return false;
-    int origin = int(fill.z);
-    if (method == 0) return origin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
-    if (method == 1) return origin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
-    vec2 d = uv - vec2(0.5);
-    float start = origin == 0 ? -PI / 2.0 : (origin == 1 ? 0.0 : (origin == 2 ? PI / 2.0 : PI));
-    float a = atan(d.y, d.x) - start;
-    if (fill.w > 0.5) a = -a;
-    a = mod(a, 2.0 * PI);
-    return a <= f * 2.0 * PI;
-}
-
+)") + kFillFunction + R"(
 void main() {
     if (!filled(vUv)) discard;
     int kind = int(vShape.x + 0.5);
