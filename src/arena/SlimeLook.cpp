@@ -50,8 +50,8 @@ const platform::ClassInfo& SlimeLook::StaticClass() {
 }
 
 float SlimeLook::MouthAt(const SwallowLook& look, float t) {
-    const float closing = std::max(look.sinkSeconds * 0.5f, 1e-3f);
-    const float closeFrom = look.reachSeconds + look.sinkSeconds - closing;
+    const float closing = std::max(look.swallowSinkSeconds * 0.5f, 1e-3f);
+    const float closeFrom = look.swallowReachSeconds + look.swallowSinkSeconds - closing;
     return Ease(t / kMouthOpenSeconds) * (1.f - Ease((t - closeFrom) / closing));
 }
 
@@ -59,11 +59,11 @@ platform::Mat4 SlimeLook::SwallowDraw(const SwallowLook& look, float t, const Ve
                                       const platform::Mat4& body) {
     if (radius <= 1e-5f) return platform::Mat4(1.f);
     const float bodyRadius = kBodyRadius * glm::length(Vec3(body[0]));
-    const float reach = Ease(look.reachSeconds > 0 ? t / look.reachSeconds : 1.f);
-    const float sink = Ease(look.sinkSeconds > 0 ? (t - look.reachSeconds) / look.sinkSeconds : 1.f);
+    const float reach = Ease(look.swallowReachSeconds > 0 ? t / look.swallowReachSeconds : 1.f);
+    const float sink = Ease(look.swallowSinkSeconds > 0 ? (t - look.swallowReachSeconds) / look.swallowSinkSeconds : 1.f);
     // Never drawn bigger than it is: a thing already small enough only travels.
-    const float inMouth = std::min(radius, look.mouthFit * bodyRadius);
-    const float inside = std::min(inMouth, look.insideFit * bodyRadius);
+    const float inMouth = std::min(radius, look.swallowMouthFit * bodyRadius);
+    const float inside = std::min(inMouth, look.swallowInsideFit * bodyRadius);
     const Vec3 to = glm::mix(glm::mix(centre, At(body, kMouthPoint), reach), At(body, kInsidePoint), sink);
     const float drawn = glm::mix(glm::mix(radius, inMouth, reach), inside, sink);
     return glm::translate(platform::Mat4(1.f), to - centre) * ScaleAbout(centre, drawn / radius);
@@ -91,7 +91,7 @@ void SlimeLook::OnLateUpdate() {
                 jiggle = std::max(jiggle, 1.f - std::clamp(anim->normalizedTime(layer), 0.f, 1.f));
     }
     // The body reaches up around what it swallows, then settles.
-    body->shaderParams = platform::Vec4(squash + mouth * 0.05f - gulp * swallowLook.stretch, 0.f, jiggle, stride);
+    body->shaderParams = platform::Vec4(squash + mouth * 0.05f - gulp * swallowLook.swallowStretch, 0.f, jiggle, stride);
     const float phase = platform::FramePlanner::Phase(model);
     if (showFace)
         placeFace(*body, mouth, phase);

@@ -12,19 +12,13 @@
 
 #include "platform/Engine.h"
 #include "platform/render/Animator.h"
+#include "content/Tunables.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace game {
 
-// How a swallow and the crown are drawn (the content's tunables).
-struct SwallowLook {
-    float reachSeconds = 0.35f;  // from the first touch until the thing sits in the mouth
-    float sinkSeconds = 0.55f;   // from the mouth until it is inside the body
-    float mouthFit = 0.5f;       // its largest drawn radius in the mouth, a share of the body's radius
-    float insideFit = 0.3f;      // the same once inside
-    float stretch = 0.15f;       // how far the body stretches up while the mouth is open
-    float crownMaxScreenShare = 0.055f;  // the crown's drawn height at most, a share of the screen height
-};
+// How a swallow and the crown are drawn: the content's tunables, as they stand.
+using SwallowLook = SlimeLookTunables;
 
 class SlimeLook : public platform::Behaviour {
     PLATFORM_CLASS(SlimeLook)

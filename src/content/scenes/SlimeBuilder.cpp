@@ -74,9 +74,7 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
         crown.SetActive(false);
         const auto& lookTunables = content.tunables.SlimeLook;
         look->crown = crown.GetComponent<platform::MeshRenderer>();
-        look->swallowLook = {lookTunables.swallowReachSeconds, lookTunables.swallowSinkSeconds,
-                             lookTunables.swallowMouthFit,     lookTunables.swallowInsideFit,
-                             lookTunables.swallowStretch,      lookTunables.crownMaxScreenShare};
+        look->swallowLook = lookTunables;
 
         SlimeSkinParentScript::SlimeSkins record;
         record.id = skin.id;
