@@ -54,13 +54,7 @@ void MeshGeometry::AddSphere(const Vec3& center, const Vec3& radii, const Vec4& 
             vertex(center + unit * radii, glm::normalize(unit / radii), color);
         }
     }
-    const int stride = segments + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const auto a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
-            if (r != 0) triangle(a, c, b);
-            if (r != rings - 1) triangle(b, c, d);
-        }
+    stitchRings(base, rings, segments);
 }
 
 void MeshGeometry::AddCylinder(const Vec3& baseCenter, float bottomRadius, float topRadius, float height,
@@ -143,13 +137,7 @@ void MeshGeometry::AddRevolved(const std::function<Vec2(float t)>& profile, cons
             vertex({at.x * std::sin(theta), at.y, at.x * std::cos(theta)}, {0, 1, 0}, color);
         }
     }
-    const int stride = segments + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const auto a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
-            if (r != 0) triangle(a, c, b);
-            if (r != rings - 1) triangle(b, c, d);
-        }
+    stitchRings(base, rings, segments);
     SmoothNormals(base);
 }
 
@@ -169,6 +157,18 @@ Bounds MeshGeometry::bounds() const {
         hi = glm::max(hi, v.position);
     }
     return {(lo + hi) * 0.5f, hi - lo};
+}
+
+// Rings of segments + 1 vertices each, from the top down, joined into a closed surface; the
+// first and last rings are single points, so they take one triangle per segment, not two.
+void MeshGeometry::stitchRings(std::uint32_t base, int rings, int segments) {
+    const int stride = segments + 1;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const auto a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
+            if (r != 0) triangle(a, c, b);
+            if (r != rings - 1) triangle(b, c, d);
+        }
 }
 
 void MeshGeometry::SmoothNormals(std::uint32_t first) {

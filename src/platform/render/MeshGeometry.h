@@ -59,6 +59,7 @@ public:
 private:
     std::uint32_t vertex(const Vec3& p, const Vec3& n, const Vec4& c);
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    void stitchRings(std::uint32_t base, int rings, int segments);
 };
 
 }  // namespace platform
