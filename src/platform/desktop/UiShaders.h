@@ -5,9 +5,20 @@
 
 namespace platform::desktop::ui_shaders {
 
-// Whether a point of the quad (uv, 0 to 1) lies inside the quad's fill amount: horizontal,
-// vertical or radial, from any edge. Shared by the panel and the shape programs.
-inline constexpr const char* kFillFunction = R"(
+// The opening both shape programs share: their inputs, the box distance, and whether a point
+// of the quad (uv, 0 to 1) lies inside the quad's fill amount (horizontal, vertical or radial,
+// from any edge).
+inline const std::string kShapeCommon = R"(#version 330 core
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+out vec4 fragColor;
+
+const float PI = 3.14159265;
+
+float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+
 bool filled(vec2 uv) {
     vec4 fill = vFill;
     int method = int(fill.x);
@@ -78,18 +89,7 @@ void main() {
 
 // Plain and rounded rectangles, which are most of the UI, with nothing else in the program: a
 // software rasteriser pays for every instruction of a shader on every pixel it covers.
-inline const std::string kPanelFragment = std::string(R"(#version 330 core
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vShape;
-flat in vec4 vFill;
-out vec4 fragColor;
-
-const float PI = 3.14159265;
-
-float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
-
-)") + kFillFunction + R"(
+inline const std::string kPanelFragment = kShapeCommon + R"(
 void main() {
     if (!filled(vUv)) discard;
     vec2 size = vShape.yz;
@@ -107,16 +107,7 @@ void main() {
 // Shapes (vShape.x): 0 rect, 1 rounded, 2 circle, 3 ring, 4 knob, 5 star, 7 arrow,
 // 8 triangle, 11 tick, 12 cross, 13 lock, 14 heart, 15 speaker, 16 vibration.
 // vFill: x method (-1 none, 0 horizontal, 1 vertical, 2 radial), y amount, z origin, w clockwise.
-inline const std::string kFragment = std::string(R"(#version 330 core
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vShape;
-flat in vec4 vFill;
-out vec4 fragColor;
-
-const float PI = 3.14159265;
-
-float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+inline const std::string kFragment = kShapeCommon + R"(
 float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }
 float sdCircle(vec2 p, float r) { return length(p) - r; }
 float sdSegment(vec2 p, vec2 a, vec2 b) {
@@ -155,7 +146,6 @@ float sdHeart(vec2 p) {
                     dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
 }
 
-)") + kFillFunction + R"(
 void main() {
     if (!filled(vUv)) discard;
     int kind = int(vShape.x + 0.5);
