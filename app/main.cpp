@@ -10,6 +10,7 @@
 #include "Options.h"
 #include "content/Game.h"
 #include "platform/BuildFlags.h"
+#include "platform/DataFolder.h"
 
 #ifdef SLIME_HAS_DESKTOP
 #define SLIME_WINDOW_MODE 1
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     // The headless demo plays a round for show; it leaves the player's saved progress alone
     // unless a store is named.
     if (!window && gameOptions.storePath.empty()) gameOptions.storePath = ":memory:";
+    // Baked navigation is no one's progress, only time saved on the next launch.
+    gameOptions.navigationCache = platform::UserDataFile("navigation");
 
     auto game = game::Game::Create(gameOptions, &error);
     if (!game) {

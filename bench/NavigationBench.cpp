@@ -1,10 +1,15 @@
-// Navigation: baking a play scene's mesh from its buildings (done as the scene is built), and
-// one path query across the city.
+// Navigation: baking a play scene's mesh from its buildings (done as the scene is built),
+// loading the copy of it a later launch finds, and one path query across the city.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <benchmark/benchmark.h>
 
 #include "content/CityGenerator.h"
 #include "content/ContentLoader.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshCache.h"
 
 namespace {
 
@@ -48,6 +53,29 @@ void BM_BakeCityNavMesh(benchmark::State& state) {
     state.counters["buildings"] = static_cast<double>(in.obstacles.size());
 }
 BENCHMARK(BM_BakeCityNavMesh)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same mesh loaded from the copy a bake keeps, as a later launch does.
+void BM_LoadKeptCityNavMesh(benchmark::State& state) {
+    const CityInput in = LoadCity(static_cast<int>(state.range(0)));
+    const platform::Vec2 areaMin(-in.plan.halfExtentX, -in.plan.halfExtentZ), areaMax(-areaMin);
+    std::string error;
+    auto baked = platform::NavMesh::Bake(in.settings, areaMin, areaMax, 0.f, in.obstacles, &error);
+    if (!baked) std::abort();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("bench-navmesh-" + std::to_string(::getpid()) + ".navmesh")).string();
+    const std::uint64_t key = platform::NavMeshBakeKey(in.settings, areaMin, areaMax, 0.f, in.obstacles);
+    if (!platform::SaveNavMeshCache(file, key, *baked, &error)) state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+        // The key is part of every load: it hashes the inputs and looks at the programs.
+        auto mesh = platform::LoadNavMeshCache(
+            file, platform::NavMeshBakeKey(in.settings, areaMin, areaMax, 0.f, in.obstacles), in.settings, &error);
+        if (!mesh) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(mesh);
+    }
+    std::filesystem::remove(file);
+    state.counters["bytes"] = static_cast<double>(baked->tileData().size());
+}
+BENCHMARK(BM_LoadKeptCityNavMesh)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossTheCity(benchmark::State& state) {
     const CityInput in = LoadCity(2);

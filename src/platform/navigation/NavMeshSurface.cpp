@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace platform {
@@ -61,7 +63,26 @@ bool NavMeshSurface::BuildNavMesh() {
         obstacles.push_back(ob);
     }
     std::string error;
-    mesh_ = NavMesh::Bake(settings, areaMin, areaMax, groundY, obstacles, &error);
+    mesh_.reset();
+    fromCache_ = false;
+    std::string cacheFile;
+    std::uint64_t key = 0;
+    if (auto* folder = engine().services().Get<NavMeshCacheFolder>(); folder && !cacheName.empty()) {
+        cacheFile = (std::filesystem::path(folder->path) / cacheName).string();
+        key = NavMeshBakeKey(settings, areaMin, areaMax, groundY, obstacles);
+        std::string why;
+        mesh_ = LoadNavMeshCache(cacheFile, key, settings, &why);
+        fromCache_ = mesh_ != nullptr;
+        if (!why.empty())
+            log::Line(fmt::format("navigation mesh: the copy kept in {} is not used ({}); baking it afresh",
+                                  cacheFile, why));
+    }
+    if (!mesh_) {
+        mesh_ = NavMesh::Bake(settings, areaMin, areaMax, groundY, obstacles, &error);
+        std::string why;
+        if (mesh_ && !cacheFile.empty() && !SaveNavMeshCache(cacheFile, key, *mesh_, &why))
+            log::Line(fmt::format("navigation mesh: could not keep a copy ({}); the next launch bakes it again", why));
+    }
     obstacles_ = static_cast<int>(obstacles.size());
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;

@@ -35,12 +35,18 @@ public:
     std::uint32_t obstacleLayers = 0xffffffffu;
     NavMeshBuildSettings settings;
     int maxAgents = 64;
+    // The file name the baked mesh is kept under when the engine provides a NavMeshCacheFolder;
+    // empty: baked every time.
+    std::string cacheName;
 
-    // Bakes the mesh from the colliders in the scene now. False (with a log line) when it
+    // Bakes the mesh from the colliders in the scene now (or loads the copy kept from an
+    // earlier bake of exactly the same inputs). False (with a log line) when it
     // cannot; agents then walk straight to their destinations.
     bool BuildNavMesh();
     const NavMesh* navMesh() const { return mesh_.get(); }
     int obstacleCount() const { return obstacles_; }
+    // Whether the last BuildNavMesh loaded a kept copy instead of baking.
+    bool loadedFromCache() const { return fromCache_; }
 
     // The surface of the agent's scene, if it has one with a baked mesh.
     static NavMeshSurface* For(const NavMeshAgent& agent);
@@ -69,6 +75,7 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<Member> members_;
     int obstacles_ = 0;
+    bool fromCache_ = false;
 };
 
 }  // namespace platform
