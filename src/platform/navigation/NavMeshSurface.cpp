@@ -41,7 +41,14 @@ const ClassInfo& NavMeshSurface::StaticClass() {
 
 NavMeshSurface::NavMeshSurface() = default;
 
-NavMeshSurface::~NavMeshSurface() { dtFreeCrowd(crowd_); }
+NavMeshSurface::~NavMeshSurface() {
+    if (activeSlot_ != ActiveList<NavMeshSurface>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+    dtFreeCrowd(crowd_);
+}
+
+void NavMeshSurface::OnEnable() { ActiveListOf(*this).Add(this, activeSlot_); }
+
+void NavMeshSurface::OnDisable() { ActiveListOf(*this).Remove(this, activeSlot_); }
 
 bool NavMeshSurface::BuildNavMesh() {
     std::vector<NavObstacle> obstacles;
@@ -103,8 +110,9 @@ bool NavMeshSurface::BuildNavMesh() {
 }
 
 NavMeshSurface* NavMeshSurface::For(const NavMeshAgent& agent) {
-    auto* surface = agent.engine().FindObjectOfType<NavMeshSurface>();
-    return surface && surface->crowd_ ? surface : nullptr;
+    for (NavMeshSurface* surface : agent.engine().Active<NavMeshSurface>())
+        if (surface->crowd_) return surface;
+    return nullptr;
 }
 
 NavMeshSurface::Member* NavMeshSurface::find(const NavMeshAgent& agent) {
@@ -244,6 +252,7 @@ void NavMeshSurface::OnLateUpdate() {
 }
 
 void NavMeshSurface::OnDestroy() {
+    ActiveListOf(*this).Remove(this, activeSlot_);
     for (auto& m : members_)
         if (auto* a = m.agent.get()) a->surface_ = nullptr;
     members_.clear();

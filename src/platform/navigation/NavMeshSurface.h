@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ActiveList.h"
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -48,14 +49,17 @@ public:
     // Whether the last BuildNavMesh loaded a kept copy instead of baking.
     bool loadedFromCache() const { return fromCache_; }
 
-    // The surface of the agent's scene, if it has one with a baked mesh.
+    // The surface of the agent's scene, if it has an enabled one with a baked mesh.
     static NavMeshSurface* For(const NavMeshAgent& agent);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
     friend class NavMeshAgent;
+    friend class ActiveList<NavMeshSurface>;
     struct Member {
         Ref<NavMeshAgent> agent;
         int index = -1;
@@ -76,6 +80,9 @@ private:
     std::vector<Member> members_;
     int obstacles_ = 0;
     bool fromCache_ = false;
+    // Agents look their surface up every frame until they find one (always, in a scene that
+    // has none), so the engine keeps the enabled surfaces at hand instead of a scene walk.
+    std::size_t activeSlot_ = ActiveList<NavMeshSurface>::npos;
 };
 
 }  // namespace platform
