@@ -128,6 +128,11 @@ TEST(NavMeshCache, TileThatDoesNotHoldTogetherIsRefused) {
         {"a neighbour past the polygons",
          [&](auto& t) { reinterpret_cast<dtPoly*>(t.data() + polysAt)->neis[0] = 0x7ff0; }},
         {"too many corners", [&](auto& t) { reinterpret_cast<dtPoly*>(t.data() + polysAt)->vertCount = 9; }},
+        {"no room for links", [](auto& t) { reinterpret_cast<dtMeshHeader*>(t.data())->maxLinkCount = 0; }},
+        {"no width", [](auto& t) {
+             auto* h = reinterpret_cast<dtMeshHeader*>(t.data());
+             h->bmax[0] = h->bmin[0];
+         }},
     };
     for (const auto& c : cases) {
         auto tile = good;
@@ -169,7 +174,7 @@ TEST(NavMeshCache, SurfaceKeepsItsBakeAndReplacesABadCopy) {
         std::function<void()> spoil;
     } cases[] = {
         {"damaged", [&] { auto b = good; b[b.size() / 2] ^= 0x10; WriteAll(file, b); }},
-        {"cut short", [&] { auto b = good; b.resize(b.size() - 100); WriteAll(file, b); }},
+        {"cut short", [&] { WriteAll(file, {good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)}); }},
         {"empty", [&] { WriteAll(file, {}); }},
         {"not ours", [&] { WriteAll(file, std::vector<char>(4096, 'x')); }},
         {"other inputs", [&] { block.transform().setPosition({1, 0, 0}); }},

@@ -41,9 +41,13 @@ bool TileHoldsTogether(const std::vector<unsigned char>& data) {
     for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
                       h.detailTriCount, h.bvNodeCount})
         if (count < 0 || count > (1 << 22)) return false;
-    if (h.offMeshConCount != 0 || h.polyCount == 0 || h.detailMeshCount != h.polyCount) return false;
+    // Loading threads a free list through the links, and sizes the tile grid by the bounds.
+    if (h.offMeshConCount != 0 || h.polyCount == 0 || h.vertCount < 3 || h.maxLinkCount < 1 ||
+        h.detailMeshCount != h.polyCount)
+        return false;
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k]) || !(h.bmin[k] <= h.bmax[k])) return false;
+    if (!(h.bmin[0] < h.bmax[0]) || !(h.bmin[2] < h.bmax[2])) return false;
     // Where each part starts, as the builder lays them out one after another.
     auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
     const std::size_t polysAt = align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * std::size_t(h.vertCount));
