@@ -138,6 +138,14 @@ TEST(NavMeshSurfaceTest, AgentsTakeUpTheEnabledBakedSurfaceOnly) {
     Step(engine, 1);
     EXPECT_TRUE(agent->onNavMesh());
 
+    // Baked again (say, after the scene changed), it takes its agents on where they stand.
+    Step(engine, 10);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Vec3 before = walker.transform().position();
+    Step(engine, 10);
+    EXPECT_TRUE(agent->onNavMesh());
+    EXPECT_GT(glm::length(walker.transform().position() - before), 0.1f);
+
     engine.Destroy(&navigation);
     Step(engine, 1);
     EXPECT_FALSE(agent->onNavMesh());

@@ -91,6 +91,10 @@ bool NavMeshSurface::BuildNavMesh() {
             log::Line(fmt::format("navigation mesh: could not keep a copy ({}); the next launch bakes it again", why));
     }
     obstacles_ = static_cast<int>(obstacles.size());
+    // Agents of the old crowd join the new one where they stand at their next update, rather
+    // than stay members of nothing and never move again.
+    for (auto& m : members_)
+        if (auto* a = m.agent.get()) a->surface_ = nullptr;
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     members_.clear();
