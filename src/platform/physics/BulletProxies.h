@@ -40,6 +40,8 @@ struct ColliderProxy {
     Rigidbody* carrier = nullptr;  // that body, while this collider is in the world
     bool shapeChanged = false;     // resized since the last step: stale contact points are dropped
     std::size_t listIndex = 0;     // index in the static or the moving list
+    int layer = 0;                 // the layer it was filed under in the broadphase
+    std::size_t layerSlot = 0;     // index in that layer's list of broadphase members
     BodyProxy* body = nullptr;     // the body whose compound shape holds this collider's shape
 };
 

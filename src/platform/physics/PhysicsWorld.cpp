@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -162,6 +163,89 @@ private:
     const std::vector<BodyProxy*>& bodies_;
 };
 
+// The dynamic tree, told which colliders can pair at all. When a collider on a layer that meets
+// only a few colliders re-files itself in the tree, it checks those few instead of searching
+// both trees for everything it passes, only for the layer filter to turn each pair down. The
+// pairs it finds are the ones the search would have kept: the same volumes decide, the same
+// filter judges. Only colliders that cannot pair with rigid bodies take this path, so the
+// members of the layers are all the candidates there are.
+class LayeredBroadphase : public btDbvtBroadphase {
+public:
+    explicit LayeredBroadphase(const LayerFilter& layers) : layers_(layers) {}
+
+    // Returns the collider's place in its layer's list, for leave().
+    std::size_t join(btBroadphaseProxy* proxy, int layer) {
+        auto& list = members_[static_cast<std::size_t>(layer)];
+        list.push_back(static_cast<btDbvtProxy*>(proxy));
+        counted(layer, 1);
+        return list.size() - 1;
+    }
+    // Returns the proxy that took the freed place, now at index slot, or null. A stale slot
+    // costs a search, never a wrong entry.
+    btBroadphaseProxy* leave(btBroadphaseProxy* proxy, std::size_t& slot, int layer) {
+        auto& list = members_[static_cast<std::size_t>(layer)];
+        if (slot >= list.size() || list[slot] != proxy)
+            slot = static_cast<std::size_t>(std::find(list.begin(), list.end(), proxy) - list.begin());
+        if (slot >= list.size()) return nullptr;
+        counted(layer, -1);
+        list[slot] = list.back();
+        list.pop_back();
+        return slot < list.size() ? list[slot] : nullptr;
+    }
+    void layersChanged() {
+        for (std::size_t a = 0; a < 32; ++a) {
+            std::size_t n = 0;
+            for (std::uint32_t row = layers_.meets[a]; row; row &= row - 1)
+                n += members_[static_cast<std::size_t>(std::countr_zero(row))].size();
+            partnerCounts_[a] = n;
+        }
+    }
+
+    void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        const int layer = LayerOf(absproxy->m_collisionFilterGroup);
+        if ((absproxy->m_collisionFilterMask & kBody) || partners(layer) > kMaxPartners) {
+            btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        // The tree search runs only when the collider left its box; cleanup is asked for then.
+        const bool cleanup = m_needcleanup;
+        m_needcleanup = false;
+        m_deferedcollide = true;
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        m_deferedcollide = false;
+        const bool refiled = m_needcleanup;
+        m_needcleanup = cleanup || refiled;
+        if (!refiled) return;
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        for (std::uint32_t row = layers_.meets[static_cast<std::size_t>(layer)]; row; row &= row - 1) {
+            const auto other = static_cast<std::size_t>(std::countr_zero(row));
+            for (btDbvtProxy* candidate : members_[other]) {
+                if (candidate == proxy || !Intersect(proxy->leaf->volume, candidate->leaf->volume)) continue;
+                m_paircache->addOverlappingPair(proxy, candidate);
+                ++m_newpairs;
+            }
+        }
+    }
+
+private:
+    // Beyond this many candidates a search of the trees is the cheaper way.
+    static constexpr std::size_t kMaxPartners = 64;
+
+    std::size_t partners(int layer) const { return partnerCounts_[static_cast<std::size_t>(layer)]; }
+
+    // Every layer that meets this one gains or loses a candidate.
+    void counted(int layer, int delta) {
+        const std::uint32_t bit = 1u << static_cast<unsigned>(layer);
+        for (std::size_t a = 0; a < 32; ++a)
+            if (layers_.meets[a] & bit) partnerCounts_[a] += static_cast<std::size_t>(delta);
+    }
+
+    const LayerFilter& layers_;
+    std::array<std::vector<btDbvtProxy*>, 32> members_;
+    std::array<std::size_t, 32> partnerCounts_{};  // candidates of each layer's colliders
+};
+
 // A static collider and the transform version it was last seen at, side by side so that the
 // per-step check over thousands of static boxes touches as little memory as possible.
 struct StaticEntry {
@@ -187,12 +271,12 @@ struct PhysicsWorld::Impl {
     std::vector<BodyProxy*> bodies;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LayerFilter layers;
+    LayeredBroadphase broadphase{layers};
     btSequentialImpulseConstraintSolver solver;
     CityWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     // Spheres against boxes: the dedicated test is far cheaper than GJK and EPA.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-    LayerFilter layers;
 
     std::vector<StaticEntry> statics;
     std::vector<ColliderProxy*> movers;
@@ -308,6 +392,9 @@ struct PhysicsWorld::Impl {
         int group = 0;
         classify(*p, group);
         world.addCollisionObject(&p->object, WithLayer(group, c.layer()), MaskFor(group));
+        btBroadphaseProxy* handle = p->object.getBroadphaseHandle();
+        p->layer = LayerOf(handle->m_collisionFilterGroup);
+        p->layerSlot = broadphase.join(handle, p->layer);
         listAdd(p);
         c.proxy_ = p;
         if (carrier && &carrier->object() == &c.object() && !c.isTrigger()) rebuildBody(*carrier->proxy_);
@@ -316,6 +403,11 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c, bool rejoin) {
         ColliderProxy* p = c.proxy_;
         if (!p) return;
+        std::size_t slot = p->layerSlot;
+        if (btBroadphaseProxy* moved = broadphase.leave(p->object.getBroadphaseHandle(), slot, p->layer)) {
+            const auto* object = static_cast<const btCollisionObject*>(moved->m_clientObject);
+            static_cast<Collider*>(object->getUserPointer())->proxy_->layerSlot = slot;
+        }
         world.removeCollisionObject(&p->object);
         listRemove(p);
         c.proxy_ = nullptr;
@@ -820,6 +912,7 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     auto& rowB = meets[static_cast<std::size_t>(layerB)];
     rowA = collide ? rowA | bitB : rowA & ~bitB;
     rowB = collide ? rowB | bitA : rowB & ~bitA;
+    impl_->broadphase.layersChanged();
     impl_->refilter(nullptr, layerA, layerB);
 }
 

@@ -312,3 +312,62 @@ TEST(PhysicsLayers, BodyFallsThroughAFloorOnALayerItIgnores) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walkers on a layer that meets only the slimes' drive across a parked slime and a wandering
+// one, and through a prop on a layer they ignore. Their few possible partners are checked one
+// by one; padding the slimes' layer with far-away spheres makes the world search its trees
+// instead. Both ways the same contacts come and go, also after a partner left the world.
+TEST(PhysicsLayers, NarrowLayerMeetsTheSameWhetherItsFewPartnersOrTheTreesAreSearched) {
+    constexpr int kWalkers = 12, kSlimes = 11;
+    auto journalWith = [](int padding) {
+        Engine engine;
+        for (int layer = 0; layer < 32; ++layer)
+            engine.physics().SetLayersCollide(kWalkers, layer, layer == kSlimes);
+        SceneObject& gone = MakeSphere(engine, "Gone", {50, 0, 0}, 1.f);
+        gone.setLayer(kSlimes);
+        MakeSphere(engine, "Parked", {0, 0, 0}, 1.f).setLayer(kSlimes);
+        MakeBox(engine, "Prop", {4, 0, 0.5f}, {1, 1, 1});
+        for (int i = 0; i < padding; ++i) MakeSphere(engine, "Far", {1000.f + 3.f * i, 0, 0}, 1.f).setLayer(kSlimes);
+        SceneObject& wander = MakeSphere(engine, "Wander", {5, 0, 12.5f}, 1.f);
+        wander.setLayer(kSlimes);
+        std::vector<std::string> journal;
+        std::vector<SceneObject*> walkers;
+        const char* names[] = {"W0", "W1", "W2", "W3", "W4", "W5"};
+        for (int i = 0; i < 6; ++i) {
+            SceneObject& w = MakeBox(engine, names[i], {-8.f - i, 0, 0.5f * i}, {1, 1, 1}, true);
+            w.setLayer(kWalkers);
+            w.AddComponent<TriggerRecorder>(&journal);
+            walkers.push_back(&w);
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            for (SceneObject* w : walkers) w->transform().Translate({0.2f, 0, 0});
+            wander.transform().Translate({0, 0, -0.15f});
+            if (frame == 5) engine.Destroy(&gone);
+            engine.Frame(kStep);
+        }
+        return journal;
+    };
+    const std::vector<std::string> few = journalWith(0);
+    auto seen = [&](const std::string& walker, const char* hook) {
+        std::string entry = walker;
+        entry += ' ';
+        entry += hook;
+        return std::count(few.begin(), few.end(), entry);
+    };
+    // Walkers 0-2 pass within reach of the parked sphere, the others miss it.
+    for (const char* w : {"W0", "W1", "W2"}) {
+        EXPECT_EQ(seen(w, "begin:Parked"), 1) << w;
+        EXPECT_EQ(seen(w, "end:Parked"), 1) << w;
+    }
+    EXPECT_EQ(seen("W5", "begin:Parked"), 0);
+    // The wandering sphere crosses the row of walkers on its way.
+    long wanderBegins = 0;
+    for (const char* w : {"W0", "W1", "W2", "W3", "W4", "W5"}) wanderBegins += seen(w, "begin:Wander");
+    EXPECT_GE(wanderBegins, 2);
+    for (const std::string& e : few) EXPECT_EQ(e.find("Prop"), std::string::npos) << e;
+    EXPECT_EQ(journalWith(80), few);
+}
+
+}  // namespace
