@@ -203,6 +203,18 @@ public:
 
     void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override {
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        // Most steps a mover stays inside the roomier box it was filed with: then the tree and
+        // the pairs stay as they are, and only its place among this step's movers is taken.
+        if (proxy->stage != STAGECOUNT && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+            ++m_updates_call;
+            Unlink(proxy, m_stageRoots[proxy->stage]);
+            proxy->m_aabbMin = aabbMin;
+            proxy->m_aabbMax = aabbMax;
+            proxy->stage = m_stageCurrent;
+            Link(proxy, m_stageRoots[m_stageCurrent]);
+            return;
+        }
         const int layer = LayerOf(absproxy->m_collisionFilterGroup);
         if ((absproxy->m_collisionFilterMask & kBody) || partners(layer) > kMaxPartners) {
             btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
@@ -217,7 +229,6 @@ public:
         const bool refiled = m_needcleanup;
         m_needcleanup = cleanup || refiled;
         if (!refiled) return;
-        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
         for (std::uint32_t row = layers_.meets[static_cast<std::size_t>(layer)]; row; row &= row - 1) {
             const auto other = static_cast<std::size_t>(std::countr_zero(row));
             for (btDbvtProxy* candidate : members_[other]) {
@@ -229,6 +240,21 @@ public:
     }
 
 private:
+    // The broadphase's lists of the proxies touched at each stage.
+    static void Link(btDbvtProxy* item, btDbvtProxy*& list) {
+        item->links[0] = nullptr;
+        item->links[1] = list;
+        if (list) list->links[0] = item;
+        list = item;
+    }
+    static void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+        if (item->links[0])
+            item->links[0]->links[1] = item->links[1];
+        else
+            list = item->links[1];
+        if (item->links[1]) item->links[1]->links[0] = item->links[0];
+    }
+
     // Beyond this many candidates a search of the trees is the cheaper way.
     static constexpr std::size_t kMaxPartners = 64;
 
