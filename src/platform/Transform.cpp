@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/SceneObject.h"
@@ -27,6 +29,8 @@ void Transform::setLocalScale(const Vec3& s) {
 void Transform::markDirty() {
     dirty_ = true;
     inverseDirty_ = true;
+    positionDirty_ = true;
+    rotationDirty_ = true;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
         moveReported_ = true;
@@ -56,12 +60,49 @@ const Mat4& Transform::worldToLocal() const {
     return inverseWorld_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    if (!dirty_) return Vec3(world_[3]);
+    if (positionDirty_) {
+        worldPosition_ = computePosition();
+        positionDirty_ = false;
+    }
+    return worldPosition_;
+}
+
+namespace {
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+}  // namespace
+
+// The translation column of localToWorld(), by the same float operations in the same order, so
+// the answer is the same to the bit. In the local matrix the rotation and scale columns only
+// add signed zeros to the translation, which turns a -0 into +0 and leaves the rest; a parent's
+// matrix then multiplies (local translation, 1) summing its columns left to right, as the
+// matrix product does. A pose that is not finite spreads NaNs through the other columns, so
+// that case, and any result that is not finite, is read from the full matrix instead.
+Vec3 Transform::computePosition() const {
+    if (!Finite(localPosition_) || !Finite(localRotation_)) return Vec3(localToWorld()[3]);
+    const Vec3 local(localPosition_.x + 0.f, localPosition_.y + 0.f, localPosition_.z + 0.f);
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return local;
+    const Mat4& m = parent->transform().localToWorld();
+    Vec3 world;
+    for (int i = 0; i < 3; ++i) world[i] = ((m[0][i] * local.x + m[1][i] * local.y) + m[2][i] * local.z) + m[3][i];
+    return Finite(world) ? world : Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const SceneObject* p = owner_.parent(); p; p = p->parent()) q = p->transform().localRotation_ * q;
-    return q;
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return localRotation_;
+    if (rotationDirty_) {
+        Quat q = localRotation_;
+        for (const SceneObject* p = parent; p; p = p->parent()) q = p->transform().localRotation_ * q;
+        worldRotation_ = q;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -59,6 +59,7 @@ public:
 private:
     friend class SceneObject;
     void markDirty();
+    Vec3 computePosition() const;
 
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -66,6 +67,14 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
+    // Walkers ask where they and their markers are several times a frame between moves, and
+    // only the translation column is wanted; it is kept apart so that those questions do not
+    // build the whole matrix. It holds the very bits the matrix would.
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable bool positionDirty_ = true;
+    // The product of the rotations up the parent chain, for children turned in world space.
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool rotationDirty_ = true;
     // Children placed in world space ask their parent for this every move; parents rarely move.
     mutable Mat4 inverseWorld_{1.f};
     mutable bool inverseDirty_ = true;
