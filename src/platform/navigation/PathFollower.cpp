@@ -65,12 +65,14 @@ void PathFollower::OnUpdate() {
 
 void PathFollower::place() {
     if (!path || path->points().empty()) return;
-    Vec3 forward = path->DirectionAtDistance(distance_);
+    const Path::Spot spot = path->Locate(distance_, segment_);
+    segment_ = spot.segment;
+    Vec3 forward = path->DirectionAt(spot);
     if (direction_ < 0) forward = -forward;
     const Vec3 up(0, 1, 0);
     Vec3 right = glm::cross(up, forward);
     right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
-    const Vec3 position = path->PointAtDistance(distance_) + right * motionOffset.x + up * motionOffset.y;
+    const Vec3 position = path->PointAt(spot) + right * motionOffset.x + up * motionOffset.y;
     Transform& t = transform();
     t.setPosition(position);
     if (faceDirection) t.LookAt(position + forward);
