@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -41,11 +42,49 @@ void Transform::markDirty() {
 
 std::uint64_t Transform::version() const { return version_; }
 
+namespace {
+// Every walker's matrix is rebuilt each physics step. The products below are glm's own, done
+// four lanes at a time: each lane makes the same float operations in the same order as glm's
+// column sums, so the matrices come out the same to the bit, in a third of the instructions.
+using Lanes = float __attribute__((vector_size(16)));
+struct Columns {
+    Lanes c[4];
+};
+
+static_assert(sizeof(Mat4) == sizeof(Columns), "a matrix is four columns of four floats");
+
+Lanes Splat(float f) { return Lanes{f, f, f, f}; }
+
+Columns Load(const Mat4& m) {
+    Columns out;
+    std::memcpy(out.c, &m, sizeof out.c);
+    return out;
+}
+
+// a * b, as glm sums each column: ((a0 * b0 + a1 * b1) + a2 * b2) + a3 * b3.
+Columns Multiply(const Columns& a, const Columns& b) {
+    Columns out;
+    for (int j = 0; j < 4; ++j)
+        out.c[j] = ((a.c[0] * Splat(b.c[j][0]) + a.c[1] * Splat(b.c[j][1])) + a.c[2] * Splat(b.c[j][2])) +
+                   a.c[3] * Splat(b.c[j][3]);
+    return out;
+}
+
+// translate(identity, p) * mat4_cast(q) * scale(identity, s), with the same operations.
+Columns LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+    const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+    const Columns translate{{e0, e1, e2, ((e0 * Splat(p.x) + e1 * Splat(p.y)) + e2 * Splat(p.z)) + e3}};
+    const Columns rotate = Load(glm::mat4_cast(q));
+    const Columns scale{{e0 * Splat(s.x), e1 * Splat(s.y), e2 * Splat(s.z), e3}};
+    return Multiply(Multiply(translate, rotate), scale);
+}
+}  // namespace
+
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.f), localScale_);
-        world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+        Columns world = LocalMatrix(localPosition_, localRotation_, localScale_);
+        if (const SceneObject* parent = owner_.parent()) world = Multiply(Load(parent->transform().localToWorld()), world);
+        std::memcpy(&world_, world.c, sizeof world.c);
         dirty_ = false;
     }
     return world_;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/Engine.h"
 
 using namespace platform;
@@ -70,13 +72,30 @@ std::vector<Pose> AwkwardPoses() {
     return poses;
 }
 
+// The world matrix spelled out with glm, product by product, to hold the transform's to.
+Mat4 GlmWorld(const SceneObject& object) {
+    const Transform& t = object.transform();
+    const Mat4 local = glm::translate(Mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                       glm::scale(Mat4(1.f), t.localScale());
+    return object.parent() ? GlmWorld(*object.parent()) * local : local;
+}
+
+::testing::AssertionResult SameBits(const Mat4& got, const Mat4& want) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (Bits(got[c][r]) != Bits(want[c][r]))
+                return ::testing::AssertionFailure() << "column " << c << " row " << r << ": " << Hex(got[c][r])
+                                                     << " against " << Hex(want[c][r]);
+    return ::testing::AssertionSuccess();
+}
+
 void Apply(Transform& t, const Pose& pose) {
     t.setLocalPosition(pose.position);
     t.setLocalRotation(pose.rotation);
     t.setLocalScale(pose.scale);
 }
 
-TEST(TransformPose, WorldPositionHasTheBitsOfTheMatrixTranslationAtAnyDepth) {
+TEST(TransformPose, WorldMatrixAndPositionHaveTheBitsOfGlmsProductsAtAnyDepth) {
     Engine engine;
     auto& grand = engine.CreateObject("Grand");
     auto& parent = engine.CreateObject("Parent", &grand);
@@ -100,6 +119,9 @@ TEST(TransformPose, WorldPositionHasTheBitsOfTheMatrixTranslationAtAnyDepth) {
                     << "parent pose " << (&p - poses.data());
                 ASSERT_TRUE(SameBits(grandPosition, Vec3(grand.transform().localToWorld()[3])))
                     << "root pose " << (&g - poses.data());
+                ASSERT_TRUE(SameBits(child.transform().localToWorld(), GlmWorld(child)))
+                    << "child pose " << (&c - poses.data()) << " under parent pose " << (&p - poses.data())
+                    << " under root pose " << (&g - poses.data());
                 ++checked;
             }
     EXPECT_EQ(checked, static_cast<int>(poses.size() * poses.size() * poses.size()));
