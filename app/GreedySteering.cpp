@@ -75,12 +75,14 @@ platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& p
     const platform::Vec3 me = player.transform().position();
     platform::SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
+    // Thousands of things, few of them nearer than the best so far: the distance is the
+    // cheaper test, so it goes first; the choice is the same, ties to the earlier thing.
     for (const auto& ref : things_) {
         auto* thing = ref.get();
-        if (!thing || !swallowable(*thing, player)) continue;
+        if (!thing) continue;
         const platform::Vec3 at = thing->transform().position();
         const float d = glm::length(platform::Vec2(at.x - me.x, at.z - me.z));
-        if (d < best) {
+        if (d < best && swallowable(*thing, player)) {
             best = d;
             nearest = &thing->object();
         }
