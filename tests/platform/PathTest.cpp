@@ -74,6 +74,10 @@ TEST(Path, PointsAndDirectionsMatchTheStepByStepReadingAtEverySampleAndBetween) 
         for (float d : distances) {
             EXPECT_TRUE(SameBits(path.PointAtDistance(d), reference.point(d))) << "path " << p << " at " << d;
             EXPECT_TRUE(SameBits(path.DirectionAtDistance(d), reference.direction(d))) << "path " << p << " at " << d;
+            // Right of travel under world up, as a follower holding a sideways offset needs it.
+            const Vec3 right = glm::cross(Vec3(0, 1, 0), reference.direction(d));
+            const Vec3 side = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
+            EXPECT_TRUE(SameBits(path.SideAt(path.Locate(d)), side)) << "path " << p << " at " << d;
         }
     }
 }

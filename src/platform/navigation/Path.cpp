@@ -49,6 +49,7 @@ void Path::build() {
     }
 
     directions_.clear();
+    sides_.clear();
     if (samples_.size() < 2) return;
     const std::size_t segments = samples_.size() - 1;
     // A segment without length looks forward first, then back, for one that has some.
@@ -77,6 +78,8 @@ void Path::build() {
         if (defined[k]) behind = directions_[k];
         directions_[k] = found[k] ? ahead[k] : behind;
     }
+    sides_.resize(segments);
+    for (std::size_t k = 0; k < segments; ++k) sides_[k] = SideOf(directions_[k]);
 }
 
 Path::Spot Path::Locate(float distance, std::size_t hint) const {
@@ -102,16 +105,9 @@ Path::Spot Path::Locate(float distance, std::size_t hint) const {
     return spot;
 }
 
-Vec3 Path::PointAt(const Spot& spot) const {
-    if (samples_.empty()) return Vec3(0);
-    if (samples_.size() == 1) return samples_.front();
-    const std::size_t i = spot.segment;
-    return samples_[i] + (samples_[i + 1] - samples_[i]) * spot.fraction;
-}
-
-Vec3 Path::DirectionAt(const Spot& spot) const {
-    if (samples_.size() < 2 || length() <= 0) return Vec3(0, 0, 1);
-    return directions_[spot.segment];
+Vec3 Path::SideOf(const Vec3& travel) {
+    const Vec3 right = glm::cross(Vec3(0, 1, 0), travel);
+    return glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
 }
 
 }  // namespace platform

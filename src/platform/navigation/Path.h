@@ -37,8 +37,19 @@ public:
     // answer is the same whatever it is.
     static constexpr std::size_t kNoHint = static_cast<std::size_t>(-1);
     Spot Locate(float distance, std::size_t hint = kNoHint) const;
-    Vec3 PointAt(const Spot& spot) const;
-    Vec3 DirectionAt(const Spot& spot) const;
+    Vec3 PointAt(const Spot& spot) const {
+        if (samples_.size() < 2) return samples_.empty() ? Vec3(0) : samples_.front();
+        const std::size_t i = spot.segment;
+        return samples_[i] + (samples_[i + 1] - samples_[i]) * spot.fraction;
+    }
+    Vec3 DirectionAt(const Spot& spot) const {
+        if (samples_.size() < 2 || length() <= 0) return Vec3(0, 0, 1);
+        return directions_[spot.segment];
+    }
+    // To the right of the direction there, level with the ground: SideOf(DirectionAt(spot)).
+    Vec3 SideAt(const Spot& spot) const { return sides_.empty() ? SideOf(DirectionAt(spot)) : sides_[spot.segment]; }
+    // To the right of a direction of travel under world up; +x when travelling straight up or down.
+    static Vec3 SideOf(const Vec3& travel);
 
 private:
     void build();
@@ -52,6 +63,7 @@ private:
     // without length, which take the direction of the next segment that has one (or else of
     // the last one before).
     std::vector<Vec3> directions_;
+    std::vector<Vec3> sides_;  // SideOf each of those, for followers held beside the path
 };
 
 }  // namespace platform
