@@ -28,15 +28,18 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 void Transform::markDirty() {
-    dirty_ = true;
-    inverseDirty_ = true;
-    positionDirty_ = true;
-    rotationDirty_ = true;
+    stale_ = kAllStale;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
         moveReported_ = true;
         owner_.engine().physics().StaticMoved(owner_);
     }
+    if (!owner_.children().empty()) markChildrenDirty();
+}
+
+// Apart from markDirty so that a move of an object without children, the common case, does
+// not pay for the walk's set-up.
+[[gnu::noinline]] void Transform::markChildrenDirty() {
     for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 
@@ -81,29 +84,29 @@ Columns LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
 }  // namespace
 
 const Mat4& Transform::localToWorld() const {
-    if (dirty_) {
+    if (stale_ & kMatrixStale) {
         Columns world = LocalMatrix(localPosition_, localRotation_, localScale_);
         if (const SceneObject* parent = owner_.parent()) world = Multiply(Load(parent->transform().localToWorld()), world);
         std::memcpy(&world_, world.c, sizeof world.c);
-        dirty_ = false;
+        stale_ &= ~kMatrixStale;
     }
     return world_;
 }
 
 const Mat4& Transform::worldToLocal() const {
     const Mat4& world = localToWorld();
-    if (inverseDirty_) {
+    if (stale_ & kInverseStale) {
         inverseWorld_ = glm::inverse(world);
-        inverseDirty_ = false;
+        stale_ &= ~kInverseStale;
     }
     return inverseWorld_;
 }
 
 Vec3 Transform::position() const {
-    if (!dirty_) return Vec3(world_[3]);
-    if (positionDirty_) {
+    if (!(stale_ & kMatrixStale)) return Vec3(world_[3]);
+    if (stale_ & kPositionStale) {
         worldPosition_ = computePosition();
-        positionDirty_ = false;
+        stale_ &= ~kPositionStale;
     }
     return worldPosition_;
 }
@@ -135,11 +138,11 @@ Vec3 Transform::computePosition() const {
 Quat Transform::rotation() const {
     const SceneObject* parent = owner_.parent();
     if (!parent) return localRotation_;
-    if (rotationDirty_) {
+    if (stale_ & kRotationStale) {
         Quat q = localRotation_;
         for (const SceneObject* p = parent; p; p = p->parent()) q = p->transform().localRotation_ * q;
         worldRotation_ = q;
-        rotationDirty_ = false;
+        stale_ &= ~kRotationStale;
     }
     return worldRotation_;
 }

@@ -59,25 +59,26 @@ public:
 private:
     friend class SceneObject;
     void markDirty();
+    void markChildrenDirty();
     Vec3 computePosition() const;
 
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // Which cached answers are out of date; a move marks them all at once, with one store,
+    // because a move of a slime reaches every one of its many descendants.
+    enum : std::uint8_t { kMatrixStale = 1, kInverseStale = 2, kPositionStale = 4, kRotationStale = 8, kAllStale = 15 };
+    mutable std::uint8_t stale_ = kAllStale;
     mutable Mat4 world_{1.f};
-    mutable bool dirty_ = true;
     // Walkers ask where they and their markers are several times a frame between moves, and
     // only the translation column is wanted; it is kept apart so that those questions do not
     // build the whole matrix. It holds the very bits the matrix would.
     mutable Vec3 worldPosition_{0, 0, 0};
-    mutable bool positionDirty_ = true;
     // The product of the rotations up the parent chain, for children turned in world space.
     mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable bool rotationDirty_ = true;
     // Children placed in world space ask their parent for this every move; parents rarely move.
     mutable Mat4 inverseWorld_{1.f};
-    mutable bool inverseDirty_ = true;
     std::uint64_t version_ = 1;
     // Bookkeeping for the physics world, not part of the pose.
     mutable int movesWatched_ = 0;
