@@ -43,8 +43,6 @@ void Transform::markDirty() {
     for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 
-std::uint64_t Transform::version() const { return version_; }
-
 namespace {
 // Every walker's matrix is rebuilt each physics step. The products below are glm's own, done
 // four lanes at a time: each lane makes the same float operations in the same order as glm's
@@ -102,20 +100,16 @@ const Mat4& Transform::worldToLocal() const {
     return inverseWorld_;
 }
 
-Vec3 Transform::position() const {
-    if (!(stale_ & kMatrixStale)) return Vec3(world_[3]);
-    if (stale_ & kPositionStale) {
-        worldPosition_ = computePosition();
-        stale_ &= ~kPositionStale;
-    }
+Vec3 Transform::refreshPosition() const {
+    worldPosition_ = computePosition();
+    stale_ &= ~kPositionStale;
     return worldPosition_;
 }
 
 namespace {
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quat& q) {
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
+// x - x is +0 for every finite x and NaN for an infinity or a NaN, so one compare tells
+// whether all are finite.
+bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) == 0.f; }
 }  // namespace
 
 // The translation column of localToWorld(), by the same float operations in the same order, so
@@ -125,14 +119,17 @@ bool Finite(const Quat& q) {
 // matrix product does. A pose that is not finite spreads NaNs through the other columns, so
 // that case, and any result that is not finite, is read from the full matrix instead.
 Vec3 Transform::computePosition() const {
-    if (!Finite(localPosition_) || !Finite(localRotation_)) return Vec3(localToWorld()[3]);
-    const Vec3 local(localPosition_.x + 0.f, localPosition_.y + 0.f, localPosition_.z + 0.f);
+    const Vec3& p = localPosition_;
+    const Quat& q = localRotation_;
+    if (!Finite(p.x, p.y, p.z) || !Finite(q.w, q.x, q.y) || !Finite(q.z, 0.f, 0.f)) return Vec3(localToWorld()[3]);
+    const Vec3 local(p.x + 0.f, p.y + 0.f, p.z + 0.f);
     const SceneObject* parent = owner_.parent();
     if (!parent) return local;
-    const Mat4& m = parent->transform().localToWorld();
-    Vec3 world;
-    for (int i = 0; i < 3; ++i) world[i] = ((m[0][i] * local.x + m[1][i] * local.y) + m[2][i] * local.z) + m[3][i];
-    return Finite(world) ? world : Vec3(localToWorld()[3]);
+    const Transform& above = parent->transform();
+    const Columns m = Load((above.stale_ & kMatrixStale) ? above.localToWorld() : above.world_);
+    const Lanes world = ((m.c[0] * Splat(local.x) + m.c[1] * Splat(local.y)) + m.c[2] * Splat(local.z)) + m.c[3];
+    if (!Finite(world[0], world[1], world[2])) return Vec3(localToWorld()[3]);
+    return Vec3(world[0], world[1], world[2]);
 }
 
 Quat Transform::rotation() const {

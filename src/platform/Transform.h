@@ -26,7 +26,11 @@ public:
     Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(EulerDegrees(degrees)); }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (!(stale_ & kMatrixStale)) return Vec3(world_[3]);
+        if (!(stale_ & kPositionStale)) return worldPosition_;
+        return refreshPosition();
+    }
     Quat rotation() const;
     Vec3 lossyScale() const;
     Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
@@ -48,7 +52,7 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
 
     // Bumped whenever the world pose changes; lets systems skip objects that did not move.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return version_; }
 
     // For the physics world: how many static colliders sit on this object. While there are
     // any, a change of pose reports the object to the physics world once until it next steps,
@@ -61,6 +65,7 @@ private:
     void markDirty();
     void markChildrenDirty();
     Vec3 computePosition() const;
+    Vec3 refreshPosition() const;
 
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
