@@ -19,6 +19,8 @@ void GreedySteering::collect(platform::Engine& engine) {
     for (const char* tag : {"Obs", "Car"})
         for (auto* object : engine.FindObjectsWithTag(tag))
             if (auto* box = object->GetComponent<platform::BoxCollider>()) things_.emplace_back(box);
+    seen_.assign(things_.size(), Seen{});
+    for (std::size_t i = 0; i < things_.size(); ++i) seen_[i].transform = &things_[i].get()->transform();
     collected_ = true;
 }
 
@@ -77,11 +79,18 @@ platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& p
     float best = std::numeric_limits<float>::max();
     // Thousands of things, few of them nearer than the best so far: the distance is the
     // cheaper test, so it goes first; the choice is the same, ties to the earlier thing.
-    for (const auto& ref : things_) {
-        auto* thing = ref.get();
+    const std::size_t count = things_.size();
+    const platform::Ref<platform::BoxCollider>* things = things_.data();
+    Seen* const seens = seen_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* thing = things[i].get();
         if (!thing) continue;
-        const platform::Vec3 at = thing->transform().position();
-        const float d = glm::length(platform::Vec2(at.x - me.x, at.z - me.z));
+        Seen& seen = seens[i];
+        if (seen.version != seen.transform->version()) {
+            const platform::Vec3 at = seen.transform->position();
+            seen = {seen.transform, seen.transform->version(), at.x, at.z};
+        }
+        const float d = glm::length(platform::Vec2(seen.x - me.x, seen.z - me.z));
         if (d < best && swallowable(*thing, player)) {
             best = d;
             nearest = &thing->object();
