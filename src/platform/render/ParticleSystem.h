@@ -88,8 +88,14 @@ public:
 private:
     template <class>
     friend class ActiveList;
+    // Where the object is, for one emission.
+    struct EmitFrom {
+        Vec3 position;
+        Quat rotation;
+        float scale;
+    };
     float random01();
-    void emitOne();
+    void emitOne(const EmitFrom& from);
     void finish();
 
     std::vector<Particle> particles_;

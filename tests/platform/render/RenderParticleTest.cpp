@@ -118,6 +118,47 @@ TEST(RenderParticles, DistanceEmissionFollowsMovement) {
     EXPECT_EQ(p->particleCount(), 20u);  // 5 m at 4 per metre
 }
 
+// Idle systems skip their steps; the way they travelled meanwhile must never turn into a
+// gush of particles once they play again.
+TEST(RenderParticles, DistanceEmissionCountsOnlyTheWayMovedWhilePlaying) {
+    struct Case {
+        const char* what;
+        bool keepParticles;  // stopped with its particles still alive instead of cleared
+        bool playWhileHidden;
+    };
+    const Case cases[] = {
+        {"idle and empty", false, false},
+        {"stopped, particles fading", true, false},
+        {"played while hidden, shown later", false, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto& o = engine.CreateObject("Goo");
+        auto* p = Burst(o, 0, 5.f);
+        p->looping = true;
+        p->rateOverDistance = 4;
+        p->Play();
+        o.transform().Translate({1, 0, 0});
+        Step(engine, 1);
+        p->Stop(true, !c.keepParticles);
+        for (int i = 0; i < 10; ++i) {
+            o.transform().Translate({0, 0, 2});
+            Step(engine, 1);
+        }
+        if (c.playWhileHidden) o.SetActive(false);
+        const std::size_t before = p->particleCount();
+        p->Play();
+        if (c.playWhileHidden) {
+            o.transform().Translate({0, 0, -7});
+            Step(engine, 1);
+            o.SetActive(true);
+        }
+        o.transform().Translate({0.5f, 0, 0});
+        Step(engine, 1);
+        EXPECT_EQ(p->particleCount() - before, 2u) << c.what;  // half a metre at 4 per metre
+    }
+}
+
 TEST(RenderTrail, RecordsPositionsAndDropsOldOnes) {
     Engine engine;
     auto& o = engine.CreateObject("Slime");
