@@ -72,9 +72,10 @@ UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
     if (const auto* r = child.GetComponent<UiRect>()) {
         UiRect::Memo& memo = r->memo_;
         const std::uint64_t version = t.version();
-        if (memo.valid && memo.transformVersion == version && SameBits(memo.anchorMin, r->anchorMin) &&
+        const bool sameParent = memo.valid && SameBits(memo.parent, parent);
+        if (sameParent && memo.transformVersion == version && SameBits(memo.anchorMin, r->anchorMin) &&
             SameBits(memo.anchorMax, r->anchorMax) && SameBits(memo.pivot, r->pivot) &&
-            SameBits(memo.sizeDelta, r->sizeDelta) && SameBits(memo.parent, parent))
+            SameBits(memo.sizeDelta, r->sizeDelta))
             return memo.result;
         const Vec2 psize = parent.rect.size();
         const Vec2 aMin = parent.rect.min + psize * r->anchorMin;
@@ -82,13 +83,25 @@ UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
         const Vec2 size = (aMax - aMin) + r->sizeDelta;
         const Vec2 pivotAt = aMin + (aMax - aMin) * r->pivot + r->anchoredPosition();
         out.rect = UiBox{-size * r->pivot, size * (Vec2(1, 1) - r->pivot)};
-        out.toCanvas = parent.toCanvas * Translate(pivotAt) * RotateScale(t);
+        // An element that follows something moves and turns in separate steps: whichever half
+        // of the product did not change is taken as it was.
+        if (!sameParent || !SameBits(memo.pivotAt, pivotAt)) memo.placed = parent.toCanvas * Translate(pivotAt);
+        const Quat& turn = t.localRotation();
+        const Vec3& scale = t.localScale();
+        if (!memo.valid || std::memcmp(&memo.rotation, &turn, sizeof turn) != 0 ||
+            std::memcmp(&memo.scale, &scale, sizeof scale) != 0) {
+            memo.turned = RotateScale(t);
+            memo.rotation = turn;
+            memo.scale = scale;
+        }
+        out.toCanvas = memo.placed * memo.turned;
         memo.valid = true;
         memo.transformVersion = version;
         memo.anchorMin = r->anchorMin;
         memo.anchorMax = r->anchorMax;
         memo.pivot = r->pivot;
         memo.sizeDelta = r->sizeDelta;
+        memo.pivotAt = pivotAt;
         memo.parent = parent;
         memo.result = out;
     } else {

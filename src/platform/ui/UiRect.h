@@ -57,6 +57,13 @@ private:
         Vec2 anchorMin{0, 0}, anchorMax{0, 0}, pivot{0, 0}, sizeDelta{0, 0};
         UiLayout parent;
         UiLayout result;
+        // The two halves of the element's matrix: its place in the parent, and its own turn
+        // and scale with the rotation and scale they came from.
+        Vec2 pivotAt{0, 0};
+        glm::mat3 placed{1.f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        glm::mat3 turned{1.f};
 
         Memo() = default;
         // A copy belongs to another transform: it starts empty.

@@ -171,6 +171,7 @@ TEST(UiLayoutMemo, AnswersFollowEveryChangeExactly) {
         {"an ancestor's scale", [](Engine&, Tree& t) { t.panel->transform().setLocalScale({0.5f, 2, 1}); }},
         {"a plain ancestor's offset", [](Engine&, Tree& t) { t.group->transform().setLocalPosition({-40, 7, 0}); }},
         {"its own turn", [](Engine&, Tree& t) { t.child->transform().setLocalEulerAngles({0, 0, -75}); }},
+        {"its own scale", [](Engine&, Tree& t) { t.child->transform().setLocalScale({1.5f, 1, 1}); }},
         {"the screen", [](Engine& e, Tree&) { e.setScreenSize({540, 1170}); }},
         {"the canvas's reference size", [](Engine&, Tree& t) { t.canvas->referenceResolution = {720, 1280}; }},
         {"its parent", [](Engine&, Tree& t) { t.group->SetParent(&t.other->object(), false); }},
