@@ -184,6 +184,7 @@ void UiRect::setCanvasPosition(Vec2 canvasPoint) {
     setAnchoredPosition(anchoredPosition() + (inParent - current));
 }
 
-Canvas* UiRect::canvas() const { return layout().canvas; }
+// The canvas a layout belongs to is the nearest one up the tree; finding it needs no layout.
+Canvas* UiRect::canvas() const { return object().GetComponentInParent<Canvas>(); }
 
 }  // namespace platform

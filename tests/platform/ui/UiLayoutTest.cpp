@@ -192,6 +192,7 @@ TEST(UiLayoutMemo, AnswersFollowEveryChangeExactly) {
         c.apply(engine, warm);
         EXPECT_FALSE(SameLayout(before, expected)) << "the change must matter: " << c.what;
         EXPECT_TRUE(SameLayout(warm.child->layout(), expected)) << c.what;
+        EXPECT_EQ(warm.child->canvas(), warm.child->layout().canvas) << c.what;
     }
 }
 
