@@ -60,7 +60,7 @@ void ArrowNames::OnLateUpdate() {
         if (!rect) continue;
         const platform::UiLayout layout = rect->layout();
         canvas = layout.canvas;
-        names.push_back({rect, layout.CanvasBounds()});
+        names.push_back({rect, layout.CanvasBounds(), layout.ToCanvas({0, 0})});
     }
     if (!canvas || names.empty()) return;
     const Vec2 size = canvas->size();
@@ -91,7 +91,8 @@ void ArrowNames::OnLateUpdate() {
             b = below.min.y >= safe.min.y ? below : clamp(above);
         }
         placed.push_back(b);
-        n.rect->setCanvasPosition(n.rect->canvasPosition() + (b.center() - n.box.center()));
+        // Each name moves only itself, so where it stood is still where it was laid out.
+        n.rect->setCanvasPosition(n.at + (b.center() - n.box.center()));
     }
 }
 

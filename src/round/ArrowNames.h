@@ -30,6 +30,7 @@ private:
     struct Name {
         platform::UiRect* rect;
         platform::UiBox box;
+        platform::Vec2 at;  // its pivot on the canvas
     };
     // Working lists, kept between frames so that a frame allocates nothing.
     std::vector<platform::UiBox> panels_, placed_;
