@@ -75,14 +75,18 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     const bool wasAlive = IsAlive();
     playing_ = false;
     emitting_ = false;
-    if (clear) particles_.clear();
+    if (clear) Clear();
     if (withChildren)
         for (const auto& child : object().children())
             for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false, clear);
     if (wasAlive && !IsAlive()) finish();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+    settled_ = true;
+    fresh_ = 0;
+}
 
 void ParticleSystem::Detach() { object().SetParent(nullptr, true); }
 
@@ -98,6 +102,8 @@ void ParticleSystem::Emit(int count) {
         from.scale = std::max(s.x, std::max(s.y, s.z));
     }
     for (int i = 0; i < count; ++i) emitOne(from);
+    fresh_ += static_cast<std::size_t>(count);
+    if (startSpeed != 0.f) settled_ = false;
 }
 
 void ParticleSystem::emitOne(const EmitFrom& from) {
@@ -149,19 +155,35 @@ void ParticleSystem::Simulate(float dt) {
     const Vec3 gravity(0, -kGravity * gravityModifier, 0);
     const Vec3 pull = gravity * dt;
     const float keep = std::max(0.f, 1.f - drag * dt);
-    Particle* p = particles_.data();
-    Particle* end = p + particles_.size();
-    while (p != end) {
-        p->age += dt;
-        if (p->age >= p->lifetime) {
-            *p = *--end;
+    // Spots that were born still, under no gravity and no drag (a goo trail), stop changing
+    // after their first step: adding the zero pull and moving by a zero velocity leave every
+    // bit as it is, the signs of zeros included. Then only the fresh ones at the end of the
+    // list (born since the last step) need moving, and the rest only age.
+    const bool still = settled_ && dt > 0.f && gravityModifier == 0.f && !std::signbit(gravityModifier) && drag == 0.f;
+    Particle* const first = particles_.data();
+    std::size_t count = particles_.size();
+    std::size_t freshFrom = still ? count - std::min(fresh_, count) : 0;
+    bool movedInFresh = false;
+    for (std::size_t i = 0; i < count;) {
+        Particle& p = first[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            --count;
+            movedInFresh = count >= freshFrom;
+            p = first[count];
+            freshFrom = std::min(freshFrom, count);
             continue;
         }
-        p->velocity = (p->velocity + pull) * keep;
-        p->position += p->velocity * dt;
-        ++p;
+        if (movedInFresh || i >= freshFrom) {
+            p.velocity = (p.velocity + pull) * keep;
+            p.position += p.velocity * dt;
+        }
+        movedInFresh = false;
+        ++i;
     }
-    particles_.resize(static_cast<std::size_t>(end - particles_.data()));
+    particles_.resize(count);
+    fresh_ = 0;
+    if (!still) settled_ = particles_.empty();
 
     // Emit. The place is noted for the distance emitted over; a system that is no longer
     // emitting has no use for it until it plays again.

@@ -99,6 +99,11 @@ private:
     void finish();
 
     std::vector<Particle> particles_;
+    // Whether every particle but the fresh ones (the last fresh_, born since the last step)
+    // was born still and has stepped under no gravity and no drag since, so that another
+    // such step leaves it as it is.
+    bool settled_ = true;
+    std::size_t fresh_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
     float elapsed_ = 0;
