@@ -28,6 +28,7 @@ DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
     : engine_(engine), options_(std::move(options)), renderer_(std::make_unique<SceneRenderer>()) {}
 
 DesktopApp::~DesktopApp() {
+    warmup_.Finish(false);
     // GL objects go before the context does.
     fps_.reset();
     inspector_.reset();
@@ -82,6 +83,15 @@ void DesktopApp::AddOverlay(Overlay* overlay) {
     if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
 }
 
+void DesktopApp::WarmUpShaders() {
+    if (!window_.isOpen() || warmup_.pending()) return;
+    renderer_->AddWarmups(warmup_);
+    for (Overlay* overlay : overlays_) overlay->AddWarmups(warmup_);
+    const int helpers = warmup_.Start(window_.handle(), ShaderWarmup::HelpersForThisMachine());
+    // Without helpers the first frame compiles what it draws, as it always could.
+    if (helpers == 0) warmup_.Finish(false);
+}
+
 void DesktopApp::pollEvents() {
     for (EventSink* sink : sinks_) sink->BeginFrame();
     SDL_Event event;
@@ -95,6 +105,7 @@ void DesktopApp::pollEvents() {
 }
 
 void DesktopApp::drawFrame() {
+    warmup_.Finish();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Uint64 start = SDL_GetPerformanceCounter();
     const float scale = scale_.scale();
