@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/FpsOverlay.h"
@@ -83,11 +85,37 @@ void DesktopApp::AddOverlay(Overlay* overlay) {
     if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
 }
 
+namespace {
+
+// What decides whether the driver's shader cache may already hold our pipelines: the driver,
+// and this build of the program (its shaders are compiled into it).
+std::string ShaderCacheKey() {
+    auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "");
+    };
+    std::string key = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto size = fs::file_size(self, error);
+        const auto time = fs::last_write_time(self, error);
+        if (!error) key += fmt::format("\n{} {} {}", self.string(), size, time.time_since_epoch().count());
+    }
+    return key;
+}
+
+}  // namespace
+
 void DesktopApp::WarmUpShaders() {
     if (!window_.isOpen() || warmup_.pending()) return;
+    warmup_.RememberIn(UserCacheFile("shader-warmup"), ShaderCacheKey());
+    if (warmup_.Remembered()) return;
     renderer_->AddWarmups(warmup_);
     for (Overlay* overlay : overlays_) overlay->AddWarmups(warmup_);
     const int helpers = warmup_.Start(window_.handle(), ShaderWarmup::HelpersForThisMachine());
+    warmupHelpers_ = helpers;
     // Without helpers the first frame compiles what it draws, as it always could.
     if (helpers == 0) warmup_.Finish(false);
 }
@@ -212,8 +240,12 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         swapSeconds += since(swapStart);
         if (frames_ == 1 && options_.showFps) {
             glFinish();
-            std::printf("first frame on screen %.2f s after launch\n",
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count());
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
+            if (warmupHelpers_ > 0)
+                std::printf("first frame on screen %.2f s after launch (shaders built first on %d helper threads)\n",
+                            seconds, warmupHelpers_);
+            else
+                std::printf("first frame on screen %.2f s after launch\n", seconds);
         }
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;

@@ -90,6 +90,7 @@ private:
     bool adaptiveScale_ = false;
     // Before the GL objects below, so that its helpers stop before those go.
     ShaderWarmup warmup_;
+    int warmupHelpers_ = 0;
     std::unique_ptr<FpsOverlay> fps_;
     std::unique_ptr<InspectorOverlay> inspector_;
     std::string pendingSelect_;

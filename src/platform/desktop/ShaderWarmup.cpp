@@ -3,6 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <SDL.h>
@@ -76,6 +79,29 @@ int ShaderWarmup::HelpersForThisMachine() {
     return std::clamp(cores - 1, 0, 4);
 }
 
+namespace {
+
+// The file's one line: a hash of the key, so the file says nothing of this machine.
+std::string MarkerText(const std::string& key) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+    return fmt::format("{:016x}", hash);
+}
+
+}  // namespace
+
+void ShaderWarmup::RememberIn(std::string path, std::string key) {
+    markerPath_ = std::move(path);
+    markerText_ = MarkerText(key);
+}
+
+bool ShaderWarmup::Remembered() const {
+    if (markerPath_.empty()) return false;
+    std::ifstream in(markerPath_);
+    std::string line;
+    return std::getline(in, line) && line == markerText_;
+}
+
 int ShaderWarmup::Start(SDL_Window* window, int helpers) {
     helpers = std::min(helpers, static_cast<int>(units_.size()));
     if (helpers <= 0 || !window || !threads_.empty()) return 0;
@@ -141,6 +167,12 @@ void ShaderWarmup::Finish(bool drawRest) {
         for (void* context : contexts_) SDL_GL_DeleteContext(context);
         SDL_GL_MakeCurrent(window_, windowContext_);
         SDL_DestroyWindow(hidden_);
+        if (drawRest && !markerPath_.empty()) {
+            // Best effort: without the file the next launch only warms up again.
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(markerPath_).parent_path(), error);
+            std::ofstream(markerPath_) << markerText_ << '\n';
+        }
 #if defined(__GLIBC__)
         // The helpers compiled on heaps of their own; give that memory back now rather than
         // carry it through the game.

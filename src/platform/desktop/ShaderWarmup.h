@@ -59,6 +59,14 @@ public:
     // main thread's, at most four.
     static int HelpersForThisMachine();
 
+    // A launch after one that warmed up finds the pipelines in the driver's shader cache, and
+    // warming again only costs it time (the helpers still build the per-context parts that
+    // cache does not keep). A small file in the cache folder remembers that the warm-up ran,
+    // for a key naming the driver and the build: Remembered says so, and Finish, once it has
+    // warmed, writes the file.
+    void RememberIn(std::string path, std::string key);
+    bool Remembered() const;
+
 private:
     struct Unit {
         GLuint program = 0;
@@ -68,6 +76,7 @@ private:
     void runUnits();
     static void RunUnit(const Unit& unit);
 
+    std::string markerPath_, markerText_;
     std::vector<Unit> units_;
     std::atomic<std::size_t> next_{0};
     SDL_Window* hidden_ = nullptr;
