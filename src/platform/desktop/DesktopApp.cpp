@@ -110,14 +110,16 @@ std::string ShaderCacheKey() {
 
 void DesktopApp::WarmUpShaders() {
     if (!window_.isOpen() || warmup_.pending()) return;
-    warmup_.RememberIn(UserCacheFile("shader-warmup"), ShaderCacheKey());
-    if (warmup_.Remembered()) return;
     renderer_->AddWarmups(warmup_);
     for (Overlay* overlay : overlays_) overlay->AddWarmups(warmup_);
-    const int helpers = warmup_.Start(window_.handle(), ShaderWarmup::HelpersForThisMachine());
-    warmupHelpers_ = helpers;
-    // Without helpers the first frame compiles what it draws, as it always could.
-    if (helpers == 0) warmup_.Finish(false);
+    // Every program is linked now. The compiler's own tables (its built-in functions) are
+    // only needed to compile more; the driver builds them again if anything ever does.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+    warmup_.RememberIn(UserCacheFile("shader-warmup"), ShaderCacheKey());
+    // Without helpers, or when a launch before this one warmed up already, the first frame
+    // compiles what it draws, as it always could.
+    warmupHelpers_ = warmup_.Remembered() ? 0 : warmup_.Start(window_.handle(), ShaderWarmup::HelpersForThisMachine());
+    if (warmupHelpers_ == 0) warmup_.Finish(false);
 }
 
 void DesktopApp::pollEvents() {

@@ -76,7 +76,7 @@ int ShaderWarmup::HelpersForThisMachine() {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cores = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : SDL_GetCPUCount();
-    return std::clamp(cores - 1, 0, 4);
+    return std::clamp(cores - 1, 0, 2);
 }
 
 namespace {

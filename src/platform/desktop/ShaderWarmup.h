@@ -56,7 +56,9 @@ public:
     bool pending() const { return !units_.empty(); }
 
     // Helpers worth starting on this machine: one per core the process may run on beyond the
-    // main thread's, at most four.
+    // main thread's, at most two. Each helper's context and compile add about 5 MB at the
+    // peak of a first launch, and past two (with the main thread taking its share at the end)
+    // the first frame came no sooner.
     static int HelpersForThisMachine();
 
     // A launch after one that warmed up finds the pipelines in the driver's shader cache, and
