@@ -111,6 +111,7 @@ std::string ShaderCacheKey() {
 void DesktopApp::WarmUpShaders() {
     if (!window_.isOpen() || warmup_.pending()) return;
     renderer_->AddWarmups(warmup_);
+    world_.AddWarmups(warmup_);
     for (Overlay* overlay : overlays_) overlay->AddWarmups(warmup_);
     // Every program is linked now. The compiler's own tables (its built-in functions) are
     // only needed to compile more; the driver builds them again if anything ever does.
