@@ -102,6 +102,13 @@ bool ShaderWarmup::Remembered() const {
     return std::getline(in, line) && line == markerText_;
 }
 
+void ShaderWarmup::Remember() const {
+    if (markerPath_.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(markerPath_).parent_path(), error);
+    std::ofstream(markerPath_) << markerText_ << '\n';
+}
+
 int ShaderWarmup::Start(SDL_Window* window, int helpers) {
     helpers = std::min(helpers, static_cast<int>(units_.size()));
     if (helpers <= 0 || !window || !threads_.empty()) return 0;
@@ -167,12 +174,7 @@ void ShaderWarmup::Finish(bool drawRest) {
         for (void* context : contexts_) SDL_GL_DeleteContext(context);
         SDL_GL_MakeCurrent(window_, windowContext_);
         SDL_DestroyWindow(hidden_);
-        if (drawRest && !markerPath_.empty()) {
-            // Best effort: without the file the next launch only warms up again.
-            std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(markerPath_).parent_path(), error);
-            std::ofstream(markerPath_) << markerText_ << '\n';
-        }
+        if (drawRest) Remember();
 #if defined(__GLIBC__)
         // The helpers compiled on heaps of their own; give that memory back now rather than
         // carry it through the game.

@@ -68,6 +68,8 @@ public:
     // warmed, writes the file.
     void RememberIn(std::string path, std::string key);
     bool Remembered() const;
+    // Writes the file (and its folder); without it the next launch only warms up again.
+    void Remember() const;
 
 private:
     struct Unit {
