@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include <SDL.h>
@@ -135,13 +136,25 @@ int ShaderWarmup::Start(SDL_Window* window, int helpers) {
         contexts_.push_back(context);
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    for (void* context : contexts_)
-        threads_.emplace_back([this, context] {
-            if (SDL_GL_MakeCurrent(hidden_, context) != 0) return;
-            runUnits();
-            glFinish();
-            SDL_GL_MakeCurrent(hidden_, nullptr);
-        });
+    for (void* context : contexts_) {
+        try {
+            threads_.emplace_back([this, context] {
+                if (SDL_GL_MakeCurrent(hidden_, context) != 0) return;
+                runUnits();
+                glFinish();
+                SDL_GL_MakeCurrent(hidden_, nullptr);
+            });
+        } catch (const std::system_error& e) {
+            log::Line(fmt::format("shader warm-up: no more helper threads ({})", e.what()));
+            break;
+        }
+    }
+    // Contexts no thread got are of no use.
+    while (contexts_.size() > threads_.size()) {
+        SDL_GL_DeleteContext(contexts_.back());
+        contexts_.pop_back();
+    }
+    SDL_GL_MakeCurrent(window_, windowContext_);
     if (threads_.empty()) {
         SDL_DestroyWindow(hidden_);
         hidden_ = nullptr;
