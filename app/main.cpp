@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "Driver.h"
 #include "Balance.h"
@@ -10,6 +11,7 @@
 #include "Options.h"
 #include "content/Game.h"
 #include "platform/BuildFlags.h"
+#include "platform/DataFolder.h"
 
 #ifdef SLIME_HAS_DESKTOP
 #define SLIME_WINDOW_MODE 1
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
     // The headless demo plays a round for show; it leaves the player's saved progress alone
     // unless a store is named.
     if (!window && gameOptions.storePath.empty()) gameOptions.storePath = ":memory:";
+    // Baked navigation is no one's progress, only time saved on the next launch; without a
+    // home folder it is not worth scattering into the working folder.
+    if (const std::string folder = platform::UserDataFile("navigation"); !folder.empty() && folder[0] == '/')
+        gameOptions.navigationCache = folder;
 
     auto game = game::Game::Create(gameOptions, &error);
     if (!game) {

@@ -6,6 +6,7 @@
 #include "economy/SavedProgressRanges.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/navigation/NavMeshCache.h"
 
 namespace game {
 
@@ -39,6 +40,8 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     CurrentContentPointer() = &game->content_;
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
     ProvideDefaultServices(*game);
+    if (!options.navigationCache.empty())
+        game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(options.navigationCache));
     RegisterIcons(*game->engine_);
     RegisterScenes(*game);
     return game;

@@ -29,6 +29,9 @@ struct GameOptions {
     // Where analytics reports are appended: empty for the user's data folder (or memory only
     // when the store is a throwaway one), ":memory:" to keep them in memory only.
     std::string analyticsPath;
+    // The folder the play scenes keep their baked navigation meshes in, so that later launches
+    // load instead of baking; empty: baked on every load.
+    std::string navigationCache;
     std::uint64_t seed = 1;
 };
 

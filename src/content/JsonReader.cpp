@@ -1,5 +1,6 @@
 #include "content/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -72,10 +73,13 @@ std::string ReadContentFile(const std::string& fullPath, const std::string& show
                                        shownName, kMaxContentFileBytes >> 20, size));
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
-    // Read at most one byte past the limit, in case the file grew since it was measured.
-    std::string text(kMaxContentFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in pieces until the end or just past the limit, in case the file grew since it was
+    // measured; a buffer of the limit's size would be cleared for every file.
+    std::string text;
+    if (!ec) text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxContentFileBytes)) + 1);
+    char piece[1 << 16];
+    while (text.size() <= kMaxContentFileBytes && in.read(piece, sizeof piece).gcount() > 0)
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
     if (text.size() > kMaxContentFileBytes)
         throw ContentError(fmt::format("{}: expected a JSON file of at most {} MB", shownName,

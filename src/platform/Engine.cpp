@@ -64,19 +64,25 @@ bool Engine::Exists() { return CurrentEngine() != nullptr; }
 
 // --- the frame ----------------------------------------------------------------------------------
 
-void Engine::callHook(void (Behaviour::*hook)(), std::uint8_t hookBit, HookUsers& users) {
+// The hook is a template argument so that each pass makes a plain virtual call, and the
+// checks read the flags in place: a frame walks several hundred users three times.
+template <void (Behaviour::*Hook)(), std::uint8_t HookBit>
+void Engine::callHook(HookUsers& users) {
     // Behaviours created by a hook wait for the next pass, as they always have.
     const std::size_t count = users.list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = users.list[i];
         if (!b) continue;
-        if (b->unusedHooks_ & hookBit) {
+        if (b->unusedHooks_ & HookBit) {
             users.list[i] = nullptr;
             ++users.dead;
             continue;
         }
-        if (b->started_ && b->isActiveAndEnabled() && !b->destroyPending() && !b->object().destroyPending())
-            (b->*hook)();
+        // What isActiveAndEnabled() and the destroy checks ask, without the calls.
+        const Component& c = *b;
+        const SceneObject* o = c.object_;
+        if (b->started_ && c.enabled_ && !c.destroyPending_ && o && o->activeInHierarchy_ && !o->destroyPending_)
+            (b->*Hook)();
     }
 }
 
@@ -119,7 +125,7 @@ void Engine::Frame(float unscaledDelta) {
             break;
         }
         time_.fixedTime += time_.fixedDeltaTime;
-        callHook(&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook, fixedUpdateUsers_);
+        callHook<&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook>(fixedUpdateUsers_);
         const Clock::time_point stepStart = Clock::now();
         physics_->Step(time_.fixedDeltaTime);
         physics += Clock::now() - stepStart;
@@ -127,11 +133,11 @@ void Engine::Frame(float unscaledDelta) {
     }
 
     runPendingStarts();
-    callHook(&Behaviour::OnUpdate, Behaviour::kUpdateHook, updateUsers_);
+    callHook<&Behaviour::OnUpdate, Behaviour::kUpdateHook>(updateUsers_);
     scheduler_.RunDue();
     sequences_.RunDue();
     tweens_->Update(time_);
-    callHook(&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook, lateUpdateUsers_);
+    callHook<&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook>(lateUpdateUsers_);
     processDestroyQueue();
     compactBehaviours();
     if (inputTap_) inputTap_->AfterFrame(*this);

@@ -186,7 +186,8 @@ private:
         void drop(Behaviour* b);
         void compact();
     };
-    void callHook(void (Behaviour::*hook)(), std::uint8_t hookBit, HookUsers& users);
+    template <void (Behaviour::*Hook)(), std::uint8_t HookBit>
+    void callHook(HookUsers& users);
 
     // Marks engine code that runs game hooks, so that destruction they ask for is deferred.
     struct HookScope {

@@ -100,6 +100,48 @@ TEST(EngineObjects, DestroyIsDeferredAndReferencesReadEmptyAfterwards) {
     EXPECT_LT(IndexOf(journal, "p:disable"), IndexOf(journal, "p:destroy"));
 }
 
+// A frame's hooks reach only behaviours that are started, enabled, on an active object and
+// not on their way out, whichever of these is what stops the others.
+TEST(EngineObjects, FrameHooksSkipWhatIsOffOrOnItsWayOut) {
+    Journal journal;
+    Engine engine;
+    struct Killer : Behaviour {
+        Ref<Component> component;
+        Ref<SceneObject> object;
+        void OnUpdate() override {
+            if (component) engine().Destroy(component.get());
+            if (object) engine().Destroy(object.get());
+        }
+    };
+    auto* killer = engine.CreateObject("Killer").AddComponent<Killer>();  // updates before the others
+    auto add = [&](const std::string& label, SceneObject* parent = nullptr) {
+        auto* r = engine.CreateObject(label, parent).AddComponent<Recorder>(&journal, label);
+        r->recordFrames = true;
+        return r;
+    };
+    add("on");
+    auto* disabled = add("disabled");
+    auto* inactive = add("inactive");
+    auto& parent = engine.CreateObject("parent");
+    add("child", &parent);
+    auto* goingComponent = add("component destroyed");
+    auto* goingObject = add("object destroyed");
+    engine.Frame(1.f / 60);
+    EXPECT_GE(IndexOf(journal, "child:update"), 0);
+
+    journal.clear();
+    disabled->setEnabled(false);
+    inactive->object().SetActive(false);
+    parent.SetActive(false);
+    killer->component = goingComponent;
+    killer->object = &goingObject->object();
+    engine.Frame(1.f / 60);
+    std::vector<std::string> updated;
+    for (const auto& entry : journal)
+        if (entry.ends_with(":update")) updated.push_back(entry);
+    EXPECT_EQ(updated, std::vector<std::string>{"on:update"});
+}
+
 TEST(EngineObjects, DestroyedComponentReadsEmptyAndObjectLivesOn) {
     Engine engine;
     auto& o = engine.CreateObject("O");

@@ -112,3 +112,47 @@ TEST(NavMeshSurfaceTest, AgentWalksAroundTheWallAndKeepsItsInterface) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Agents find the scene's surface whenever one is enabled with a mesh, and walk straight
+// while there is none: before it is baked, while it is switched off, after it is gone.
+TEST(NavMeshSurfaceTest, AgentsTakeUpTheEnabledBakedSurfaceOnly) {
+    Engine engine;
+    auto& navigation = engine.CreateObject("Navigation");
+    auto* surface = navigation.AddComponent<NavMeshSurface>();
+    surface->areaMin = {-30, -30};
+    surface->areaMax = {30, 30};
+    auto& walker = engine.CreateObject("Walker");
+    auto* agent = walker.AddComponent<NavMeshAgent>();
+    agent->SetDestination({10, 0, 10});
+    Step(engine, 2);
+    EXPECT_FALSE(agent->onNavMesh());  // not baked yet
+
+    ASSERT_TRUE(surface->BuildNavMesh());
+    surface->setEnabled(false);
+    Step(engine, 2);
+    EXPECT_FALSE(agent->onNavMesh());
+    surface->setEnabled(true);
+    Step(engine, 1);
+    EXPECT_TRUE(agent->onNavMesh());
+
+    // Baked again (say, after the scene changed), it takes its agents on where they stand.
+    Step(engine, 10);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Vec3 before = walker.transform().position();
+    Step(engine, 10);
+    EXPECT_TRUE(agent->onNavMesh());
+    EXPECT_GT(glm::length(walker.transform().position() - before), 0.1f);
+
+    engine.Destroy(&navigation);
+    Step(engine, 1);
+    EXPECT_FALSE(agent->onNavMesh());
+    const Vec3 at = walker.transform().position();
+    Step(engine, 10);
+    EXPECT_GT(glm::length(walker.transform().position() - at), 0.1f);  // walking straight on
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,13 +1,15 @@
 #include "content/scenes/CityNavigation.h"
 
 #include <algorithm>
+#include <string>
 
 #include "content/Layers.h"
 #include "platform/navigation/NavMeshSurface.h"
 
 namespace game {
 
-platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Content& content, const CityPlan& plan) {
+platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Content& content, const CityPlan& plan,
+                                             int buildIndex) {
     const auto& t = content.tunables;
     auto& object = engine.CreateObject("NavMesh");
     auto* surface = object.AddComponent<platform::NavMeshSurface>();
@@ -27,6 +29,7 @@ platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Con
     surface->settings.agentRadius = t.NavMesh.agentRadius;
     surface->settings.agentHeight = t.NavMesh.agentHeight;
     surface->maxAgents = t.NavMesh.maxAgents;
+    surface->cacheName = "city-" + std::to_string(buildIndex) + ".navmesh";
     surface->BuildNavMesh();
     return *surface;
 }

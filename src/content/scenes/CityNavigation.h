@@ -10,6 +10,9 @@ class NavMeshSurface;
 
 namespace game {
 
-platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Content& content, const CityPlan& plan);
+// The mesh is kept between launches under a name of the scene's own (see NavMeshCache.h)
+// when the game keeps navigation meshes at all.
+platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Content& content, const CityPlan& plan,
+                                             int buildIndex);
 
 }  // namespace game

@@ -209,7 +209,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         engine.physics().SetLayersCollide(kLayerWalkers, layer, layer == kLayerSlimes);
     const CityPlan plan = CityGenerator(content.city).Generate(*params);
     City city = BuildCity(engine, content, plan);
-    BakeCityNavigation(engine, content, plan);
+    BakeCityNavigation(engine, content, plan, buildIndex);
 
     // --- camera rig ---
     auto& rig = engine.CreateObject("CameraRig");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -28,6 +29,60 @@ struct Intermediates {
         rcFreePolyMesh(polys);
     }
 };
+
+// Whether tile data is laid out as Detour's builder lays out a tile without off-mesh links,
+// every index in it pointing inside. Detour reads tiles unchecked, so a damaged one would
+// have it read and write out of bounds.
+bool TileHoldsTogether(const std::vector<unsigned char>& data) {
+    if (data.size() < sizeof(dtMeshHeader) || data.size() > 0x7fffffffu) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                      h.detailTriCount, h.bvNodeCount})
+        if (count < 0 || count > (1 << 22)) return false;
+    // Loading threads a free list through the links, and sizes the tile grid by the bounds.
+    if (h.offMeshConCount != 0 || h.polyCount == 0 || h.vertCount < 3 || h.maxLinkCount < 1 ||
+        h.detailMeshCount != h.polyCount)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k]) || !(h.bmin[k] <= h.bmax[k])) return false;
+    if (!(h.bmin[0] < h.bmax[0]) || !(h.bmin[2] < h.bmax[2])) return false;
+    // Where each part starts, as the builder lays them out one after another.
+    auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+    const std::size_t polysAt = align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * std::size_t(h.vertCount));
+    const std::size_t linksAt = polysAt + align(sizeof(dtPoly) * std::size_t(h.polyCount));
+    const std::size_t detailsAt = linksAt + align(sizeof(dtLink) * std::size_t(h.maxLinkCount));
+    const std::size_t detailVertsAt = detailsAt + align(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount));
+    const std::size_t detailTrisAt = detailVertsAt + align(sizeof(float) * 3 * std::size_t(h.detailVertCount));
+    const std::size_t bvTreeAt = detailTrisAt + align(4 * std::size_t(h.detailTriCount));
+    if (bvTreeAt + align(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) != data.size()) return false;
+
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly p;
+        std::memcpy(&p, data.data() + polysAt + sizeof(dtPoly) * std::size_t(i), sizeof p);
+        if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON || p.getType() != DT_POLYTYPE_GROUND) return false;
+        for (int j = 0; j < p.vertCount; ++j) {
+            if (p.verts[j] >= h.vertCount) return false;
+            // Neighbours count from 1; 0 is an open edge, and the high bit a tile border.
+            if (p.neis[j] != 0 && !(p.neis[j] & DT_EXT_LINK) && p.neis[j] > h.polyCount) return false;
+        }
+        dtPolyDetail d;
+        std::memcpy(&d, data.data() + detailsAt + sizeof(dtPolyDetail) * std::size_t(i), sizeof d);
+        if (std::size_t(d.vertBase) + d.vertCount > std::size_t(h.detailVertCount) ||
+            std::size_t(d.triBase) + d.triCount > std::size_t(h.detailTriCount))
+            return false;
+        for (std::size_t t = d.triBase; t < std::size_t(d.triBase) + d.triCount; ++t)
+            for (std::size_t k = 0; k < 3; ++k)
+                if (data[detailTrisAt + 4 * t + k] >= p.vertCount + d.vertCount) return false;
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        dtBVNode n;
+        std::memcpy(&n, data.data() + bvTreeAt + sizeof(dtBVNode) * std::size_t(i), sizeof n);
+        if (n.i >= h.polyCount) return false;  // a leaf names a polygon; a negative value skips ahead
+    }
+    return true;
+}
 
 bool Fail(std::string* error, const char* what) {
     if (error) *error = std::string("navigation mesh: ") + what;
@@ -155,11 +210,32 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildSettings& s, Vec2 areaM
         Fail(error, "Detour could not take the polygons (is the area free of walkable ground?)");
         return nullptr;
     }
+    // A fresh bake and a kept copy load the same way, so they cannot come out different.
+    std::vector<unsigned char> tile(data, data + dataSize);
+    dtFree(data);
+    return FromTileData(s, std::move(tile), error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromTileData(const NavMeshBuildSettings& s, std::vector<unsigned char> tile,
+                                               std::string* error) {
+    if (!TileHoldsTogether(tile)) {
+        Fail(error, "the tile data is damaged");
+        return nullptr;
+    }
+    // Detour links the tile in place, so it gets a copy of its own and ours stays as baked.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        Fail(error, "out of memory for the tile");
+        return nullptr;
+    }
+    std::copy(tile.begin(), tile.end(), data);
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->settings_ = s;
-    mesh->polygons_ = work.polys->npolys;
+    mesh->polygons_ = reinterpret_cast<const dtMeshHeader*>(tile.data())->polyCount;
+    mesh->tileData_ = std::move(tile);
     mesh->mesh_ = dtAllocNavMesh();
-    if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(data, static_cast<int>(mesh->tileData_.size()),
+                                                           DT_TILE_FREE_DATA))) {
         dtFree(data);
         Fail(error, "Detour could not load the mesh");
         return nullptr;

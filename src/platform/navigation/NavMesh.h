@@ -45,6 +45,11 @@ public:
                                          float groundY, const std::vector<NavObstacle>& obstacles,
                                          std::string* error);
 
+    // A mesh from tile data as Bake made it (a copy kept on disk, say). Returns null and sets
+    // error when the data does not hold together as a tile: Detour itself trusts it blindly.
+    static std::unique_ptr<NavMesh> FromTileData(const NavMeshBuildSettings& settings,
+                                                 std::vector<unsigned char> data, std::string* error);
+
     // The nearest point on the mesh within `reach` horizontally; false when there is none.
     bool ClosestPoint(const Vec3& point, float reach, Vec3* onMesh) const;
     // Corner points of the shortest path from start to end (both snapped to the mesh), the
@@ -55,6 +60,8 @@ public:
     const NavMeshBuildSettings& settings() const { return settings_; }
     dtNavMesh* detourMesh() const { return mesh_; }
     dtNavMeshQuery* detourQuery() const { return query_; }
+    // The tile as the bake made it, before Detour linked it in place: all a copy must keep.
+    const std::vector<unsigned char>& tileData() const { return tileData_; }
 
 private:
     NavMesh() = default;
@@ -63,6 +70,7 @@ private:
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     int polygons_ = 0;
+    std::vector<unsigned char> tileData_;
 };
 
 }  // namespace platform

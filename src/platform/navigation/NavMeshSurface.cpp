@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace platform {
@@ -39,7 +41,14 @@ const ClassInfo& NavMeshSurface::StaticClass() {
 
 NavMeshSurface::NavMeshSurface() = default;
 
-NavMeshSurface::~NavMeshSurface() { dtFreeCrowd(crowd_); }
+NavMeshSurface::~NavMeshSurface() {
+    if (activeSlot_ != ActiveList<NavMeshSurface>::npos) ActiveListOf(*this).Remove(this, activeSlot_);
+    dtFreeCrowd(crowd_);
+}
+
+void NavMeshSurface::OnEnable() { ActiveListOf(*this).Add(this, activeSlot_); }
+
+void NavMeshSurface::OnDisable() { ActiveListOf(*this).Remove(this, activeSlot_); }
 
 bool NavMeshSurface::BuildNavMesh() {
     std::vector<NavObstacle> obstacles;
@@ -61,8 +70,31 @@ bool NavMeshSurface::BuildNavMesh() {
         obstacles.push_back(ob);
     }
     std::string error;
-    mesh_ = NavMesh::Bake(settings, areaMin, areaMax, groundY, obstacles, &error);
+    mesh_.reset();
+    fromCache_ = false;
+    std::string cacheFile;
+    std::uint64_t key = 0;
+    if (auto* folder = engine().services().Get<NavMeshCacheFolder>(); folder && !cacheName.empty()) {
+        cacheFile = (std::filesystem::path(folder->path) / cacheName).string();
+        key = NavMeshBakeKey(settings, areaMin, areaMax, groundY, obstacles);
+        std::string why;
+        mesh_ = LoadNavMeshCache(cacheFile, key, settings, &why);
+        fromCache_ = mesh_ != nullptr;
+        if (!why.empty())
+            log::Line(fmt::format("navigation mesh: the copy kept in {} is not used ({}); baking it afresh",
+                                  cacheFile, why));
+    }
+    if (!mesh_) {
+        mesh_ = NavMesh::Bake(settings, areaMin, areaMax, groundY, obstacles, &error);
+        std::string why;
+        if (mesh_ && !cacheFile.empty() && !SaveNavMeshCache(cacheFile, key, *mesh_, &why))
+            log::Line(fmt::format("navigation mesh: could not keep a copy ({}); the next launch bakes it again", why));
+    }
     obstacles_ = static_cast<int>(obstacles.size());
+    // Agents of the old crowd join the new one where they stand at their next update, rather
+    // than stay members of nothing and never move again.
+    for (auto& m : members_)
+        if (auto* a = m.agent.get()) a->surface_ = nullptr;
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     members_.clear();
@@ -82,8 +114,9 @@ bool NavMeshSurface::BuildNavMesh() {
 }
 
 NavMeshSurface* NavMeshSurface::For(const NavMeshAgent& agent) {
-    auto* surface = agent.engine().FindObjectOfType<NavMeshSurface>();
-    return surface && surface->crowd_ ? surface : nullptr;
+    for (NavMeshSurface* surface : agent.engine().Active<NavMeshSurface>())
+        if (surface->crowd_) return surface;
+    return nullptr;
 }
 
 NavMeshSurface::Member* NavMeshSurface::find(const NavMeshAgent& agent) {
@@ -223,6 +256,7 @@ void NavMeshSurface::OnLateUpdate() {
 }
 
 void NavMeshSurface::OnDestroy() {
+    ActiveListOf(*this).Remove(this, activeSlot_);
     for (auto& m : members_)
         if (auto* a = m.agent.get()) a->surface_ = nullptr;
     members_.clear();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ActiveList.h"
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -35,21 +36,30 @@ public:
     std::uint32_t obstacleLayers = 0xffffffffu;
     NavMeshBuildSettings settings;
     int maxAgents = 64;
+    // The file name the baked mesh is kept under when the engine provides a NavMeshCacheFolder;
+    // empty: baked every time.
+    std::string cacheName;
 
-    // Bakes the mesh from the colliders in the scene now. False (with a log line) when it
+    // Bakes the mesh from the colliders in the scene now (or loads the copy kept from an
+    // earlier bake of exactly the same inputs). False (with a log line) when it
     // cannot; agents then walk straight to their destinations.
     bool BuildNavMesh();
     const NavMesh* navMesh() const { return mesh_.get(); }
     int obstacleCount() const { return obstacles_; }
+    // Whether the last BuildNavMesh loaded a kept copy instead of baking.
+    bool loadedFromCache() const { return fromCache_; }
 
-    // The surface of the agent's scene, if it has one with a baked mesh.
+    // The surface of the agent's scene, if it has an enabled one with a baked mesh.
     static NavMeshSurface* For(const NavMeshAgent& agent);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
     friend class NavMeshAgent;
+    friend class ActiveList<NavMeshSurface>;
     struct Member {
         Ref<NavMeshAgent> agent;
         int index = -1;
@@ -69,6 +79,10 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<Member> members_;
     int obstacles_ = 0;
+    bool fromCache_ = false;
+    // Agents look their surface up every frame until they find one (always, in a scene that
+    // has none), so the engine keeps the enabled surfaces at hand instead of a scene walk.
+    std::size_t activeSlot_ = ActiveList<NavMeshSurface>::npos;
 };
 
 }  // namespace platform
