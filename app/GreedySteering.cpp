@@ -19,6 +19,8 @@ void GreedySteering::collect(platform::Engine& engine) {
     for (const char* tag : {"Obs", "Car"})
         for (auto* object : engine.FindObjectsWithTag(tag))
             if (auto* box = object->GetComponent<platform::BoxCollider>()) things_.emplace_back(box);
+    seen_.assign(things_.size(), Seen{});
+    for (std::size_t i = 0; i < things_.size(); ++i) seen_[i].transform = &things_[i].get()->transform();
     collected_ = true;
 }
 
@@ -75,12 +77,21 @@ platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& p
     const platform::Vec3 me = player.transform().position();
     platform::SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const auto& ref : things_) {
-        auto* thing = ref.get();
-        if (!thing || !swallowable(*thing, player)) continue;
-        const platform::Vec3 at = thing->transform().position();
-        const float d = glm::length(platform::Vec2(at.x - me.x, at.z - me.z));
-        if (d < best) {
+    // Thousands of things, few of them nearer than the best so far: the distance is the
+    // cheaper test, so it goes first; the choice is the same, ties to the earlier thing.
+    const std::size_t count = things_.size();
+    const platform::Ref<platform::BoxCollider>* things = things_.data();
+    Seen* const seens = seen_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* thing = things[i].get();
+        if (!thing) continue;
+        Seen& seen = seens[i];
+        if (seen.version != seen.transform->version()) {
+            const platform::Vec3 at = seen.transform->position();
+            seen = {seen.transform, seen.transform->version(), at.x, at.z};
+        }
+        const float d = glm::length(platform::Vec2(seen.x - me.x, seen.z - me.z));
+        if (d < best && swallowable(*thing, player)) {
             best = d;
             nearest = &thing->object();
         }

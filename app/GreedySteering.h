@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in player that steers its slime towards the nearest thing it can swallow now: the
 // headless demo round, the balance runs and the greedy window runs all play this way.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -36,6 +37,14 @@ private:
     bool swallowable(const platform::BoxCollider& box, const game::slimeCharacter& player) const;
 
     std::vector<platform::Ref<platform::BoxCollider>> things_;
+    // Where each thing stood when last looked at, kept while its transform's version says it
+    // has not moved: most things never move, and a look goes through every one of them.
+    struct Seen {
+        const platform::Transform* transform = nullptr;
+        std::uint64_t version = 0;  // 0: not looked at yet (versions start at 1)
+        float x = 0, z = 0;
+    };
+    mutable std::vector<Seen> seen_;
     platform::Ref<platform::SceneObject> target_;
     double retargetAt_ = -1;
     bool collected_ = false;

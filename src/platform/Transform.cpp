@@ -3,6 +3,9 @@
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <cmath>
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/SceneObject.h"
@@ -25,43 +28,120 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 void Transform::markDirty() {
-    dirty_ = true;
-    inverseDirty_ = true;
+    stale_ = kAllStale;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
         moveReported_ = true;
         owner_.engine().physics().StaticMoved(owner_);
     }
+    if (!owner_.children().empty()) markChildrenDirty();
+}
+
+// Apart from markDirty so that a move of an object without children, the common case, does
+// not pay for the walk's set-up.
+[[gnu::noinline]] void Transform::markChildrenDirty() {
     for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 
-std::uint64_t Transform::version() const { return version_; }
+namespace {
+// Every walker's matrix is rebuilt each physics step. The products below are glm's own, done
+// four lanes at a time: each lane makes the same float operations in the same order as glm's
+// column sums, so the matrices come out the same to the bit, in a third of the instructions.
+using Lanes = float __attribute__((vector_size(16)));
+struct Columns {
+    Lanes c[4];
+};
+
+static_assert(sizeof(Mat4) == sizeof(Columns), "a matrix is four columns of four floats");
+
+Lanes Splat(float f) { return Lanes{f, f, f, f}; }
+
+Columns Load(const Mat4& m) {
+    Columns out;
+    std::memcpy(out.c, &m, sizeof out.c);
+    return out;
+}
+
+// a * b, as glm sums each column: ((a0 * b0 + a1 * b1) + a2 * b2) + a3 * b3.
+Columns Multiply(const Columns& a, const Columns& b) {
+    Columns out;
+    for (int j = 0; j < 4; ++j)
+        out.c[j] = ((a.c[0] * Splat(b.c[j][0]) + a.c[1] * Splat(b.c[j][1])) + a.c[2] * Splat(b.c[j][2])) +
+                   a.c[3] * Splat(b.c[j][3]);
+    return out;
+}
+
+// translate(identity, p) * mat4_cast(q) * scale(identity, s), with the same operations.
+Columns LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+    const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+    const Columns translate{{e0, e1, e2, ((e0 * Splat(p.x) + e1 * Splat(p.y)) + e2 * Splat(p.z)) + e3}};
+    const Columns rotate = Load(glm::mat4_cast(q));
+    const Columns scale{{e0 * Splat(s.x), e1 * Splat(s.y), e2 * Splat(s.z), e3}};
+    return Multiply(Multiply(translate, rotate), scale);
+}
+}  // namespace
 
 const Mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.f), localScale_);
-        world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
-        dirty_ = false;
+    if (stale_ & kMatrixStale) {
+        Columns world = LocalMatrix(localPosition_, localRotation_, localScale_);
+        if (const SceneObject* parent = owner_.parent()) world = Multiply(Load(parent->transform().localToWorld()), world);
+        std::memcpy(&world_, world.c, sizeof world.c);
+        stale_ &= ~kMatrixStale;
     }
     return world_;
 }
 
 const Mat4& Transform::worldToLocal() const {
     const Mat4& world = localToWorld();
-    if (inverseDirty_) {
+    if (stale_ & kInverseStale) {
         inverseWorld_ = glm::inverse(world);
-        inverseDirty_ = false;
+        stale_ &= ~kInverseStale;
     }
     return inverseWorld_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::refreshPosition() const {
+    worldPosition_ = computePosition();
+    stale_ &= ~kPositionStale;
+    return worldPosition_;
+}
+
+namespace {
+// x - x is +0 for every finite x and NaN for an infinity or a NaN, so one compare tells
+// whether all are finite.
+bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) == 0.f; }
+}  // namespace
+
+// The translation column of localToWorld(), by the same float operations in the same order, so
+// the answer is the same to the bit. In the local matrix the rotation and scale columns only
+// add signed zeros to the translation, which turns a -0 into +0 and leaves the rest; a parent's
+// matrix then multiplies (local translation, 1) summing its columns left to right, as the
+// matrix product does. A pose that is not finite spreads NaNs through the other columns, so
+// that case, and any result that is not finite, is read from the full matrix instead.
+Vec3 Transform::computePosition() const {
+    const Vec3& p = localPosition_;
+    const Quat& q = localRotation_;
+    if (!Finite(p.x, p.y, p.z) || !Finite(q.w, q.x, q.y) || !Finite(q.z, 0.f, 0.f)) return Vec3(localToWorld()[3]);
+    const Vec3 local(p.x + 0.f, p.y + 0.f, p.z + 0.f);
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return local;
+    const Transform& above = parent->transform();
+    const Columns m = Load((above.stale_ & kMatrixStale) ? above.localToWorld() : above.world_);
+    const Lanes world = ((m.c[0] * Splat(local.x) + m.c[1] * Splat(local.y)) + m.c[2] * Splat(local.z)) + m.c[3];
+    if (!Finite(world[0], world[1], world[2])) return Vec3(localToWorld()[3]);
+    return Vec3(world[0], world[1], world[2]);
+}
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const SceneObject* p = owner_.parent(); p; p = p->parent()) q = p->transform().localRotation_ * q;
-    return q;
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return localRotation_;
+    if (stale_ & kRotationStale) {
+        Quat q = localRotation_;
+        for (const SceneObject* p = parent; p; p = p->parent()) q = p->transform().localRotation_ * q;
+        worldRotation_ = q;
+        stale_ &= ~kRotationStale;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -26,7 +26,11 @@ public:
     Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(EulerDegrees(degrees)); }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (!(stale_ & kMatrixStale)) return Vec3(world_[3]);
+        if (!(stale_ & kPositionStale)) return worldPosition_;
+        return refreshPosition();
+    }
     Quat rotation() const;
     Vec3 lossyScale() const;
     Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
@@ -48,7 +52,7 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
 
     // Bumped whenever the world pose changes; lets systems skip objects that did not move.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return version_; }
 
     // For the physics world: how many static colliders sit on this object. While there are
     // any, a change of pose reports the object to the physics world once until it next steps,
@@ -59,16 +63,27 @@ public:
 private:
     friend class SceneObject;
     void markDirty();
+    void markChildrenDirty();
+    Vec3 computePosition() const;
+    Vec3 refreshPosition() const;
 
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // Which cached answers are out of date; a move marks them all at once, with one store,
+    // because a move of a slime reaches every one of its many descendants.
+    enum : std::uint8_t { kMatrixStale = 1, kInverseStale = 2, kPositionStale = 4, kRotationStale = 8, kAllStale = 15 };
+    mutable std::uint8_t stale_ = kAllStale;
     mutable Mat4 world_{1.f};
-    mutable bool dirty_ = true;
+    // Walkers ask where they and their markers are several times a frame between moves, and
+    // only the translation column is wanted; it is kept apart so that those questions do not
+    // build the whole matrix. It holds the very bits the matrix would.
+    mutable Vec3 worldPosition_{0, 0, 0};
+    // The product of the rotations up the parent chain, for children turned in world space.
+    mutable Quat worldRotation_{1, 0, 0, 0};
     // Children placed in world space ask their parent for this every move; parents rarely move.
     mutable Mat4 inverseWorld_{1.f};
-    mutable bool inverseDirty_ = true;
     std::uint64_t version_ = 1;
     // Bookkeeping for the physics world, not part of the pose.
     mutable int movesWatched_ = 0;

@@ -47,42 +47,67 @@ void Path::build() {
         total += glm::length(samples_[i] - samples_[i - 1]);
         cumulative_.push_back(total);
     }
+
+    directions_.clear();
+    sides_.clear();
+    if (samples_.size() < 2) return;
+    const std::size_t segments = samples_.size() - 1;
+    // A segment without length looks forward first, then back, for one that has some.
+    std::vector<char> defined(segments, 0);
+    directions_.assign(segments, Vec3(0, 0, 1));
+    for (std::size_t k = 0; k < segments; ++k) {
+        const Vec3 d = samples_[k + 1] - samples_[k];
+        if (glm::length(d) > 1e-6f) {
+            directions_[k] = glm::normalize(d);
+            defined[k] = 1;
+        }
+    }
+    std::vector<Vec3> ahead(segments, Vec3(0, 0, 1));
+    std::vector<char> found(segments, 0);
+    for (std::size_t k = segments; k-- > 0;) {
+        if (defined[k]) {
+            ahead[k] = directions_[k];
+            found[k] = 1;
+        } else if (k + 1 < segments && found[k + 1]) {
+            ahead[k] = ahead[k + 1];
+            found[k] = 1;
+        }
+    }
+    Vec3 behind(0, 0, 1);
+    for (std::size_t k = 0; k < segments; ++k) {
+        if (defined[k]) behind = directions_[k];
+        directions_[k] = found[k] ? ahead[k] : behind;
+    }
+    sides_.resize(segments);
+    for (std::size_t k = 0; k < segments; ++k) sides_[k] = SideOf(directions_[k]);
 }
 
-std::size_t Path::locate(float distance, float& fraction) const {
-    fraction = 0;
-    if (samples_.size() < 2) return 0;
+Path::Spot Path::Locate(float distance, std::size_t hint) const {
+    Spot spot;
+    if (samples_.size() < 2) return spot;
     const float d = std::clamp(distance, 0.f, length());
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
-    std::size_t i = it == cumulative_.begin() ? 0 : static_cast<std::size_t>(it - cumulative_.begin()) - 1;
-    i = std::min(i, samples_.size() - 2);
+    const std::size_t last = samples_.size() - 2;
+    // The segment is the last one starting at or before d: the hint or the one after it when
+    // d lies inside them, which is what the search would find too, repeated samples included.
+    std::size_t i;
+    if (hint <= last && cumulative_[hint] <= d && d < cumulative_[hint + 1]) {
+        i = hint;
+    } else if (hint < last && cumulative_[hint + 1] <= d && d < cumulative_[hint + 2]) {
+        i = hint + 1;
+    } else {
+        auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
+        i = it == cumulative_.begin() ? 0 : static_cast<std::size_t>(it - cumulative_.begin()) - 1;
+        i = std::min(i, last);
+    }
     const float span = cumulative_[i + 1] - cumulative_[i];
-    fraction = span > 0 ? (d - cumulative_[i]) / span : 0.f;
-    return i;
+    spot.segment = i;
+    spot.fraction = span > 0 ? (d - cumulative_[i]) / span : 0.f;
+    return spot;
 }
 
-Vec3 Path::PointAtDistance(float distance) const {
-    if (samples_.empty()) return Vec3(0);
-    if (samples_.size() == 1) return samples_.front();
-    float f;
-    const std::size_t i = locate(distance, f);
-    return samples_[i] + (samples_[i + 1] - samples_[i]) * f;
-}
-
-Vec3 Path::DirectionAtDistance(float distance) const {
-    if (samples_.size() < 2 || length() <= 0) return Vec3(0, 0, 1);
-    float f;
-    std::size_t i = locate(distance, f);
-    // Skip repeated points so that the direction is always defined.
-    for (std::size_t k = i; k + 1 < samples_.size(); ++k) {
-        const Vec3 d = samples_[k + 1] - samples_[k];
-        if (glm::length(d) > 1e-6f) return glm::normalize(d);
-    }
-    for (std::size_t k = i + 1; k-- > 0;) {
-        const Vec3 d = samples_[k + 1] - samples_[k];
-        if (glm::length(d) > 1e-6f) return glm::normalize(d);
-    }
-    return Vec3(0, 0, 1);
+Vec3 Path::SideOf(const Vec3& travel) {
+    const Vec3 right = glm::cross(Vec3(0, 1, 0), travel);
+    return glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
 }
 
 }  // namespace platform

@@ -44,7 +44,8 @@ void PathFollower::OnUpdate() {
     float d = distance_ + followSpeed * direction_ * dt;
     switch (wrap) {
         case Wrap::Loop:
-            d = std::fmod(d, length);
+            // Inside the path the remainder is d itself, to the bit.
+            if (!(d >= 0 && d < length)) d = std::fmod(d, length);
             if (d < 0) d += length;
             break;
         case Wrap::PingPong:
@@ -65,12 +66,18 @@ void PathFollower::OnUpdate() {
 
 void PathFollower::place() {
     if (!path || path->points().empty()) return;
-    Vec3 forward = path->DirectionAtDistance(distance_);
-    if (direction_ < 0) forward = -forward;
+    const Path::Spot spot = path->Locate(distance_, segment_);
+    segment_ = spot.segment;
+    Vec3 forward = path->DirectionAt(spot);
+    Vec3 right;
+    if (direction_ < 0) {
+        forward = -forward;
+        right = Path::SideOf(forward);
+    } else {
+        right = path->SideAt(spot);
+    }
     const Vec3 up(0, 1, 0);
-    Vec3 right = glm::cross(up, forward);
-    right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
-    const Vec3 position = path->PointAtDistance(distance_) + right * motionOffset.x + up * motionOffset.y;
+    const Vec3 position = path->PointAt(spot) + right * motionOffset.x + up * motionOffset.y;
     Transform& t = transform();
     t.setPosition(position);
     if (faceDirection) t.LookAt(position + forward);

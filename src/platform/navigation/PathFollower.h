@@ -45,6 +45,7 @@ private:
     float startPosition_ = 0.f;
     float distance_ = 0.f;
     float direction_ = 1.f;  // -1 on the way back in ping-pong
+    std::size_t segment_ = 0;  // where on the path it was last placed, to look there first
 };
 
 }  // namespace platform

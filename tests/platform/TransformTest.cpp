@@ -1,0 +1,170 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+std::string Hex(float f) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%g (0x%08x)", static_cast<double>(f), static_cast<unsigned>(Bits(f)));
+    return text;
+}
+
+// Equal to the bit, so that a -0 against a +0 or two different NaNs count as different.
+::testing::AssertionResult SameBits(const Vec3& got, const Vec3& want) {
+    for (int i = 0; i < 3; ++i)
+        if (Bits(got[i]) != Bits(want[i]))
+            return ::testing::AssertionFailure() << "component " << i << ": " << Hex(got[i]) << " against "
+                                                 << Hex(want[i]);
+    return ::testing::AssertionSuccess();
+}
+
+// Poses chosen for the cases where a shortcut goes wrong: signed zeros in every slot, zero and
+// negative scales, half and quarter turns, large and tiny coordinates.
+std::vector<Pose> AwkwardPoses() {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Pose> poses = {
+        {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{-0.f, -0.f, -0.f}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{-0.f, 2, -0.f}, {-1, -0.f, -0.f, -0.f}, {-0.f, 0, -0.f}},
+        {{3.5f, -0.f, -7.25f}, glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0)), {2, 2, 2}},
+        {{-1e-30f, 1e30f, 0.1f}, glm::angleAxis(glm::radians(180.f), Vec3(1, 0, 0)), {0, 0, 0}},
+        {{123.456f, -0.f, 1e-40f}, glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))), {-1, 0.5f, 3}},
+        {{-0.f, -0.f, 5}, glm::angleAxis(glm::radians(-90.f), Vec3(0, 0, 1)), {1, -0.f, 1}},
+        {{1, 2, 3}, EulerDegrees({30, 45, 60}), {0.25f, 4, 1}},
+        // Not finite: the answer must still be whatever the matrix holds.
+        {{inf, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{0, 0, 0}, {1, 0, 0, 0}, {inf, 1, 1}},
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-500, 500), unit(-1, 1), scale(-3, 3);
+    for (int i = 0; i < 12; ++i) {
+        Vec3 p(coordinate(random), coordinate(random), coordinate(random));
+        if (i % 3 == 0) p[i % 3] = -0.f;
+        const Quat q = glm::normalize(Quat(unit(random), unit(random), unit(random), unit(random)));
+        poses.push_back({p, q, {scale(random), scale(random), scale(random)}});
+    }
+    return poses;
+}
+
+// The world matrix spelled out with glm, product by product, to hold the transform's to.
+Mat4 GlmWorld(const SceneObject& object) {
+    const Transform& t = object.transform();
+    const Mat4 local = glm::translate(Mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                       glm::scale(Mat4(1.f), t.localScale());
+    return object.parent() ? GlmWorld(*object.parent()) * local : local;
+}
+
+::testing::AssertionResult SameBits(const Mat4& got, const Mat4& want) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (Bits(got[c][r]) != Bits(want[c][r]))
+                return ::testing::AssertionFailure() << "column " << c << " row " << r << ": " << Hex(got[c][r])
+                                                     << " against " << Hex(want[c][r]);
+    return ::testing::AssertionSuccess();
+}
+
+void Apply(Transform& t, const Pose& pose) {
+    t.setLocalPosition(pose.position);
+    t.setLocalRotation(pose.rotation);
+    t.setLocalScale(pose.scale);
+}
+
+TEST(TransformPose, WorldMatrixAndPositionHaveTheBitsOfGlmsProductsAtAnyDepth) {
+    Engine engine;
+    auto& grand = engine.CreateObject("Grand");
+    auto& parent = engine.CreateObject("Parent", &grand);
+    auto& child = engine.CreateObject("Child", &parent);
+    const std::vector<Pose> poses = AwkwardPoses();
+    int checked = 0;
+    for (const Pose& g : poses)
+        for (const Pose& p : poses)
+            for (const Pose& c : poses) {
+                Apply(grand.transform(), g);
+                Apply(parent.transform(), p);
+                Apply(child.transform(), c);
+                // Each position is asked before its own matrix is built (a child's builds its
+                // parent's), so it takes the short way.
+                const Vec3 grandPosition = grand.transform().position();
+                const Vec3 parentPosition = parent.transform().position();
+                const Vec3 childPosition = child.transform().position();
+                ASSERT_TRUE(SameBits(childPosition, Vec3(child.transform().localToWorld()[3])))
+                    << "child pose " << (&c - poses.data()) << " under parent pose " << (&p - poses.data());
+                ASSERT_TRUE(SameBits(parentPosition, Vec3(parent.transform().localToWorld()[3])))
+                    << "parent pose " << (&p - poses.data());
+                ASSERT_TRUE(SameBits(grandPosition, Vec3(grand.transform().localToWorld()[3])))
+                    << "root pose " << (&g - poses.data());
+                ASSERT_TRUE(SameBits(child.transform().localToWorld(), GlmWorld(child)))
+                    << "child pose " << (&c - poses.data()) << " under parent pose " << (&p - poses.data())
+                    << " under root pose " << (&g - poses.data());
+                ++checked;
+            }
+    EXPECT_EQ(checked, static_cast<int>(poses.size() * poses.size() * poses.size()));
+}
+
+TEST(TransformPose, CachedWorldPoseFollowsEveryAncestorMove) {
+    Engine engine;
+    auto& grand = engine.CreateObject("Grand");
+    auto& parent = engine.CreateObject("Parent", &grand);
+    auto& child = engine.CreateObject("Child", &parent);
+    child.transform().setLocalPosition({1, 0, 0});
+    parent.transform().setLocalPosition({0, 0, 1});
+    const auto expectFresh = [&](const char* after) {
+        // What a from-scratch product of the chain gives, against the cached answers.
+        Quat rotation = child.transform().localRotation();
+        for (const SceneObject* o = child.parent(); o; o = o->parent()) rotation = o->transform().localRotation() * rotation;
+        const Quat cached = child.transform().rotation();
+        EXPECT_EQ(std::memcmp(&cached, &rotation, sizeof cached), 0) << after;
+        EXPECT_TRUE(SameBits(child.transform().position(), Vec3(child.transform().localToWorld()[3]))) << after;
+    };
+    // Ask before each move, so a stale cache would be answered from.
+    expectFresh("start");
+    grand.transform().setLocalRotation(glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0)));
+    expectFresh("grandparent turned");
+    EXPECT_NEAR(child.transform().position().x, 1, 1e-5);
+    EXPECT_NEAR(child.transform().position().z, -1, 1e-5);
+    grand.transform().setLocalScale({2, 2, 2});
+    expectFresh("grandparent scaled");
+    EXPECT_NEAR(child.transform().position().z, -2, 1e-5);
+    parent.transform().setLocalEulerAngles({0, 0, 90});
+    expectFresh("parent turned");
+    child.transform().setRotation(Quat(1, 0, 0, 0));
+    expectFresh("child turned in world space");
+    EXPECT_NEAR(glm::dot(child.transform().rotation(), Quat(1, 0, 0, 0)), 1, 1e-5);
+
+    auto& other = engine.CreateObject("Other");
+    other.transform().setLocalPosition({0, 10, 0});
+    other.transform().setLocalEulerAngles({0, 180, 0});
+    child.SetParent(&other, /*keepWorldPose=*/false);
+    expectFresh("moved to another parent");
+    EXPECT_NEAR(child.transform().position().y, 10, 1e-5);
+    child.SetParent(nullptr, /*keepWorldPose=*/false);
+    expectFresh("made a root");
+}
+
+}  // namespace
