@@ -33,6 +33,10 @@ struct ColliderProxy {
     std::unique_ptr<btConvexInternalShape> shape;
     ColliderShape applied;         // the description the shape was built from
     Vec3 appliedScale{1, 1, 1};    // the world scale the shape was sized for
+    float axes[9] = {};            // the world matrix's axes last decomposed, bit for bit,
+    Vec3 axesScale{1, 1, 1};       // into these lengths
+    btMatrix3x3 axesBasis;         // and this rotation
+    bool axesKnown = false;
     const Transform* transform = nullptr;
     std::uint64_t version = 0;     // transform version last synchronised
     bool moving = false;

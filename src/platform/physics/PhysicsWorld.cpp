@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -368,9 +369,17 @@ struct PhysicsWorld::Impl {
     // --- collider proxies ---
     void syncPose(ColliderProxy& p, bool forceShape) {
         const Mat4& m = p.transform->localToWorld();
-        Vec3 scale;
-        btMatrix3x3 basis;
-        Decompose(m, scale, basis);
+        // Walkers and cars mostly move without turning: the same axes give the same scale and
+        // rotation, so the square roots and divisions are kept from the last time.
+        float axes[9];
+        for (int i = 0; i < 3; ++i) std::memcpy(axes + 3 * i, &m[i][0], 3 * sizeof(float));
+        if (!p.axesKnown || std::memcmp(axes, p.axes, sizeof axes) != 0) {
+            Decompose(m, p.axesScale, p.axesBasis);
+            std::memcpy(p.axes, axes, sizeof axes);
+            p.axesKnown = true;
+        }
+        const Vec3 scale = p.axesScale;
+        const btMatrix3x3& basis = p.axesBasis;
         if (forceShape || scale != p.appliedScale) {
             SizeShape(*p.shape, p.applied, scale);
             p.appliedScale = scale;
