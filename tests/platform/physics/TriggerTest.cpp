@@ -371,3 +371,30 @@ TEST(PhysicsLayers, NarrowLayerMeetsTheSameWhetherItsFewPartnersOrTheTreesAreSea
 }
 
 }  // namespace
+
+namespace {
+
+// A long moving box turned towards a sphere reaches it, and turned back lets it go: a turn
+// alone, with no move or growth, reaches the physics world.
+TEST(PhysicsTrigger, TurningAMovingColliderMovesItsShape) {
+    Engine engine;
+    SceneObject& bar = MakeBox(engine, "Bar", {0, 0, 0}, {6, 1, 1}, true);
+    SceneObject& ball = MakeSphere(engine, "Ball", {0, 0, 2.5f}, 0.5f);
+    auto* hooks = ball.AddComponent<TriggerRecorder>();
+    const Quat along = glm::angleAxis(0.f, Vec3(0, 1, 0));
+    const Quat across = glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0));
+    auto turnTo = [&](const Quat& q, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            bar.transform().setRotation(q);
+            engine.Frame(kStep);
+        }
+    };
+    turnTo(along, 3);
+    EXPECT_EQ(hooks->count("begin"), 0);
+    turnTo(across, 3);
+    EXPECT_EQ(hooks->count("begin"), 1);
+    turnTo(along, 3);
+    EXPECT_EQ(hooks->count("end"), 1);
+}
+
+}  // namespace
