@@ -28,13 +28,24 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 void Transform::markDirty() {
-    stale_ = kAllStale;
+    if (stale_ & kFresh) return;
+    stale_ = kAllStale | kFresh;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
         moveReported_ = true;
         owner_.engine().physics().StaticMoved(owner_);
     }
     if (!owner_.children().empty()) markChildrenDirty();
+}
+
+void Transform::unfresh() const {
+    // A fresh object's ancestors may be fresh too (nothing below them was looked at); the
+    // first one that is not ends the climb, since nothing above it can be.
+    for (const Transform* t = this; t && (t->stale_ & kFresh);) {
+        t->stale_ &= static_cast<std::uint8_t>(~kFresh);
+        const SceneObject* parent = t->owner_.parent();
+        t = parent ? &parent->transform() : nullptr;
+    }
 }
 
 // Apart from markDirty so that a move of an object without children, the common case, does
@@ -83,6 +94,7 @@ Columns LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
 
 const Mat4& Transform::localToWorld() const {
     if (stale_ & kMatrixStale) {
+        if (stale_ & kFresh) unfresh();
         Columns world = LocalMatrix(localPosition_, localRotation_, localScale_);
         if (const SceneObject* parent = owner_.parent()) world = Multiply(Load(parent->transform().localToWorld()), world);
         std::memcpy(&world_, world.c, sizeof world.c);
@@ -101,6 +113,7 @@ const Mat4& Transform::worldToLocal() const {
 }
 
 Vec3 Transform::refreshPosition() const {
+    if (stale_ & kFresh) unfresh();
     worldPosition_ = computePosition();
     stale_ &= ~kPositionStale;
     return worldPosition_;
@@ -136,6 +149,7 @@ Quat Transform::rotation() const {
     const SceneObject* parent = owner_.parent();
     if (!parent) return localRotation_;
     if (stale_ & kRotationStale) {
+        if (stale_ & kFresh) unfresh();
         Quat q = localRotation_;
         for (const SceneObject* p = parent; p; p = p->parent()) q = p->transform().localRotation_ * q;
         worldRotation_ = q;
