@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Camera.h"
 #include "platform/render/FramePlan.h"
@@ -95,8 +96,10 @@ void SlimeLook::OnLateUpdate() {
     const float phase = platform::FramePlanner::Phase(model);
     if (showFace)
         placeFace(*body, mouth, phase);
-    else
+    else {
         body->parts.clear();
+        faceParts_ = 0;
+    }
 }
 
 void SlimeLook::OnDisable() {
@@ -171,14 +174,20 @@ void SlimeLook::capCrown(const platform::Mat4& body) {
 
 void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {
     auto& parts = body.parts;
+    const float now = static_cast<float>(engine().time().unscaledTime);
+    const float blink = std::fmod(now + phase, 4.f) < 0.12f ? 0.15f : 1.f;
+    const Vec2 pupil = glm::clamp(eyeLook, Vec2(-1), Vec2(1)) * Vec2(0.035f, 0.03f);
+    const float open = std::clamp(mouth, 0.f, 1.f);
+    // The face is the same from frame to frame until the eyes blink or look elsewhere or the
+    // mouth moves; it is built again only then.
+    const FaceKey key{blink, pupil.x, pupil.y, open};
+    if (faceParts_ > 0 && parts.size() == faceParts_ && std::memcmp(&key, &faceKey_, sizeof key) == 0) return;
+    faceKey_ = key;
     parts.clear();
     // In the body's space: the face looks along +z.
     auto part = [&](const Vec3& at, const Vec3& diameter, const Color& color, float gloss, float minPixels) {
         parts.push_back({at, diameter, color, gloss, minPixels});
     };
-    const float now = static_cast<float>(engine().time().unscaledTime);
-    const float blink = std::fmod(now + phase, 4.f) < 0.12f ? 0.15f : 1.f;
-    const Vec2 pupil = glm::clamp(eyeLook, Vec2(-1), Vec2(1)) * Vec2(0.035f, 0.03f);
     for (float side : {-1.f, 1.f}) {
         // High on the front, so the eyes still peek over the top when seen from behind.
         const Vec3 eye(side * 0.165f, 0.6f, 0.36f);
@@ -189,13 +198,13 @@ void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {
             part(eye + Vec3(pupil.x + 0.028f, pupil.y + 0.035f, 0.09f), Vec3(0.045f), Color(1.6f, 1.6f, 1.6f, 1), 0.f,
                  kGlintPixels);
     }
-    const float open = std::clamp(mouth, 0.f, 1.f);
     // On the waist, where the body bulges furthest: sitting any deeper, the body covers it.
     part({0, 0.3f - 0.02f * open, 0.545f}, Vec3(0.16f + 0.14f * open, 0.035f + 0.2f * open, 0.11f),
          Color(0.28f, 0.06f, 0.1f, 1), 0.3f, kFacePixels);
     if (open > 0.05f)
         part({0, 0.27f - 0.04f * open, 0.575f}, Vec3(0.12f, 0.06f, 0.05f) * open, Color(1.f, 0.45f, 0.55f, 1), 0.5f,
              kFacePixels);
+    faceParts_ = parts.size();
 }
 
 }  // namespace game

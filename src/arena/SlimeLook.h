@@ -64,6 +64,12 @@ private:
     platform::Ref<platform::Animator> animator_;
     platform::Ref<platform::SkinnedMeshRenderer> body_;
     std::vector<Swallowed> swallowed_;
+    // What the face on the body was last built from, and how many parts it made.
+    struct FaceKey {
+        float blink, pupilX, pupilY, open;
+    };
+    FaceKey faceKey_{};
+    std::size_t faceParts_ = 0;
     int openMouth_ = 0, run_ = 0;
 };
 

@@ -10,19 +10,30 @@
 
 namespace platform {
 
-std::string UserDataFile(const std::string& fileName) {
+namespace {
+
+// fileName in the folder of the build under $variable, or under ~/homeFolder.
+std::string UserFile(const char* variable, const std::filesystem::path& homeFolder, const std::string& fileName) {
     namespace fs = std::filesystem;
     fs::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(variable);
     const char* home = std::getenv("HOME");
     if (xdg && xdg[0] == '/')  // the XDG rules ignore relative values
         base = xdg;
     else if (home && home[0] != '\0')
-        base = fs::path(home) / ".local" / "share";
+        base = fs::path(home) / homeFolder;
     else
         base = ".";
     return (base / PLATFORM_USER_FOLDER / fileName).string();
 }
+
+}  // namespace
+
+std::string UserDataFile(const std::string& fileName) {
+    return UserFile("XDG_DATA_HOME", std::filesystem::path(".local") / "share", fileName);
+}
+
+std::string UserCacheFile(const std::string& fileName) { return UserFile("XDG_CACHE_HOME", ".cache", fileName); }
 
 }  // namespace platform
 

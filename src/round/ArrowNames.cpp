@@ -21,14 +21,11 @@ const platform::ClassInfo& ArrowNames::StaticClass() {
 void ArrowNames::OnLateUpdate() {
     using platform::UiBox;
     using platform::Vec2;
-    struct Name {
-        platform::UiRect* rect;
-        UiBox box;
-    };
     auto overlaps = [&](const UiBox& a, const UiBox& b) {
         return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + gap && b.min.y < a.max.y + gap;
     };
-    std::vector<UiBox> panels;
+    std::vector<UiBox>& panels = panels_;
+    panels.clear();
     for (const auto& ref : keepClear) {
         platform::SceneObject* panel = ref.get();
         const auto* rect = panel && panel->activeInHierarchy() ? panel->GetComponent<platform::UiRect>() : nullptr;
@@ -51,7 +48,8 @@ void ArrowNames::OnLateUpdate() {
             }
         }
 
-    std::vector<Name> names;
+    std::vector<Name>& names = names_;
+    names.clear();
     platform::Canvas* canvas = nullptr;
     for (const auto& arrow : object().children()) {
         if (!arrow->activeInHierarchy()) continue;
@@ -62,7 +60,7 @@ void ArrowNames::OnLateUpdate() {
         if (!rect) continue;
         const platform::UiLayout layout = rect->layout();
         canvas = layout.canvas;
-        names.push_back({rect, layout.CanvasBounds()});
+        names.push_back({rect, layout.CanvasBounds(), layout.ToCanvas({0, 0})});
     }
     if (!canvas || names.empty()) return;
     const Vec2 size = canvas->size();
@@ -80,7 +78,8 @@ void ArrowNames::OnLateUpdate() {
     // Top to bottom: a name that would sit on one already placed moves just below it, or
     // above it when below would leave the screen.
     std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.box.max.y > b.box.max.y; });
-    std::vector<UiBox> placed = panels;  // a name meets the HUD as it meets another name
+    std::vector<UiBox>& placed = placed_;  // a name meets the HUD as it meets another name
+    placed.assign(panels.begin(), panels.end());
     for (Name& n : names) {
         UiBox b = clamp(n.box);
         for (int tries = 0; tries < static_cast<int>(placed.size()) * 2 + 1; ++tries) {
@@ -92,7 +91,8 @@ void ArrowNames::OnLateUpdate() {
             b = below.min.y >= safe.min.y ? below : clamp(above);
         }
         placed.push_back(b);
-        n.rect->setCanvasPosition(n.rect->canvasPosition() + (b.center() - n.box.center()));
+        // Each name moves only itself, so where it stood is still where it was laid out.
+        n.rect->setCanvasPosition(n.at + (b.center() - n.box.center()));
     }
 }
 

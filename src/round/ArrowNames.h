@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform {
+class UiRect;
+}
 
 namespace game {
 
@@ -20,6 +25,16 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> keepClear;
 
     void OnLateUpdate() override;
+
+private:
+    struct Name {
+        platform::UiRect* rect;
+        platform::UiBox box;
+        platform::Vec2 at;  // its pivot on the canvas
+    };
+    // Working lists, kept between frames so that a frame allocates nothing.
+    std::vector<platform::UiBox> panels_, placed_;
+    std::vector<Name> names_;
 };
 
 }  // namespace game

@@ -45,9 +45,10 @@ WindowRun RunWindow(const std::string& name, const std::string& arguments) {
     // leak checking is off for this one process when the suite runs under the sanitizers.
     std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
     if (const char* asan = std::getenv("ASAN_OPTIONS")) sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
-    // XDG_DATA_HOME keeps the run's analytics out of the user's own data folder.
-    const std::string command = sanitizer + " XDG_DATA_HOME='" + run.dir.string() +
-                                "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
+    // XDG_DATA_HOME keeps the run's analytics out of the user's own data folder; XDG_CACHE_HOME
+    // gives it an empty shader cache, so each test launches as a player's first launch does.
+    const std::string command = sanitizer + " XDG_DATA_HOME='" + run.dir.string() + "' XDG_CACHE_HOME='" +
+                                run.dir.string() + "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
                                 std::string(SLIME_GAME_BINARY) + "' --window --store '" +
                                 (run.dir / "progress.db").string() + "' " + arguments + " > '" + run.log.string() +
                                 "' 2>&1";
@@ -116,6 +117,39 @@ TEST(DesktopWindowRun, FrameRateReadoutRunEndsCleanly) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("fps "), std::string::npos) << "no frame-rate report in " << run.output;
     fs::remove_all(run.dir);
+}
+
+// A first launch builds its shaders on helper threads before the first frame and remembers it
+// in the cache folder; the next launch skips that. Neither may change a pixel of the picture.
+TEST(DesktopWindowRun, ShaderWarmupOnAFirstLaunchLeavesThePictureAsItIs) {
+    const fs::path scratch = fs::temp_directory_path() / ("slime-warmup-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    auto launch = [&](const std::string& shot) {
+        const fs::path script = scratch / (shot + ".jsonl");
+        std::ofstream(script) << "{\"op\":\"start\"}\n{\"op\":\"step\",\"frames\":20}\n"
+                              << "{\"op\":\"screenshot\",\"path\":\"" << (scratch / (shot + ".png")).string() << "\"}\n";
+        return RunWindow("warmup", "--script '" + script.string() + "'");
+    };
+    const WindowRun first = launch("first");
+    if (first.skipped) GTEST_SKIP() << "no virtual display or no window front-end in this build";
+    ASSERT_EQ(first.status, 0) << first.output;
+    const fs::path marker = first.dir / "slimecity" / "shader-warmup";
+    ASSERT_TRUE(fs::exists(marker)) << "the first launch did not record its warm-up";
+    const auto warmedAt = fs::last_write_time(marker);
+
+    const WindowRun second = launch("second");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(fs::last_write_time(marker), warmedAt) << "the second launch warmed up again";
+
+    testing_support::Image a, b;
+    std::string error;
+    ASSERT_TRUE(testing_support::ReadPng((scratch / "first.png").string(), a, &error)) << error;
+    ASSERT_TRUE(testing_support::ReadPng((scratch / "second.png").string(), b, &error)) << error;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.rgb == b.rgb) << "the home screen differs between a launch that warmed up and one that did not";
+    fs::remove_all(first.dir);
+    fs::remove_all(scratch);
 }
 
 }  // namespace

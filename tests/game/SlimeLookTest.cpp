@@ -118,5 +118,42 @@ TEST_F(SlimeLookTest, ABigLeadersCrownKeepsWithinItsShareOfTheScreen) {
     EXPECT_LE(drawn->drawnBounds().min().y, drawn->worldBounds().min().y);
 }
 
+// The face is kept between frames while nothing about it changes; each of its inputs must
+// still show on the very next frame.
+TEST_F(SlimeLookTest, TheFaceFollowsABlinkALookAndTheMouthOnTheNextFrame) {
+    auto* body = player().Body.get();
+    ASSERT_TRUE(body);
+    auto* look = body->object().GetComponent<SlimeLook>();
+    ASSERT_TRUE(look);
+    auto white = [&] {  // the first eye's white
+        for (const auto& part : body->parts)
+            if (part.color == platform::Color(1, 1, 1, 1)) return part;
+        return platform::RenderPart{};
+    };
+    auto pupilX = [&] {
+        for (const auto& part : body->parts)
+            if (part.color.r < 0.1f && part.color.b > 0.09f) return part.offset.x;
+        return 0.f;
+    };
+    StepUntil([&] { return white().size.y > 0.2f; }, 5);  // eyes open
+    const float ahead = pupilX();
+    look->eyeLook = {1, 0};
+    StepFrames(1);
+    EXPECT_NEAR(pupilX() - ahead, 0.035f, 1e-4f);
+
+    ASSERT_TRUE(Mouth(*body));
+    const float closed = Mouth(*body)->size.y;
+    look->mouthOpen = 1;
+    StepFrames(1);
+    EXPECT_GT(Mouth(*body)->size.y, closed + 0.15f);
+    look->mouthOpen = 0;
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Mouth(*body)->size.y, closed);
+
+    // A blink lasts a few frames, every few seconds.
+    EXPECT_LT(StepUntil([&] { return white().size.y < 0.1f; }, 5), 5);
+    EXPECT_LT(StepUntil([&] { return white().size.y > 0.2f; }, 1), 1);
+}
+
 }  // namespace
 }  // namespace game

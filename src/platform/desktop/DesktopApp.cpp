@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/FpsOverlay.h"
@@ -28,6 +30,7 @@ DesktopApp::DesktopApp(Engine& engine, DesktopOptions options)
     : engine_(engine), options_(std::move(options)), renderer_(std::make_unique<SceneRenderer>()) {}
 
 DesktopApp::~DesktopApp() {
+    warmup_.Finish(false);
     // GL objects go before the context does.
     fps_.reset();
     inspector_.reset();
@@ -82,6 +85,44 @@ void DesktopApp::AddOverlay(Overlay* overlay) {
     if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
 }
 
+namespace {
+
+// What decides whether the driver's shader cache may already hold our pipelines: the driver,
+// and this build of the program (its shaders are compiled into it).
+std::string ShaderCacheKey() {
+    auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "");
+    };
+    std::string key = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto size = fs::file_size(self, error);
+        const auto time = fs::last_write_time(self, error);
+        if (!error) key += fmt::format("\n{} {} {}", self.string(), size, time.time_since_epoch().count());
+    }
+    return key;
+}
+
+}  // namespace
+
+void DesktopApp::WarmUpShaders() {
+    if (!window_.isOpen() || warmup_.pending()) return;
+    renderer_->AddWarmups(warmup_);
+    world_.AddWarmups(warmup_);
+    for (Overlay* overlay : overlays_) overlay->AddWarmups(warmup_);
+    // Every program is linked now. The compiler's own tables (its built-in functions) are
+    // only needed to compile more; the driver builds them again if anything ever does.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+    warmup_.RememberIn(UserCacheFile("shader-warmup"), ShaderCacheKey());
+    // Without helpers, or when a launch before this one warmed up already, the first frame
+    // compiles what it draws, as it always could.
+    warmupHelpers_ = warmup_.Remembered() ? 0 : warmup_.Start(window_.handle(), ShaderWarmup::HelpersForThisMachine());
+    if (warmupHelpers_ == 0) warmup_.Finish(false);
+}
+
 void DesktopApp::pollEvents() {
     for (EventSink* sink : sinks_) sink->BeginFrame();
     SDL_Event event;
@@ -95,6 +136,7 @@ void DesktopApp::pollEvents() {
 }
 
 void DesktopApp::drawFrame() {
+    warmup_.Finish();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Uint64 start = SDL_GetPerformanceCounter();
     const float scale = scale_.scale();
@@ -201,8 +243,12 @@ int DesktopApp::Run(std::function<bool()> beforeFrame) {
         swapSeconds += since(swapStart);
         if (frames_ == 1 && options_.showFps) {
             glFinish();
-            std::printf("first frame on screen %.2f s after launch\n",
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count());
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
+            if (warmupHelpers_ > 0)
+                std::printf("first frame on screen %.2f s after launch (shaders built first on %d helper threads)\n",
+                            seconds, warmupHelpers_);
+            else
+                std::printf("first frame on screen %.2f s after launch\n", seconds);
         }
 
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;

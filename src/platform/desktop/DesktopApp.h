@@ -10,6 +10,7 @@
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/Overlay.h"
 #include "platform/desktop/RenderScale.h"
+#include "platform/desktop/ShaderWarmup.h"
 #include "platform/desktop/Window.h"
 #include "platform/desktop/WorldTarget.h"
 
@@ -63,6 +64,9 @@ public:
 
     void AddEventSink(EventSink* sink);
     void AddOverlay(Overlay* overlay);
+    // Once the overlays are added: starts building the pipelines of the first frames on helper
+    // threads while the caller loads its scene; the first frame waits for them.
+    void WarmUpShaders();
 
     Window& window() { return window_; }
     SceneRenderer& renderer() { return *renderer_; }
@@ -84,6 +88,9 @@ private:
     WorldTarget world_;
     RenderScaleController scale_;
     bool adaptiveScale_ = false;
+    // Before the GL objects below, so that its helpers stop before those go.
+    ShaderWarmup warmup_;
+    int warmupHelpers_ = 0;
     std::unique_ptr<FpsOverlay> fps_;
     std::unique_ptr<InspectorOverlay> inspector_;
     std::string pendingSelect_;

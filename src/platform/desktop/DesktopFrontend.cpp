@@ -22,6 +22,7 @@ public:
         ui_.SetJoystickSource(&input_);
         app_.AddEventSink(&input_);
         app_.AddOverlay(&ui_);
+        app_.WarmUpShaders();
         engine_.services().Provide<AudioDevice>(SdlAudioDevice::Open(options.soundFolder));
         engine_.services().Provide<VibrationDevice>(std::make_shared<RumbleVibrator>(input_));
         if (auto* adverts = engine_.services().Get<AdvertService>())

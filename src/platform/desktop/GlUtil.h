@@ -3,9 +3,11 @@
 // refilled every frame, and error reporting.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -16,6 +18,13 @@ GLuint BuildProgram(std::string_view name, const char* vertexSource, const char*
 // Fills a texture with RGBA pixels (rowPixels: the row pitch in pixels), smoothly filtered and
 // clamped at its edges.
 void UploadRgbaTexture(GLuint texture, int width, int height, int rowPixels, const void* pixels);
+// Fills a texture with RGBA pixels (tightly packed) and a full chain of smaller levels made
+// here, trilinearly filtered and clamped at its edges. Building the levels on the CPU keeps the
+// driver from compiling a pipeline of its own for them the first time a picture is shown.
+void UploadMipmappedRgbaTexture(GLuint texture, int width, int height, const std::uint8_t* pixels);
+// The next smaller level of an RGBA picture: half the size in each direction (never under 1),
+// each pixel the mean of the 2 x 2 block above it (edge pixels repeat on odd sizes).
+std::vector<std::uint8_t> HalveRgba(const std::uint8_t* pixels, int width, int height);
 // A one-channel texture of coverage, sampled as white with that alpha (text).
 void UploadCoverageTexture(GLuint texture, int width, int height, const void* pixels);
 

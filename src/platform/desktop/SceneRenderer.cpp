@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "platform/Engine.h"
+#include "platform/desktop/ShaderWarmup.h"
 #include "platform/desktop/Shaders.h"
 
 namespace platform::desktop {
@@ -12,6 +15,85 @@ namespace platform::desktop {
 namespace {
 
 constexpr GLsizei kInstanceStride = sizeof(DrawInstance);
+
+// Vertex layouts and pass states, shared by the drawing and the shader warm-up so that the
+// pipelines warmed are the ones drawn.
+
+// A mesh's own attributes from its buffer (bound), and the per-instance ones switched on.
+void MeshLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
+// The per-instance attributes from the bound buffer, starting at byte base.
+void InstanceLayout(std::size_t base) {
+    auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, model) + c * sizeof(Vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, emission)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, shape)));
+}
+
+void GroundLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+}
+
+// Quads placed per instance: shadows (a centre and size, then a strength) and particles.
+void InstancedQuadsOn() {
+    for (GLuint a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+void ShadowLayout() {
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), reinterpret_cast<void*>(sizeof(Vec4)));
+}
+void ParticleLayout() {
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), reinterpret_cast<void*>(sizeof(Vec4)));
+}
+
+void TrailsOn() {
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+}
+void TrailLayout() {
+    const GLsizei stride = 8 * sizeof(float);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+}
+
+// Solid things: depth tested and written, back faces culled.
+void OpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view flips handedness (the world is laid out x right, y up, z forward), so the
+    // counter-clockwise faces of our meshes arrive clockwise on screen.
+    glFrontFace(GL_CW);
+}
+
+// See-through things over the solid ones: blended, depth tested but not written.
+void BlendedState() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
 
 }  // namespace
 
@@ -65,34 +147,109 @@ bool SceneRenderer::Init(std::string* error) {
     glGenBuffers(1, &groundVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, groundVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    GroundLayout();
 
     glGenVertexArrays(1, &emptyVao_);
 
     glGenVertexArrays(1, &shadowVao_);
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowStream_.id());
-    for (GLuint a = 0; a < 2; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    InstancedQuadsOn();
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
-    for (GLuint a = 0; a < 2; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    InstancedQuadsOn();
 
     glGenVertexArrays(1, &trailVao_);
     glBindVertexArray(trailVao_);
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    TrailsOn();
 
     glBindVertexArray(0);
     ready_ = CheckGlErrors("SceneRenderer::Init");
     if (!ready_ && error) *error = "OpenGL reported an error while setting up the scene renderer";
     return ready_;
+}
+
+void SceneRenderer::AddWarmups(ShaderWarmup& warmup) const {
+    if (!ready_) return;
+    using namespace shaders;
+    auto cost = [](const char* vertex, const char* fragment) { return std::strlen(vertex) + std::strlen(fragment); };
+    // Meshes: solid and see-through, as drawRange draws them.
+    const std::pair<const ShaderProgram*, std::size_t> meshPrograms[] = {
+        {&lit_, cost(kLitVertex, kLitFragment)},
+        {&building_, cost(kBuildingVertex, kBuildingFragment)},
+        {&soft_, cost(kSoftVertex, kSoftFragment)},
+    };
+    for (const auto& [program, size] : meshPrograms)
+        for (bool blended : {false, true})
+            warmup.Add({program->id(), [id = program->id(), blended] {
+                            OpaqueState();
+                            if (blended) BlendedState();
+                            glUseProgram(id);
+                            WarmupVertices zeros;
+                            MeshLayout();
+                            zeros.BindInstances();
+                            InstanceLayout(0);
+                            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+                        },
+                        size});
+    warmup.Add({ground_.id(), [id = ground_.id()] {
+                    OpaqueState();
+                    glUseProgram(id);
+                    WarmupVertices zeros;
+                    GroundLayout();
+                    glDisable(GL_CULL_FACE);
+                    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                },
+                cost(kGroundVertex, kGroundFragment)});
+    warmup.Add({sky_.id(), [id = sky_.id()] {
+                    OpaqueState();
+                    glUseProgram(id);
+                    glDepthMask(GL_FALSE);
+                    glDisable(GL_CULL_FACE);
+                    WarmupVertices zeros;
+                    glDrawArrays(GL_TRIANGLES, 0, 3);
+                },
+                cost(kSkyVertex, kSkyFragment)});
+    warmup.Add({shadow_.id(), [id = shadow_.id()] {
+                    OpaqueState();
+                    BlendedState();
+                    glUseProgram(id);
+                    WarmupVertices zeros;
+                    InstancedQuadsOn();
+                    zeros.BindInstances();
+                    ShadowLayout();
+                    glDisable(GL_CULL_FACE);
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.f, -4.f);
+                    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+                },
+                cost(kShadowVertex, kShadowFragment)});
+    warmup.Add({trail_.id(), [id = trail_.id()] {
+                    OpaqueState();
+                    BlendedState();
+                    glUseProgram(id);
+                    WarmupVertices zeros;
+                    TrailsOn();
+                    TrailLayout();
+                    glDisable(GL_CULL_FACE);
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.f, -8.f);
+                    glDrawArrays(GL_TRIANGLES, 0, 3);
+                },
+                cost(kTrailVertex, kTrailFragment)});
+    warmup.Add({particle_.id(), [id = particle_.id()] {
+                    OpaqueState();
+                    BlendedState();
+                    glUseProgram(id);
+                    WarmupVertices zeros;
+                    InstancedQuadsOn();
+                    zeros.BindInstances();
+                    ParticleLayout();
+                    glDisable(GL_CULL_FACE);
+                    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+                },
+                cost(kParticleVertex, kParticleFragment)});
 }
 
 void SceneRenderer::setSceneUniforms(ShaderProgram& p, const FrameView& f) {
@@ -128,14 +285,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height, float dr
     glDepthMask(GL_TRUE);
     // No colour clear: the sky fills every pixel nothing else covers, or the ground covers all.
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The view flips handedness (the world is laid out x right, y up, z forward), so the
-    // counter-clockwise faces of our meshes arrive clockwise on screen.
-    glFrontFace(GL_CW);
+    OpaqueState();
 
     for (ShaderProgram* p : {&lit_, &building_, &soft_}) setSceneUniforms(*p, f);
     // Opaque first, front to back; the ground and sky after them only fill what is left.
@@ -143,9 +293,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height, float dr
     drawGround(f);
     if (!f.skyHidden) drawSky(f);
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BlendedState();
     drawShadows(f);
     drawTransparent();
     drawTrails(f);
@@ -181,17 +329,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::upload(const Mesh& source) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
                  g.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(g.indices.size());
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    for (GLuint a = 3; a <= 9; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    MeshLayout();
     glBindVertexArray(0);
     return m;
 }
@@ -202,13 +340,7 @@ void SceneRenderer::drawRange(const DrawRange& range) {
     program(range.program).Use();
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceStream_.id());
-    const std::size_t base = range.first * sizeof(DrawInstance);
-    auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, model) + c * sizeof(Vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, emission)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, shape)));
+    InstanceLayout(range.first * sizeof(DrawInstance));
     // Flat sheets are seen from both sides.
     const bool twoSided = range.mesh->options().twoSided;
     if (twoSided) glDisable(GL_CULL_FACE);
@@ -274,8 +406,7 @@ void SceneRenderer::drawShadows(const FrameView& f) {
     shadow_.Set("uFogEnd", f.fogEnd);
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowStream_.id());
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), reinterpret_cast<void*>(sizeof(Vec4)));
+    ShadowLayout();
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -4.f);
@@ -296,8 +427,7 @@ void SceneRenderer::drawParticles(const FrameView& f) {
         particle_.Set("uAxisY", pass == 0 ? f.up : Vec3(0, 0, 1));
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleStream_.id());
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), nullptr);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), reinterpret_cast<void*>(sizeof(Vec4)));
+        ParticleLayout();
         glDisable(GL_CULL_FACE);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size() / 2));
         glEnable(GL_CULL_FACE);
@@ -313,10 +443,7 @@ void SceneRenderer::drawTrails(const FrameView& f) {
     trail_.Set("uViewProj", f.viewProjection);
     glBindVertexArray(trailVao_);
     glBindBuffer(GL_ARRAY_BUFFER, trailStream_.id());
-    const GLsizei stride = 8 * sizeof(float);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    TrailLayout();
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -8.f);

@@ -25,6 +25,8 @@ class Renderer;
 
 namespace platform::desktop {
 
+class ShaderWarmup;
+
 struct RenderStats {
     int drawCalls = 0;
     int instances = 0;  // mesh instances drawn
@@ -50,6 +52,8 @@ public:
     void Render(const Engine& engine, int width, int height, float drawnPerShown = 1.f);
 
     const RenderStats& stats() const { return stats_; }
+    // Hands every pipeline the scene is drawn with to the warm-up (after Init).
+    void AddWarmups(ShaderWarmup& warmup) const;
 
 private:
     struct GpuMesh {

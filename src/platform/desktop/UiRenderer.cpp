@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <map>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/ShaderWarmup.h"
 #include "platform/desktop/TextCache.h"
 #include "platform/desktop/UiShaders.h"
 #include "platform/render/Camera.h"
@@ -32,6 +34,30 @@ namespace platform::desktop {
 namespace {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The vertex layout and blending of every UI draw, shared with the shader warm-up so that the
+// pipelines warmed are the ones drawn.
+template <typename Vertex>
+void QuadLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, color));
+    attribute(3, 4, offsetof(Vertex, shape));
+    attribute(4, 4, offsetof(Vertex, fill));
+}
+
+void UiState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
 
 // Pressed and disabled looks of a button's graphic.
 constexpr Color kPressedTint{0.8f, 0.8f, 0.8f, 1.f};
@@ -91,19 +117,39 @@ bool UiRenderer::ensureGl() {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 2, offsetof(Vertex, x));
-    attribute(1, 2, offsetof(Vertex, u));
-    attribute(2, 4, offsetof(Vertex, color));
-    attribute(3, 4, offsetof(Vertex, shape));
-    attribute(4, 4, offsetof(Vertex, fill));
+    QuadLayout<Vertex>();
     glBindVertexArray(0);
     text_ = std::make_unique<TextCache>();
     return true;
+}
+
+void UiRenderer::AddWarmups(ShaderWarmup& warmup) {
+    if (!ensureGl()) return;
+    const std::size_t shapes = ui_shaders::kFragment.size(), panels = ui_shaders::kPanelFragment.size();
+    const std::size_t textured = std::strlen(ui_shaders::kTextVertex) + std::strlen(ui_shaders::kTextFragment);
+    auto quads = [](GLuint program, int texture) {
+        return [program, texture] {
+            UiState();
+            glUseProgram(program);
+            WarmupVertices zeros;
+            QuadLayout<Vertex>();
+            GLuint id = 0;
+            if (texture) {
+                // The driver compiles for the texture's format and size class: text is coverage of
+                // any size, pictures are square powers of two with smaller levels.
+                static const std::uint8_t kTexels[4 * 4 * 4] = {};
+                glGenTextures(1, &id);
+                if (texture == 1) UploadCoverageTexture(id, 3, 5, kTexels);
+                else UploadMipmappedRgbaTexture(id, 2, 2, kTexels);
+            }
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            if (id) glDeleteTextures(1, &id);
+        };
+    };
+    warmup.Add({program_, quads(program_, 0), shapes});
+    warmup.Add({panelProgram_, quads(panelProgram_, 0), panels});
+    warmup.Add({textProgram_, quads(textProgram_, 1), textured});
+    warmup.Add({textProgram_, quads(textProgram_, 2), textured});
 }
 
 void UiRenderer::Draw(Engine& engine, int width, int height) {
@@ -118,11 +164,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
 
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
                     blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UiState();
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));
     vertices_.clear();
     runs_.clear();
@@ -235,15 +277,7 @@ unsigned int UiRenderer::spriteTexture(const std::string& name) {
     GLuint texture = 0;
     if (image) {
         glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        UploadMipmappedRgbaTexture(texture, image->width, image->height, image->rgba.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     spriteTextures_.emplace(name, texture);  // 0 remembers that the name is a built-in shape

@@ -38,6 +38,7 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(Engine& engine, int width, int height) override;
+    void AddWarmups(ShaderWarmup& warmup) override;
 
     // Where the joystick drawing comes from; null draws none.
     void SetJoystickSource(const DesktopInput* input) { input_ = input; }

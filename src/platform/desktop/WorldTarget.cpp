@@ -1,5 +1,9 @@
 #include "platform/desktop/WorldTarget.h"
 
+#include <cstring>
+
+#include "platform/desktop/ShaderWarmup.h"
+
 namespace platform::desktop {
 
 namespace {
@@ -22,7 +26,37 @@ out vec4 fragColor;
 void main() { fragColor = texture(uWorld, vUv); }
 )";
 
+void TargetFilter() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void StretchState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
 }  // namespace
+
+void WorldTarget::AddWarmups(ShaderWarmup& warmup) const {
+    warmup.Add({program_.id(),
+                [id = program_.id()] {
+                    StretchState();
+                    glUseProgram(id);
+                    WarmupVertices zeros;
+                    GLuint texture = 0;
+                    glGenTextures(1, &texture);
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 5, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+                    TargetFilter();
+                    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                    glDeleteTextures(1, &texture);
+                },
+                std::strlen(kStretchVertex) + std::strlen(kStretchFragment)});
+}
 
 WorldTarget::~WorldTarget() {
     Release();
@@ -54,10 +88,7 @@ void WorldTarget::Stretch(int width, int height, int windowWidth, int windowHeig
         glBindTexture(GL_TEXTURE_2D, texture_);
         // In the window's own byte order, so the copy is a plain copy.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        TargetFilter();
         width_ = width;
         height_ = height;
     }
@@ -66,9 +97,7 @@ void WorldTarget::Stretch(int width, int height, int windowWidth, int windowHeig
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
 
     glViewport(0, 0, windowWidth, windowHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    StretchState();
     program_.Use();
     program_.Set("uWorld", 0);
     glBindVertexArray(vao_);

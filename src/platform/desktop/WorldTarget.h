@@ -12,6 +12,8 @@
 
 namespace platform::desktop {
 
+class ShaderWarmup;
+
 class WorldTarget {
 public:
     WorldTarget() = default;
@@ -26,6 +28,9 @@ public:
     // Stretches the corner of width x height pixels over the whole windowWidth x windowHeight
     // framebuffer. The texture is remade only when the size changes; the old one goes first.
     void Stretch(int width, int height, int windowWidth, int windowHeight);
+    // Hands the stretch's pipeline to the warm-up, so the first drop in scale, which comes when
+    // frames are already slow, does not compile it too.
+    void AddWarmups(ShaderWarmup& warmup) const;
     // Gives the copy's memory back (the world is drawn at full resolution again).
     void Release();
 

@@ -170,6 +170,16 @@ struct StaticEntry {
     ColliderProxy* proxy;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms up front (about
+// 4 MB); a city round has a few dozen in use at a time (36 at most in the play scenes), and
+// past the pool Bullet takes more from the heap, so small pools only save the memory.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -185,7 +195,7 @@ struct PhysicsWorld::Impl {
     };
 
     std::vector<BodyProxy*> bodies;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -75,39 +75,50 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     const bool wasAlive = IsAlive();
     playing_ = false;
     emitting_ = false;
-    if (clear) particles_.clear();
+    if (clear) Clear();
     if (withChildren)
         for (const auto& child : object().children())
             for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>(true)) p->Stop(false, clear);
     if (wasAlive && !IsAlive()) finish();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+    settled_ = true;
+    fresh_ = 0;
+}
 
 void ParticleSystem::Detach() { object().SetParent(nullptr, true); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) emitOne();
+    const int room = maxParticles - static_cast<int>(particles_.size());
+    if (count > room) count = room;
+    if (count <= 0) return;
+    // The object's pose is the same for every particle of one emission: look it up once.
+    const Transform& t = transform();
+    EmitFrom from{t.position(), t.rotation(), 1.f};
+    if (scaleWithTransform) {
+        const Vec3 s = glm::abs(t.lossyScale());
+        from.scale = std::max(s.x, std::max(s.y, s.z));
+    }
+    for (int i = 0; i < count; ++i) emitOne(from);
+    fresh_ += static_cast<std::size_t>(count);
+    if (startSpeed != 0.f) settled_ = false;
 }
 
-void ParticleSystem::emitOne() {
-    const Transform& t = transform();
+void ParticleSystem::emitOne(const EmitFrom& from) {
     // Direction: a cone around the object's up axis whose half-angle grows with spread.
     const float cosMax = 1.f - 2.f * std::clamp(spread, 0.f, 1.f);
     const float cosTheta = 1.f - random01() * (1.f - cosMax);
     const float sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
     const float phi = random01() * 6.2831853f;
     const Vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
-    const Vec3 dir = t.rotation() * local;
+    const Vec3 dir = from.rotation * local;
 
-    float scale = 1.f;
-    if (scaleWithTransform) {
-        const Vec3 s = glm::abs(t.lossyScale());
-        scale = std::max(s.x, std::max(s.y, s.z));
-    }
+    const float scale = from.scale;
     Particle p;
     const float r = shapeRadius * scale * std::cbrt(random01());
-    p.position = t.position() + dir * r;
+    p.position = from.position + dir * r;
     p.velocity = dir * startSpeed * scale * (0.6f + 0.4f * random01());
     p.color = startColor;
     p.size = startSize * scale * (0.7f + 0.6f * random01());
@@ -132,27 +143,52 @@ void ParticleSystem::OnUpdate() { Simulate(engine().time().deltaTime); }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
+    // Most systems sit idle between bursts. An idle step would only note where the object is,
+    // and nothing reads that before the system plays again: playing, and coming back into
+    // the scene, take the place afresh.
     const bool hadAny = IsAlive();
+    if (!hadAny) return;
 
     // Age and move the living.
+    // A dead particle takes the last one's place, which is looked at next; the list shrinks
+    // once at the end.
     const Vec3 gravity(0, -kGravity * gravityModifier, 0);
+    const Vec3 pull = gravity * dt;
     const float keep = std::max(0.f, 1.f - drag * dt);
-    for (std::size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    // Spots that were born still, under no gravity and no drag (a goo trail), stop changing
+    // after their first step: adding the zero pull and moving by a zero velocity leave every
+    // bit as it is, the signs of zeros included. Then only the fresh ones at the end of the
+    // list (born since the last step) need moving, and the rest only age.
+    const bool still = settled_ && dt > 0.f && gravityModifier == 0.f && !std::signbit(gravityModifier) && drag == 0.f;
+    Particle* const first = particles_.data();
+    std::size_t count = particles_.size();
+    std::size_t freshFrom = still ? count - std::min(fresh_, count) : 0;
+    bool movedInFresh = false;
+    for (std::size_t i = 0; i < count;) {
+        Particle& p = first[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
+            --count;
+            movedInFresh = count >= freshFrom;
+            p = first[count];
+            freshFrom = std::min(freshFrom, count);
             continue;
         }
-        p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
+        if (movedInFresh || i >= freshFrom) {
+            p.velocity = (p.velocity + pull) * keep;
+            p.position += p.velocity * dt;
+        }
+        movedInFresh = false;
         ++i;
     }
+    particles_.resize(count);
+    fresh_ = 0;
+    if (!still) settled_ = particles_.empty();
 
-    // Emit.
-    const Vec3 here = transform().position();
+    // Emit. The place is noted for the distance emitted over; a system that is no longer
+    // emitting has no use for it until it plays again.
     if (emitting_) {
+        const Vec3 here = transform().position();
         elapsed_ += dt;
         if (rateOverTime > 0) {
             rateCarry_ += rateOverTime * dt;
@@ -174,8 +210,8 @@ void ParticleSystem::Simulate(float dt) {
                 emitting_ = false;
             }
         }
+        lastPosition_ = here;
     }
-    lastPosition_ = here;
 
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
     if (hadAny && !IsAlive()) finish();

@@ -88,11 +88,22 @@ public:
 private:
     template <class>
     friend class ActiveList;
+    // Where the object is, for one emission.
+    struct EmitFrom {
+        Vec3 position;
+        Quat rotation;
+        float scale;
+    };
     float random01();
-    void emitOne();
+    void emitOne(const EmitFrom& from);
     void finish();
 
     std::vector<Particle> particles_;
+    // Whether every particle but the fresh ones (the last fresh_, born since the last step)
+    // was born still and has stepped under no gravity and no drag since, so that another
+    // such step leaves it as it is.
+    bool settled_ = true;
+    std::size_t fresh_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
     float elapsed_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/SceneObject.h"
@@ -37,6 +38,13 @@ glm::mat3 RotateScale(const Transform& t) {
     return m;
 }
 
+// Bit for bit, so that a sign of zero or a NaN that would change the answer also counts.
+bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+bool SameBits(const UiLayout& a, const UiLayout& b) {
+    return a.canvas == b.canvas && std::memcmp(&a.toCanvas, &b.toCanvas, sizeof(a.toCanvas)) == 0 &&
+           std::memcmp(&a.rect, &b.rect, sizeof(a.rect)) == 0;
+}
+
 UiLayout CanvasLayout(const Canvas* canvas) {
     UiLayout l;
     l.canvas = const_cast<Canvas*>(canvas);
@@ -56,19 +64,46 @@ UiBox UiLayout::CanvasBounds() const {
     return b;
 }
 
-UiLayout ChildLayout(const UiLayout& parent, const SceneObject& child) {
-    if (const auto* canvas = child.GetComponent<Canvas>()) return CanvasLayout(canvas);
+// The child's layout from its parent's, for a child that is no canvas itself.
+UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
     UiLayout out;
     out.canvas = parent.canvas;
     const Transform& t = child.transform();
     if (const auto* r = child.GetComponent<UiRect>()) {
+        UiRect::Memo& memo = r->memo_;
+        const std::uint64_t version = t.version();
+        const bool sameParent = memo.valid && SameBits(memo.parent, parent);
+        if (sameParent && memo.transformVersion == version && SameBits(memo.anchorMin, r->anchorMin) &&
+            SameBits(memo.anchorMax, r->anchorMax) && SameBits(memo.pivot, r->pivot) &&
+            SameBits(memo.sizeDelta, r->sizeDelta))
+            return memo.result;
         const Vec2 psize = parent.rect.size();
         const Vec2 aMin = parent.rect.min + psize * r->anchorMin;
         const Vec2 aMax = parent.rect.min + psize * r->anchorMax;
         const Vec2 size = (aMax - aMin) + r->sizeDelta;
         const Vec2 pivotAt = aMin + (aMax - aMin) * r->pivot + r->anchoredPosition();
         out.rect = UiBox{-size * r->pivot, size * (Vec2(1, 1) - r->pivot)};
-        out.toCanvas = parent.toCanvas * Translate(pivotAt) * RotateScale(t);
+        // An element that follows something moves and turns in separate steps: whichever half
+        // of the product did not change is taken as it was.
+        if (!sameParent || !SameBits(memo.pivotAt, pivotAt)) memo.placed = parent.toCanvas * Translate(pivotAt);
+        const Quat& turn = t.localRotation();
+        const Vec3& scale = t.localScale();
+        if (!memo.valid || std::memcmp(&memo.rotation, &turn, sizeof turn) != 0 ||
+            std::memcmp(&memo.scale, &scale, sizeof scale) != 0) {
+            memo.turned = RotateScale(t);
+            memo.rotation = turn;
+            memo.scale = scale;
+        }
+        out.toCanvas = memo.placed * memo.turned;
+        memo.valid = true;
+        memo.transformVersion = version;
+        memo.anchorMin = r->anchorMin;
+        memo.anchorMax = r->anchorMax;
+        memo.pivot = r->pivot;
+        memo.sizeDelta = r->sizeDelta;
+        memo.pivotAt = pivotAt;
+        memo.parent = parent;
+        memo.result = out;
     } else {
         out.rect = parent.rect;
         out.toCanvas = parent.toCanvas * Translate(Vec2(t.localPosition())) * RotateScale(t);
@@ -76,10 +111,27 @@ UiLayout ChildLayout(const UiLayout& parent, const SceneObject& child) {
     return out;
 }
 
+UiLayout ChildLayout(const UiLayout& parent, const SceneObject& child) {
+    if (const auto* canvas = child.GetComponent<Canvas>()) return CanvasLayout(canvas);
+    return StepDown(parent, child);
+}
+
 UiLayout LayoutOf(const SceneObject& object) {
-    if (const auto* canvas = object.GetComponent<Canvas>()) return CanvasLayout(canvas);
-    const UiLayout parent = object.parent() ? LayoutOf(*object.parent()) : CanvasLayout(nullptr);
-    return ChildLayout(parent, object);
+    // Up to the nearest canvas, then back down; UI trees are shallow, so the way down fits on
+    // the stack, and a deeper one finishes from its own ancestor's layout.
+    constexpr int kMaxDepth = 32;
+    const SceneObject* chain[kMaxDepth];
+    int depth = 0;
+    const SceneObject* at = &object;
+    const Canvas* canvas = nullptr;
+    while (at && !(canvas = at->GetComponent<Canvas>())) {
+        if (depth == kMaxDepth) break;
+        chain[depth++] = at;
+        at = at->parent();
+    }
+    UiLayout layout = at && !canvas ? LayoutOf(*at) : CanvasLayout(canvas);
+    while (depth > 0) layout = StepDown(layout, *chain[--depth]);
+    return layout;
 }
 
 const ClassInfo& UiRect::StaticClass() {
@@ -132,6 +184,7 @@ void UiRect::setCanvasPosition(Vec2 canvasPoint) {
     setAnchoredPosition(anchoredPosition() + (inParent - current));
 }
 
-Canvas* UiRect::canvas() const { return layout().canvas; }
+// The canvas a layout belongs to is the nearest one up the tree; finding it needs no layout.
+Canvas* UiRect::canvas() const { return object().GetComponentInParent<Canvas>(); }
 
 }  // namespace platform

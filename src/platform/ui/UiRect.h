@@ -6,6 +6,7 @@
 // ordinary local moves, punch scales and z rotations of the tween system act on UI elements.
 // The element's scale and z rotation apply about its pivot.
 #include <array>
+#include <cstdint>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -43,6 +44,36 @@ public:
     bool ContainsCanvasPoint(Vec2 canvasPoint) const { return layout().Contains(canvasPoint); }
 
     Canvas* canvas() const;
+
+private:
+    friend UiLayout StepDown(const UiLayout& parent, const SceneObject& child);
+
+    // The last layout worked out for this element and everything it was worked out from.
+    // Arrows and labels ask for the same layouts many times a frame while almost nothing
+    // changes; a query whose inputs are all unchanged gets the same answer back.
+    struct Memo {
+        bool valid = false;
+        std::uint64_t transformVersion = 0;  // bumps when this element or an ancestor moves
+        Vec2 anchorMin{0, 0}, anchorMax{0, 0}, pivot{0, 0}, sizeDelta{0, 0};
+        UiLayout parent;
+        UiLayout result;
+        // The two halves of the element's matrix: its place in the parent, and its own turn
+        // and scale with the rotation and scale they came from.
+        Vec2 pivotAt{0, 0};
+        glm::mat3 placed{1.f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        glm::mat3 turned{1.f};
+
+        Memo() = default;
+        // A copy belongs to another transform: it starts empty.
+        Memo(const Memo&) {}
+        Memo& operator=(const Memo&) {
+            valid = false;
+            return *this;
+        }
+    };
+    mutable Memo memo_;
 };
 
 }  // namespace platform

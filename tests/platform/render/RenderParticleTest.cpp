@@ -1,3 +1,6 @@
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
@@ -116,6 +119,116 @@ TEST(RenderParticles, DistanceEmissionFollowsMovement) {
         Step(engine, 1);
     }
     EXPECT_EQ(p->particleCount(), 20u);  // 5 m at 4 per metre
+}
+
+// Idle systems skip their steps; the way they travelled meanwhile must never turn into a
+// gush of particles once they play again.
+TEST(RenderParticles, DistanceEmissionCountsOnlyTheWayMovedWhilePlaying) {
+    struct Case {
+        const char* what;
+        bool keepParticles;  // stopped with its particles still alive instead of cleared
+        bool playWhileHidden;
+    };
+    const Case cases[] = {
+        {"idle and empty", false, false},
+        {"stopped, particles fading", true, false},
+        {"played while hidden, shown later", false, true},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto& o = engine.CreateObject("Goo");
+        auto* p = Burst(o, 0, 5.f);
+        p->looping = true;
+        p->rateOverDistance = 4;
+        p->Play();
+        o.transform().Translate({1, 0, 0});
+        Step(engine, 1);
+        p->Stop(true, !c.keepParticles);
+        for (int i = 0; i < 10; ++i) {
+            o.transform().Translate({0, 0, 2});
+            Step(engine, 1);
+        }
+        if (c.playWhileHidden) o.SetActive(false);
+        const std::size_t before = p->particleCount();
+        p->Play();
+        if (c.playWhileHidden) {
+            o.transform().Translate({0, 0, -7});
+            Step(engine, 1);
+            o.SetActive(true);
+        }
+        o.transform().Translate({0.5f, 0, 0});
+        Step(engine, 1);
+        EXPECT_EQ(p->particleCount() - before, 2u) << c.what;  // half a metre at 4 per metre
+    }
+}
+
+// One step of the particles as the rules state it: each ages, a dead one takes the last one's
+// place (which is looked at next), the rest are pulled and moved. The system may take short
+// cuts, but must end with exactly these bits, then whatever it emitted at the end.
+std::vector<Particle> ReferenceStep(std::vector<Particle> ps, float dt, float gravityModifier, float drag) {
+    const Vec3 pull = Vec3(0, -9.81f * gravityModifier, 0) * dt;
+    const float keep = std::max(0.f, 1.f - drag * dt);
+    for (std::size_t i = 0; i < ps.size();) {
+        Particle& p = ps[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = ps.back();
+            ps.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + pull) * keep;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+    return ps;
+}
+
+bool SameBits(const Particle& a, const Particle& b) {
+    const float fa[] = {a.position.x, a.position.y, a.position.z, a.velocity.x, a.velocity.y, a.velocity.z, a.age};
+    const float fb[] = {b.position.x, b.position.y, b.position.z, b.velocity.x, b.velocity.y, b.velocity.z, b.age};
+    return std::memcmp(fa, fb, sizeof fa) == 0;
+}
+
+TEST(RenderParticles, EveryStepEndsBitForBitAsTheRulesSay) {
+    struct Case {
+        const char* what;
+        float startSpeed, gravityModifier, drag, spread;
+        Vec3 start;  // where the object stands; signed zeros reach the particles
+        int settleAt;  // a step from which gravity is off and new particles start still, or never
+    };
+    const Case cases[] = {
+        {"a still trail", 0, 0, 0, 0, {2, 0, 3}, -1},
+        {"a still spray with signed zeros", 0, 0, 0, 1, {-0.f, -0.f, -0.f}, -1},
+        {"sparks under gravity and drag", 5, 1, 0.5f, 1, {0, 1, 0}, -1},
+        {"sparks, then still spots among them", 5, 1, 0, 1, {-0.f, 0, 1}, 30},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto& o = engine.CreateObject("Fx");
+        o.transform().setPosition(c.start);
+        auto* p = o.AddComponent<ParticleSystem>();
+        p->looping = true;
+        p->burstCount = 6;
+        p->duration = 0.1f;
+        p->rateOverTime = 90;
+        p->startLifetime = 0.5f;  // short lives: deaths and fresh ones mix at the end of the list
+        p->startSpeed = c.startSpeed;
+        p->gravityModifier = c.gravityModifier;
+        p->drag = c.drag;
+        p->spread = c.spread;
+        p->shapeRadius = c.spread > 0 ? 0.f : 0.2f;
+        p->Play();
+        const float dt = 1.f / 60;
+        for (int step = 0; step < 90; ++step) {
+            if (step == c.settleAt) p->gravityModifier = p->startSpeed = 0;
+            const std::vector<Particle> expected =
+                ReferenceStep(p->particles(), dt, p->gravityModifier, p->drag);
+            p->Simulate(dt);
+            ASSERT_GE(p->particleCount(), expected.size()) << c.what;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                ASSERT_TRUE(SameBits(p->particles()[i], expected[i])) << c.what << ", step " << step << ", particle " << i;
+        }
+    }
 }
 
 TEST(RenderTrail, RecordsPositionsAndDropsOldOnes) {

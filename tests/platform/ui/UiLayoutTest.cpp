@@ -1,3 +1,6 @@
+#include <cstring>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
@@ -118,6 +121,79 @@ TEST(UiLayout, TheScreenMappingBelongsToItsEngine) {
     EXPECT_NEAR(UiEventSystem::Of(large).CanvasToScreen({1080, 0}).x, 1080, 1e-3);
     EXPECT_NEAR(UiEventSystem::Of(small).ScreenToCanvas({270, 480}).y, 960, 1e-3);
     EXPECT_FLOAT_EQ(Canvas(small.screenSize()).scaleFactor(), 0.5f);
+}
+
+// Layouts are remembered between queries. Whatever changes after a query (a field of an
+// ancestor, a transform, the screen, the tree itself), the next answer must be exactly what a
+// freshly built copy of the changed tree gives.
+struct Tree {
+    Canvas* canvas;
+    UiRect *panel, *other, *child;
+    SceneObject* group;  // a plain object between the panel and the child
+};
+
+Tree BuildTree(Engine& engine) {
+    auto& canvasObject = engine.CreateObject("Canvas");
+    Tree t{canvasObject.AddComponent<Canvas>(), nullptr, nullptr, nullptr, nullptr};
+    auto rect = [&](SceneObject& parent, Vec2 aMin, Vec2 aMax, Vec2 size) {
+        auto* r = engine.CreateObject("Element", &parent).AddComponent<UiRect>();
+        r->anchorMin = aMin;
+        r->anchorMax = aMax;
+        r->sizeDelta = size;
+        return r;
+    };
+    t.panel = rect(canvasObject, {0.1f, 0.2f}, {0.9f, 0.6f}, {-20, 30});
+    t.other = rect(canvasObject, {0, 1}, {0, 1}, {300, 200});
+    t.group = &engine.CreateObject("Group", &t.panel->object());
+    t.group->transform().setLocalPosition({15, -5, 0});
+    t.child = rect(*t.group, {1, 0}, {1, 0}, {80, 40});
+    t.child->setAnchoredPosition(Vec2(-30, 12));
+    t.child->transform().setLocalEulerAngles({0, 0, 20});
+    return t;
+}
+
+bool SameLayout(const UiLayout& a, const UiLayout& b) {
+    return std::memcmp(&a.toCanvas, &b.toCanvas, sizeof a.toCanvas) == 0 &&
+           std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0;
+}
+
+TEST(UiLayoutMemo, AnswersFollowEveryChangeExactly) {
+    struct Change {
+        const char* what;
+        std::function<void(Engine&, Tree&)> apply;
+    };
+    const Change changes[] = {
+        {"an ancestor's size", [](Engine&, Tree& t) { t.panel->sizeDelta = {-60, 90}; }},
+        {"an ancestor's anchors", [](Engine&, Tree& t) { t.panel->anchorMin = {0, 0}; }},
+        {"an ancestor's pivot", [](Engine&, Tree& t) { t.panel->pivot = {0, 1}; }},
+        {"its own pivot", [](Engine&, Tree& t) { t.child->pivot = {1, 1}; }},
+        {"its own anchored position", [](Engine&, Tree& t) { t.child->setAnchoredPosition(Vec2(5, 6)); }},
+        {"an ancestor's scale", [](Engine&, Tree& t) { t.panel->transform().setLocalScale({0.5f, 2, 1}); }},
+        {"a plain ancestor's offset", [](Engine&, Tree& t) { t.group->transform().setLocalPosition({-40, 7, 0}); }},
+        {"its own turn", [](Engine&, Tree& t) { t.child->transform().setLocalEulerAngles({0, 0, -75}); }},
+        {"its own scale", [](Engine&, Tree& t) { t.child->transform().setLocalScale({1.5f, 1, 1}); }},
+        {"the screen", [](Engine& e, Tree&) { e.setScreenSize({540, 1170}); }},
+        {"the canvas's reference size", [](Engine&, Tree& t) { t.canvas->referenceResolution = {720, 1280}; }},
+        {"its parent", [](Engine&, Tree& t) { t.group->SetParent(&t.other->object(), false); }},
+        {"a canvas on an ancestor", [](Engine&, Tree& t) { t.panel->object().AddComponent<Canvas>(); }},
+    };
+    for (const Change& c : changes) {
+        UiLayout expected;
+        {
+            Engine engine;
+            Tree fresh = BuildTree(engine);
+            c.apply(engine, fresh);
+            expected = fresh.child->layout();
+        }
+        Engine engine;
+        Tree warm = BuildTree(engine);
+        const UiLayout before = warm.child->layout();
+        ASSERT_TRUE(SameLayout(before, warm.child->layout())) << "a repeat query: " << c.what;
+        c.apply(engine, warm);
+        EXPECT_FALSE(SameLayout(before, expected)) << "the change must matter: " << c.what;
+        EXPECT_TRUE(SameLayout(warm.child->layout(), expected)) << c.what;
+        EXPECT_EQ(warm.child->canvas(), warm.child->layout().canvas) << c.what;
+    }
 }
 
 }  // namespace
