@@ -112,13 +112,6 @@ const Mat4& Transform::worldToLocal() const {
     return inverseWorld_;
 }
 
-Vec3 Transform::refreshPosition() const {
-    if (stale_ & kFresh) unfresh();
-    worldPosition_ = computePosition();
-    stale_ &= ~kPositionStale;
-    return worldPosition_;
-}
-
 namespace {
 // x - x is +0 for every finite x and NaN for an infinity or a NaN, so one compare tells
 // whether all are finite.
@@ -130,8 +123,9 @@ bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) ==
 // add signed zeros to the translation, which turns a -0 into +0 and leaves the rest; a parent's
 // matrix then multiplies (local translation, 1) summing its columns left to right, as the
 // matrix product does. A pose that is not finite spreads NaNs through the other columns, so
-// that case, and any result that is not finite, is read from the full matrix instead.
-Vec3 Transform::computePosition() const {
+// that case, and any result that is not finite, is read from the full matrix instead. Only
+// refreshPosition() calls it, so it is built into that one.
+inline Vec3 Transform::computePosition() const {
     const Vec3& p = localPosition_;
     const Quat& q = localRotation_;
     if (!Finite(p.x, p.y, p.z) || !Finite(q.w, q.x, q.y) || !Finite(q.z, 0.f, 0.f)) return Vec3(localToWorld()[3]);
@@ -143,6 +137,13 @@ Vec3 Transform::computePosition() const {
     const Lanes world = ((m.c[0] * Splat(local.x) + m.c[1] * Splat(local.y)) + m.c[2] * Splat(local.z)) + m.c[3];
     if (!Finite(world[0], world[1], world[2])) return Vec3(localToWorld()[3]);
     return Vec3(world[0], world[1], world[2]);
+}
+
+Vec3 Transform::refreshPosition() const {
+    if (stale_ & kFresh) unfresh();
+    worldPosition_ = computePosition();
+    stale_ &= ~kPositionStale;
+    return worldPosition_;
 }
 
 Quat Transform::rotation() const {
