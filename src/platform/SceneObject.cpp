@@ -44,6 +44,9 @@ std::size_t SceneObject::locateIn(const std::vector<std::unique_ptr<SceneObject>
 }
 
 void SceneObject::PutLast(std::vector<std::unique_ptr<SceneObject>>& list, std::unique_ptr<SceneObject> object) {
+    // A newcomer may already have been looked at; its new parent can no longer skip a move
+    // on the grounds that nothing below it was.
+    if (object->parent_) object->parent_->transform_.unfresh();
     object->indexHint_ = list.size();
     list.push_back(std::move(object));
 }

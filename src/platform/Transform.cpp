@@ -28,13 +28,24 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 void Transform::markDirty() {
-    stale_ = kAllStale;
+    if (stale_ & kFresh) return;
+    stale_ = kAllStale | kFresh;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
         moveReported_ = true;
         owner_.engine().physics().StaticMoved(owner_);
     }
     if (!owner_.children().empty()) markChildrenDirty();
+}
+
+void Transform::unfresh() const {
+    // A fresh object's ancestors may be fresh too (nothing below them was looked at); the
+    // first one that is not ends the climb, since nothing above it can be.
+    for (const Transform* t = this; t && (t->stale_ & kFresh);) {
+        t->stale_ &= static_cast<std::uint8_t>(~kFresh);
+        const SceneObject* parent = t->owner_.parent();
+        t = parent ? &parent->transform() : nullptr;
+    }
 }
 
 // Apart from markDirty so that a move of an object without children, the common case, does
@@ -83,6 +94,7 @@ Columns LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
 
 const Mat4& Transform::localToWorld() const {
     if (stale_ & kMatrixStale) {
+        if (stale_ & kFresh) unfresh();
         Columns world = LocalMatrix(localPosition_, localRotation_, localScale_);
         if (const SceneObject* parent = owner_.parent()) world = Multiply(Load(parent->transform().localToWorld()), world);
         std::memcpy(&world_, world.c, sizeof world.c);
@@ -100,12 +112,6 @@ const Mat4& Transform::worldToLocal() const {
     return inverseWorld_;
 }
 
-Vec3 Transform::refreshPosition() const {
-    worldPosition_ = computePosition();
-    stale_ &= ~kPositionStale;
-    return worldPosition_;
-}
-
 namespace {
 // x - x is +0 for every finite x and NaN for an infinity or a NaN, so one compare tells
 // whether all are finite.
@@ -117,8 +123,9 @@ bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) ==
 // add signed zeros to the translation, which turns a -0 into +0 and leaves the rest; a parent's
 // matrix then multiplies (local translation, 1) summing its columns left to right, as the
 // matrix product does. A pose that is not finite spreads NaNs through the other columns, so
-// that case, and any result that is not finite, is read from the full matrix instead.
-Vec3 Transform::computePosition() const {
+// that case, and any result that is not finite, is read from the full matrix instead. Only
+// refreshPosition() calls it, so it is built into that one.
+inline Vec3 Transform::computePosition() const {
     const Vec3& p = localPosition_;
     const Quat& q = localRotation_;
     if (!Finite(p.x, p.y, p.z) || !Finite(q.w, q.x, q.y) || !Finite(q.z, 0.f, 0.f)) return Vec3(localToWorld()[3]);
@@ -132,10 +139,18 @@ Vec3 Transform::computePosition() const {
     return Vec3(world[0], world[1], world[2]);
 }
 
+Vec3 Transform::refreshPosition() const {
+    if (stale_ & kFresh) unfresh();
+    worldPosition_ = computePosition();
+    stale_ &= ~kPositionStale;
+    return worldPosition_;
+}
+
 Quat Transform::rotation() const {
     const SceneObject* parent = owner_.parent();
     if (!parent) return localRotation_;
     if (stale_ & kRotationStale) {
+        if (stale_ & kFresh) unfresh();
         Quat q = localRotation_;
         for (const SceneObject* p = parent; p; p = p->parent()) q = p->transform().localRotation_ * q;
         worldRotation_ = q;

@@ -52,13 +52,22 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
 
     // Bumped whenever the world pose changes; lets systems skip objects that did not move.
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const {
+        if (stale_ & kFresh) unfresh();
+        return version_;
+    }
 
     // For the physics world: how many static colliders sit on this object. While there are
     // any, a change of pose reports the object to the physics world once until it next steps,
     // so a step looks at the statics that moved rather than at every static.
-    void watchMoves(int delta) const { movesWatched_ += delta; }
-    void clearMoveReport() const { moveReported_ = false; }
+    void watchMoves(int delta) const {
+        if (stale_ & kFresh) unfresh();
+        movesWatched_ += delta;
+    }
+    void clearMoveReport() const {
+        if (stale_ & kFresh) unfresh();
+        moveReported_ = false;
+    }
 
 private:
     friend class SceneObject;
@@ -66,6 +75,7 @@ private:
     void markChildrenDirty();
     Vec3 computePosition() const;
     Vec3 refreshPosition() const;
+    void unfresh() const;
 
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -74,6 +84,12 @@ private:
     // Which cached answers are out of date; a move marks them all at once, with one store,
     // because a move of a slime reaches every one of its many descendants.
     enum : std::uint8_t { kMatrixStale = 1, kInverseStale = 2, kPositionStale = 4, kRotationStale = 8, kAllStale = 15 };
+    // Set by a move on the object and on all below it, cleared (here and up the chain) by the
+    // first look at any of their cached answers, versions or move reports. While it is set a
+    // further move has nothing to do: everything below is already stale, already reported,
+    // and nobody has seen a version that would need bumping again. A slime turned right after
+    // it is placed, or grown and then placed, so walks its many descendants once, not twice.
+    static constexpr std::uint8_t kFresh = 16;
     mutable std::uint8_t stale_ = kAllStale;
     mutable Mat4 world_{1.f};
     // Walkers ask where they and their markers are several times a frame between moves, and

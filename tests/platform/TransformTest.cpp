@@ -167,4 +167,46 @@ TEST(TransformPose, CachedWorldPoseFollowsEveryAncestorMove) {
     expectFresh("made a root");
 }
 
+// A second move before anyone looks is skipped; whatever was looked at in between, or joined
+// since, must still see every move.
+TEST(TransformPose, MovesAfterALookOrANewChildAreNeverSkipped) {
+    Engine engine;
+    auto& parent = engine.CreateObject("Parent");
+    auto& child = engine.CreateObject("Child", &parent);
+    child.transform().setLocalPosition({1, 0, 0});
+    const auto step = [&](float x) { parent.transform().setLocalPosition({x, 0, 0}); };
+
+    step(10);
+    const std::uint64_t seen = child.transform().version();
+    step(20);  // after a look at the child's version: it must change again
+    EXPECT_NE(child.transform().version(), seen);
+    EXPECT_FLOAT_EQ(child.transform().position().x, 21);
+
+    step(30);
+    step(40);  // nobody looked in between
+    EXPECT_FLOAT_EQ(child.transform().position().x, 41);
+    EXPECT_FLOAT_EQ(child.transform().rotation().w, 1);
+
+    // A newcomer looked at (without asking its parent anything) before the parent's next move.
+    const Quat turned = glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0));
+    step(50);
+    auto& late = engine.CreateObject("Late", &parent);
+    const std::uint64_t lateSeen = late.transform().version();
+    EXPECT_FLOAT_EQ(late.transform().rotation().w, 1);
+    parent.transform().setLocalRotation(turned);
+    EXPECT_NE(late.transform().version(), lateSeen);
+    EXPECT_NEAR(glm::dot(late.transform().rotation(), turned), 1, 1e-5);
+    EXPECT_FLOAT_EQ(late.transform().position().x, 50);
+
+    // One brought over from elsewhere, its child looked at before.
+    auto& other = engine.CreateObject("Other");
+    auto& below = engine.CreateObject("Below", &other);
+    EXPECT_FLOAT_EQ(below.transform().rotation().w, 1);
+    step(60);
+    other.SetParent(&parent, /*keepWorldPose=*/false);
+    parent.transform().setLocalRotation(Quat(1, 0, 0, 0));
+    EXPECT_NEAR(below.transform().rotation().w, 1, 1e-5);
+    EXPECT_FLOAT_EQ(below.transform().position().x, 60);
+}
+
 }  // namespace
