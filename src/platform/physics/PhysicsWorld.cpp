@@ -506,7 +506,7 @@ struct PhysicsWorld::Impl {
         for (ColliderProxy* p : movers) {
             if (p->transform->version() == p->version) continue;
             syncPose(*p, false);
-            world.updateSingleAabb(&p->object);
+            refreshBounds(*p);
         }
     }
 
@@ -518,8 +518,25 @@ struct PhysicsWorld::Impl {
             if (triggers == QueryTriggers::Ignore && c.isTrigger()) continue;
             if (((layerMask >> static_cast<unsigned>(c.layer())) & 1u) == 0) continue;
             syncPose(*p, false);
-            world.updateSingleAabb(&p->object);
+            refreshBounds(*p);
         }
+    }
+
+    // What the collision world's own bounds refresh does for a collider, without its checks
+    // for rigid bodies and continuous collision, which never apply to one: the shape's box,
+    // grown by the contact threshold, goes straight to the broadphase.
+    void refreshBounds(ColliderProxy& p) {
+        btVector3 lo, hi;
+        p.shape->getAabb(p.object.getWorldTransform(), lo, hi);
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= reach;
+        hi += reach;
+        // A box too large to be right is left to the world, which takes the collider out of play.
+        if (!p.object.isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+            world.updateSingleAabb(&p.object);
+            return;
+        }
+        broadphase.setAabb(p.object.getBroadphaseHandle(), lo, hi, &dispatcher);
     }
 
     // Drops contact points computed for a shape's old size: they would outlive the resize.
