@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (!window && gameOptions.storePath.empty()) gameOptions.storePath = ":memory:";
     // Baked navigation is no one's progress, only time saved on the next launch; without a
     // home folder it is not worth scattering into the working folder.
-    if (const std::string folder = platform::UserDataFile("navigation"); !folder.empty() && folder[0] == '/')
+    if (const std::string folder = platform::UserCacheFile("navigation"); !folder.empty() && folder[0] == '/')
         gameOptions.navigationCache = folder;
 
     auto game = game::Game::Create(gameOptions, &error);

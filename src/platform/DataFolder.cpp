@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
 
 // The build names the folder (see CMakeLists.txt); a stand-in keeps other builds compiling.
 #ifndef PLATFORM_USER_FOLDER
@@ -39,11 +42,22 @@ std::string UserCacheFile(const std::string& fileName) { return UserFile("XDG_CA
 
 namespace platform {
 
-std::string ExecutableFolder() {
-    namespace fs = std::filesystem;
+std::string ExecutablePath() {
     std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+std::string ExecutableFolder() {
+    const std::string self = ExecutablePath();
+    return self.empty() ? self : std::filesystem::path(self).parent_path().string();
+}
+
+std::string FileStamp(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+    return path + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_ino) + " " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 std::string FindDataFolder(const std::string& name, const std::string& app) {

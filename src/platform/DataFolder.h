@@ -18,6 +18,11 @@ std::string UserCacheFile(const std::string& fileName);
 
 // The folder holding the running executable; empty if it cannot be told.
 std::string ExecutableFolder();
+// The running executable's path; empty if it cannot be told.
+std::string ExecutablePath();
+// A file's path, size, inode and change time as one line; empty if it cannot be read. What
+// was worked out by the code in a file is stale once its stamp changes.
+std::string FileStamp(const std::string& path);
 
 // The data folder `name` of application `app`: <exe>/<name> if it exists, else
 // <exe>/../share/<app>/<name> if it exists, else empty.

@@ -95,15 +95,7 @@ std::string ShaderCacheKey() {
         return std::string(value ? value : "");
     };
     std::string key = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION);
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto size = fs::file_size(self, error);
-        const auto time = fs::last_write_time(self, error);
-        if (!error) key += fmt::format("\n{} {} {}", self.string(), size, time.time_since_epoch().count());
-    }
-    return key;
+    return key + "\n" + FileStamp(ExecutablePath());
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/DataFolder.h"
 
 namespace platform {
 
@@ -60,18 +61,9 @@ void HashCodeFile(Hash& hash, const void* address) {
     Dl_info info{};
     std::string path;
     if (dladdr(address, &info) && info.dli_fname && info.dli_fname[0] == '/') path = info.dli_fname;
-    if (path.empty()) {  // the main program, which may have been started by a relative name
-        std::error_code error;
-        path = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    }
+    if (path.empty()) path = ExecutablePath();  // the main program, maybe started by a relative name
     hash.str(path);
-    struct stat st {};
-    if (!path.empty() && ::stat(path.c_str(), &st) == 0) {
-        hash.word(static_cast<std::uint64_t>(st.st_size));
-        hash.word(static_cast<std::uint64_t>(st.st_ino));
-        hash.word(static_cast<std::uint64_t>(st.st_mtim.tv_sec));
-        hash.word(static_cast<std::uint64_t>(st.st_mtim.tv_nsec));
-    }
+    hash.str(FileStamp(path));
 }
 
 bool Refuse(std::string* why, const std::string& what) {
