@@ -37,6 +37,20 @@ struct ColliderProxy {
     Vec3 axesScale{1, 1, 1};       // into these lengths
     btMatrix3x3 axesBasis;         // and this rotation
     bool axesKnown = false;
+    // What those axes were built from, so that a mover that only slid along keeps them
+    // without its world matrix being built at all (see PhysicsWorld's syncPose).
+    struct AxesSource {
+        Mat4 parentWorld{1.f};
+        bool hasParent = false;
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        unsigned negative = 0;  // which local position components are below zero
+    };
+    std::unique_ptr<AxesSource> axesSource;  // movers only, once their axes are known
+    // Half the shape's box under the rotation above: a shape's box is its origin plus and
+    // minus this, so a mover that did not turn or grow needs only the two sums.
+    btVector3 extent{0, 0, 0};
+    bool extentKnown = false;
     const Transform* transform = nullptr;
     std::uint64_t version = 0;     // transform version last synchronised
     bool moving = false;

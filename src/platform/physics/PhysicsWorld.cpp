@@ -367,28 +367,82 @@ struct PhysicsWorld::Impl {
     }
 
     // --- collider proxies ---
+    // A world matrix's rotation and scale columns are its parent's matrix times the local
+    // rotation and scale; the local position reaches them only as signed zeros, through its
+    // signs. So while the parent's matrix, the local rotation and scale and those signs are
+    // bit for bit what the axes were last built from, the axes are too, and a walker that only
+    // slid along needs its position, not a whole matrix built. A position that is not finite
+    // spreads NaNs into every column: it always takes the full way.
+    static bool LocalPositionKey(const Transform& t, unsigned& negative) {
+        const Vec3& p = t.localPosition();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        negative = unsigned(p.x < 0) | unsigned(p.y < 0) << 1 | unsigned(p.z < 0) << 2;
+        return true;
+    }
+
+    static bool SameAxesSource(const ColliderProxy::AxesSource& k, const Transform& t) {
+        unsigned negative = 0;
+        if (!LocalPositionKey(t, negative) || negative != k.negative) return false;
+        if (std::memcmp(&k.rotation, &t.localRotation(), sizeof k.rotation) != 0 ||
+            std::memcmp(&k.scale, &t.localScale(), sizeof k.scale) != 0)
+            return false;
+        const SceneObject* parent = t.object().parent();
+        if (!parent) return !k.hasParent;
+        return k.hasParent &&
+               std::memcmp(&k.parentWorld, &parent->transform().localToWorld(), sizeof k.parentWorld) == 0;
+    }
+
+    static void RememberAxesSource(ColliderProxy& p, const Transform& t) {
+        unsigned negative = 0;
+        if (!LocalPositionKey(t, negative)) {
+            p.axesSource.reset();
+            return;
+        }
+        if (!p.axesSource) p.axesSource = std::make_unique<ColliderProxy::AxesSource>();
+        ColliderProxy::AxesSource& k = *p.axesSource;
+        k.negative = negative;
+        k.rotation = t.localRotation();
+        k.scale = t.localScale();
+        const SceneObject* parent = t.object().parent();
+        k.hasParent = parent != nullptr;
+        if (parent) k.parentWorld = parent->transform().localToWorld();
+    }
+
     void syncPose(ColliderProxy& p, bool forceShape) {
-        const Mat4& m = p.transform->localToWorld();
-        // Walkers and cars mostly move without turning: the same axes give the same scale and
-        // rotation, so the square roots and divisions are kept from the last time.
-        float axes[9];
-        for (int i = 0; i < 3; ++i) std::memcpy(axes + 3 * i, &m[i][0], 3 * sizeof(float));
-        if (!p.axesKnown || std::memcmp(axes, p.axes, sizeof axes) != 0) {
-            Decompose(m, p.axesScale, p.axesBasis);
-            std::memcpy(p.axes, axes, sizeof axes);
-            p.axesKnown = true;
+        const Transform& t = *p.transform;
+        Vec3 origin;
+        if (p.axesKnown && p.axesSource && SameAxesSource(*p.axesSource, t)) {
+            // The matrix would hold the axes kept and the position in its last column; the
+            // product below is the one taken of the full matrix, lane for lane.
+            const float* a = p.axes;
+            const Mat4 m(Vec4(a[0], a[1], a[2], 0.f), Vec4(a[3], a[4], a[5], 0.f), Vec4(a[6], a[7], a[8], 0.f),
+                         Vec4(t.position(), 1.f));
+            origin = Vec3(m * Vec4(p.applied.center, 1.f));
+        } else {
+            const Mat4& m = t.localToWorld();
+            // Walkers and cars mostly move without turning: the same axes give the same scale and
+            // rotation, so the square roots and divisions are kept from the last time.
+            float axes[9];
+            for (int i = 0; i < 3; ++i) std::memcpy(axes + 3 * i, &m[i][0], 3 * sizeof(float));
+            if (!p.axesKnown || std::memcmp(axes, p.axes, sizeof axes) != 0) {
+                Decompose(m, p.axesScale, p.axesBasis);
+                std::memcpy(p.axes, axes, sizeof axes);
+                p.axesKnown = true;
+                p.extentKnown = false;
+            }
+            origin = Vec3(m * Vec4(p.applied.center, 1.f));
+            if (p.moving) RememberAxesSource(p, t);
         }
         const Vec3 scale = p.axesScale;
-        const btMatrix3x3& basis = p.axesBasis;
         if (forceShape || scale != p.appliedScale) {
             SizeShape(*p.shape, p.applied, scale);
             p.appliedScale = scale;
             p.shapeChanged = true;
+            p.extentKnown = false;
             if (p.body) p.body->shapeDirty = true;
         }
-        const Vec3 origin(m * Vec4(p.applied.center, 1.f));
-        p.object.setWorldTransform(btTransform(basis, ToBt(origin)));
-        p.version = p.transform->version();
+        p.object.setWorldTransform(btTransform(p.axesBasis, ToBt(origin)));
+        p.version = t.version();
     }
 
     void classify(ColliderProxy& p, int& group) {
@@ -526,8 +580,17 @@ struct PhysicsWorld::Impl {
     // for rigid bodies and continuous collision, which never apply to one: the shape's box,
     // grown by the contact threshold, goes straight to the broadphase.
     void refreshBounds(ColliderProxy& p) {
-        btVector3 lo, hi;
-        p.shape->getAabb(p.object.getWorldTransform(), lo, hi);
+        const btTransform& pose = p.object.getWorldTransform();
+        if (!p.extentKnown) {
+            // Every shape here boxes itself as its origin plus and minus an extent that only its
+            // rotation and size decide; asked about the origin, it answers with the extent.
+            btVector3 below, extent;
+            p.shape->getAabb(btTransform(pose.getBasis(), btVector3(0, 0, 0)), below, extent);
+            p.extent = extent;
+            p.extentKnown = true;
+        }
+        btVector3 lo = pose.getOrigin() - p.extent;
+        btVector3 hi = pose.getOrigin() + p.extent;
         const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         lo -= reach;
         hi += reach;
