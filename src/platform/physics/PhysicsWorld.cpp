@@ -566,11 +566,13 @@ struct PhysicsWorld::Impl {
 
     // A query brings up to date only the movers it could meet; the rest wait for the step.
     void syncMoversFor(std::uint32_t layerMask, QueryTriggers triggers) {
+        // The camera's ray ignores triggers, and nearly every mover is one: those are turned
+        // away before their transforms are asked anything.
         for (ColliderProxy* p : movers) {
-            if (p->transform->version() == p->version) continue;
             const Collider& c = *p->owner;
             if (triggers == QueryTriggers::Ignore && c.isTrigger()) continue;
             if (((layerMask >> static_cast<unsigned>(c.layer())) & 1u) == 0) continue;
+            if (p->transform->version() == p->version) continue;
             syncPose(*p, false);
             refreshBounds(*p);
         }
