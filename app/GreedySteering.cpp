@@ -78,7 +78,11 @@ platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& p
     platform::SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     // Thousands of things, few of them nearer than the best so far: the distance is the
-    // cheaper test, so it goes first; the choice is the same, ties to the earlier thing.
+    // cheaper test, so it goes first; the choice is the same, ties to the earlier thing. The
+    // square root only grows with its argument, so a thing whose squared distance is above the
+    // best one's cannot be nearer and needs no root; the others are compared by the very
+    // distance the length gives.
+    float bestSquared = std::numeric_limits<float>::infinity();
     const std::size_t count = things_.size();
     const platform::Ref<platform::BoxCollider>* things = things_.data();
     Seen* const seens = seen_.data();
@@ -86,13 +90,18 @@ platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& p
         auto* thing = things[i].get();
         if (!thing) continue;
         Seen& seen = seens[i];
-        if (seen.version != seen.transform->version()) {
+        const std::uint64_t version = seen.transform->version();
+        if (seen.version != version) {
             const platform::Vec3 at = seen.transform->position();
-            seen = {seen.transform, seen.transform->version(), at.x, at.z};
+            seen = {seen.transform, version, at.x, at.z};
         }
-        const float d = glm::length(platform::Vec2(seen.x - me.x, seen.z - me.z));
+        const platform::Vec2 offset(seen.x - me.x, seen.z - me.z);
+        const float squared = glm::dot(offset, offset);
+        if (squared > bestSquared) continue;
+        const float d = glm::length(offset);
         if (d < best && swallowable(*thing, player)) {
             best = d;
+            bestSquared = squared;
             nearest = &thing->object();
         }
     }
