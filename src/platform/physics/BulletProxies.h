@@ -61,6 +61,7 @@ struct ColliderProxy {
     int layer = 0;                 // the layer it was filed under in the broadphase
     std::size_t layerSlot = 0;     // index in that layer's list of broadphase members
     BodyProxy* body = nullptr;     // the body whose compound shape holds this collider's shape
+    btDbvtNode* rayLeaf = nullptr; // a static's leaf in its layer's tree for ray casts, once indexed
 };
 
 struct BodyProxy {

@@ -240,7 +240,67 @@ public:
         }
     }
 
+    // Ray casts that want every hit on a few layers look through trees of those layers' static
+    // colliders and through the movers, instead of through every collider in the world: the
+    // camera's ray wants buildings and tall props, not the thousands of small ones around.
+    // Each collider the full search would hand to the ray's narrowphase and that the ray can
+    // hit is handed over here too, through the same volume test: a static's leaf is its exact
+    // box, which its shape lies inside, and a mover is tested against its own leaf. Only the
+    // order in which they are handed over differs.
+    btDbvtNode* indexStatic(btBroadphaseProxy* proxy, int layer) {
+        return rayTrees_[static_cast<std::size_t>(layer)].insert(
+            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+    }
+    void unindexStatic(btDbvtNode* leaf, int layer) { rayTrees_[static_cast<std::size_t>(layer)].remove(leaf); }
+    void reindexStatic(btDbvtNode* leaf, btBroadphaseProxy* proxy, int layer) {
+        btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        rayTrees_[static_cast<std::size_t>(layer)].update(leaf, volume);
+    }
+    bool indexed(int layer) const { return (indexedLayers_ >> static_cast<unsigned>(layer)) & 1u; }
+    // A tree filled one city block after another comes out lopsided; it is rebuilt balanced
+    // once its layer is filed. The few colliders added or removed later leave it good enough.
+    void markIndexed(int layer) {
+        indexedLayers_ |= 1u << static_cast<unsigned>(layer);
+        rayTrees_[static_cast<std::size_t>(layer)].optimizeTopDown(4);
+    }
+
+    // While set (to layers already indexed), rayTest looks at those layers only.
+    std::uint32_t rayLayers = 0;
+    const std::vector<ColliderProxy*>* movers = nullptr;
+
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override {
+        if (!rayLayers || !movers) {
+            btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+            return;
+        }
+        HandOver handOver(rayCallback);
+        auto search = [&](const btDbvt& tree, const btDbvtNode* root) {
+            tree.rayTestInternal(root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                                 rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, handOver);
+        };
+        for (std::uint32_t row = rayLayers; row; row &= row - 1) {
+            const btDbvt& tree = rayTrees_[static_cast<std::size_t>(std::countr_zero(row))];
+            search(tree, tree.m_root);
+        }
+        for (const ColliderProxy* p : *movers) {
+            if (!((rayLayers >> static_cast<unsigned>(p->layer)) & 1u)) continue;
+            const auto* proxy = static_cast<const btDbvtProxy*>(p->object.getBroadphaseHandle());
+            if (proxy && proxy->leaf) search(m_sets[0], proxy->leaf);
+        }
+    }
+
 private:
+    struct HandOver : btDbvt::ICollide {
+        explicit HandOver(btBroadphaseRayCallback& callback) : callback_(callback) {}
+        void Process(const btDbvtNode* leaf) override { callback_.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+        btBroadphaseRayCallback& callback_;
+    };
+
+    std::array<btDbvt, 32> rayTrees_;
+    std::uint32_t indexedLayers_ = 0;
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
+
     // The broadphase's lists of the proxies touched at each stage.
     static void Link(btDbvtProxy* item, btDbvtProxy*& list) {
         item->links[0] = nullptr;
@@ -348,6 +408,7 @@ struct PhysicsWorld::Impl {
             p->listIndex = statics.size();
             statics.push_back({p->transform, p->version, p});
             p->transform->watchMoves(1);
+            if (broadphase.indexed(p->layer)) p->rayLeaf = broadphase.indexStatic(p->object.getBroadphaseHandle(), p->layer);
         }
     }
     void listRemove(ColliderProxy* p) {
@@ -360,6 +421,8 @@ struct PhysicsWorld::Impl {
         } else {
             if (i >= statics.size() || statics[i].proxy != p) return;
             p->transform->watchMoves(-1);
+            if (p->rayLeaf) broadphase.unindexStatic(p->rayLeaf, p->layer);
+            p->rayLeaf = nullptr;
             statics[i] = statics.back();
             statics[i].proxy->listIndex = i;
             statics.pop_back();
@@ -562,6 +625,20 @@ struct PhysicsWorld::Impl {
             syncPose(*p, false);
             refreshBounds(*p);
         }
+    }
+
+    // Files the statics of the layers a ray cast asks for in their layers' trees, the first time.
+    void indexForRays(std::uint32_t layerMask) {
+        std::uint32_t missing = 0;
+        for (std::uint32_t row = layerMask; row; row &= row - 1)
+            if (!broadphase.indexed(std::countr_zero(row))) missing |= row & (~row + 1);
+        if (!missing) return;
+        for (const StaticEntry& e : statics) {
+            ColliderProxy& p = *e.proxy;
+            if ((missing >> static_cast<unsigned>(p.layer)) & 1u)
+                p.rayLeaf = broadphase.indexStatic(p.object.getBroadphaseHandle(), p.layer);
+        }
+        for (std::uint32_t row = missing; row; row &= row - 1) broadphase.markIndexed(std::countr_zero(row));
     }
 
     // A query brings up to date only the movers it could meet; the rest wait for the step.
@@ -1016,8 +1093,19 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  std::uint32_t layerMask, QueryTriggers triggers) {
-    impl_->syncMoversFor(layerMask, triggers);
-    return CastRay(impl_->world, origin, direction, maxDistance, layerMask, triggers, true);
+    Impl& w = *impl_;
+    w.syncMoversFor(layerMask, triggers);
+    // Every hit is wanted, so the order colliders are met in does not matter: the cast looks
+    // through the asked-for layers only. (The nearest hit alone goes to whichever of two at the
+    // very same distance is met first, so Raycast keeps the full search.)
+    w.indexForRays(layerMask);
+    struct Narrowed {
+        LayeredBroadphase& broadphase;
+        ~Narrowed() { broadphase.rayLayers = 0; }
+    } narrowed{w.broadphase};
+    w.broadphase.movers = &w.movers;
+    w.broadphase.rayLayers = layerMask;
+    return CastRay(w.world, origin, direction, maxDistance, layerMask, triggers, true);
 }
 
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
@@ -1068,6 +1156,7 @@ void PhysicsWorld::colliderShapeChanged(Collider& collider) {
     p->applied = d;
     impl_->syncPose(*p, true);
     impl_->world.updateSingleAabb(&p->object);
+    if (p->rayLeaf) impl_->broadphase.reindexStatic(p->rayLeaf, p->object.getBroadphaseHandle(), p->layer);
     if (p->body) p->body->shapeDirty = true;
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -114,6 +119,51 @@ TEST(PhysicsRaycastFromInside, TheShapeARayStartsInIsNotHit) {
         EXPECT_EQ(hit->object, &target);
     }
     (void)capsule;
+}
+
+}  // namespace
+
+namespace {
+
+// Casting for every hit looks through trees of the asked-for layers, filed the first time a
+// layer is asked for: colliders added, resized, moved, moved to another layer or destroyed
+// after that are met where they now are, and only then.
+TEST(PhysicsRaycastAll, FollowsCollidersChangedAfterTheirLayerWasFirstCastThrough) {
+    Engine engine;
+    const std::uint32_t mask = 1u << 3;
+    auto cast = [&]() {
+        std::vector<std::pair<std::string, float>> out;
+        for (const auto& hit : Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f, mask))
+            out.emplace_back(hit.object->name(), std::round(hit.distance * 100.f) / 100.f);
+        return out;
+    };
+    using Hits = std::vector<std::pair<std::string, float>>;
+    auto onLayer3 = [&](SceneObject& o) -> SceneObject& {
+        o.setLayer(3);
+        return o;
+    };
+    SceneObject& a = onLayer3(MakeBox(engine, "A", {5, 0, 0}, {1, 1, 1}));
+    SceneObject& b = onLayer3(MakeBox(engine, "B", {10, 0, 3}, {1, 1, 1}));  // beside the ray
+    MakeBox(engine, "Other", {7, 0, 0}, {1, 1, 1}).setLayer(4);
+    engine.Frame(kStep);
+    EXPECT_EQ(cast(), (Hits{{"A", 4.5f}}));
+
+    SceneObject& c = onLayer3(MakeBox(engine, "C", {15, 0, 0}, {1, 1, 1}));
+    EXPECT_EQ(cast(), (Hits{{"A", 4.5f}, {"C", 14.5f}})) << "added after the first cast";
+
+    b.GetComponent<BoxCollider>()->setSize({1, 1, 8});
+    EXPECT_EQ(cast(), (Hits{{"A", 4.5f}, {"B", 9.5f}, {"C", 14.5f}})) << "grown onto the ray";
+
+    a.setLayer(4);
+    EXPECT_EQ(cast(), (Hits{{"B", 9.5f}, {"C", 14.5f}})) << "moved to a layer not asked for";
+
+    c.transform().setPosition({20, 0, 0});
+    engine.Frame(kStep);
+    EXPECT_EQ(cast(), (Hits{{"B", 9.5f}, {"C", 19.5f}})) << "moved, and so a mover";
+
+    engine.Destroy(&b);
+    engine.Frame(kStep);
+    EXPECT_EQ(cast(), (Hits{{"C", 19.5f}})) << "destroyed";
 }
 
 }  // namespace
