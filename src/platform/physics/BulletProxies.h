@@ -62,6 +62,7 @@ struct ColliderProxy {
     std::size_t layerSlot = 0;     // index in that layer's list of broadphase members
     BodyProxy* body = nullptr;     // the body whose compound shape holds this collider's shape
     btDbvtNode* rayLeaf = nullptr; // a static's leaf in its layer's tree for ray casts, once indexed
+    bool solidMover = false;       // counted among the movers that are not triggers
 };
 
 struct BodyProxy {

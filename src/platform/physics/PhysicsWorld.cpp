@@ -267,6 +267,7 @@ public:
     // While set (to layers already indexed), rayTest looks at those layers only.
     std::uint32_t rayLayers = 0;
     const std::vector<ColliderProxy*>* movers = nullptr;
+    std::uint32_t moverLayers = 0;  // layers the movers are on
 
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin, const btVector3& aabbMax) override {
@@ -283,6 +284,7 @@ public:
             const btDbvt& tree = rayTrees_[static_cast<std::size_t>(std::countr_zero(row))];
             search(tree, tree.m_root);
         }
+        if (!(rayLayers & moverLayers)) return;
         for (const ColliderProxy* p : *movers) {
             if (!((rayLayers >> static_cast<unsigned>(p->layer)) & 1u)) continue;
             const auto* proxy = static_cast<const btDbvtProxy*>(p->object.getBroadphaseHandle());
@@ -400,10 +402,27 @@ struct PhysicsWorld::Impl {
     }
 
     // --- lists ---
+    // Which layers have movers, and movers that are not triggers: a query that can meet none
+    // of them has none to bring up to date, and a cast for every hit none to look at.
+    std::array<std::uint32_t, 32> moversOn{}, solidMoversOn{};
+    std::uint32_t moverLayers = 0, solidMoverLayers = 0;
+    void countMover(const ColliderProxy& p, int delta) {
+        const std::uint32_t bit = 1u << static_cast<unsigned>(p.layer);
+        auto count = [&](std::array<std::uint32_t, 32>& counts, std::uint32_t& layers) {
+            std::uint32_t& n = counts[static_cast<std::size_t>(p.layer)];
+            n += static_cast<std::uint32_t>(delta);
+            layers = n ? layers | bit : layers & ~bit;
+        };
+        count(moversOn, moverLayers);
+        if (p.solidMover) count(solidMoversOn, solidMoverLayers);
+    }
+
     void listAdd(ColliderProxy* p) {
         if (p->moving) {
             p->listIndex = movers.size();
             movers.push_back(p);
+            p->solidMover = !p->owner->isTrigger();
+            countMover(*p, 1);
         } else {
             p->listIndex = statics.size();
             statics.push_back({p->transform, p->version, p});
@@ -415,6 +434,7 @@ struct PhysicsWorld::Impl {
         const std::size_t i = p->listIndex;
         if (p->moving) {
             if (i >= movers.size() || movers[i] != p) return;
+            countMover(*p, -1);
             movers[i] = movers.back();
             movers[i]->listIndex = i;
             movers.pop_back();
@@ -643,6 +663,7 @@ struct PhysicsWorld::Impl {
 
     // A query brings up to date only the movers it could meet; the rest wait for the step.
     void syncMoversFor(std::uint32_t layerMask, QueryTriggers triggers) {
+        if (!(layerMask & (triggers == QueryTriggers::Ignore ? solidMoverLayers : moverLayers))) return;
         // The camera's ray ignores triggers, and nearly every mover is one: those are turned
         // away before their transforms are asked anything.
         for (ColliderProxy* p : movers) {
@@ -1104,6 +1125,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
         ~Narrowed() { broadphase.rayLayers = 0; }
     } narrowed{w.broadphase};
     w.broadphase.movers = &w.movers;
+    w.broadphase.moverLayers = w.moverLayers;
     w.broadphase.rayLayers = layerMask;
     return CastRay(w.world, origin, direction, maxDistance, layerMask, triggers, true);
 }

@@ -167,3 +167,33 @@ TEST(PhysicsRaycastAll, FollowsCollidersChangedAfterTheirLayerWasFirstCastThroug
 }
 
 }  // namespace
+
+namespace {
+
+// Queries that ignore triggers bring up to date only the solid movers: a mover that stops
+// being a trigger is one of them from then on, and one that becomes a trigger no longer is.
+TEST(PhysicsRaycastSolidMovers, AQueryIgnoringTriggersFollowsAMoverThatStoppedBeingOne) {
+    Engine engine;
+    SceneObject& door = MakeBox(engine, "Door", {5, 0, 0}, {1, 1, 1}, true);
+    door.transform().setPosition({6, 0, 0});
+    engine.Frame(kStep);  // moved once: a mover from now on
+    auto* box = door.GetComponent<Collider>();
+    auto firstHit = [&](QueryTriggers triggers) {
+        auto all = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f, kAllLayers, triggers);
+        auto one = Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.f, kAllLayers, triggers);
+        EXPECT_EQ(all.empty(), !one.has_value());
+        return one ? std::round(one->distance * 100.f) / 100.f : -1.f;
+    };
+    EXPECT_EQ(firstHit(QueryTriggers::Ignore), -1.f);
+
+    box->setIsTrigger(false);
+    door.transform().setPosition({8, 0, 0});
+    EXPECT_EQ(firstHit(QueryTriggers::Ignore), 7.5f);
+
+    box->setIsTrigger(true);
+    door.transform().setPosition({9, 0, 0});
+    EXPECT_EQ(firstHit(QueryTriggers::Ignore), -1.f);
+    EXPECT_EQ(firstHit(QueryTriggers::Collide), 8.5f);
+}
+
+}  // namespace
