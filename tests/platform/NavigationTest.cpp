@@ -156,3 +156,37 @@ TEST(NavMeshSurfaceTest, AgentsTakeUpTheEnabledBakedSurfaceOnly) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// An agent on the crowd turns towards where it goes at its angular speed, from the heading it
+// has now: turned round by game code after walking straight a while, it turns back from there.
+TEST(NavMeshSurfaceTest, AnAgentTurnedByGameCodeTurnsBackFromWhereItWasTurnedTo) {
+    Engine engine;
+    auto& navigation = engine.CreateObject("Navigation");
+    auto* surface = navigation.AddComponent<NavMeshSurface>();
+    surface->areaMin = {-30, -30};
+    surface->areaMax = {30, 30};
+    ASSERT_TRUE(surface->BuildNavMesh());
+
+    auto& walker = engine.CreateObject("Walker");
+    walker.transform().setPosition({0, 0, -20});
+    auto* agent = walker.AddComponent<NavMeshAgent>();
+    agent->speed = 3;
+    agent->acceleration = 50;
+    agent->angularSpeed = 90;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 25}));
+    Step(engine, 60);
+    EXPECT_NEAR(walker.transform().eulerAngles().y, 0.f, 0.5f);  // facing +z, its way
+
+    walker.transform().setEulerAngles({0, 150, 0});
+    Step(engine, 1);
+    const float dt = engine.time().deltaTime;
+    EXPECT_NEAR(walker.transform().eulerAngles().y, 150.f - 90.f * dt, 0.05f);
+    Step(engine, 200);
+    EXPECT_NEAR(walker.transform().eulerAngles().y, 0.f, 0.5f);
+}
+
+}  // namespace
+}  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -246,11 +247,23 @@ void NavMeshSurface::OnLateUpdate() {
         if (c->ncorners == 0 || !(c->cornerFlags[c->ncorners - 1] & DT_STRAIGHTPATH_END)) left += glm::length(goal - from);
         a->remaining_ = a->hasPath() ? left : 0.f;
         if (a->updateRotation && glm::length(velocity) > 1e-3f && a->angularSpeed > 0.f) {
-            const float currentYaw = t.eulerAngles().y;
+            const Quat rotation = t.rotation();
+            if (!m.headingKnown || std::memcmp(&rotation, &m.headingOf, sizeof rotation) != 0) {
+                m.heading = ToEulerDegrees(rotation).y;
+                m.headingOf = rotation;
+                m.headingKnown = true;
+            }
+            const float currentYaw = m.heading;
             float delta = std::remainder(Yaw(velocity) - currentYaw, 360.f);
             const float maxTurn = a->angularSpeed * dt;
             delta = std::clamp(delta, -maxTurn, maxTurn);
-            t.setEulerAngles(Vec3(0.f, currentYaw + delta, 0.f));
+            const float yaw = currentYaw + delta;
+            if (!m.turnKnown || std::memcmp(&yaw, &m.turnedTo, sizeof yaw) != 0) {
+                m.turnedRotation = EulerDegrees(Vec3(0.f, yaw, 0.f));
+                m.turnedTo = yaw;
+                m.turnKnown = true;
+            }
+            t.setRotation(m.turnedRotation);
         }
     }
 }

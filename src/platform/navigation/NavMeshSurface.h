@@ -67,6 +67,14 @@ private:
         Vec3 target{0, 0, 0};
         bool targetSent = false;
         bool stoppedSent = false;
+        // An agent that keeps its heading is turned to the same rotation frame after frame:
+        // the heading read from that rotation, and the rotation made from that heading, are
+        // kept with the bits they came from.
+        Quat headingOf{0, 0, 0, 0};
+        float heading = 0;
+        float turnedTo = 0;
+        Quat turnedRotation{0, 0, 0, 0};
+        bool headingKnown = false, turnKnown = false;
     };
 
     void join(NavMeshAgent& agent);
