@@ -1,10 +1,12 @@
 #include "GreedySteering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "arena/slimeCharacter.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 
 namespace app {
@@ -73,39 +75,79 @@ platform::SceneObject* GreedySteering::nearestDanger(const game::slimeCharacter&
     return nearest;
 }
 
-platform::SceneObject* GreedySteering::nearestProp(const game::slimeCharacter& player) const {
-    const platform::Vec3 me = player.transform().position();
-    platform::SceneObject* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    // Thousands of things, few of them nearer than the best so far: the distance is the
-    // cheaper test, so it goes first; the choice is the same, ties to the earlier thing. The
-    // square root only grows with its argument, so a thing whose squared distance is above the
-    // best one's cannot be nearer and needs no root; the others are compared by the very
-    // distance the length gives.
-    float bestSquared = std::numeric_limits<float>::infinity();
-    const std::size_t count = things_.size();
-    const platform::Ref<platform::BoxCollider>* things = things_.data();
-    Seen* const seens = seen_.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto* thing = things[i].get();
+void GreedySteering::place(platform::Engine& engine) const {
+    still_.clear();
+    moving_.clear();
+    for (std::size_t i = 0; i < things_.size(); ++i) {
+        auto* thing = things_[i].get();
         if (!thing) continue;
-        Seen& seen = seens[i];
+        Seen& seen = seen_[i];
         const std::uint64_t version = seen.transform->version();
         if (seen.version != version) {
             const platform::Vec3 at = seen.transform->position();
             seen = {seen.transform, version, at.x, at.z};
         }
-        const platform::Vec2 offset(seen.x - me.x, seen.z - me.z);
-        const float squared = glm::dot(offset, offset);
-        if (squared > bestSquared) continue;
-        const float d = glm::length(offset);
-        if (d < best && swallowable(*thing, player)) {
-            best = d;
-            bestSquared = squared;
-            nearest = &thing->object();
-        }
+        const auto index = static_cast<std::uint32_t>(i);
+        // A thing at no finite place could not be sorted; it is looked at with the movers.
+        if (thing->staticInWorld() && std::isfinite(seen.x))
+            still_.push_back({seen.x, seen.z, index});
+        else if (thing->enabled() && thing->object().activeInHierarchy())
+            moving_.push_back(index);
     }
-    return nearest;
+    std::sort(still_.begin(), still_.end(), [](const Still& a, const Still& b) {
+        return a.x < b.x || (a.x == b.x && a.index < b.index);
+    });
+    placedAt_ = engine.physics().staticsEpoch();
+    placed_ = true;
+}
+
+platform::SceneObject* GreedySteering::nearestProp(platform::Engine& engine, const game::slimeCharacter& player) const {
+    if (!placed_ || placedAt_ != engine.physics().staticsEpoch()) place(engine);
+    const platform::Vec3 me = player.transform().position();
+    // The nearest swallowable thing, ties to the earlier thing in the list, as a walk through
+    // the whole list in order would choose: things are met in another order here, so a tie is
+    // settled by the index. The square root only grows with its argument, so a thing whose
+    // squared distance is above the best one's cannot be nearer, and a later one cannot tie.
+    float best = std::numeric_limits<float>::max();
+    float bestSquared = std::numeric_limits<float>::infinity();
+    std::size_t bestIndex = things_.size();
+    auto consider = [&](std::size_t i, float x, float z) {
+        const platform::Vec2 offset(x - me.x, z - me.z);
+        const float squared = glm::dot(offset, offset);
+        if (squared > bestSquared && i > bestIndex) return;
+        const float d = glm::length(offset);
+        if (!(d < best || (d == best && i < bestIndex))) return;
+        auto* thing = things_[i].get();
+        if (!thing || !swallowable(*thing, player)) return;
+        best = d;
+        bestSquared = squared;
+        bestIndex = i;
+    };
+    for (std::uint32_t i : moving_) {
+        if (!things_[i].get()) continue;
+        Seen& seen = seen_[i];
+        const std::uint64_t version = seen.transform->version();
+        if (seen.version != version) {
+            const platform::Vec3 at = seen.transform->position();
+            seen = {seen.transform, version, at.x, at.z};
+        }
+        consider(i, seen.x, seen.z);
+    }
+    // Outwards from the slime across x; a thing farther across than the best distance is
+    // farther away, and so is every thing beyond it.
+    auto beyond = [&](float x) {
+        const float across = x - me.x;
+        return std::sqrt(across * across) > best;
+    };
+    const auto start = std::lower_bound(still_.begin(), still_.end(), me.x,
+                                        [](const Still& s, float x) { return s.x < x; });
+    for (auto it = start; it != still_.end() && !beyond(it->x); ++it) consider(it->index, it->x, it->z);
+    for (auto it = start; it != still_.begin();) {
+        --it;
+        if (beyond(it->x)) break;
+        consider(it->index, it->x, it->z);
+    }
+    return bestIndex < things_.size() ? &things_[bestIndex].get()->object() : nullptr;
 }
 
 platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slimeCharacter& player) {
@@ -120,7 +162,7 @@ platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slime
         keep = swallowable(*box, player);
     if (!keep || now >= retargetAt_) {
         platform::SceneObject* next = huntRivals_ ? nearestRival(player) : nullptr;
-        target_ = next ? next : nearestProp(player);
+        target_ = next ? next : nearestProp(engine, player);
         retargetAt_ = now + kRetargetSeconds;
     }
     auto* target = target_.get();

@@ -31,7 +31,10 @@ public:
 private:
     void collect(platform::Engine& engine);
     platform::SceneObject* nearestRival(const game::slimeCharacter& player) const;
-    platform::SceneObject* nearestProp(const game::slimeCharacter& player) const;
+    platform::SceneObject* nearestProp(platform::Engine& engine, const game::slimeCharacter& player) const;
+    // Files the things afresh: where the still ones stand, sorted across the city, and which
+    // ones move.
+    void place(platform::Engine& engine) const;
     // The nearest rival close enough to eat this slime, if any.
     platform::SceneObject* nearestDanger(const game::slimeCharacter& player) const;
     bool swallowable(const platform::BoxCollider& box, const game::slimeCharacter& player) const;
@@ -45,6 +48,19 @@ private:
         float x = 0, z = 0;
     };
     mutable std::vector<Seen> seen_;
+    // Things whose box is static in the physics world stand still until its epoch changes
+    // (the physics world sees every static that moves and every collider that joins): they
+    // are kept sorted by x, so that a look goes through the strip around the slime no wider
+    // than the nearest one found so far. The rest (boxes that move) are looked at one by one.
+    // A box out of the world cannot be swallowed, and joining the world changes the epoch.
+    struct Still {
+        float x, z;
+        std::uint32_t index;
+    };
+    mutable std::vector<Still> still_;
+    mutable std::vector<std::uint32_t> moving_;
+    mutable std::uint64_t placedAt_ = 0;
+    mutable bool placed_ = false;
     platform::Ref<platform::SceneObject> target_;
     double retargetAt_ = -1;
     bool collected_ = false;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/physics/BulletProxies.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -49,6 +50,8 @@ Rigidbody* Collider::attachedRigidbody() const {
         if (auto* rb = o->GetComponent<Rigidbody>()) return rb;
     return nullptr;
 }
+
+bool Collider::staticInWorld() const { return proxy_ && !proxy_->moving; }
 
 bool Collider::CompareTag(std::string_view tag) const { return object().CompareTag(tag); }
 

@@ -62,6 +62,8 @@ public:
 
     // Whether the collider currently takes part in the physics world.
     bool inWorld() const { return proxy_ != nullptr; }
+    // In the world and static: it has not moved since it joined (see PhysicsWorld).
+    bool staticInWorld() const;
 
     virtual ColliderShape shape() const = 0;
 

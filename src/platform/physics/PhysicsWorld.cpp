@@ -387,6 +387,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderProxy*> promoted;
     std::vector<Ref<SceneObject>> movedStatics;  // objects with statics that moved since the last step
     std::uint32_t nextId = 1;
+    std::uint64_t staticsEpoch = 0;
     bool stepping = false;
 
     Impl() {
@@ -555,6 +556,7 @@ struct PhysicsWorld::Impl {
 
     void addCollider(Collider& c) {
         if (c.proxy_) return;
+        ++staticsEpoch;  // a newcomer, or one joining again as a mover or under a new layer
         if (c.id_ == 0) c.id_ = nextId++;
         auto* p = new ColliderProxy;
         p->owner = &c;
@@ -1026,7 +1028,12 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::SyncTransforms() { impl_->syncMovers(); }
 
-void PhysicsWorld::StaticMoved(SceneObject& object) { impl_->movedStatics.emplace_back(&object); }
+void PhysicsWorld::StaticMoved(SceneObject& object) {
+    ++impl_->staticsEpoch;
+    impl_->movedStatics.emplace_back(&object);
+}
+
+std::uint64_t PhysicsWorld::staticsEpoch() const { return impl_->staticsEpoch; }
 
 namespace {
 

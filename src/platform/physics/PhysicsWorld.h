@@ -70,6 +70,10 @@ public:
     // moves those colliders to the moving set.
     void StaticMoved(SceneObject& object);
 
+    // Changes whenever a static collider moves or a collider joins the world, so that code
+    // keeping where the static colliders stand can tell when to look again.
+    std::uint64_t staticsEpoch() const;
+
     struct Stats {
         std::size_t staticColliders = 0;
         std::size_t movingColliders = 0;

@@ -143,3 +143,55 @@ TEST(PhysicsMoverPose, ASlidingBoxResizedInPlaceMeetsWhatItsNewShapeReaches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Code that keeps where the static colliders stand relies on the epoch: it changes the moment a
+// static moves (itself or through a parent) and whenever a collider joins the world, which is
+// also how a moved static comes back as a mover; movers moving and steps leave it alone.
+TEST(PhysicsStaticsEpoch, ChangesWhenAStaticMovesOrAColliderJoinsAndOnlyThen) {
+    Engine engine;
+    PhysicsWorld& world = engine.physics();
+    SceneObject& parent = engine.CreateObject("Parent");
+    SceneObject& a = MakeBox(engine, "A", {0, 0, 0}, {1, 1, 1});
+    SceneObject& b = engine.CreateObject("B", &parent);
+    b.transform().setLocalPosition({5, 0, 0});
+    auto* boxB = b.AddComponent<BoxCollider>(Vec3(0), Vec3(1));
+    auto* boxA = a.GetComponent<Collider>();
+    engine.Frame(kStep);
+    EXPECT_TRUE(boxA->staticInWorld());
+    EXPECT_TRUE(boxB->staticInWorld());
+
+    std::uint64_t seen = world.staticsEpoch();
+    auto changed = [&]() {
+        const bool moved = world.staticsEpoch() != seen;
+        seen = world.staticsEpoch();
+        return moved;
+    };
+    engine.Frame(kStep);
+    EXPECT_FALSE(changed()) << "a step";
+
+    a.transform().setPosition({1, 0, 0});
+    EXPECT_TRUE(changed()) << "a static moved, before any step";
+    engine.Frame(kStep);
+    EXPECT_TRUE(changed()) << "it joined again as a mover";
+    EXPECT_FALSE(boxA->staticInWorld());
+
+    a.transform().setPosition({2, 0, 0});
+    engine.Frame(kStep);
+    EXPECT_FALSE(changed()) << "a mover moved";
+
+    boxA->setEnabled(false);
+    EXPECT_FALSE(changed()) << "a collider left";
+    boxA->setEnabled(true);
+    EXPECT_TRUE(changed()) << "it came back";
+    EXPECT_FALSE(boxA->staticInWorld()) << "still a mover";
+
+    parent.transform().setPosition({0, 0, 3});
+    EXPECT_TRUE(changed()) << "a static moved with its parent";
+
+    MakeBox(engine, "C", {9, 0, 0}, {1, 1, 1});
+    EXPECT_TRUE(changed()) << "a newcomer";
+}
+
+}  // namespace
