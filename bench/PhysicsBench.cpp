@@ -164,4 +164,25 @@ void BM_PhysicsRaycastAll_City(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRaycastAll_City)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// The camera's ray as the game casts it: every hit on the layer of tall props (one prop in
+// eight here), triggers ignored, while the cars and slimes move between casts.
+void BM_PhysicsCameraRay_City(benchmark::State& state) {
+    City city(static_cast<int>(state.range(0)));
+    constexpr int kTallLayer = 9;
+    int n = 0;
+    for (auto* box : city.engine.FindObjectsOfType<BoxCollider>())
+        if (box->object().CompareTag("Obs") && n++ % 8 == 0) box->object().setLayer(kTallLayer);
+    city.engine.physics().Step(0.02f);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        city.Move(0.02f);
+        auto all = Physics::RaycastAll({0, 30, -60}, glm::normalize(Vec3(0, -30, 60)), 67.f, 1u << kTallLayer,
+                                       QueryTriggers::Ignore);
+        hits += all.size();
+        benchmark::DoNotOptimize(all);
+    }
+    state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PhysicsCameraRay_City)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
