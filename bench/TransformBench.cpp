@@ -14,15 +14,15 @@
 
 namespace {
 
-void BM_TrafficFrame(benchmark::State& state) {
+void TrafficFrame(benchmark::State& state, int cornerCount, float step, platform::Path::Kind kind) {
     platform::Engine engine;
     const int count = static_cast<int>(state.range(0));
     std::vector<platform::Vec3> corners;
-    for (int i = 0; i < 24; ++i) {
-        const float a = static_cast<float>(i) * 0.2618f;
+    for (int i = 0; i < cornerCount; ++i) {
+        const float a = static_cast<float>(i) * step;
         corners.emplace_back(80.f * std::cos(a), 0.f, 60.f * std::sin(a));
     }
-    auto path = std::make_shared<platform::Path>(corners, true, platform::Path::Kind::CatmullRom);
+    auto path = std::make_shared<platform::Path>(corners, true, kind);
     // As in the city, walkers meet only slimes, so their triggers do not touch each other.
     constexpr int kWalkers = 12;
     for (int layer = 0; layer < 32; ++layer) engine.physics().SetLayersCollide(kWalkers, layer, false);
@@ -47,6 +47,14 @@ void BM_TrafficFrame(benchmark::State& state) {
     for (auto _ : state) engine.Frame(1.f / 60);
     state.counters["walkers"] = count;
 }
+
+// A smooth loop: the direction to the marker changes a little every frame.
+void BM_TrafficFrame(benchmark::State& state) { TrafficFrame(state, 24, 0.2618f, platform::Path::Kind::CatmullRom); }
 BENCHMARK(BM_TrafficFrame)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Streets as the city lays them out: a few long straight legs, where walker and marker share
+// a leg most of the time.
+void BM_TrafficFrame_Streets(benchmark::State& state) { TrafficFrame(state, 6, 1.0472f, platform::Path::Kind::Polyline); }
+BENCHMARK(BM_TrafficFrame_Streets)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -71,7 +71,7 @@ void MyNpc::OnUpdate() {
     const platform::Vec3 target = marker->transform().position();
     const platform::Vec3 me = transform().position();
     const platform::Vec3 flat(target.x - me.x, 0, target.z - me.z);
-    if (glm::length(flat) > 1e-4f) transform().LookAt(platform::Vec3(target.x, me.y, target.z));
+    if (glm::length(flat) > 1e-4f) transform().LookAt(platform::Vec3(target.x, me.y, target.z), platform::Vec3(0, 1, 0), facing_);
 }
 
 void MyNpc::GotSwallowed() {

@@ -33,6 +33,9 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void GotSwallowed();
+
+private:
+    platform::Transform::LookAtMemo facing_;
 };
 
 }  // namespace game

@@ -179,14 +179,54 @@ void Transform::setRotation(const Quat& world) {
         setLocalRotation(world);
 }
 
-void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
-    Vec3 dir = worldTarget - position();
-    if (glm::length(dir) < 1e-6f) return;
+namespace {
+// The turn that points +Z along dir, or nothing for a direction too short to tell.
+bool LookRotation(Vec3 dir, const Vec3& worldUp, Quat& out) {
+    if (glm::length(dir) < 1e-6f) return false;
     dir = glm::normalize(dir);
     Vec3 up = worldUp;
     if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);
     // quatLookAt looks down -Z; our forward is +Z.
-    setRotation(glm::quatLookAtLH(dir, up));
+    out = glm::quatLookAtLH(dir, up);
+    return true;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    Quat turn;
+    if (LookRotation(worldTarget - position(), worldUp, turn)) setRotation(turn);
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp, LookAtMemo& memo) {
+    using Local = LookAtMemo::Local;
+    const Vec3 dir = worldTarget - position();
+    if (!memo.valid || !SameBits(memo.direction, dir) || !SameBits(memo.up, worldUp)) {
+        memo.direction = dir;
+        memo.up = worldUp;
+        memo.tooClose = !LookRotation(dir, worldUp, memo.world);
+        memo.valid = true;
+        memo.localFor = Local::Unknown;
+    }
+    if (memo.tooClose) return;
+    // What setRotation(memo.world) stores, with the parent asked at the same point.
+    if (const SceneObject* p = owner_.parent()) {
+        const Quat parentRotation = p->transform().rotation();
+        if (memo.localFor != Local::UnderParent || !SameBits(memo.parentRotation, parentRotation)) {
+            memo.localFor = Local::UnderParent;
+            memo.parentRotation = parentRotation;
+            memo.local = glm::normalize(glm::inverse(parentRotation) * memo.world);
+        }
+    } else if (memo.localFor != Local::AsRoot) {
+        memo.localFor = Local::AsRoot;
+        memo.local = glm::normalize(memo.world);
+    }
+    localRotation_ = memo.local;
+    markDirty();
 }
 
 }  // namespace platform

@@ -45,6 +45,25 @@ public:
     void Translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
     // Turns the object so that its forward axis points at the target.
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+    // What one object's last LookAt worked out, for a caller that turns it every frame: a
+    // walker sees the same bits of direction to its marker most frames, and the same bits in
+    // give the same turn out.
+    struct LookAtMemo {
+        Vec3 direction{0, 0, 0};  // target minus position, as it came
+        Vec3 up{0, 0, 0};
+        bool valid = false;
+        bool tooClose = false;  // the direction was too short to turn by
+        Quat world{1, 0, 0, 0};  // the turn in world space
+        // The local rotation that turn gave, as a root or under a parent turned by
+        // parentRotation.
+        enum class Local : std::uint8_t { Unknown, AsRoot, UnderParent } localFor = Local::Unknown;
+        Quat parentRotation{1, 0, 0, 0};
+        Quat local{1, 0, 0, 0};
+    };
+    // The same as LookAt(worldTarget, worldUp), reusing whatever part of the memo's answer
+    // still holds. The memo only answers for the very inputs it saw, so any memo is right;
+    // one kept per object is what makes it pay.
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp, LookAtMemo& memo);
 
     const Mat4& localToWorld() const;
     const Mat4& worldToLocal() const;

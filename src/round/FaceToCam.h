@@ -25,6 +25,7 @@ public:
 private:
     platform::Ref<platform::WorldText> NameText;
     platform::Ref<platform::SceneObject> CameraTransform;
+    platform::Transform::LookAtMemo facing_;
 };
 
 }  // namespace game

@@ -209,4 +209,53 @@ TEST(TransformPose, MovesAfterALookOrANewChildAreNeverSkipped) {
     EXPECT_FLOAT_EQ(below.transform().position().x, 60);
 }
 
+// A remembered turn must be the very turn a fresh LookAt gives, whatever changed in between:
+// the target, the up, the parent's turn, the parent itself, or a target too close to turn by.
+TEST(TransformPose, RememberedLookAtTurnsAsAFreshOneDoes) {
+    Engine engine;
+    auto& fresh = engine.CreateObject("FreshParent");
+    auto& kept = engine.CreateObject("KeptParent");
+    auto& plain = engine.CreateObject("Plain", &fresh);
+    auto& memoised = engine.CreateObject("Memoised", &kept);
+    Transform::LookAtMemo memo;
+    const Quat quarter = glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0));
+    const Vec3 up(0, 1, 0);
+    struct Step {
+        const char* what;
+        Vec3 target;
+        Vec3 up;
+        Quat parentTurn;
+        bool rootAfter;  // both objects leave their parents before this step
+    };
+    const std::vector<Step> steps = {
+        {"first look", {3, 0, 4}, up, {1, 0, 0, 0}, false},
+        {"same target again", {3, 0, 4}, up, {1, 0, 0, 0}, false},
+        {"parent turned under the same direction", {3, 0, 4}, up, quarter, false},
+        {"parent turned back", {3, 0, 4}, up, {1, 0, 0, 0}, false},
+        {"another target", {-2, 1, 0.5f}, up, {1, 0, 0, 0}, false},
+        {"target on the object: no turn", {0, 0, 0}, up, {1, 0, 0, 0}, false},
+        {"straight up: the other up is taken", {0, 5, 0}, up, {1, 0, 0, 0}, false},
+        {"another up", {-2, 1, 0.5f}, {1, 0, 0}, {1, 0, 0, 0}, false},
+        {"negative zero in the direction", {-0.f, 0, 7}, up, {-1, -0.f, -0.f, -0.f}, false},
+        {"made roots, same direction", {-0.f, 0, 7}, up, {1, 0, 0, 0}, true},
+        {"a root, another target", {9, -1, -9}, up, {1, 0, 0, 0}, true},
+    };
+    for (const Step& step : steps) {
+        if (step.rootAfter) {
+            plain.SetParent(nullptr, /*keepWorldPose=*/false);
+            memoised.SetParent(nullptr, /*keepWorldPose=*/false);
+        } else {
+            fresh.transform().setLocalRotation(step.parentTurn);
+            kept.transform().setLocalRotation(step.parentTurn);
+        }
+        const std::uint64_t plainBefore = plain.transform().version();
+        const std::uint64_t memoBefore = memoised.transform().version();
+        plain.transform().LookAt(step.target, step.up);
+        memoised.transform().LookAt(step.target, step.up, memo);
+        const Quat a = plain.transform().localRotation(), b = memoised.transform().localRotation();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << step.what;
+        EXPECT_EQ(plain.transform().version() != plainBefore, memoised.transform().version() != memoBefore) << step.what;
+    }
+}
+
 }  // namespace
