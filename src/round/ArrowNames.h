@@ -30,7 +30,8 @@ private:
     struct Name {
         platform::UiRect* rect;
         platform::UiBox box;
-        platform::Vec2 at;  // its pivot on the canvas
+        platform::Vec2 at;         // its pivot on the canvas
+        platform::UiLayout parent;  // its arrow's layout
     };
     // Working lists, kept between frames so that a frame allocates nothing.
     std::vector<platform::UiBox> panels_, placed_;

@@ -172,15 +172,24 @@ UiLayout UiRect::layout() const { return LayoutOf(object()); }
 
 Vec2 UiRect::canvasPosition() const { return layout().ToCanvas({0, 0}); }
 
+UiLayout UiRect::layoutIn(const UiLayout& parentLayout) const {
+    return object().parent() ? ChildLayout(parentLayout, object()) : layout();
+}
+
 void UiRect::setCanvasPosition(Vec2 canvasPoint) {
-    // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
     const SceneObject* up = object().parent();
-    const UiLayout parent = up ? LayoutOf(*up) : UiLayout{};
-    const Vec2 inParent = parent.FromCanvas(canvasPoint);
+    setCanvasPosition(canvasPoint, up ? LayoutOf(*up) : UiLayout{});
+}
+
+void UiRect::setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout) {
+    // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
+    const UiLayout& parent = parentLayout;
+    const glm::mat3 fromCanvas = glm::inverse(parent.toCanvas);
+    const Vec2 inParent(fromCanvas * Vec3(canvasPoint, 1.f));
     // The element's own layout follows from its parent's, already at hand: labels that follow
     // something on screen move every frame, and each walk up to the canvas costs.
-    const UiLayout self = up && !object().GetComponent<Canvas>() ? ChildLayout(parent, object()) : layout();
-    const Vec2 current = parent.FromCanvas(self.ToCanvas({0, 0}));
+    const UiLayout self = layoutIn(parent);
+    const Vec2 current(fromCanvas * Vec3(self.ToCanvas({0, 0}), 1.f));
     setAnchoredPosition(anchoredPosition() + (inParent - current));
 }
 
