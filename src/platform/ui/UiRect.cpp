@@ -66,8 +66,6 @@ UiBox UiLayout::CanvasBounds() const {
 
 // The child's layout from its parent's, for a child that is no canvas itself.
 UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
-    UiLayout out;
-    out.canvas = parent.canvas;
     const Transform& t = child.transform();
     if (const auto* r = child.GetComponent<UiRect>()) {
         UiRect::Memo& memo = r->memo_;
@@ -77,6 +75,8 @@ UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
             SameBits(memo.anchorMax, r->anchorMax) && SameBits(memo.pivot, r->pivot) &&
             SameBits(memo.sizeDelta, r->sizeDelta))
             return memo.result;
+        UiLayout out;
+        out.canvas = parent.canvas;
         const Vec2 psize = parent.rect.size();
         const Vec2 aMin = parent.rect.min + psize * r->anchorMin;
         const Vec2 aMax = parent.rect.min + psize * r->anchorMax;
@@ -104,10 +104,12 @@ UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
         memo.pivotAt = pivotAt;
         memo.parent = parent;
         memo.result = out;
-    } else {
-        out.rect = parent.rect;
-        out.toCanvas = parent.toCanvas * Translate(Vec2(t.localPosition())) * RotateScale(t);
+        return out;
     }
+    UiLayout out;
+    out.canvas = parent.canvas;
+    out.rect = parent.rect;
+    out.toCanvas = parent.toCanvas * Translate(Vec2(t.localPosition())) * RotateScale(t);
     return out;
 }
 
