@@ -165,6 +165,11 @@ void ParticleSystem::Simulate(float dt) {
     std::size_t freshFrom = still ? count - std::min(fresh_, count) : 0;
     bool movedInFresh = false;
     for (std::size_t i = 0; i < count;) {
+        // The settled run before the fresh ones (most of a trail) only ages, in a loop of its
+        // own until one of it dies.
+        if (!movedInFresh)
+            while (i < freshFrom && first[i].age + dt < first[i].lifetime) first[i++].age += dt;
+        if (i >= count) break;
         Particle& p = first[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
