@@ -89,7 +89,7 @@ void SlimeLook::OnLateUpdate() {
         mouth = std::max(mouth, anim->GetBoolWeight(openMouth_));
         stride = anim->GetBoolWeight(run_);
         for (int layer = 0; layer < anim->layerCount(); ++layer)
-            if (anim->currentStateName(layer) == kJiggleState)
+            if (anim->IsInState(layer, kJiggleState))
                 jiggle = std::max(jiggle, 1.f - std::clamp(anim->normalizedTime(layer), 0.f, 1.f));
     }
     // The body reaches up around what it swallows, then settles.
