@@ -4,7 +4,8 @@
 # and 1080 x 1920 unrestricted. Prints every two-second average and the world's drawing scale
 # in it, then min / median / max and the peak resident memory of each run; last, how long the
 # first frame takes to reach the screen at 1080 x 1920 with an empty shader cache, as on a
-# first launch, and with the cache those runs filled.
+# first launch, and with the cache those runs filled. Beside each run, the same window with no
+# game in it (one shader, one triangle), the floor the game's figures stand on.
 #
 #   scripts/measure-window.sh [BINARY] [--scene N] [--frames N] [--runs N]
 #
@@ -12,6 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="$root/build/slime"
+floor_binary=""
 scene=2
 frames=1200
 runs=1
@@ -20,7 +22,7 @@ while [[ $# -gt 0 ]]; do
         --scene) scene="$2"; shift 2 ;;
         --frames) frames="$2"; shift 2 ;;
         --runs) runs="$2"; shift 2 ;;
-        -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
         *) binary="$1"; shift ;;
     esac
 done
@@ -28,6 +30,8 @@ for tool in xvfb-run /usr/bin/time taskset; do
     command -v "$tool" >/dev/null || { echo "measure-window: $tool is needed" >&2; exit 2; }
 done
 [[ -x "$binary" ]] || { echo "measure-window: no game binary at $binary (build it first)" >&2; exit 2; }
+# Built beside the game when benchmarks are on; without it the no-game lines are left out.
+floor_binary="$(dirname "$binary")/slime_window_floor"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -57,6 +61,21 @@ measure() {
               label, v[1], v[int((NR + 1) / 2)], v[NR], kb / 1024 }'
 }
 
+# The same window with no game in it (bench/window_floor): what the driver and the window
+# system cost alone, to read the game's figures against. Label, size, then the prefix.
+floor() {
+    local label="$1" size="$2"
+    shift 2
+    [[ -x "$floor_binary" ]] || return 0
+    local out="$work/floor.txt" mem="$work/floor-mem.txt"
+    SDL_AUDIODRIVER=dummy "$@" xvfb-run -a -s "-screen 0 1280x2000x24" \
+        /usr/bin/time -f '%M' -o "$mem" "$floor_binary" --size "$size" --frames 600 >"$out" 2>&1 || {
+        echo "$label, no game: the floor run failed: $(tail -1 "$out")"
+        return 0
+    }
+    echo "$label, no game: $(grep -o '[0-9.]* fps' "$out" | tail -1), peak memory $(awk '{printf "%.0f", $1 / 1024}' "$mem" | tail -1) MB"
+}
+
 # One launch to its first frame: label, then the shader cache folder.
 first_frame() {
     local out="$work/first.txt"
@@ -68,7 +87,9 @@ first_frame() {
 status=0
 for ((i = 1; i <= runs; ++i)); do
     measure "540x960 on 2 cores" 540x960 env LP_NUM_THREADS=2 taskset -c 0,1
+    floor "540x960 on 2 cores" 540x960 env LP_NUM_THREADS=2 taskset -c 0,1
     measure "1080x1920 unrestricted" 1080x1920 env
+    floor "1080x1920 unrestricted" 1080x1920 env
     rm -rf "$work/cache"
     first_frame "first launch, empty shader cache" "$work/cache"
     first_frame "second launch" "$work/cache"
