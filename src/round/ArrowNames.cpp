@@ -41,13 +41,15 @@ void ArrowNames::OnLateUpdate() {
             const auto* image = arrow->GetComponent<platform::RawImage>();
             auto* rect = image && image->enabled() ? arrow->GetComponent<platform::UiRect>() : nullptr;
             if (!rect) continue;
-            UiBox box = rect->layoutIn(above).CanvasBounds();
+            platform::UiLayout own = rect->layoutIn(above);
+            UiBox box = own.CanvasBounds();
             for (std::size_t tries = 0; tries < panels.size(); ++tries) {
                 auto hit = std::find_if(panels.begin(), panels.end(), [&](const UiBox& p) { return overlaps(box, p); });
                 if (hit == panels.end()) break;
                 const float down = box.max.y - (hit->min.y - gap);
                 box = UiBox{box.min - Vec2(0, down), box.max - Vec2(0, down)};
-                rect->setCanvasPosition(rect->layoutIn(above).ToCanvas({0, 0}) - Vec2(0, down), above);
+                rect->setCanvasPosition(own.ToCanvas({0, 0}) - Vec2(0, down), above, own);
+                own = rect->layoutIn(above);
             }
         }
 
@@ -65,7 +67,7 @@ void ArrowNames::OnLateUpdate() {
         const platform::UiLayout arrowLayout = platform::ChildLayout(above, *arrow);
         const platform::UiLayout layout = rect->layoutIn(arrowLayout);
         canvas = layout.canvas;
-        names.push_back({rect, layout.CanvasBounds(), layout.ToCanvas({0, 0}), arrowLayout});
+        names.push_back({rect, layout.CanvasBounds(), layout.ToCanvas({0, 0}), arrowLayout, layout});
     }
     if (!canvas || names.empty()) return;
     const Vec2 size = canvas->size();
@@ -97,7 +99,7 @@ void ArrowNames::OnLateUpdate() {
         }
         placed.push_back(b);
         // Each name moves only itself, so where it stood is still where it was laid out.
-        n.rect->setCanvasPosition(n.at + (b.center() - n.box.center()), n.parent);
+        n.rect->setCanvasPosition(n.at + (b.center() - n.box.center()), n.parent, n.own);
     }
 }
 

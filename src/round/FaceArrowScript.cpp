@@ -102,7 +102,7 @@ void FaceArrowScript::PositionArrow() {
             const platform::Vec2 inset = (layout.rect.size() * 0.75f + edgeMargin) / size;
             const platform::Vec2 radius = platform::Vec2(0.5f) - inset;
             const platform::Vec2 viewport(0.5f + radius.x * std::sin(a), 0.5f + radius.y * std::cos(a));
-            rect->setCanvasPosition(viewport * size, above);
+            rect->setCanvasPosition(viewport * size, above, layout);
             const platform::UiLayout placed = rect->layoutIn(above);
             placeName(a, placed, size);
         }
@@ -120,7 +120,8 @@ void FaceArrowScript::placeName(float a, const platform::UiLayout& arrow, platfo
     // inside the screen next to the arrow instead of half off the edge or upside down.
     name->transform().setLocalEulerAngles({0, 0, a * 57.29578f});
     const platform::Vec2 inward(-std::sin(a), -std::cos(a));
-    const platform::Vec2 box = underArrow ? rect->layoutIn(arrow).rect.size() : rect->size();
+    const platform::UiLayout own = underArrow ? rect->layoutIn(arrow) : rect->layout();
+    const platform::Vec2 box = own.rect.size();
     float halfWidth = box.x / 2;
     if (auto* label = name->GetComponent<platform::Text>())
         halfWidth = std::min(halfWidth, 0.3f * label->fontSize * static_cast<float>(label->text.size()) + 8.f);
@@ -129,7 +130,7 @@ void FaceArrowScript::placeName(float a, const platform::UiLayout& arrow, platfo
     at.x = std::clamp(at.x, halfWidth, std::max(halfWidth, canvasSize.x - halfWidth));
     at.y = std::clamp(at.y, box.y / 2, std::max(box.y / 2, canvasSize.y - box.y / 2));
     if (underArrow)
-        rect->setCanvasPosition(at, arrow);
+        rect->setCanvasPosition(at, arrow, own);
     else
         rect->setCanvasPosition(at);
 }

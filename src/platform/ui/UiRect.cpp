@@ -184,14 +184,16 @@ void UiRect::setCanvasPosition(Vec2 canvasPoint) {
 }
 
 void UiRect::setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout) {
-    // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
-    const UiLayout& parent = parentLayout;
-    const glm::mat3 fromCanvas = glm::inverse(parent.toCanvas);
-    const Vec2 inParent(fromCanvas * Vec3(canvasPoint, 1.f));
     // The element's own layout follows from its parent's, already at hand: labels that follow
     // something on screen move every frame, and each walk up to the canvas costs.
-    const UiLayout self = layoutIn(parent);
-    const Vec2 current(fromCanvas * Vec3(self.ToCanvas({0, 0}), 1.f));
+    setCanvasPosition(canvasPoint, parentLayout, layoutIn(parentLayout));
+}
+
+void UiRect::setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout, const UiLayout& ownLayout) {
+    // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
+    const glm::mat3 fromCanvas = glm::inverse(parentLayout.toCanvas);
+    const Vec2 inParent(fromCanvas * Vec3(canvasPoint, 1.f));
+    const Vec2 current(fromCanvas * Vec3(ownLayout.ToCanvas({0, 0}), 1.f));
     setAnchoredPosition(anchoredPosition() + (inParent - current));
 }
 

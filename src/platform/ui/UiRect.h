@@ -48,6 +48,8 @@ public:
     // and setCanvasPosition() bit for bit.
     UiLayout layoutIn(const UiLayout& parentLayout) const;
     void setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout);
+    // And for one that also holds the element's own layout as it stands (layoutIn's answer).
+    void setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout, const UiLayout& ownLayout);
     bool ContainsCanvasPoint(Vec2 canvasPoint) const { return layout().Contains(canvasPoint); }
 
     Canvas* canvas() const;
