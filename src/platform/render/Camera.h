@@ -61,7 +61,12 @@ protected:
 private:
     template <class>
     friend class ActiveList;
+    // tan(fieldOfView / 2), kept with the angle it came from: edge arrows and crowns project
+    // points many times a frame while the angle stays put.
+    float tanHalfFov() const;
     std::size_t activeSlot_ = ActiveList<Camera>::npos;
+    mutable bool tanKnown_ = false;
+    mutable float tanFor_ = 0, tanHalf_ = 0;
 };
 
 }  // namespace platform
