@@ -88,13 +88,22 @@ float Camera::tanHalfFov() const {
     return tanHalf_;
 }
 
+const Camera::Axes& Camera::axesFor(const Quat& rotation) const {
+    if (!axesKnown_ || std::memcmp(&axesFor_, &rotation, sizeof rotation) != 0) {
+        axes_ = {rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0), rotation * Vec3(0, 0, 1)};
+        axesFor_ = rotation;
+        axesKnown_ = true;
+    }
+    return axes_;
+}
+
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     const Transform& t = transform();
-    const Quat q = t.rotation();
+    const Axes& axes = axesFor(t.rotation());
     const Vec3 rel = world - t.position();
-    const float x = glm::dot(rel, q * Vec3(1, 0, 0));
-    const float y = glm::dot(rel, q * Vec3(0, 1, 0));
-    const float depth = glm::dot(rel, q * Vec3(0, 0, 1));
+    const float x = glm::dot(rel, axes.right);
+    const float y = glm::dot(rel, axes.up);
+    const float depth = glm::dot(rel, axes.forward);
     const float tanHalf = tanHalfFov();
     // A point in the camera plane has no screen position; keep the numbers finite.
     float w = depth;
