@@ -62,6 +62,49 @@ void BM_UiLayout_FollowingArrows(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayout_FollowingArrows)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// The same frame as the round's arrows now work it: the guide's layout once, then each arrow
+// and name laid out and moved from the layout above it.
+void BM_UiLayout_FollowingArrowsFromParent(benchmark::State& state) {
+    Engine engine;
+    auto& canvasObject = engine.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    UiRect& guide = Element(engine, canvasObject, {0, 0});
+    guide.Stretch();
+    struct Arrow {
+        UiRect* arrow;
+        UiRect* name;
+    };
+    std::vector<Arrow> arrows;
+    for (int i = 0; i < state.range(0); ++i) {
+        UiRect& arrow = Element(engine, guide.object(), {70, 70});
+        UiRect& name = Element(engine, arrow.object(), {210, 36});
+        name.setAnchoredPosition(Vec2(0, -20));
+        arrows.push_back({&arrow, &name});
+    }
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.01f;
+        const UiLayout above = guide.layout();
+        for (std::size_t i = 0; i < arrows.size(); ++i) {
+            const float a = angle + static_cast<float>(i);
+            UiRect& arrow = *arrows[i].arrow;
+            arrow.transform().setLocalEulerAngles({0, 0, -a * 57.29578f});
+            const UiLayout layout = arrow.layoutIn(above);
+            const Vec2 size = layout.canvas->size();
+            arrow.setCanvasPosition(Vec2(0.5f + 0.4f * std::sin(a), 0.5f + 0.4f * std::cos(a)) * size, above, layout);
+            const UiLayout placed = arrow.layoutIn(above);
+            UiRect& name = *arrows[i].name;
+            name.transform().setLocalEulerAngles({0, 0, a * 57.29578f});
+            const UiLayout own = name.layoutIn(placed);
+            name.setCanvasPosition(placed.ToCanvas({0, 0}) - Vec2(std::sin(a), std::cos(a)) * own.rect.size().y, placed,
+                                   own);
+            benchmark::DoNotOptimize(name.layoutIn(placed).CanvasBounds());
+        }
+    }
+    state.counters["arrows"] = static_cast<double>(arrows.size());
+}
+BENCHMARK(BM_UiLayout_FollowingArrowsFromParent)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 // A HUD whose elements are asked where they are every frame while none of them moves.
 void BM_UiLayout_StillTree(benchmark::State& state) {
     Engine engine;

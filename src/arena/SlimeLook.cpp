@@ -80,20 +80,21 @@ void SlimeLook::OnStart() {
 void SlimeLook::OnLateUpdate() {
     platform::SkinnedMeshRenderer* body = body_.get();
     if (!body) return;
-    const platform::Mat4& model = transform().localToWorld();
-    const float gulp = drawSwallowed(model);
-    capCrown(model);
+    // The body's whole matrix is only needed while something is swallowed or the crown is
+    // shrunk; the face's phase needs only where the body stands.
+    const float gulp = drawSwallowed();
+    capCrown();
     float mouth = std::max(mouthOpen, gulp), jiggle = 0, stride = 0;
     if (const platform::Animator* anim = animator_.get(); anim && anim->isActiveAndEnabled()) {
         mouth = std::max(mouth, anim->GetBoolWeight(openMouth_));
         stride = anim->GetBoolWeight(run_);
         for (int layer = 0; layer < anim->layerCount(); ++layer)
-            if (anim->currentStateName(layer) == kJiggleState)
+            if (anim->IsInState(layer, kJiggleState))
                 jiggle = std::max(jiggle, 1.f - std::clamp(anim->normalizedTime(layer), 0.f, 1.f));
     }
     // The body reaches up around what it swallows, then settles.
     body->shaderParams = platform::Vec4(squash + mouth * 0.05f - gulp * swallowLook.swallowStretch, 0.f, jiggle, stride);
-    const float phase = platform::FramePlanner::Phase(model);
+    const float phase = platform::FramePlanner::Phase(transform().position());
     if (showFace)
         placeFace(*body, mouth, phase);
     else {
@@ -111,7 +112,7 @@ void SlimeLook::OnDisable() {
     if (auto* c = crown.get()) c->drawTransform.reset();
 }
 
-float SlimeLook::drawSwallowed(const platform::Mat4& body) {
+float SlimeLook::drawSwallowed() {
     const double now = engine().time().time;
     std::erase_if(swallowed_, [](const Swallowed& s) { return !s.thing.get(); });
     if (platform::SceneObject* anchor = swallowAnchor.get()) {
@@ -143,19 +144,22 @@ float SlimeLook::drawSwallowed(const platform::Mat4& body) {
         const float t = static_cast<float>(now - s.since);
         gulp = std::max(gulp, MouthAt(swallowLook, t));
         if (!any) continue;
-        const platform::Mat4 draw = SwallowDraw(swallowLook, t, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, body);
+        const platform::Mat4 draw = SwallowDraw(swallowLook, t, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f,
+                                                transform().localToWorld());
         for (auto& r : s.renderers)
             if (auto* renderer = r.get()) renderer->drawTransform = draw;
     }
     return gulp;
 }
 
-void SlimeLook::capCrown(const platform::Mat4& body) {
+void SlimeLook::capCrown() {
     platform::Renderer* c = crown.get();
     if (!c) return;
     c->drawTransform.reset();
+    // Only the leader wears its crown: the others need no camera looked up.
+    if (!c->object().activeInHierarchy() || swallowLook.crownMaxScreenShare <= 0) return;
     const platform::Camera* camera = platform::Camera::main(engine());
-    if (!camera || !c->object().activeInHierarchy() || swallowLook.crownMaxScreenShare <= 0) return;
+    if (!camera) return;
     // How much of the screen's height the crown's box covers, its depth seen from above included.
     const platform::Bounds& b = c->worldBounds();
     float low = 1e9f, high = -1e9f;
@@ -169,7 +173,8 @@ void SlimeLook::capCrown(const platform::Mat4& body) {
     const float share = high - low;
     // Shrunk about the top of the head, so a smaller crown also sits down onto it.
     if (share > swallowLook.crownMaxScreenShare)
-        c->drawTransform = ScaleAbout(At(body, kHeadTop), swallowLook.crownMaxScreenShare / share);
+        c->drawTransform =
+            ScaleAbout(At(transform().localToWorld(), kHeadTop), swallowLook.crownMaxScreenShare / share);
 }
 
 void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {

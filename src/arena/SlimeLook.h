@@ -58,8 +58,8 @@ private:
 
     void placeFace(platform::Renderer& body, float mouth, float phase);
     // Draws what is being swallowed; returns how open the mouth must be for it.
-    float drawSwallowed(const platform::Mat4& body);
-    void capCrown(const platform::Mat4& body);
+    float drawSwallowed();
+    void capCrown();
 
     platform::Ref<platform::Animator> animator_;
     platform::Ref<platform::SkinnedMeshRenderer> body_;

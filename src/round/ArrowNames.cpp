@@ -31,6 +31,9 @@ void ArrowNames::OnLateUpdate() {
         const auto* rect = panel && panel->activeInHierarchy() ? panel->GetComponent<platform::UiRect>() : nullptr;
         if (rect) panels.push_back(rect->canvasBounds());
     }
+    // The arrows hang under this object, which nothing here moves: its layout is worked out
+    // once, and each arrow's from it.
+    const platform::UiLayout above = platform::LayoutOf(object());
     // Arrows first: one that meets a panel slides down past it, keeping its side of the screen.
     if (!panels.empty())
         for (const auto& arrow : object().children()) {
@@ -38,13 +41,15 @@ void ArrowNames::OnLateUpdate() {
             const auto* image = arrow->GetComponent<platform::RawImage>();
             auto* rect = image && image->enabled() ? arrow->GetComponent<platform::UiRect>() : nullptr;
             if (!rect) continue;
-            UiBox box = rect->canvasBounds();
+            platform::UiLayout own = rect->layoutIn(above);
+            UiBox box = own.CanvasBounds();
             for (std::size_t tries = 0; tries < panels.size(); ++tries) {
                 auto hit = std::find_if(panels.begin(), panels.end(), [&](const UiBox& p) { return overlaps(box, p); });
                 if (hit == panels.end()) break;
                 const float down = box.max.y - (hit->min.y - gap);
                 box = UiBox{box.min - Vec2(0, down), box.max - Vec2(0, down)};
-                rect->setCanvasPosition(rect->canvasPosition() - Vec2(0, down));
+                rect->setCanvasPosition(own.ToCanvas({0, 0}) - Vec2(0, down), above, own);
+                own = rect->layoutIn(above);
             }
         }
 
@@ -58,9 +63,11 @@ void ArrowNames::OnLateUpdate() {
         platform::SceneObject* label = arrow->child(0);
         auto* rect = label && label->activeInHierarchy() ? label->GetComponent<platform::UiRect>() : nullptr;
         if (!rect) continue;
-        const platform::UiLayout layout = rect->layout();
+        // Each arrow stays where it is from here on, so its layout stands for the name's parent.
+        const platform::UiLayout arrowLayout = platform::ChildLayout(above, *arrow);
+        const platform::UiLayout layout = rect->layoutIn(arrowLayout);
         canvas = layout.canvas;
-        names.push_back({rect, layout.CanvasBounds(), layout.ToCanvas({0, 0})});
+        names.push_back({rect, layout.CanvasBounds(), layout.ToCanvas({0, 0}), arrowLayout, layout});
     }
     if (!canvas || names.empty()) return;
     const Vec2 size = canvas->size();
@@ -92,7 +99,7 @@ void ArrowNames::OnLateUpdate() {
         }
         placed.push_back(b);
         // Each name moves only itself, so where it stood is still where it was laid out.
-        n.rect->setCanvasPosition(n.at + (b.center() - n.box.center()));
+        n.rect->setCanvasPosition(n.at + (b.center() - n.box.center()), n.parent, n.own);
     }
 }
 

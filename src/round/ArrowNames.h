@@ -30,7 +30,9 @@ private:
     struct Name {
         platform::UiRect* rect;
         platform::UiBox box;
-        platform::Vec2 at;  // its pivot on the canvas
+        platform::Vec2 at;         // its pivot on the canvas
+        platform::UiLayout parent;  // its arrow's layout
+        platform::UiLayout own;     // its own, as it was laid out
     };
     // Working lists, kept between frames so that a frame allocates nothing.
     std::vector<platform::UiBox> panels_, placed_;

@@ -92,35 +92,47 @@ void FaceArrowScript::PositionArrow() {
     // The point where the direction meets the ellipse inscribed in the screen, pulled in by
     // the arrow's own size so that its head never leaves the screen.
     if (auto* rect = image->object().GetComponent<platform::UiRect>()) {
-        const platform::UiLayout layout = rect->layout();
+        // The arrow and then its name are moved and measured several times; the layouts above
+        // them stay as they are meanwhile, so each is worked out once.
+        const platform::SceneObject* up = image->object().parent();
+        const platform::UiLayout above = up ? platform::LayoutOf(*up) : platform::UiLayout{};
+        const platform::UiLayout layout = rect->layoutIn(above);
         if (auto* canvas = layout.canvas) {
             const platform::Vec2 size = canvas->size();
             const platform::Vec2 inset = (layout.rect.size() * 0.75f + edgeMargin) / size;
             const platform::Vec2 radius = platform::Vec2(0.5f) - inset;
             const platform::Vec2 viewport(0.5f + radius.x * std::sin(a), 0.5f + radius.y * std::cos(a));
-            rect->setCanvasPosition(viewport * size);
-            placeName(a, rect->canvasPosition(), size);
+            rect->setCanvasPosition(viewport * size, above, layout);
+            const platform::UiLayout placed = rect->layoutIn(above);
+            placeName(a, placed, size);
         }
     }
 }
 
-void FaceArrowScript::placeName(float a, platform::Vec2 arrowAt, platform::Vec2 canvasSize) {
+void FaceArrowScript::placeName(float a, const platform::UiLayout& arrow, platform::Vec2 canvasSize) {
     auto* name = NameTextObj.get();
     auto* rect = name ? name->GetComponent<platform::UiRect>() : nullptr;
     if (!rect) return;
+    // The arrow's layout stands for the name's parent only while the name hangs under it.
+    const platform::RawImage* image = rendere.get();
+    const bool underArrow = image && name->parent() == &image->object();
     // The name turns with the arrow; undo that so it always reads level, and keep it just
     // inside the screen next to the arrow instead of half off the edge or upside down.
     name->transform().setLocalEulerAngles({0, 0, a * 57.29578f});
     const platform::Vec2 inward(-std::sin(a), -std::cos(a));
-    const platform::Vec2 box = rect->size();
+    const platform::UiLayout own = underArrow ? rect->layoutIn(arrow) : rect->layout();
+    const platform::Vec2 box = own.rect.size();
     float halfWidth = box.x / 2;
     if (auto* label = name->GetComponent<platform::Text>())
         halfWidth = std::min(halfWidth, 0.3f * label->fontSize * static_cast<float>(label->text.size()) + 8.f);
     const float reach = nameGap_ + std::abs(inward.x) * halfWidth + std::abs(inward.y) * box.y / 2;
-    platform::Vec2 at = arrowAt + inward * reach;
+    platform::Vec2 at = arrow.ToCanvas({0, 0}) + inward * reach;
     at.x = std::clamp(at.x, halfWidth, std::max(halfWidth, canvasSize.x - halfWidth));
     at.y = std::clamp(at.y, box.y / 2, std::max(box.y / 2, canvasSize.y - box.y / 2));
-    rect->setCanvasPosition(at);
+    if (underArrow)
+        rect->setCanvasPosition(at, arrow, own);
+    else
+        rect->setCanvasPosition(at);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // An arrow at the screen edge pointing at a rival slime that is off screen, with its name.
 #include "platform/Engine.h"
 #include "platform/Prefab.h"
+#include "platform/ui/UiLayout.h"
 
 namespace platform {
 class RawImage;
@@ -30,7 +31,7 @@ public:
 
 private:
     void hide();
-    void placeName(float a, platform::Vec2 arrowAt, platform::Vec2 canvasSize);
+    void placeName(float a, const platform::UiLayout& arrow, platform::Vec2 canvasSize);
     platform::Ref<platform::SceneObject> enemy;
     bool stopRender = false;
     float nameGap_ = 0;

@@ -65,7 +65,10 @@ public:
     // layer 0. A layer with a state table ignores names it does not know (and logs them).
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0.f);
     std::string currentStateName(int layer = 0) const;
-    bool IsInState(int layer, std::string_view state) const { return currentStateName(layer) == state; }
+    // Without copying the name: looks ask this of every layer every frame.
+    bool IsInState(int layer, std::string_view state) const {
+        return layer >= 0 && layer < layerCount() ? layers_[layer].current == state : state.empty();
+    }
     // Time in the current state as a share of its length (passes 1 for a finished state).
     float normalizedTime(int layer = 0) const;
     float stateTime(int layer = 0) const;

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,14 +78,33 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
 }
 
+float Camera::tanHalfFov() const {
+    // Compared by bits: any change of the angle is worked out afresh.
+    if (!tanKnown_ || std::memcmp(&tanFor_, &fieldOfView, sizeof(float)) != 0) {
+        tanHalf_ = std::tan(glm::radians(fieldOfView) * 0.5f);
+        tanFor_ = fieldOfView;
+        tanKnown_ = true;
+    }
+    return tanHalf_;
+}
+
+const Camera::Axes& Camera::axesFor(const Quat& rotation) const {
+    if (!axesKnown_ || std::memcmp(&axesFor_, &rotation, sizeof rotation) != 0) {
+        axes_ = {rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0), rotation * Vec3(0, 0, 1)};
+        axesFor_ = rotation;
+        axesKnown_ = true;
+    }
+    return axes_;
+}
+
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     const Transform& t = transform();
-    const Quat q = t.rotation();
+    const Axes& axes = axesFor(t.rotation());
     const Vec3 rel = world - t.position();
-    const float x = glm::dot(rel, q * Vec3(1, 0, 0));
-    const float y = glm::dot(rel, q * Vec3(0, 1, 0));
-    const float depth = glm::dot(rel, q * Vec3(0, 0, 1));
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float x = glm::dot(rel, axes.right);
+    const float y = glm::dot(rel, axes.up);
+    const float depth = glm::dot(rel, axes.forward);
+    const float tanHalf = tanHalfFov();
     // A point in the camera plane has no screen position; keep the numbers finite.
     float w = depth;
     if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
@@ -100,7 +120,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
     const Transform& t = transform();
     const Quat q = t.rotation();
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = tanHalfFov();
     const float depth = viewport.z;
     const float x = (viewport.x * 2.f - 1.f) * tanHalf * aspect() * depth;
     const float y = (viewport.y * 2.f - 1.f) * tanHalf * depth;

@@ -61,7 +61,20 @@ protected:
 private:
     template <class>
     friend class ActiveList;
+    // tan(fieldOfView / 2), kept with the angle it came from: edge arrows and crowns project
+    // points many times a frame while the angle stays put.
+    float tanHalfFov() const;
     std::size_t activeSlot_ = ActiveList<Camera>::npos;
+    mutable bool tanKnown_ = false;
+    mutable float tanFor_ = 0, tanHalf_ = 0;
+    // The camera's right, up and forward axes, kept with the rotation they came from.
+    struct Axes {
+        Vec3 right, up, forward;
+    };
+    const Axes& axesFor(const Quat& rotation) const;
+    mutable bool axesKnown_ = false;
+    mutable Quat axesFor_{1, 0, 0, 0};
+    mutable Axes axes_{};
 };
 
 }  // namespace platform

@@ -296,8 +296,10 @@ void FramePlanner::addParts(const Renderer& r, const Mat4& model, float distance
     }
 }
 
-float FramePlanner::Phase(const Mat4& model) {
-    return std::fmod(std::abs(model[3].x * 1.7f + model[3].z * 2.3f), 6.2831f);
+float FramePlanner::Phase(const Mat4& model) { return Phase(Vec3(model[3])); }
+
+float FramePlanner::Phase(const Vec3& worldPosition) {
+    return std::fmod(std::abs(worldPosition.x * 1.7f + worldPosition.z * 2.3f), 6.2831f);
 }
 
 void FramePlanner::sortBatches() {

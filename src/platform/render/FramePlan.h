@@ -73,6 +73,8 @@ class FramePlanner {
 public:
     // The per-object phase given to soft bodies, from where the body stands.
     static float Phase(const Mat4& model);
+    // The same, from where the model's origin lands (its matrix's translation).
+    static float Phase(const Vec3& worldPosition);
 
     // Plans the engine's scene for a framebuffer of width x height pixels, drawnPerShown of
     // which stand for one pixel on screen (small things go by their size on screen).

@@ -165,6 +165,19 @@ void ParticleSystem::Simulate(float dt) {
     std::size_t freshFrom = still ? count - std::min(fresh_, count) : 0;
     bool movedInFresh = false;
     for (std::size_t i = 0; i < count;) {
+        // The settled run before the fresh ones (most of a trail) only ages, in a loop of its
+        // own until one of it dies.
+        if (!movedInFresh) {
+            // Four at a time while none of the four dies; the last few and a death go one by one.
+            for (; i + 4 <= freshFrom; i += 4) {
+                Particle* q = first + i;
+                const float a0 = q[0].age + dt, a1 = q[1].age + dt, a2 = q[2].age + dt, a3 = q[3].age + dt;
+                if (!((a0 < q[0].lifetime) & (a1 < q[1].lifetime) & (a2 < q[2].lifetime) & (a3 < q[3].lifetime))) break;
+                q[0].age = a0, q[1].age = a1, q[2].age = a2, q[3].age = a3;
+            }
+            while (i < freshFrom && first[i].age + dt < first[i].lifetime) first[i++].age += dt;
+        }
+        if (i >= count) break;
         Particle& p = first[i];
         p.age += dt;
         if (p.age >= p.lifetime) {

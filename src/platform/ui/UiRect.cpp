@@ -66,8 +66,6 @@ UiBox UiLayout::CanvasBounds() const {
 
 // The child's layout from its parent's, for a child that is no canvas itself.
 UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
-    UiLayout out;
-    out.canvas = parent.canvas;
     const Transform& t = child.transform();
     if (const auto* r = child.GetComponent<UiRect>()) {
         UiRect::Memo& memo = r->memo_;
@@ -77,6 +75,8 @@ UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
             SameBits(memo.anchorMax, r->anchorMax) && SameBits(memo.pivot, r->pivot) &&
             SameBits(memo.sizeDelta, r->sizeDelta))
             return memo.result;
+        UiLayout out;
+        out.canvas = parent.canvas;
         const Vec2 psize = parent.rect.size();
         const Vec2 aMin = parent.rect.min + psize * r->anchorMin;
         const Vec2 aMax = parent.rect.min + psize * r->anchorMax;
@@ -104,10 +104,12 @@ UiLayout StepDown(const UiLayout& parent, const SceneObject& child) {
         memo.pivotAt = pivotAt;
         memo.parent = parent;
         memo.result = out;
-    } else {
-        out.rect = parent.rect;
-        out.toCanvas = parent.toCanvas * Translate(Vec2(t.localPosition())) * RotateScale(t);
+        return out;
     }
+    UiLayout out;
+    out.canvas = parent.canvas;
+    out.rect = parent.rect;
+    out.toCanvas = parent.toCanvas * Translate(Vec2(t.localPosition())) * RotateScale(t);
     return out;
 }
 
@@ -172,15 +174,26 @@ UiLayout UiRect::layout() const { return LayoutOf(object()); }
 
 Vec2 UiRect::canvasPosition() const { return layout().ToCanvas({0, 0}); }
 
+UiLayout UiRect::layoutIn(const UiLayout& parentLayout) const {
+    return object().parent() ? ChildLayout(parentLayout, object()) : layout();
+}
+
 void UiRect::setCanvasPosition(Vec2 canvasPoint) {
-    // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
     const SceneObject* up = object().parent();
-    const UiLayout parent = up ? LayoutOf(*up) : UiLayout{};
-    const Vec2 inParent = parent.FromCanvas(canvasPoint);
+    setCanvasPosition(canvasPoint, up ? LayoutOf(*up) : UiLayout{});
+}
+
+void UiRect::setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout) {
     // The element's own layout follows from its parent's, already at hand: labels that follow
     // something on screen move every frame, and each walk up to the canvas costs.
-    const UiLayout self = up && !object().GetComponent<Canvas>() ? ChildLayout(parent, object()) : layout();
-    const Vec2 current = parent.FromCanvas(self.ToCanvas({0, 0}));
+    setCanvasPosition(canvasPoint, parentLayout, layoutIn(parentLayout));
+}
+
+void UiRect::setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout, const UiLayout& ownLayout) {
+    // The pivot sits at parent.toCanvas * (base + anchoredPosition); solve in the parent's frame.
+    const glm::mat3 fromCanvas = glm::inverse(parentLayout.toCanvas);
+    const Vec2 inParent(fromCanvas * Vec3(canvasPoint, 1.f));
+    const Vec2 current(fromCanvas * Vec3(ownLayout.ToCanvas({0, 0}), 1.f));
     setAnchoredPosition(anchoredPosition() + (inParent - current));
 }
 

@@ -41,6 +41,15 @@ public:
     UiBox canvasBounds() const { return layout().CanvasBounds(); }
     // Moves the element so that its pivot lands on this canvas point (for fly-to effects).
     void setCanvasPosition(Vec2 canvasPoint);
+
+    // The same two for a caller that already holds the layout of the element's parent (as
+    // LayoutOf gives it): followers that move an element and its child each frame would
+    // otherwise walk up to the canvas for every question. The answers are those of layout()
+    // and setCanvasPosition() bit for bit.
+    UiLayout layoutIn(const UiLayout& parentLayout) const;
+    void setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout);
+    // And for one that also holds the element's own layout as it stands (layoutIn's answer).
+    void setCanvasPosition(Vec2 canvasPoint, const UiLayout& parentLayout, const UiLayout& ownLayout);
     bool ContainsCanvasPoint(Vec2 canvasPoint) const { return layout().Contains(canvasPoint); }
 
     Canvas* canvas() const;

@@ -51,6 +51,17 @@ TEST_F(RenderCamera, WorldToScreenAndViewportOnAKnownSetup) {
     }
 }
 
+TEST_F(RenderCamera, AChangedFieldOfViewOrTurnTakesEffectAtOnce) {
+    // The angle's tangent and the axes are kept between projections; a new angle or a turn
+    // must not reuse them.
+    ExpectNear(camera->WorldToViewportPoint({5, 0, 0}), {1.f, 0.5f, 10});
+    camera->fieldOfView = 2 * 26.565051f;  // tan(half) = 0.5: the view halves
+    ExpectNear(camera->WorldToViewportPoint({2.5f, 0, 0}), {1.f, 0.5f, 10});
+    ExpectNear(camera->ViewportToWorldPoint({1.f, 0.5f, 10}), {2.5f, 0, 0});
+    camera->transform().setEulerAngles({0, 90, 0});  // looking along +x; its right is -z
+    ExpectNear(camera->WorldToViewportPoint({10, 0, -12.5f}), {1.f, 0.5f, 10});
+}
+
 TEST_F(RenderCamera, TurnedCameraAndTheDrawMatricesAgree) {
     camera->transform().setEulerAngles({0, 90, 0});  // now looking along +x; its right is -z
     ExpectNear(camera->WorldToViewportPoint({10, 0, -10}), {0.5f, 0.5f, 10});

@@ -196,4 +196,52 @@ TEST(UiLayoutMemo, AnswersFollowEveryChangeExactly) {
     }
 }
 
+// A caller that holds the parent's layout gets from it what the walk up to the canvas gives,
+// for the measure and the move alike, wherever the element sits.
+TEST(UiLayoutMemo, AGivenParentLayoutAnswersAsTheWalkDoes) {
+    struct Case {
+        const char* what;
+        std::function<UiRect*(Engine&, Tree&)> pick;
+    };
+    const Case cases[] = {
+        {"a turned element under a plain object", [](Engine&, Tree& t) { return t.child; }},
+        {"an element on the canvas", [](Engine&, Tree& t) { return t.panel; }},
+        {"an element that is a canvas itself",
+         [](Engine&, Tree& t) {
+             t.other->object().AddComponent<Canvas>();
+             return t.other;
+         }},
+        {"an element with no parent",
+         [](Engine& e, Tree&) {
+             auto* r = e.CreateObject("Loose").AddComponent<UiRect>();
+             r->setAnchoredPosition(Vec2(-0.f, 3));
+             return r;
+         }},
+    };
+    const Vec2 target(412.5f, -37.25f);
+    for (const Case& c : cases) {
+        UiLayout expected;
+        Vec3 expectedAt;
+        {
+            Engine engine;
+            Tree fresh = BuildTree(engine);
+            UiRect* r = c.pick(engine, fresh);
+            ASSERT_TRUE(SameLayout(r->layout(), r->layout())) << c.what;
+            r->setCanvasPosition(target);
+            expected = r->layout();
+            expectedAt = r->transform().localPosition();
+        }
+        Engine engine;
+        Tree warm = BuildTree(engine);
+        UiRect* r = c.pick(engine, warm);
+        const SceneObject* up = r->object().parent();
+        const UiLayout parent = up ? LayoutOf(*up) : UiLayout{};
+        EXPECT_TRUE(SameLayout(r->layoutIn(parent), r->layout())) << c.what;
+        r->setCanvasPosition(target, parent);
+        const Vec3 at = r->transform().localPosition();
+        EXPECT_EQ(std::memcmp(&at, &expectedAt, sizeof at), 0) << c.what;
+        EXPECT_TRUE(SameLayout(r->layoutIn(parent), expected)) << c.what;
+    }
+}
+
 }  // namespace
