@@ -28,7 +28,11 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 void Transform::markDirty() {
-    if (stale_ & kFresh) return;
+    // A position filled in by setPosition since the last move must go stale again.
+    if (stale_ & kFresh) {
+        stale_ |= kAllStale;
+        return;
+    }
     stale_ = kAllStale | kFresh;
     ++version_;
     if (movesWatched_ > 0 && !moveReported_) {
@@ -92,6 +96,21 @@ Columns LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 }  // namespace
 
+namespace {
+// x - x is +0 for every finite x and NaN for an infinity or a NaN, so one compare tells
+// whether all are finite.
+bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) == 0.f; }
+
+// Whether the first three rows of a matrix are those of the identity, zeros of either sign
+// allowed: a parent that neither moves, turns nor scales what is below it.
+bool Plain(const Mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r)
+            if (m[c][r] != (c == r ? 1.f : 0.f)) return false;
+    return true;
+}
+}  // namespace
+
 const Mat4& Transform::localToWorld() const {
     if (stale_ & kMatrixStale) {
         if (stale_ & kFresh) unfresh();
@@ -107,16 +126,11 @@ const Mat4& Transform::worldToLocal() const {
     const Mat4& world = localToWorld();
     if (stale_ & kInverseStale) {
         inverseWorld_ = glm::inverse(world);
+        plainWorld_ = Plain(world);
         stale_ &= ~kInverseStale;
     }
     return inverseWorld_;
 }
-
-namespace {
-// x - x is +0 for every finite x and NaN for an infinity or a NaN, so one compare tells
-// whether all are finite.
-bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) == 0.f; }
-}  // namespace
 
 // The translation column of localToWorld(), by the same float operations in the same order, so
 // the answer is the same to the bit. In the local matrix the rotation and scale columns only
@@ -166,10 +180,22 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& world) {
-    if (const SceneObject* p = owner_.parent())
-        setLocalPosition(Vec3(p->transform().worldToLocal() * Vec4(world, 1)));
-    else
-        setLocalPosition(world);
+    Vec3 local = world;
+    bool plain = true;
+    if (const SceneObject* p = owner_.parent()) {
+        const Transform& above = p->transform();
+        local = Vec3(above.worldToLocal() * Vec4(world, 1));
+        plain = above.plainWorld_;
+    }
+    setLocalPosition(local);
+    // Walkers are placed and then asked where they are. Under a plain parent (or none), the
+    // parent's product only adds signed zeros to each coordinate, so what refreshPosition would
+    // work out is the local position with -0 made +0; a pose that is not finite is left to it.
+    const Quat& q = localRotation_;
+    if (plain && Finite(local.x, local.y, local.z) && Finite(q.w, q.x, q.y) && Finite(q.z, 0.f, 0.f)) {
+        worldPosition_ = Vec3(local.x + 0.f, local.y + 0.f, local.z + 0.f);
+        stale_ &= static_cast<std::uint8_t>(~kPositionStale);
+    }
 }
 
 void Transform::setRotation(const Quat& world) {

@@ -108,6 +108,8 @@ private:
     // further move has nothing to do: everything below is already stale, already reported,
     // and nobody has seen a version that would need bumping again. A slime turned right after
     // it is placed, or grown and then placed, so walks its many descendants once, not twice.
+    // The one answer filled in without a look, the position setPosition leaves, is marked stale
+    // again by such a move.
     static constexpr std::uint8_t kFresh = 16;
     mutable std::uint8_t stale_ = kAllStale;
     mutable Mat4 world_{1.f};
@@ -119,6 +121,8 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     // Children placed in world space ask their parent for this every move; parents rarely move.
     mutable Mat4 inverseWorld_{1.f};
+    // Whether the world matrix is plain (see setPosition), worked out with its inverse.
+    mutable bool plainWorld_ = true;
     std::uint64_t version_ = 1;
     // Bookkeeping for the physics world, not part of the pose.
     mutable int movesWatched_ = 0;

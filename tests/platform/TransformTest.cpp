@@ -258,4 +258,60 @@ TEST(TransformPose, RememberedLookAtTurnsAsAFreshOneDoes) {
     }
 }
 
+// setPosition leaves the world position filled in where that is safe; it must be what the
+// matrix says, and later moves made before anyone looks must still reach it.
+TEST(TransformPose, PositionLeftBySetPositionIsTheMatrixsOwn) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Vec3> targets = {
+        {0, 0, 0}, {-0.f, -0.f, -0.f}, {-0.f, 3, 0}, {12.5f, -0.f, -7.25f}, {1e-40f, -1e30f, 0.1f},
+        {inf, 0, 1}, {nan, 2, 3}, {-3, 0, inf},
+    };
+    struct Parent {
+        const char* what;
+        bool exists;
+        Pose pose;
+    };
+    const std::vector<Parent> parents = {
+        {"no parent", false, {}},
+        {"a plain parent", true, {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}}},
+        {"a plain parent made of signed zeros", true, {{-0.f, 0, -0.f}, {-1, -0.f, -0.f, -0.f}, {1, 1, 1}}},
+        {"a moved parent", true, {{4, -0.f, -2}, {1, 0, 0, 0}, {1, 1, 1}}},
+        {"a turned parent", true, {{0, 0, 0}, glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0)), {1, 1, 1}}},
+        {"a scaled parent", true, {{0, 0, 0}, {1, 0, 0, 0}, {2, 0.5f, -1}}},
+    };
+    const std::vector<Quat> ownTurns = {{1, 0, 0, 0}, glm::angleAxis(0.3f, Vec3(0, 1, 0)), {nan, 0, 0, 0}};
+    for (const Parent& parent : parents)
+        for (const Quat& turn : ownTurns)
+            for (const Vec3& target : targets) {
+                Engine engine;
+                auto& grand = engine.CreateObject("Grand");
+                auto& above = engine.CreateObject("Parent", &grand);
+                if (parent.exists) Apply(above.transform(), parent.pose);
+                auto& object = engine.CreateObject("Object", parent.exists ? &above : nullptr);
+                Transform& t = object.transform();
+                t.setLocalRotation(turn);
+                const Vec3 expectedLocal =
+                    parent.exists ? Vec3(glm::inverse(GlmWorld(above)) * Vec4(target, 1)) : target;
+                t.setPosition(target);
+                const std::string where = std::string(parent.what) + ", target " + Hex(target.x) + " " +
+                                          Hex(target.y) + " " + Hex(target.z) + ", own turn w " + Hex(turn.w);
+                EXPECT_TRUE(SameBits(t.localPosition(), expectedLocal)) << where;
+                // Asked before the matrix is built, then against it (glm's own product gives other
+                // NaNs where the pose is not finite, so the transform's matrix is the measure).
+                const Vec3 placed = t.position();
+                EXPECT_TRUE(SameBits(placed, Vec3(t.localToWorld()[3]))) << where;
+
+                // Moves nobody looked in between: the object's own, then its parent's.
+                t.setPosition(target);
+                t.setLocalPosition({5, 6, 7});
+                const Vec3 moved = t.position();
+                EXPECT_TRUE(SameBits(moved, Vec3(t.localToWorld()[3]))) << where << ", moved again";
+                t.setPosition(target);
+                grand.transform().setLocalPosition({1, 1, 1});
+                const Vec3 carried = t.position();
+                EXPECT_TRUE(SameBits(carried, Vec3(t.localToWorld()[3]))) << where << ", grandparent moved";
+            }
+}
+
 }  // namespace
