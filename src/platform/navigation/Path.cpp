@@ -105,6 +105,27 @@ Path::Spot Path::Locate(float distance, std::size_t hint) const {
     return spot;
 }
 
+Path::Segment Path::SegmentOf(std::size_t i) const {
+    Segment s;
+    Spot spot;
+    spot.segment = i;
+    if (samples_.size() < 2) {
+        // No segment to stand on: a range nothing falls in, and the one point there is.
+        s.from = PointAt(spot);
+        s.direction = DirectionAt(spot);
+        s.side = SideAt(spot);
+        return s;
+    }
+    s.start = cumulative_[i];
+    s.end = cumulative_[i + 1];
+    s.span = s.end - s.start;
+    s.from = samples_[i];
+    s.delta = samples_[i + 1] - samples_[i];
+    s.direction = DirectionAt(spot);
+    s.side = SideAt(spot);
+    return s;
+}
+
 Vec3 Path::SideOf(const Vec3& travel) {
     const Vec3 right = glm::cross(Vec3(0, 1, 0), travel);
     return glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);

@@ -51,6 +51,17 @@ public:
     // To the right of a direction of travel under world up; +x when travelling straight up or down.
     static Vec3 SideOf(const Vec3& travel);
 
+    // One sampled segment, for a caller that stays on it for many frames: the spot at a
+    // distance d with start <= d < end is {segment, (d - start) / span}, the point there is
+    // from + delta * fraction, and direction and side are DirectionAt and SideAt there.
+    struct Segment {
+        float start = 0, end = 0, span = 0;
+        Vec3 from{0}, delta{0}, direction{0, 0, 1}, side{1, 0, 0};
+    };
+    // For a segment index as Locate gives it. A path of one point or none has no segment: its
+    // range is empty and from is its point.
+    Segment SegmentOf(std::size_t segment) const;
+
 private:
     void build();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -66,21 +67,43 @@ void PathFollower::OnUpdate() {
 
 void PathFollower::place() {
     if (!path || path->points().empty()) return;
-    const Path::Spot spot = path->Locate(distance_, segment_);
-    segment_ = spot.segment;
-    Vec3 forward = path->DirectionAt(spot);
-    Vec3 right;
-    if (direction_ < 0) {
-        forward = -forward;
-        right = Path::SideOf(forward);
+    const float d = distance_;
+    Leg& leg = leg_;
+    Vec3 point;
+    if (leg.path == path && leg.at.start <= d && d < leg.at.end) {
+        // Still on the same segment: what Locate and PointAt would work out, step for step.
+        point = leg.at.from + leg.at.delta * ((d - leg.at.start) / leg.at.span);
     } else {
-        right = path->SideAt(spot);
+        const Path::Spot spot = path->Locate(d, leg.segment);
+        point = path->PointAt(spot);
+        if (leg.path != path || leg.segment != spot.segment) {
+            leg.path = path;
+            leg.segment = spot.segment;
+            leg.at = path->SegmentOf(spot.segment);
+            leg.offsetsMade = false;
+        }
     }
-    const Vec3 up(0, 1, 0);
-    const Vec3 position = path->PointAt(spot) + right * motionOffset.x + up * motionOffset.y;
+    const bool backwards = direction_ < 0;
+    if (!leg.offsetsMade || leg.backwards != backwards ||
+        std::memcmp(&leg.offset, &motionOffset, sizeof motionOffset) != 0) {
+        Vec3 forward = leg.at.direction;
+        Vec3 right = leg.at.side;
+        if (backwards) {
+            forward = -forward;
+            right = Path::SideOf(forward);
+        }
+        const Vec3 up(0, 1, 0);
+        leg.forward = forward;
+        leg.sideways = right * motionOffset.x;
+        leg.lift = up * motionOffset.y;
+        leg.offset = motionOffset;
+        leg.backwards = backwards;
+        leg.offsetsMade = true;
+    }
+    const Vec3 position = point + leg.sideways + leg.lift;
     Transform& t = transform();
     t.setPosition(position);
-    if (faceDirection) t.LookAt(position + forward);
+    if (faceDirection) t.LookAt(position + leg.forward);
 }
 
 }  // namespace platform

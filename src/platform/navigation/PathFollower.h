@@ -45,7 +45,21 @@ private:
     float startPosition_ = 0.f;
     float distance_ = 0.f;
     float direction_ = 1.f;  // -1 on the way back in ping-pong
-    std::size_t segment_ = 0;  // where on the path it was last placed, to look there first
+    // The segment it was last placed on, with what placing needs of it worked out once: on a
+    // long straight street a follower stays on one segment for hundreds of frames. It keeps
+    // the path it was made from, so it never answers for another.
+    struct Leg {
+        std::shared_ptr<const Path> path;
+        std::size_t segment = 0;  // also where to look first when it moves on
+        Path::Segment at;
+        // Made for this motionOffset and sense of travel: the direction of travel, the
+        // sideways step (right of travel times offset x) and the lift (up times offset y).
+        bool offsetsMade = false;
+        Vec2 offset{0, 0};
+        bool backwards = false;
+        Vec3 forward{0, 0, 1}, sideways{0}, lift{0};
+    };
+    Leg leg_;
 };
 
 }  // namespace platform

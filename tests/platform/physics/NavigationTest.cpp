@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -113,6 +116,69 @@ TEST(PathFollower, HoldsItsSidewaysOffsetAndSplinesPassThroughTheirPoints) {
         float best = 1e9f;
         for (int i = 0; i <= 400; ++i) best = std::min(best, glm::length(spline->Evaluate(i / 400.f) - p));
         EXPECT_LT(best, 0.1f);
+    }
+}
+
+// Where a follower stands, by the plain reading: the spot searched afresh, the point there and
+// the offset right of (and above) the direction it travels.
+Vec3 PlainPlace(const Path& path, float distance, bool backwards, Vec2 offset) {
+    const Path::Spot spot = path.Locate(distance);
+    const Vec3 forward = path.DirectionAt(spot);
+    const Vec3 right = backwards ? Path::SideOf(-forward) : path.SideAt(spot);
+    return path.PointAt(spot) + right * offset.x + Vec3(0, 1, 0) * offset.y;
+}
+
+// Followers keep what they worked out for the segment they stand on; every frame must still
+// come out as the plain reading to the bit, across corners, segments of no length, turns at
+// the ends, a change of offset on a segment and a change of path.
+TEST(PathFollower, PlacesEachFrameExactlyAsThePlainReading) {
+    const std::vector<Vec3> street = {{0.3f, 0, -0.f}, {40.7f, 0, 0}, {40.7f, 0, 25.1f}, {-3.9f, 0, 25.1f}};
+    struct Case {
+        const char* what;
+        std::vector<Vec3> points;
+        bool closed;
+        Path::Kind kind;
+        PathFollower::Wrap wrap;
+        float speed, start;
+        Vec2 offset;
+    };
+    const std::vector<Case> cases = {
+        {"street loop", street, true, Path::Kind::Polyline, PathFollower::Wrap::Loop, 9.f, 0.9f, {1.5f, 0}},
+        {"repeated points, there and back",
+         {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 4}, {3, 0, 4}},
+         false, Path::Kind::Polyline, PathFollower::Wrap::PingPong, 5.f, 0.2f, {-0.5f, 0.25f}},
+        {"spline to a stop", street, false, Path::Kind::CatmullRom, PathFollower::Wrap::Stop, 11.f, 0.3f, {-0.f, 0}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        SceneObject& walker = engine.CreateObject("Walker");
+        auto* follower = walker.AddComponent<PathFollower>(std::make_shared<Path>(c.points, c.closed, c.kind), c.speed, c.start);
+        follower->wrap = c.wrap;
+        follower->faceDirection = false;
+        follower->motionOffset = c.offset;
+        float last = -1;
+        bool backwards = false;
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame == 60) follower->motionOffset = {c.offset.x * 2 + 0.5f, c.offset.y};
+            if (frame == 120) {
+                // A new path of the same name in the old one's place, shifted: nothing kept
+                // for the old may serve it.
+                std::vector<Vec3> shifted = c.points;
+                for (Vec3& p : shifted) p += Vec3(0.25f, 0, 0.5f);
+                follower->path = nullptr;
+                follower->path = std::make_shared<Path>(shifted, c.closed, c.kind);
+            }
+            Frames(engine, 1);
+            const float d = follower->distance();
+            if (frame > 0 && d != last) backwards = d < last;
+            if (c.wrap == PathFollower::Wrap::Loop) backwards = false;
+            last = d;
+            const Vec3 want = PlainPlace(*follower->path, d, backwards, follower->motionOffset);
+            const Vec3 got = walker.transform().localPosition();
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << c.what << ", frame " << frame << ": " << got.x << " " << got.y << " " << got.z << " against "
+                << want.x << " " << want.y << " " << want.z;
+        }
     }
 }
 
