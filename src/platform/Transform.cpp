@@ -101,6 +101,19 @@ namespace {
 // whether all are finite.
 bool Finite(float a, float b, float c) { return ((a - a) + (b - b)) + (c - c) == 0.f; }
 
+// The same for up to eight numbers, four lanes at a time.
+bool Finite(const Lanes& x, const Lanes& y) {
+    const Lanes zeros = (x - x) + (y - y);
+    return (zeros[0] + zeros[1]) + (zeros[2] + zeros[3]) == 0.f;
+}
+Lanes LanesOf(const Quat& q) {
+    static_assert(sizeof(Quat) == sizeof(Lanes), "a turn is four floats");
+    Lanes out;
+    std::memcpy(&out, &q, sizeof out);
+    return out;
+}
+Lanes LanesOf(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.f}; }
+
 // Whether the first three rows of a matrix are those of the identity, zeros of either sign
 // allowed: a parent that neither moves, turns nor scales what is below it.
 bool Plain(const Mat4& m) {
@@ -184,15 +197,16 @@ void Transform::setPosition(const Vec3& world) {
     bool plain = true;
     if (const SceneObject* p = owner_.parent()) {
         const Transform& above = p->transform();
-        local = Vec3(above.worldToLocal() * Vec4(world, 1));
+        // Parents of walkers never move, so their inverse is nearly always at hand.
+        if (above.stale_ & (kMatrixStale | kInverseStale)) above.worldToLocal();
+        local = Vec3(above.inverseWorld_ * Vec4(world, 1));
         plain = above.plainWorld_;
     }
     setLocalPosition(local);
     // Walkers are placed and then asked where they are. Under a plain parent (or none), the
     // parent's product only adds signed zeros to each coordinate, so what refreshPosition would
     // work out is the local position with -0 made +0; a pose that is not finite is left to it.
-    const Quat& q = localRotation_;
-    if (plain && Finite(local.x, local.y, local.z) && Finite(q.w, q.x, q.y) && Finite(q.z, 0.f, 0.f)) {
+    if (plain && Finite(LanesOf(local), LanesOf(localRotation_))) {
         worldPosition_ = Vec3(local.x + 0.f, local.y + 0.f, local.z + 0.f);
         stale_ &= static_cast<std::uint8_t>(~kPositionStale);
     }

@@ -311,6 +311,7 @@ TEST(TransformPose, PositionLeftBySetPositionIsTheMatrixsOwn) {
                 grand.transform().setLocalPosition({1, 1, 1});
                 const Vec3 carried = t.position();
                 EXPECT_TRUE(SameBits(carried, Vec3(t.localToWorld()[3]))) << where << ", grandparent moved";
+
             }
 }
 
