@@ -265,8 +265,13 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp, LookAtMemo&
         memo.localFor = Local::AsRoot;
         memo.local = glm::normalize(memo.world);
     }
+    // A turn leaves the object where it stands, so a position already worked out still holds
+    // (the physics step asks for it next); a turn that is not finite would spoil the matrix the
+    // position is then read from, so either side of one it is worked out again.
+    const bool keepPosition = !(stale_ & kPositionStale) && Finite(LanesOf(localRotation_), LanesOf(memo.local));
     localRotation_ = memo.local;
     markDirty();
+    if (keepPosition) stale_ &= static_cast<std::uint8_t>(~kPositionStale);
 }
 
 }  // namespace platform

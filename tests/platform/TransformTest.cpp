@@ -312,6 +312,15 @@ TEST(TransformPose, PositionLeftBySetPositionIsTheMatrixsOwn) {
                 const Vec3 carried = t.position();
                 EXPECT_TRUE(SameBits(carried, Vec3(t.localToWorld()[3]))) << where << ", grandparent moved";
 
+                // A turn keeps the position worked out, unless the turn before or after is not
+                // finite, which spoils the matrix.
+                for (const Vec3& look : {Vec3(7, 1, -3), Vec3(nan, 0, 0), Vec3(-2, 0, 9)}) {
+                    Transform::LookAtMemo memo;
+                    t.setPosition(target);
+                    t.LookAt(look, Vec3(0, 1, 0), memo);
+                    const Vec3 turned = t.position();
+                    EXPECT_TRUE(SameBits(turned, Vec3(t.localToWorld()[3]))) << where << ", looked at " << look.x;
+                }
             }
 }
 
