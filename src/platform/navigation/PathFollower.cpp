@@ -65,7 +65,8 @@ void PathFollower::OnUpdate() {
     place();
 }
 
-void PathFollower::place() {
+// Built into each caller: every follower runs it every frame.
+[[gnu::always_inline]] inline void PathFollower::place() {
     if (!path || path->points().empty()) return;
     const float d = distance_;
     Leg& leg = leg_;
