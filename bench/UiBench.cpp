@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -21,25 +22,36 @@ UiRect& Element(Engine& engine, SceneObject& parent, Vec2 size) {
     return *r;
 }
 
+// A full-screen guide on a canvas with count arrows on it, each with its name below it.
+struct Arrow {
+    UiRect* arrow;
+    UiRect* name;
+};
+struct ArrowScreen {
+    UiRect* guide = nullptr;
+    std::vector<Arrow> arrows;
+};
+ArrowScreen MakeArrows(Engine& engine, std::int64_t count) {
+    auto& canvasObject = engine.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    ArrowScreen screen;
+    screen.guide = &Element(engine, canvasObject, {0, 0});
+    screen.guide->Stretch();
+    for (std::int64_t i = 0; i < count; ++i) {
+        UiRect& arrow = Element(engine, screen.guide->object(), {70, 70});
+        UiRect& name = Element(engine, arrow.object(), {210, 36});
+        name.setAnchoredPosition(Vec2(0, -20));
+        screen.arrows.push_back({&arrow, &name});
+    }
+    return screen;
+}
+
 // Edge arrows as the round moves them each frame: the arrow turns and moves to the screen
 // edge, then its name turns back level and moves beside it.
 void BM_UiLayout_FollowingArrows(benchmark::State& state) {
     Engine engine;
-    auto& canvasObject = engine.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>();
-    UiRect& guide = Element(engine, canvasObject, {0, 0});
-    guide.Stretch();
-    struct Arrow {
-        UiRect* arrow;
-        UiRect* name;
-    };
-    std::vector<Arrow> arrows;
-    for (int i = 0; i < state.range(0); ++i) {
-        UiRect& arrow = Element(engine, guide.object(), {70, 70});
-        UiRect& name = Element(engine, arrow.object(), {210, 36});
-        name.setAnchoredPosition(Vec2(0, -20));
-        arrows.push_back({&arrow, &name});
-    }
+    const ArrowScreen screen = MakeArrows(engine, state.range(0));
+    const std::vector<Arrow>& arrows = screen.arrows;
     float angle = 0;
     for (auto _ : state) {
         angle += 0.01f;
@@ -66,25 +78,12 @@ BENCHMARK(BM_UiLayout_FollowingArrows)->Arg(8)->Unit(benchmark::kMicrosecond);
 // and name laid out and moved from the layout above it.
 void BM_UiLayout_FollowingArrowsFromParent(benchmark::State& state) {
     Engine engine;
-    auto& canvasObject = engine.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>();
-    UiRect& guide = Element(engine, canvasObject, {0, 0});
-    guide.Stretch();
-    struct Arrow {
-        UiRect* arrow;
-        UiRect* name;
-    };
-    std::vector<Arrow> arrows;
-    for (int i = 0; i < state.range(0); ++i) {
-        UiRect& arrow = Element(engine, guide.object(), {70, 70});
-        UiRect& name = Element(engine, arrow.object(), {210, 36});
-        name.setAnchoredPosition(Vec2(0, -20));
-        arrows.push_back({&arrow, &name});
-    }
+    const ArrowScreen screen = MakeArrows(engine, state.range(0));
+    const std::vector<Arrow>& arrows = screen.arrows;
     float angle = 0;
     for (auto _ : state) {
         angle += 0.01f;
-        const UiLayout above = guide.layout();
+        const UiLayout above = screen.guide->layout();
         for (std::size_t i = 0; i < arrows.size(); ++i) {
             const float a = angle + static_cast<float>(i);
             UiRect& arrow = *arrows[i].arrow;
