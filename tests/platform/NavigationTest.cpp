@@ -24,6 +24,14 @@ bool InsideWall(const Vec3& p, float margin = 0) {
     return std::abs(p.x) < 10 + margin && std::abs(p.z) < 5 + margin;
 }
 
+// A navigation surface over the 60 x 60 square, not baked yet.
+NavMeshSurface* Square(SceneObject& object) {
+    auto* surface = object.AddComponent<NavMeshSurface>();
+    surface->areaMin = {-30, -30};
+    surface->areaMax = {30, 30};
+    return surface;
+}
+
 TEST(NavMesh, PathGoesAroundABuildingThatBlocksTheStraightLine) {
     std::string error;
     auto mesh = NavMesh::Bake({}, {-30, -30}, {30, 30}, 0.f, {Wall()}, &error);
@@ -64,9 +72,7 @@ TEST(NavMeshSurfaceTest, AgentWalksAroundTheWallAndKeepsItsInterface) {
     trigger.AddComponent<BoxCollider>(Vec3(0, 1, 15), Vec3(60, 2, 4))->setIsTrigger(true);
 
     auto& navigation = engine.CreateObject("Navigation");
-    auto* surface = navigation.AddComponent<NavMeshSurface>();
-    surface->areaMin = {-30, -30};
-    surface->areaMax = {30, 30};
+    auto* surface = Square(navigation);
     surface->obstacleLayers = 1u << 3;
     ASSERT_TRUE(surface->BuildNavMesh());
     EXPECT_EQ(surface->obstacleCount(), 1);
@@ -110,20 +116,12 @@ TEST(NavMeshSurfaceTest, AgentWalksAroundTheWallAndKeepsItsInterface) {
     EXPECT_LT(glm::length(walker.transform().position() - held), 0.05f);
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 // Agents find the scene's surface whenever one is enabled with a mesh, and walk straight
 // while there is none: before it is baked, while it is switched off, after it is gone.
 TEST(NavMeshSurfaceTest, AgentsTakeUpTheEnabledBakedSurfaceOnly) {
     Engine engine;
     auto& navigation = engine.CreateObject("Navigation");
-    auto* surface = navigation.AddComponent<NavMeshSurface>();
-    surface->areaMin = {-30, -30};
-    surface->areaMax = {30, 30};
+    auto* surface = Square(navigation);
     auto& walker = engine.CreateObject("Walker");
     auto* agent = walker.AddComponent<NavMeshAgent>();
     agent->SetDestination({10, 0, 10});
@@ -154,20 +152,12 @@ TEST(NavMeshSurfaceTest, AgentsTakeUpTheEnabledBakedSurfaceOnly) {
     EXPECT_GT(glm::length(walker.transform().position() - at), 0.1f);  // walking straight on
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 // An agent on the crowd turns towards where it goes at its angular speed, from the heading it
 // has now: turned round by game code after walking straight a while, it turns back from there.
 TEST(NavMeshSurfaceTest, AnAgentTurnedByGameCodeTurnsBackFromWhereItWasTurnedTo) {
     Engine engine;
     auto& navigation = engine.CreateObject("Navigation");
-    auto* surface = navigation.AddComponent<NavMeshSurface>();
-    surface->areaMin = {-30, -30};
-    surface->areaMax = {30, 30};
+    auto* surface = Square(navigation);
     ASSERT_TRUE(surface->BuildNavMesh());
 
     auto& walker = engine.CreateObject("Walker");
