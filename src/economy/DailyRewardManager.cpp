@@ -57,12 +57,13 @@ bool DailyRewardManager::IsChestReady() {
 
 void DailyRewardManager::OnStart() {
     lastChestOpen = ReadLastChestOpen(Prefs());
+    // The button starts closed whatever state the scene was built or left in: the per-frame
+    // step opens it once the wait has passed (at its first run when it already has), and until
+    // then counts down. A chest claimed before a round must stay shut after it.
+    if (auto* chest = chestButton.get()) chest->interactable = false;
     if (!IsChestReady()) {
         if (auto* panel = panelGO.get()) panel->SetActive(false);
     } else if (Read(Prefs(), SaveKeys::FirstGamePlayed) != 0) {
-        // Not interactable for one frame: the per-frame step turns it back on and so also
-        // writes the ready text.
-        if (auto* chest = chestButton.get()) chest->interactable = false;
         if (auto* panel = panelGO.get()) panel->SetActive(true);
     }
     refreshRow();
@@ -110,7 +111,8 @@ void DailyRewardManager::OnUpdate() {
 }
 
 void DailyRewardManager::ChectClick() {
-    if (items.empty()) return;
+    // Only a chest whose wait has passed opens, however the click arrives.
+    if (items.empty() || !IsChestReady()) return;
     auto& prefs = Prefs();
     lastChestOpen = engine().clock().NowTicks();
     if (auto* chest = chestButton.get()) chest->interactable = false;

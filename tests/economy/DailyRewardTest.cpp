@@ -137,5 +137,37 @@ TEST_F(DailyRewardTest, TheRowStartsAgainAfterItsLastDay) {
     EXPECT_EQ(chest().latestDay(), last);
 }
 
+TEST_F(DailyRewardTest, AClaimedChestStaysShutThroughARoundUntilItsWaitHasPassed) {
+    prefs().SetInt("FirstGamePlayed", 1);
+    Home();
+    ASSERT_TRUE(chest().chestButton->Click());
+    EXPECT_EQ(prefs().GetInt("LatestDailyUnlock", -9), 0);
+    const int cash = prefs().GetInt("Reward", 0);
+    const auto waitMs = static_cast<std::int64_t>(chest().msToWait);
+    ASSERT_GT(waitMs, 2000);
+    // A round and back home, then the same scene again, with the wait not yet over.
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE("home visit " + std::to_string(visit));
+        Load(visit == 0 ? kPlaySceneSmall : kHomeScene);
+        StepFrames(30);
+        Home();
+        EXPECT_FALSE(chest().panelGO->activeSelf()) << "a chest still waiting does not open its panel";
+        chest().panelGO->SetActive(true);  // the player opens it from the home screen
+        StepFrames(1);
+        EXPECT_FALSE(chest().chestButton->interactable);
+        EXPECT_FALSE(chest().chestButton->Click());
+        chest().ChectClick();  // nor does a call that bypasses the button open it
+        EXPECT_EQ(prefs().GetInt("LatestDailyUnlock", -9), 0);
+        EXPECT_EQ(prefs().GetInt("Reward", 0), cash);
+        EXPECT_NE(timer(), "Claim Now!");
+        AdvanceMs(500);
+    }
+    AdvanceMs(waitMs);
+    StepFrames(1);
+    EXPECT_EQ(timer(), "Claim Now!");
+    EXPECT_TRUE(chest().chestButton->Click());
+    EXPECT_EQ(prefs().GetInt("LatestDailyUnlock", -9), 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -174,6 +174,8 @@ DailyRewardManager& BuildDailyPanel(platform::Engine& engine, const Content& con
 
     auto& chest = MakeButton(engine, *card, "ChestButton", {0.5f, 0}, {0, 250}, {460, 150}, words.OpenChest,
                              Color::Hex(0xf2994a));
+    // Shut until the manager has looked at the clock: it opens the chest once its wait is over.
+    chest.interactable = false;
     manager->chestButton = &chest;
     OnClick(chest, manager, &DailyRewardManager::ChectClick);
     manager->timerTxt = &MakeLabel(engine, *card, "TimerText", {0.5f, 0}, {0, 120}, {800, 110}, words.ChestReady, 40);
