@@ -31,7 +31,8 @@ int SavedProgressRanges::Apply(platform::PreferenceStore& store, int levelCount,
         {SaveKeys::OldVal, 0, INT_MAX},
         {SaveKeys::Star, 1, 3},
         {SaveKeys::StarCount, 0, 3},
-        {SaveKeys::FullStars, 1, 3},
+        // 4 (and up) is what the game writes once every tier is done.
+        {SaveKeys::FullStars, 1, 4},
     };
     std::string corrected;
     int count = 0;

@@ -31,7 +31,9 @@ TEST(SavedProgressRanges, CountsAreCorrectedOnceWithOneLine) {
         {"LoopNumber", INT_MAX, SavedProgressRanges::kMaxLoops},   {"LoopNumber", -1, 0},
         {"SpeedLevel", 40, 12},        {"ScoreLevel", -3, 0},      {"CashLevel", 12, 12},
         {"Reward", INT_MIN, 0},        {"Reward", INT_MAX, INT_MAX}, {"BestScore", -5, 0},
-        {"Star", 0, 1},                {"StarCount", 9, 3},         {"FullStars", 4, 3},
+        {"Star", 0, 1},                {"StarCount", 9, 3},
+        // 4 is the game's own "every tier done"; anything above means the same.
+        {"FullStars", 4, 4},           {"FullStars", 9, 4},         {"FullStars", 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
@@ -152,6 +154,37 @@ TEST_F(StoredValuesInGame, BadLevelIndexPlaysShowsAndWritesALevelOnTheList) {
         EXPECT_GE(index, 0);
         EXPECT_LT(index, levels);
     }
+}
+
+TEST_F(StoredValuesInGame, AFinishedStarBarStaysFinishedAfterARelaunch) {
+    const std::string path = (dir_ / "progress.db").string();
+    {
+        auto file = platform::PreferenceStore::Open(path);
+        file->SetInt("FullStars", 3);  // gold, one bar short of the last star
+        file->SetInt("Star", 2);
+        file->SetInt("Progression", 100);
+    }
+    game().UseStore(path);
+    Load(kHomeScene);
+    StepSeconds(1);
+    ASSERT_EQ(prefs().GetInt("FullStars", -1), 4) << "the home screen finishes the last tier";
+
+    // A relaunch on the same file: the bar stays finished and takes no more points.
+    game_.reset();
+    GameOptions options;
+    options.storePath = path;
+    std::string error;
+    platform::log::Capture log;
+    game_ = Game::Create(options, &error);
+    ASSERT_TRUE(game_) << error;
+    EXPECT_EQ(prefs().GetInt("FullStars", -1), 4);
+    EXPECT_FALSE(log.Contains("FullStars")) << "nothing to correct";
+    prefs().SetInt("Progression", 150);
+    Load(kHomeScene);
+    StepSeconds(1);
+    EXPECT_EQ(prefs().GetInt("FullStars", -1), 4);
+    EXPECT_EQ(prefs().GetInt("Star", -1), 3);
+    EXPECT_EQ(prefs().GetInt("Progression", -1), 150) << "a finished bar does not move";
 }
 
 }  // namespace
