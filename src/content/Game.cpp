@@ -3,6 +3,7 @@
 #include "content/ContentLoader.h"
 #include "content/scenes/Icons.h"
 #include "content/scenes/Scenes.h"
+#include "economy/SaveKeys.h"
 #include "economy/SavedProgressRanges.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -57,6 +58,8 @@ void Game::UseStore(const std::string& path) {
     prefs_ = std::shared_ptr<platform::PreferenceStore>(platform::PreferenceStore::Open(path));
     SavedProgressRanges::Apply(*prefs_, static_cast<int>(content_.levels.Levels.size()),
                                static_cast<int>(content_.economy.costs.size()));
+    // The default skin is owned from the very first launch, before any shop or unlock bar runs.
+    if (Read(*prefs_, ShopItemPurchasedKey(0)) != 1) Write(*prefs_, ShopItemPurchasedKey(0), 1);
     engine_->services().Provide<platform::PreferenceStore>(prefs_);
 }
 

@@ -40,8 +40,9 @@ protected:
 };
 
 TEST_F(ShopTest, FreshInstallOwnsAndWearsTheDefaultSkin) {
+    EXPECT_EQ(prefs().GetInt("ShopItemPurchased0", 0), 1) << "owned from the first launch, before any scene";
     OpenShop();
-    EXPECT_EQ(prefs().GetInt("ShopItemPurchased0", 0), 1) << "written when the shop is created";
+    EXPECT_EQ(prefs().GetInt("ShopItemPurchased0", 0), 1);
     EXPECT_TRUE(shown(item(0) + "/SelectText"));
     EXPECT_FALSE(shown(item(0) + "/Cost"));
     EXPECT_EQ(label(0), "Selected");
