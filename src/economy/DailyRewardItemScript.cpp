@@ -40,11 +40,15 @@ void DailyRewardItemScript::RewardGift() {
         Add(prefs, SaveKeys::Reward, rewardAmount);
         if (player) player->refreshCash();
         break;
-    case DailyRewardType::skin:
+    case DailyRewardType::skin: {
+        // Owned and worn together: never wearing a skin that is not owned.
+        auto unit = prefs.BeginTransaction();
         Write(prefs, ShopItemPurchasedKey(rewardAmount), 1);
         Write(prefs, SaveKeys::LastSelectID, rewardAmount);
+        unit.Commit();
         if (player) player->RefreshSkin();
         break;
+    }
     case DailyRewardType::stars:
         Add(prefs, SaveKeys::Progression, rewardAmount);
         if (manager)

@@ -295,6 +295,8 @@ void GameManagerScript::advanceLevel() {
     const int loops = Read(prefs, SaveKeys::LoopNumber);
     // Whatever index was stored, the one written back is on the list.
     n = std::clamp(n, 0, count - 1);
+    // The loop count and the level index make the shown level number together: one unit.
+    auto unit = prefs.BeginTransaction();
     if (n < count - 1) {
         if (loops > 0) Write(prefs, SaveKeys::LoopNumber, SaturatingAdd(loops, 1));
         if (Mode() == GameMode::PlayingModes::Classical) ++n;
@@ -304,6 +306,7 @@ void GameManagerScript::advanceLevel() {
     }
     if (player) player->CurrentLevel = n;
     Write(prefs, SaveKeys::CurrentLevel, n);
+    unit.Commit();
 }
 
 void GameManagerScript::leaveToHome() { engine().scenes().LoadScene(kHomeScene); }

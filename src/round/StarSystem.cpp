@@ -55,6 +55,9 @@ void StarSystem::writeValue(int value) {
 
 void StarSystem::UpdateStar() {
     auto& prefs = Prefs();
+    // A fill still running ends first, on the state it started from, so the state read below
+    // is the one it leaves (a star it earns is then counted once, not again by this fill).
+    if (platform::tween::IsTweening(kFillTweenId)) platform::tween::Kill(kFillTweenId, /*complete*/ true);
     const int tier = Read(prefs, SaveKeys::FullStars);
     if (tier > 3) {  // every tier done: the bar stays as it is
         Write(prefs, SaveKeys::Star, 3);
@@ -78,7 +81,6 @@ void StarSystem::UpdateStar() {
         if (bar) bar->setValue(static_cast<float>(MaxPoints));
         writeValue(MaxPoints);
     } else if (bar) {
-        if (platform::tween::IsTweening(kFillTweenId)) platform::tween::Kill(kFillTweenId, /*complete*/ true);
         platform::Ref<platform::Slider> barRef = bar;
         platform::Ref<StarSystem> self = this;
         platform::tween::Float([barRef] { return barRef ? barRef->value() : 0.f; },
@@ -95,16 +97,24 @@ void StarSystem::UpdateStar() {
                 if (auto* s = self.get()) s->SliderTweeningComplete();
             });
     }
+    // The star position, the coloured count and (at a third star) the next tier together.
+    auto unit = prefs.BeginTransaction();
     Write(prefs, SaveKeys::Star, EnabledStar);
     colourStars();
+    unit.Commit();
 }
 
 void StarSystem::SliderTweeningComplete() {
     auto& prefs = Prefs();
+    // The points spent, the star they bought and a finished tier land as one unit: a crash
+    // between them would lose the star or pay it twice.
+    auto unit = prefs.BeginTransaction();
     Write(prefs, SaveKeys::OldVal, progressionPoints);
     if (progressionPoints >= MaxPoints) {
         EnabledStar += 1;
-        progressionPoints -= MaxPoints;
+        // Taken from the stored points, not from the ones this fill started with: a prize paid
+        // while the bar was filling stays paid.
+        progressionPoints = std::max(0, SaturatingAdd(Read(prefs, SaveKeys::Progression), -MaxPoints));
         Write(prefs, SaveKeys::Progression, progressionPoints);
         EnabledStar = std::min(EnabledStar, 3);
         Write(prefs, SaveKeys::Star, EnabledStar);
@@ -115,6 +125,7 @@ void StarSystem::SliderTweeningComplete() {
         platform::Image* earned = EnabledStar == 1 ? Star1.get() : EnabledStar == 2 ? Star2.get() : Star3.get();
         if (earned) platform::tween::PunchScale(earned->transform(), platform::Vec3(0.3f), 0.6f, 10, 1.f);
     }
+    unit.Commit();
     if (auto* bar = slider.get()) bar->setValue(static_cast<float>(progressionPoints));
     writeValue(progressionPoints);
 }
