@@ -20,6 +20,7 @@
 #include "content/ContentTypes.h"
 #include "content/Game.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/FortuneWheelScript.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ui/Button.h"
@@ -135,11 +136,13 @@ struct Change {
     // Runs the change in the child, from a game just opened on the store.
     std::function<void(Game&)> run;
     // The points the change pays onto the star bar, and the cash, in the store it leaves
-    // (0 where the change has not paid yet): what its own other keys say was paid.
+    // (0 where the change has not paid yet): what its own other keys say was paid. Points of
+    // -1: no other key tells, so either none or `eitherPoints`.
     std::function<int(platform::PreferenceStore&)> pointsPaid;
     std::function<int(platform::PreferenceStore&)> cashPaid;
     // The store's state once the change has run to its end.
     std::vector<Saved> end;
+    int eitherPoints = 0;
 };
 
 // The star bar's whole worth in points: the tiers done, the stars of this tier and the points.
@@ -188,6 +191,7 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
     ASSERT_TRUE(reference) << error;
     const int maxPoints = reference->content().economy.starMaxPoints;
     const auto days = reference->content().economy.daily.days;
+    const int wheelLevel = reference->content().economy.wheel.loadAtLevel;
     reference.reset();
     ASSERT_GE(days.size(), 3u);
     ASSERT_EQ(days[1].rewardType, DailyRewardType::stars);
@@ -229,7 +233,28 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
          },
          // The points are paid before the level moves on, so a next level has them.
          [](platform::PreferenceStore& s) { return s.GetInt("CurrentLevel", 0) == 1 ? 20 : -1; }, nothing,
-         {{"Progression", 0}, {"Star", 2}, {"CurrentLevel", 1}}},
+         {{"Progression", 0}, {"Star", 2}, {"CurrentLevel", 1}}, 20},
+        {"a wheel points prize that earns a star",
+         {{"Progression", m - 20}, {"Star", 1}, {"FullStars", 1}, {"CurrentLevel", wheelLevel}},
+         [](Game& game) {
+             game.engine().scenes().LoadScene(kHomeScene);
+             game.Step(2, kFrame);
+             auto* wheel = game.engine().FindObjectOfType<FortuneWheelScript>();
+             if (!wheel) ::_exit(5);
+             using Rewards = FortuneWheelScript::Rewards;
+             for (Rewards* r : {&wheel->yellowReward, &wheel->redReward, &wheel->greenReward, &wheel->blueReward,
+                                &wheel->pinkReward, &wheel->lBlueReward})
+                 *r = Rewards::points;
+             for (int* a : {&wheel->yellowAmount, &wheel->redAmount, &wheel->greenAmount, &wheel->blueAmount,
+                            &wheel->pinkAmount, &wheel->lBlueAmount})
+                 *a = 40;
+             wheel->SpinButton();
+             for (int frame = 0; frame < 60 * 60 && wheel->spinning(); ++frame) game.Step(1, kFrame);
+             game.Step(1, kFrame);
+             wheel->NoThanksPointsBtn();
+             StepSeconds(game, 1.5f);
+         },
+         [](platform::PreferenceStore&) { return -1; }, nothing, {{"Progression", 20}, {"Star", 2}}, 40},
     };
 
     const fs::path dir = fs::temp_directory_path() / ("slime-progress-kill-" + std::to_string(::getpid()));
@@ -261,11 +286,10 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
             platform::log::Capture capture;
             auto store = platform::PreferenceStore::Open(path);
             SCOPED_TRACE(finished ? std::string("run to its end") : "killed at sync " + std::to_string(sync));
-            // The level case pays its points at the round's end, before the level moves on:
-            // a store between the two may hold the points with the old level (-1: either).
+            // Where no other key records the payment, the points are either there or not.
             int points = change.pointsPaid(*store);
             const int worth = BarWorth(*store, m);
-            if (points < 0) points = worth == startWorth ? 0 : 20;
+            if (points < 0) points = worth == startWorth ? 0 : change.eitherPoints;
             EXPECT_EQ(worth, startWorth + points) << "FullStars " << store->GetInt("FullStars", 1) << ", Star "
                                                   << store->GetInt("Star", 1) << ", Progression "
                                                   << store->GetInt("Progression", 0);

@@ -89,6 +89,36 @@ TEST_F(StarSystemTest, TheThirdStarStartsTheNextTierWithTheBarFull) {
     EXPECT_EQ(bar().Star1->color, bar().Silver);
 }
 
+TEST_F(StarSystemTest, PointsPaidWhileTheBarFillsAreCountedOnce) {
+    struct Case {
+        const char* name;
+        int star, points, paid;   // saved before the home screen, and paid during its fill
+        int tier, endStar, endPoints;
+    };
+    const Case cases[] = {
+        // The fill in flight ends first; the paid points then finish the tier, once.
+        {"the prize completes a tier", 2, 60, 40, 2, 1, 0},
+        // The fill in flight earns its star from the stored points, the prize's included.
+        {"the fill in flight earns a star", 1, 120, 40, 1, 2, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().SetInt("FullStars", 1);
+        prefs().SetInt("Star", c.star);
+        prefs().SetInt("Progression", c.points);
+        prefs().SetInt("OldVal", 0);
+        Home();
+        StepFrames(2);
+        ASSERT_TRUE(platform::tween::IsTweening(StarSystem::kFillTweenId));
+        prefs().SetInt("Progression", c.points + c.paid);  // a daily or wheel prize
+        bar().UpdateStar();
+        StepSeconds(2);
+        EXPECT_EQ(prefs().GetInt("FullStars", -1), c.tier);
+        EXPECT_EQ(prefs().GetInt("Star", -1), c.endStar);
+        EXPECT_EQ(prefs().GetInt("Progression", -1), c.endPoints);
+    }
+}
+
 TEST_F(StarSystemTest, EveryTierDoneOnlyStoresTheLastStar) {
     prefs().SetInt("FullStars", 4);
     prefs().SetInt("Star", 1);
