@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/FpsOverlay.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/InspectorOverlay.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
