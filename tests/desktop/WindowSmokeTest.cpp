@@ -4,6 +4,7 @@
 // driver gives one.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,49 @@ TEST(DesktopWindowRun, ShaderWarmupOnAFirstLaunchLeavesThePictureAsItIs) {
     EXPECT_TRUE(a.rgb == b.rgb) << "the home screen differs between a launch that warmed up and one that did not";
     fs::remove_all(first.dir);
     fs::remove_all(scratch);
+}
+
+// The same seeded home screen on desktop GL and on ES, with the world drawn at half scale and
+// stretched: the UI's shapes, its text (coverage textures, stored differently on ES) and its
+// pictures, over the world copied out of the window. A driver may round a little differently
+// between its two APIs; a missing or miscoloured element is thousands of pixels.
+TEST(DesktopWindowRun, EsDrawsTheHomeScreenAsDesktopGlDoes) {
+    const fs::path scratch = fs::temp_directory_path() / ("slime-apis-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    auto launch = [&](const char* gl) {
+        const fs::path script = scratch / (std::string(gl) + ".jsonl");
+        std::ofstream(script) << "{\"op\":\"seed\",\"value\":7}\n{\"op\":\"start\"}\n{\"op\":\"step\",\"frames\":60}\n"
+                              << "{\"op\":\"screenshot\",\"path\":\"" << (scratch / (std::string(gl) + ".png")).string()
+                              << "\"}\n";
+        return RunWindow("apis", "--render-scale 0.5 --script '" + script.string() + "'", gl);
+    };
+    const WindowRun desktop = launch(kDesktopGl);
+    if (desktop.skipped) GTEST_SKIP() << desktop.why;
+    ASSERT_EQ(desktop.status, 0) << desktop.output;
+    const WindowRun es = launch(kEs);
+    if (es.skipped) GTEST_SKIP() << es.why;
+    ASSERT_EQ(es.status, 0) << es.output;
+    EXPECT_EQ(es.output.find("OpenGL error"), std::string::npos) << es.output;
+
+    testing_support::Image a, b;
+    std::string error;
+    ASSERT_TRUE(testing_support::ReadPng((scratch / "gl.png").string(), a, &error)) << error;
+    ASSERT_TRUE(testing_support::ReadPng((scratch / "es.png").string(), b, &error)) << error;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        int most = 0;
+        for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+        if (most > 8) ++differing;
+    }
+    // Mesa's llvmpipe gives the very same picture on both; 0.2 % leaves room for other drivers.
+    const std::size_t pixels = a.rgb.size() / 3;
+    EXPECT_LE(differing, pixels / 500) << differing << " of " << pixels << " pixels differ between "
+                                       << (scratch / "gl.png") << " and " << (scratch / "es.png");
+    if (differing <= pixels / 500) fs::remove_all(scratch);
+    fs::remove_all(desktop.dir);
+    fs::remove_all(es.dir);
 }
 
 }  // namespace

@@ -4,10 +4,6 @@
 // WebGL2 functions directly, and its context is always ES 3.0.
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
-
-inline bool epoxy_is_desktop_gl() { return false; }
-inline int epoxy_gl_version() { return 30; }
-inline bool epoxy_has_gl_extension(const char*) { return false; }
 #else
 #include <epoxy/gl.h>
 #endif

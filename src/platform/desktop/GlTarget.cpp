@@ -67,7 +67,27 @@ GlApi Current() { return current; }
 const char* ShaderPrefix(GlApi api) { return api == GlApi::kEs ? kEsPrefix : kDesktopPrefix; }
 const char* ShaderPrefix() { return ShaderPrefix(current); }
 
-int RequiredVersion(GlApi api) { return api == GlApi::kEs ? 30 : 33; }
+bool ContextIs(GlApi api, std::string* offered) {
+#if defined(__EMSCRIPTEN__)
+    // A browser's WebGL2 context is ES 3.0, and there is no other.
+    (void)offered;
+    return api == GlApi::kEs;
+#else
+    const bool es = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (es == (api == GlApi::kEs) && version >= (es ? 30 : 33)) return true;
+    if (offered) *offered = fmt::format("{}{}.{}", es ? "OpenGL ES " : "OpenGL ", version / 10, version % 10);
+    return false;
+#endif
+}
+
+bool CanReleaseShaderCompiler() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    return !epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+#endif
+}
 
 // The desktop forms below name what a browser's GL headers lack; only desktop builds have them.
 void ClearDepth(float depth) {

@@ -35,8 +35,11 @@ inline bool IsEs() { return Current() == GlApi::kEs; }
 // The lines every shader source gets in front of it on the current API.
 const char* ShaderPrefix();
 const char* ShaderPrefix(GlApi api);
-// The version number epoxy reports for a context that is good enough (33 or 30).
-int RequiredVersion(GlApi api);
+// Whether the current context is the API asked for at the version needed; if not, what it is
+// ("OpenGL ES 2.0") in offered.
+bool ContextIs(GlApi api, std::string* offered);
+// Whether glReleaseShaderCompiler may be called (it came to desktop GL with 4.1).
+bool CanReleaseShaderCompiler();
 
 // glClearDepth is desktop only; ES has the float form.
 void ClearDepth(float depth);

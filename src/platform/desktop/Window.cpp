@@ -46,11 +46,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     if (!context_) return fail(fmt::format("could not create an {} context", gl_target::Name(api)));
     SDL_GL_MakeCurrent(window_, context_);
     // A driver may hand back another API than asked for; only the asked one is drawn with.
-    const bool es = !epoxy_is_desktop_gl();
-    if (es != (api == GlApi::kEs) || epoxy_gl_version() < gl_target::RequiredVersion(api)) {
-        if (error)
-            *error = fmt::format("{} is needed, the driver offers {}{}.{}", gl_target::Name(api), es ? "OpenGL ES " : "OpenGL ",
-                                 epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    std::string offered;
+    if (!gl_target::ContextIs(api, &offered)) {
+        if (error) *error = fmt::format("{} is needed, the driver offers {}", gl_target::Name(api), offered);
         Close();
         return false;
     }
