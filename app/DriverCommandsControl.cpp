@@ -52,6 +52,9 @@ std::string Key(const DriverArgs& args, const char* field) {
 
 // Why a selectable would ignore a player, or empty when it would not.
 std::string Refusal(const platform::Selectable& selectable) {
+    // A full-screen advert holds the game: the player can reach only the advert's own UI.
+    const platform::Engine& engine = selectable.object().engine();
+    if (engine.paused() && !engine.OwnsScreen(selectable.object())) return "beneath a full-screen advert";
     if (selectable.IsInteractable()) return {};
     if (!selectable.object().activeInHierarchy()) return "hidden";
     if (!selectable.enabled()) return "disabled";

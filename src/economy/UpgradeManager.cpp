@@ -63,6 +63,7 @@ const platform::ClassInfo& UpgradeManager::StaticClass() {
 
 void UpgradeManager::OnStart() {
     if (engine().scenes().activeBuildIndex() != kHomeScene) return;
+    onHomeScreen_ = true;
     CheckMode();
     RefreshShopBtn();
     // A start-bigger reward is only ever carried from the home screen straight into play.
@@ -78,6 +79,10 @@ void UpgradeManager::OnStart() {
     if (auto* mark = SoundOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::Sound) != 1);
     SetProgress();
     ChangeSelectedText();
+}
+
+void UpgradeManager::OnUpdate() {
+    if (onHomeScreen_ && upgradeVideosReady() != builtWithVideos_) SetProgress();
 }
 
 void UpgradeManager::EnterPlayMode() {
@@ -244,6 +249,11 @@ bool UpgradeManager::IsRewardedVideoReady(const std::string& vid1, const std::st
     return IsRewardedVideoReady(vid1) && IsRewardedVideoReady(vid2) && IsRewardedVideoReady(vid3);
 }
 
+bool UpgradeManager::upgradeVideosReady() const {
+    auto* units = AdUnitIDManager::Instance;
+    return units && IsRewardedVideoReady(units->CashUpgradeRV, units->SpeedUpgradeRV, units->ScoreUpgradeRV);
+}
+
 void UpgradeManager::SetProgress() {
     RefreshShopBtn();
     auto& prefs = Prefs();
@@ -265,8 +275,8 @@ void UpgradeManager::SetProgress() {
     }
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
 
-    auto* units = AdUnitIDManager::Instance;
-    const bool videosReady = units && IsRewardedVideoReady(units->CashUpgradeRV, units->SpeedUpgradeRV, units->ScoreUpgradeRV);
+    const bool videosReady = upgradeVideosReady();
+    builtWithVideos_ = videosReady;
     auto movePlay = [&](float x) {
         if (auto* play = playButtonGO.get())
             if (auto* rect = play->GetComponent<platform::UiRect>())

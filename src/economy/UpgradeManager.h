@@ -49,6 +49,10 @@ public:
     platform::Ref<ShopController> shopC;
 
     void OnStart() override;
+    // Adverts finish loading after the home screen is built, and an advert that is shown
+    // stops being ready: whenever the upgrade adverts' readiness changes while the screen
+    // shows, the upgrade area is rebuilt for it.
+    void OnUpdate() override;
 
     // The play button: vibrate, wait 0.5 s, show the loading screen (which takes the game into
     // the play scene), store the typed name and start the player's slime. Once only.
@@ -113,6 +117,10 @@ private:
     void grantArrived() { grantsDue = grantsDue > 0 ? grantsDue - 1 : 0; }
     int upgradeCount = 0;
     int oneRV = 0, twoRV = 0, threeRV = 0;
+    // Whether the three upgrade adverts were ready when the upgrade area was last built.
+    bool upgradeVideosReady() const;
+    bool builtWithVideos_ = false;
+    bool onHomeScreen_ = false;
 };
 
 }  // namespace game

@@ -81,7 +81,8 @@ void Engine::callHook(HookUsers& users) {
         // What isActiveAndEnabled() and the destroy checks ask, without the calls.
         const Component& c = *b;
         const SceneObject* o = c.object_;
-        if (b->started_ && c.enabled_ && !c.destroyPending_ && o && o->activeInHierarchy_ && !o->destroyPending_)
+        if (b->started_ && c.enabled_ && !c.destroyPending_ && o && o->activeInHierarchy_ && !o->destroyPending_ &&
+            (!frameHeld_ || OwnsScreen(*o)))
             (b->*Hook)();
     }
 }
@@ -106,9 +107,12 @@ void Engine::Frame(float unscaledDelta) {
     inFrame_ = true;
     if (inputTap_) unscaledDelta = inputTap_->FrameSeconds(*this, unscaledDelta);
     const float real = std::clamp(unscaledDelta, 0.f, time_.maximumDeltaTime);
-    time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
-    time_.unscaledTime += real;
+    // Paused beneath an overlay, the game's clocks stand still; only the real one runs on.
+    frameHeld_ = pruneScreenOwners();
+    time_.realDeltaTime = real;
+    time_.unscaledDeltaTime = frameHeld_ ? 0.f : real;
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
@@ -119,13 +123,14 @@ void Engine::Frame(float unscaledDelta) {
     runPendingStarts();
 
     int steps = 0;
-    while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+    while (!frameHeld_ && time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
         if (steps == kMaxPhysicsStepsPerFrame) {  // far behind: drop the backlog rather than spiral
             time_.fixedTime = time_.time;
             break;
         }
         time_.fixedTime += time_.fixedDeltaTime;
         callHook<&Behaviour::OnFixedUpdate, Behaviour::kFixedUpdateHook>(fixedUpdateUsers_);
+        if (frameHeld_) break;  // an overlay arrived during the hooks
         const Clock::time_point stepStart = Clock::now();
         physics_->Step(time_.fixedDeltaTime);
         physics += Clock::now() - stepStart;
@@ -134,32 +139,77 @@ void Engine::Frame(float unscaledDelta) {
 
     runPendingStarts();
     callHook<&Behaviour::OnUpdate, Behaviour::kUpdateHook>(updateUsers_);
-    scheduler_.RunDue();
-    sequences_.RunDue();
-    tweens_->Update(time_);
+    if (!frameHeld_) scheduler_.RunDue();
+    if (!frameHeld_) sequences_.RunDue();
+    if (!frameHeld_) tweens_->Update(time_);
     callHook<&Behaviour::OnLateUpdate, Behaviour::kLateUpdateHook>(lateUpdateUsers_);
     processDestroyQueue();
     compactBehaviours();
     if (inputTap_) inputTap_->AfterFrame(*this);
-    scenes_.AdvanceBackgroundLoads();
-    scenes_.PerformPendingLoads();
+    if (!frameHeld_) {
+        scenes_.AdvanceBackgroundLoads();
+        scenes_.PerformPendingLoads();
+    }
     processDestroyQueue();  // copies a new scene removed on creation
     inFrame_ = false;
+    frameHeld_ = false;
     frameCost_.physicsSeconds = std::chrono::duration<double>(physics).count();
     frameCost_.logicSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count() - frameCost_.physicsSeconds;
 }
 
+// --- an overlay that owns the screen -------------------------------------------------------------
+
+void Engine::AddScreenOwner(SceneObject& overlay) {
+    if (OwnsScreen(overlay)) return;
+    const bool wasPaused = paused();
+    screenOwners_.emplace_back(&overlay);
+    if (inFrame_) frameHeld_ = true;  // the rest of this frame is held already
+    // What the game held (a press on its UI, the joystick) ends as if the window had lost
+    // focus: the game must not find a finger still down when it resumes.
+    if (!wasPaused) pointer_->Cancel();
+}
+
+void Engine::RemoveScreenOwner(const SceneObject& overlay) {
+    std::erase_if(screenOwners_, [&](const Ref<SceneObject>& r) { return !r || r.get() == &overlay; });
+}
+
+bool Engine::pruneScreenOwners() {
+    std::erase_if(screenOwners_, [](const Ref<SceneObject>& r) { return !r || r->destroyPending(); });
+    return !screenOwners_.empty();
+}
+
+bool Engine::paused() const {
+    if (frameHeld_) return true;
+    for (const auto& r : screenOwners_)
+        if (r && !r->destroyPending()) return true;
+    return false;
+}
+
+bool Engine::OwnsScreen(const SceneObject& object) const {
+    if (screenOwners_.empty()) return false;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        for (const auto& r : screenOwners_)
+            if (r.get() == o) return true;
+    return false;
+}
+
 void Engine::runPendingStarts() {
-    // Starting may create and queue further behaviours; they start in this same pass.
+    // Starting may create and queue further behaviours; they start in this same pass. While
+    // the game is held, its own behaviours keep waiting for their start.
+    std::vector<Ref<Behaviour>> waiting;
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Behaviour* b = pendingStarts_[i].get();
         if (!b) continue;
+        if (frameHeld_ && !OwnsScreen(b->object())) {
+            waiting.emplace_back(b);
+            continue;
+        }
         b->startQueued_ = false;
         if (b->started_ || !b->isActiveAndEnabled() || b->destroyPending() || b->object().destroyPending()) continue;
         b->started_ = true;
         b->OnStart();
     }
-    pendingStarts_.clear();
+    pendingStarts_.swap(waiting);
 }
 
 void Engine::queueStart(Behaviour& b) {

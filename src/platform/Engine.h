@@ -7,6 +7,9 @@
 //   sequences; tweens; after-frame hooks; end-of-frame destruction; scene switches.
 // Rendering is the front-end's business and happens after Frame() returns.
 //
+// While an overlay owns the screen (see AddScreenOwner) the game beneath it is paused: a
+// frame runs only the overlay's own start, per-frame and after-frame hooks, and the rest waits.
+//
 // Only one Engine lives at a time; Engine::Get() reaches it. Creating one resets the game's
 // registered statics (see StaticReset).
 #include <cstdint>
@@ -60,6 +63,26 @@ public:
         double physicsSeconds = 0;
     };
     const FrameCost& lastFrameCost() const { return frameCost_; }
+    // --- an overlay that owns the screen ---
+    // A full-screen overlay (an advert, say) takes the screen from the game, and the game
+    // stops beneath it until it goes, as it would under another app on a phone:
+    //  - the game's clocks, scaled and unscaled, stand still (the frame's real length is
+    //    still in time().realDeltaTime, for the overlay's own countdowns);
+    //  - no physics step, scheduled call, timed sequence, tween or scene switch advances;
+    //  - only behaviours on the overlay's objects start and get per-frame and after-frame
+    //    hooks;
+    //  - the pointer and typing reach only the overlay's UI, and a press or drag the game
+    //    held when the overlay arrived ends without a click, as when the window loses focus.
+    // It takes effect from the next step of the frame in which the overlay arrives, and the
+    // game resumes where it was from the first frame after the last overlay has gone. An
+    // overlay owns the screen until it is removed or its object is destroyed.
+    void AddScreenOwner(SceneObject& overlay);
+    void RemoveScreenOwner(const SceneObject& overlay);
+    // Whether the game is paused beneath an overlay right now.
+    bool paused() const;
+    // Whether object is (or is under) an overlay that owns the screen.
+    bool OwnsScreen(const SceneObject& object) const;
+
     // Asks the front-end to close the program after this frame (a menu's quit button).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -188,6 +211,8 @@ private:
     };
     template <void (Behaviour::*Hook)(), std::uint8_t HookBit>
     void callHook(HookUsers& users);
+    // Forgets overlays whose objects are gone; true while one is left.
+    bool pruneScreenOwners();
 
     // Marks engine code that runs game hooks, so that destruction they ask for is deferred.
     struct HookScope {
@@ -225,6 +250,9 @@ private:
     int hookDepth_ = 0;
     std::vector<Ref<Component>> constructed_;
     bool inFrame_ = false;
+    // The objects that own the screen, and whether this frame's game steps are held.
+    std::vector<Ref<SceneObject>> screenOwners_;
+    bool frameHeld_ = false;
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
     InputTap* inputTap_ = nullptr;

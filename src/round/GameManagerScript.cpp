@@ -327,7 +327,8 @@ void GameManagerScript::doNext_NonRV() { NoThanksBtnLC(); }
 // --- the rewarded unlock-now offer -------------------------------------------------------------
 
 void GameManagerScript::doNext() {
-    Play("Tap");
+    // The press that led here sounded "Tap" as the finger lifted, as every button does; a
+    // second one here would play it twice for one press.
     SetObjectActive(NextButton, false);
     // Without an advert the player goes on without the skin.
     OfferRewarded(*this, "UnlockNowSkinLC", "UnlockNowSkinLC_Internal", [this] { NoThanksBtnLC(); });
@@ -377,7 +378,7 @@ platform::Sequence GameManagerScript::RotateAwardCr() {
 }
 
 void GameManagerScript::doRetry() {
-    Play("Tap");
+    // The press sounded "Tap" already (see doNext).
     SetObjectActive(RetryButton, false);
     OrvaneSDK::Monetization::ShowInterstitial("RetryInt");
     leaveToHome();

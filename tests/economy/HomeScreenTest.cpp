@@ -248,5 +248,40 @@ TEST_F(HomeScreenTest, CashVideoPaysAHundredWithACoinBurst) {
     EXPECT_EQ(EventCount("CashEXT_RV_Purchased"), 1);
 }
 
+// A fresh launch opens the home screen before the adverts have loaded: the video offers come
+// as soon as the adverts are ready, and go again when one stops being ready, in the same visit.
+TEST_F(HomeScreenTest, VideoOffersFollowTheAdvertsReadinessWithinOneVisit) {
+    auto* ads = engine().services().Get<platform::AdvertService>();
+    ads->ClearAllForced();
+    platform::AdvertSettings settings = ads->settings();
+    settings.fillRate = 1.f;  // every load fills, so the only wait is the load itself
+    ads->setSettings(settings);
+    prefs().SetInt("Reward", 0);  // nothing affordable: every upgrade may go to video
+    LoadHome();
+    auto videoOffers = [&] {
+        int marks = 0;
+        for (const char* name : {"SpeedButton", "ScoreButton", "CashButton"})
+            if (shown(upgradePath(name) + "/VideoMark")) ++marks;
+        return marks;
+    };
+    ASSERT_FALSE(home().IsRewardedVideoReady(game().content().ads.ForPlacement("SpeedUpgradeRV")))
+        << "the adverts are still loading";
+    EXPECT_EQ(videoOffers(), 0);
+    EXPECT_FALSE(shown(upgradePath("StartBiggerButton")));
+
+    StepSeconds(settings.loadSeconds + 0.1);
+    EXPECT_EQ(videoOffers(), 3) << "the adverts arrived while the screen showed";
+    EXPECT_TRUE(shown(upgradePath("StartBiggerButton")));
+    EXPECT_FLOAT_EQ(playX(), home().playButtonOffset);
+
+    SetAdReady("ScoreUpgradeRV", false);
+    StepFrames(1);
+    EXPECT_EQ(videoOffers(), 0) << "one upgrade advert went";
+    for (const char* name : {"SpeedButton", "ScoreButton", "CashButton"})
+        EXPECT_TRUE(shown(upgradePath(name) + "/Price")) << name;
+    EXPECT_FALSE(shown(upgradePath("StartBiggerButton")));
+    EXPECT_FLOAT_EQ(playX(), 0.f);
+}
+
 }  // namespace
 }  // namespace game

@@ -6,6 +6,12 @@
 #include "EngineTestSupport.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/UiRect.h"
 
 using namespace platform;
 using platform::testing::Journal;
@@ -567,5 +573,127 @@ TEST(EngineInspection, FieldsAndMethodsByName) {
     EXPECT_TRUE((*info.FindField("target"))(*p).is_null());
 }
 
-}  // namespace
+// --- an overlay that owns the screen ------------------------------------------------------------
 
+// Behind a full-screen overlay the game stands still: no frame hook, start, scheduled call,
+// sequence (scaled or real) or tween of the game runs and its clocks do not move, while the
+// overlay's own behaviours run on the real frame time. The game resumes where it was.
+TEST_F(SequenceFixture, AnOverlayOwningTheScreenHoldsTheGameUntilItGoes) {
+    auto* game = waiter->object().AddComponent<Recorder>(&journal, "game");
+    game->recordFrames = true;
+    auto& overlay = engine.CreateObject("Overlay");
+    auto* card = overlay.AddComponent<Recorder>(&journal, "card");
+    card->recordFrames = true;
+    float tweened = 0;
+    tween::Float([&] { return tweened; }, [&](float v) { tweened = v; }, 1.f, 1.f).SetEase(Ease::Linear);
+    waiter->Invoke("Grant", 0.5f);
+    waiter->StartSequence(waiter->WaitThenNote(0.5f, "scaled"));
+    waiter->StartSequence(waiter->WaitRealThenNote(0.5f, "real"));
+    Step(engine, 15);  // 0.25 s of the game
+    const float tweenedBefore = tweened;
+    EXPECT_GT(tweenedBefore, 0.2f);
+
+    engine.AddScreenOwner(overlay);
+    EXPECT_TRUE(engine.paused());
+    const double time = engine.time().time, unscaled = engine.time().unscaledTime;
+    journal.clear();
+    auto& late = engine.CreateObject("Late");
+    late.AddComponent<Recorder>(&journal, "late");
+    Step(engine, 120);  // two real seconds
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "card:update"), 120);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "game:update"), 0);
+    EXPECT_EQ(IndexOf(journal, "late:start"), -1) << "the game's new behaviours wait for their start";
+    for (const char* due : {"grant", "scaled", "real"}) EXPECT_EQ(IndexOf(journal, due), -1) << due;
+    EXPECT_EQ(engine.time().time, time);
+    EXPECT_EQ(engine.time().unscaledTime, unscaled);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.f);
+    EXPECT_FLOAT_EQ(engine.time().realDeltaTime, 1.f / 60) << "the overlay counts on the real frame time";
+    EXPECT_FLOAT_EQ(tweened, tweenedBefore);
+
+    engine.Destroy(&overlay);
+    EXPECT_FALSE(engine.paused());
+    journal.clear();
+    Step(engine, 1);
+    EXPECT_NE(IndexOf(journal, "late:start"), -1);
+    EXPECT_NE(IndexOf(journal, "game:update"), -1);
+    EXPECT_EQ(IndexOf(journal, "grant"), -1) << "a quarter of a second is still to run";
+    platform::testing::StepSeconds(engine, 0.25);
+    for (const char* due : {"grant", "scaled", "real"}) EXPECT_NE(IndexOf(journal, due), -1) << due;
+    EXPECT_NEAR(tweened, 0.5f, 0.02f);
+}
+
+// An overlay that arrives during a frame holds the rest of that frame; one that is removed
+// lets the game go on from the next frame.
+TEST_F(SequenceFixture, AnOverlayArrivingMidFrameHoldsTheRestOfThatFrame) {
+    auto& overlay = engine.CreateObject("Overlay");
+    waiter->Invoke("Grant", 0.f);
+    struct Opener : Behaviour {
+        Engine* e = nullptr;
+        SceneObject* overlay = nullptr;
+        void OnUpdate() override {
+            if (overlay) e->AddScreenOwner(*overlay);
+            overlay = nullptr;
+        }
+    };
+    auto* opener = engine.CreateObject("Opener").AddComponent<Opener>();
+    opener->e = &engine;
+    opener->overlay = &overlay;
+    Step(engine, 1);
+    EXPECT_TRUE(journal.empty()) << "the call due in that frame waits";
+    engine.RemoveScreenOwner(overlay);
+    Step(engine, 1);
+    EXPECT_EQ(journal, (Journal{"grant"}));
+}
+
+// Beneath an overlay the pointer reaches only the overlay's UI; a drag the game held when it
+// came is let go, and a press off the overlay starts no drag.
+TEST(EnginePause, InputReachesOnlyTheOverlay) {
+    Engine engine;
+    int gameClicks = 0, overlayClicks = 0;
+    auto button = [&](const char* name, Vec2 at, Vec2 size, int* clicks) -> Button& {
+        auto& canvas = engine.CreateObject(name);
+        canvas.AddComponent<Canvas>()->sortOrder = clicks == &gameClicks ? 0 : 10;
+        auto& o = engine.CreateObject("Button", &canvas);
+        auto* r = o.AddComponent<UiRect>();
+        r->anchorMin = r->anchorMax = {0, 0};
+        r->sizeDelta = size;
+        r->setAnchoredPosition(at);
+        o.AddComponent<Image>();
+        auto* b = o.AddComponent<Button>();
+        b->onClick.AddListener([clicks] { ++*clicks; });
+        return *b;
+    };
+    Button& game = button("Game", {540, 300}, {400, 200}, &gameClicks);
+    Button& close = button("Overlay", {540, 960}, {200, 100}, &overlayClicks);
+    auto& pointer = engine.pointer();
+    const Vec2 street{540, 1200}, onGame{540, 1620};  // y down: canvas y 300 is pixel 1620
+    pointer.PointerDown(street);
+    pointer.PointerMove(street + Vec2(120, 0));
+    Step(engine, 1);
+    ASSERT_GT(engine.input().joystick().x, 0.5f) << "a drag in the street steers";
+
+    engine.AddScreenOwner(*close.object().parent());
+    Step(engine, 1);
+    EXPECT_EQ(engine.input().joystick(), Vec2(0, 0)) << "the held drag is let go";
+    pointer.PointerDown(street);
+    pointer.PointerMove(street + Vec2(0, 120));
+    Step(engine, 1);
+    EXPECT_EQ(engine.input().joystick(), Vec2(0, 0)) << "a new drag off the overlay does not steer";
+    pointer.PointerUp(street);
+    pointer.PointerDown(onGame);
+    pointer.PointerUp(onGame);
+    pointer.Tap(game);
+    pointer.Tap(close);
+    Step(engine, 1);
+    EXPECT_EQ(gameClicks, 0) << "the game's button is out of reach";
+    EXPECT_EQ(overlayClicks, 1);
+
+    engine.RemoveScreenOwner(*close.object().parent());
+    pointer.Tap(game);
+    pointer.PointerDown(onGame);
+    pointer.PointerUp(onGame);
+    Step(engine, 1);
+    EXPECT_EQ(gameClicks, 2);
+}
+
+}  // namespace

@@ -4,10 +4,12 @@
 //
 // How it behaves:
 //  - A load returns at once. Its outcome is known loadSeconds of REAL time later (the
-//    engine's unscaled clock) and is decided, at the request, by the fill rate with the
-//    service's own seeded generator, so a run repeats exactly. A load asked for while one is
-//    under way, or while an advert is ready, changes nothing. A load that came back empty
-//    leaves the unit not ready; asking again starts a new load.
+//    engine's unscaled clock, which stands still while an advert card pauses the game, so a
+//    load asked for as a card goes up completes once it has closed) and is decided, at the
+//    request, by the fill rate with the service's own seeded generator, so a run repeats
+//    exactly. A load asked for while one is under way, or while an advert is ready, changes
+//    nothing. A load that came back empty leaves the unit not ready; asking again starts a
+//    new load.
 //  - Showing hands the advert to the presenter and uses it up: the unit needs a new load.
 //    A show with nothing ready, or while another advert is on screen, shows nothing.
 //  - A rewarded advert that was watched to the end raises the reward event when it closes.

@@ -25,7 +25,8 @@ std::string Countdown(const std::string& caption, int seconds) {
     }
 }
 
-// Counts the card down on the real clock and closes it from its button.
+// Counts the card down on the real clock (the game's clocks stand still beneath it) and
+// closes it from its button.
 class AdvertCardView : public Behaviour {
 public:
     AdvertPresenter::Closed closed;
@@ -37,7 +38,7 @@ public:
 
     void OnStart() override { AudioDevice::Of(engine()).Duck(true); }
     void OnUpdate() override {
-        if (secondsLeft > 0) secondsLeft -= engine().time().unscaledDeltaTime;
+        if (secondsLeft > 0) secondsLeft -= engine().time().realDeltaTime;
         const bool done = secondsLeft <= 0;
         if (auto* label = countdown.get())
             label->text = done ? (rewarded ? texts.rewardEarned : texts.mayClose)
@@ -77,6 +78,9 @@ SceneObject& Element(Engine& engine, SceneObject& parent, const char* name, Vec2
 void CardAdvertPresenter::Present(const AdvertCard& card, Closed closed) {
     auto& root = engine_.CreateObject("AdvertCard");
     engine_.DontDestroyOnLoad(root);
+    // A full-screen advert takes the screen from the game: it pauses beneath the card until
+    // the card is destroyed.
+    engine_.AddScreenOwner(root);
     root.AddComponent<Canvas>()->sortOrder = 1000;
     auto& dim = Element(engine_, root, "Backdrop", {0, 0}, {4000, 4000});
     auto* backdrop = dim.AddComponent<Image>();

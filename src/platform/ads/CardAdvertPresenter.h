@@ -1,8 +1,9 @@
 #pragma once
 // Shows a full-screen advert as a card over the game, built from the UI kit: a dimmed
 // backdrop, the advert's panel, a countdown in real seconds and a close button that works once
-// the countdown is over. The game's sound is ducked while the card shows. The game itself
-// keeps running underneath, as the rewards do not wait for the advert to end.
+// the countdown is over. The game's sound is ducked while the card shows, and the card owns
+// the screen: the engine pauses the game beneath it (clocks, frame logic, input) and resumes
+// it where it was once the card has gone.
 #include "platform/ads/AdvertPresenter.h"
 
 namespace platform {

@@ -60,8 +60,20 @@ void PointerRouter::Deliver() {
 
 void PointerRouter::deliver(const Edge& edge) {
     UiEventSystem& ui = UiEventSystem::Of(engine_);
+    // Beneath an overlay that owns the screen the game hears nothing: only the overlay's own
+    // UI is there to press, tap or type into (the UI's raycast sees nothing else then).
+    const bool paused = engine_.paused();
+    auto reaches = [&](const SceneObject& target) { return !paused || engine_.OwnsScreen(target); };
+    auto typingReaches = [&] {
+        const InputField* field = ui.focused();
+        return !paused || (field && engine_.OwnsScreen(field->object()));
+    };
     switch (edge.kind) {
         case Kind::Down:
+            if (paused && !ui.IsOverUi(edge.pixel)) {
+                deliveredOnUi_ = false;  // neither the joystick nor a game field hears it
+                break;
+            }
             deliveredOnUi_ = ui.PointerDown(edge.pixel);
             if (!deliveredOnUi_) {
                 dragging_ = true;
@@ -91,18 +103,25 @@ void PointerRouter::deliver(const Edge& edge) {
             }
             break;
         case Kind::Tap:
-            if (Button* b = edge.button.get()) ui.Tap(*b);
+            if (Button* b = edge.button.get(); b && reaches(b->object())) ui.Tap(*b);
             break;
         case Kind::Focus:
-            if (InputField* f = edge.field.get()) ui.Focus(f);
+            if (InputField* f = edge.field.get(); f && reaches(f->object())) ui.Focus(f);
             break;
         case Kind::Clear:
+            if (!typingReaches()) break;
             while (ui.Backspace()) {
             }
             break;
-        case Kind::Type: ui.TypeText(edge.text); break;
-        case Kind::Backspace: ui.Backspace(); break;
-        case Kind::Submit: ui.Submit(); break;
+        case Kind::Type:
+            if (typingReaches()) ui.TypeText(edge.text);
+            break;
+        case Kind::Backspace:
+            if (typingReaches()) ui.Backspace();
+            break;
+        case Kind::Submit:
+            if (typingReaches()) ui.Submit();
+            break;
     }
 }
 

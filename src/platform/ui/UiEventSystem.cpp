@@ -72,10 +72,13 @@ Vec2 UiEventSystem::ScreenToCanvas(Vec2 pixel) const { return Canvas(engine_.scr
 
 Graphic* UiEventSystem::Raycast(Vec2 pixel) const {
     const std::vector<UiDrawItem> items = CollectUi(engine_);
+    // Beneath an overlay that owns the screen, the game's UI is out of reach.
+    const bool paused = engine_.paused();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const SceneObject& object = *it->object;
         Canvas* canvas = it->layout.canvas;
         if (!canvas) continue;
+        if (paused && !engine_.OwnsScreen(object)) continue;
         const auto graphics = object.GetComponents<Graphic>();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             if (!(*g)->raycastTarget || !(*g)->enabled()) continue;

@@ -279,7 +279,8 @@ TEST(AdvertCard, CountdownCaptionFollowsTheAdvertsFormat) {
         auto* label = engine.FindByPath("AdvertCard/Panel/Countdown");
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetComponent<Text>()->text, c.counting) << ToString(c.format);
-        StepReal(engine, 2.5);
+        // The game's clocks stand still beneath the card, which counts real frame time.
+        Step(engine, 25, 0.1f);
         EXPECT_EQ(label->GetComponent<Text>()->text, c.done) << ToString(c.format);
     }
 }
