@@ -396,6 +396,8 @@ TEST_F(WatchReplayTest, AMissingOrDamagedReplayIsReportedAndNothingElseChanges) 
 {"op":"get","path":"Player","component":"slimeCharacter","fields":["IsGameOver"],"id":"player"})";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The case before may have left a file that is no replay, which --record would refuse.
+        fs::remove(file);
         auto answers = Run(c.record ? "--record '" + file.string() + "'" : "", c.damage, rest);
         ASSERT_TRUE(answers.count("player"));
         ASSERT_EQ(answers["why"]["log"].size(), 1u) << answers["why"] << answers["press"] << answers["started"] << answers["caption"];
