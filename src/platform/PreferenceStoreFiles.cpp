@@ -67,6 +67,9 @@ int ReadInt(sqlite3* db, const char* sql, long long& out) {
 Header Judge(const std::string& path, const std::string& sqliteName) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::status(path, ec))) return Header::NotAFile;
+    // Without a log beside it the file says all there is; opening it through SQLite would only
+    // leave log files beside somebody else's database.
+    if (!fs::exists(path + "-wal", ec)) return ReadHeader(path);
     sqlite3* db = nullptr;
     long long id = 0, version = 0, objects = 0;
     int rc = sqlite3_open_v2(sqliteName.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace {
 
@@ -78,12 +79,21 @@ protected:
 
 TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
     std::ofstream(dir_ / "notes.txt") << "shopping list\n";
+    {
+        // Another program's database, kept with a write-ahead log: judging it leaves no log beside it.
+        sqlite3* db = nullptr;
+        sqlite3_open((dir_ / "other.db").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key, value)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string other = ReadFile(dir_ / "other.db");
     struct Case {
         const char* store;
         const char* message;
     };
     const Case cases[] = {
         {"notes.txt", "notes.txt is not a progress store of this game"},
+        {"other.db", "other.db is not a progress store of this game"},
         {"saves/old/progress.db", "the folder saves does not exist"},
         {".", "is a folder"},
     };
@@ -95,10 +105,11 @@ TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
         EXPECT_EQ(run.out, "") << "no command ran";
     }
     EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "shopping list\n");
+    EXPECT_EQ(ReadFile(dir_ / "other.db"), other);
     EXPECT_FALSE(fs::exists(dir_ / "saves"));
     for (const auto& entry : fs::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "notes.txt" || name == "script.jsonl" || name == "out.txt" || name == "err.txt")
+        EXPECT_TRUE(name == "notes.txt" || name == "other.db" || name == "script.jsonl" || name == "out.txt" || name == "err.txt")
             << "left behind: " << name;
     }
 }
