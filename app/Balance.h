@@ -93,6 +93,9 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
 bool PlanBalance(const Options& options, int levelCount, int timeUnlock, int versusUnlock,
                  std::vector<BalanceCase>* cases, std::vector<std::string>* notes, std::string* error);
 
+// Why the balance run must not write its "CSV" or "chart" to path (a file that is not an earlier one
+// of its kind, a pipe, a device...), or empty.
+std::string BalanceOutputRefusal(const std::string& path, const std::string& what);
 // `slime --balance N`: N rounds per case, seeds from --seed on, several at once; prints the
 // table and writes --csv and --svg.
 int RunBalance(const Options& options);

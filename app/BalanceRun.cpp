@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Balance.h"
+#include "platform/OutputFile.h"
 #include "content/Game.h"
 
 namespace app {
@@ -126,6 +127,11 @@ void Work(const Options& options, const std::vector<BalanceCase>& cases, const s
 }
 
 bool WriteFile(const std::string& path, const std::string& text, const char* what) {
+    // Checked again now: the rounds take a while, and the name may have been taken meanwhile.
+    if (const std::string refusal = BalanceOutputRefusal(path, what); !refusal.empty()) {
+        std::fprintf(stderr, "balance: %s\n", refusal.c_str());
+        return false;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -178,7 +184,25 @@ bool PlanBalance(const Options& options, int levelCount, int timeUnlock, int ver
     return true;
 }
 
+std::string BalanceOutputRefusal(const std::string& path, const std::string& what) {
+    if (what == "CSV")
+        return platform::OutputFileRefusal(path, "balance CSV", [](std::string_view head) {
+            return head.rfind("level,mode,player,rounds,", 0) == 0;
+        });
+    return platform::OutputFileRefusal(path, "balance chart", [](std::string_view head) {
+        return head.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0) == 0 &&
+               head.find("Balance run: ") != std::string_view::npos;
+    });
+}
+
 int RunBalance(const Options& options) {
+    // A file named by mistake (saved progress, somebody's document) is refused before the rounds.
+    for (const auto& [path, what] : {std::pair{&options.csvPath, "CSV"}, std::pair{&options.svgPath, "chart"}})
+        if (!path->empty())
+            if (const std::string refusal = BalanceOutputRefusal(*path, what); !refusal.empty()) {
+                std::fprintf(stderr, "slime: %s\n", refusal.c_str());
+                return 2;
+            }
     std::vector<BalanceCase> cases;
     std::vector<std::string> notes;
     std::string error;

@@ -1,8 +1,10 @@
 #include "HeadlessDemo.h"
 
 #include "GreedySteering.h"
+#include "Replay.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
@@ -17,10 +19,30 @@ namespace app {
 namespace {
 constexpr float kFrame = 1.f / 60;
 constexpr double kLongestRound = 200.0;  // game seconds; a round ends long before
+
+// Taps an offer's decline button on the player's route; false when the panel has none.
+bool Press(platform::Engine& engine, platform::SceneObject& panel) {
+    auto* object = panel.FindChild("NoThanksButton");
+    auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
+    if (!button) return false;
+    engine.pointer().Tap(*button);
+    return true;
+}
 }  // namespace
 
 int RunHeadlessDemo(game::Game& game, const Options& options) {
     auto& engine = game.engine();
+    // --record keeps the demo's round as the window keeps a played one; the file is written
+    // when the round's result is decided (or at the latest when the demo ends).
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) recorder = std::make_unique<ReplayRecorder>(game, options.recordPath);
+    struct Report {
+        ReplayRecorder* recorder;
+        ~Report() {
+            if (recorder && recorder->Finish() && recorder->roundsWritten() > 0)
+                std::printf("demo: the round's replay is in %s\n", recorder->path().c_str());
+        }
+    } report{recorder.get()};
     if (options.scene >= 0) {
         if (!engine.scenes().LoadScene(options.scene)) return 2;
     } else {
@@ -47,15 +69,16 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     while (engine.time().time - started < kLongestRound) {
         player = game::slimeCharacter::Player.get();
         if (player && player->IsGameOver) break;
-        // Nobody watches a video in the demo: turn the extra-time offer down.
+        // Nobody watches a video in the demo: turn the extra-time offer down, pressing its button
+        // as a player would (so that a recording of the round holds the press).
         if (player && player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) {
             std::printf("demo: declining the extra-time offer\n");
-            player->RegisterResponse(false);
+            if (!Press(engine, *player->increaseTimePanel)) player->RegisterResponse(false);
         }
         // Nor for the halftime offer, which holds the round still until it is answered.
         if (auto* offer = halftime.get(); offer && offer->object().activeInHierarchy()) {
             std::printf("demo: declining the halftime offer\n");
-            offer->NoThanks(false);
+            if (!Press(engine, offer->object())) offer->NoThanks(false);
         }
         const bool steering = player && options.steer != "idle" && options.steer != "passive";
         engine.input().SetJoystick(steering ? greedy.Stick(engine, *player) : platform::Vec2(0));

@@ -56,6 +56,7 @@ void ReplayRecorder::begin(int buildIndex) {
     replay_.prefs = game_.prefs().Entries();
     recording_ = true;
     hadPlayer_ = false;
+    heldKeyFrames_ = 0;
 }
 
 float ReplayRecorder::FrameSeconds(platform::Engine& /*engine*/, float seconds) {
@@ -82,6 +83,15 @@ void ReplayRecorder::AfterInput(platform::Engine& engine) {
         recording_ = false;
         replay_ = Replay{};
         platform::log::Line("this round ran too long to keep its replay");
+        return;
+    }
+    // A replay that could not be read back is not kept either.
+    heldKeyFrames_ += frame_.raw.held.size();
+    if (frame_.raw.held.size() > kReplayMaxKeys || frame_.raw.tapped.size() > kReplayMaxKeys ||
+        heldKeyFrames_ > kReplayMaxHeldKeyFrames) {
+        recording_ = false;
+        replay_ = Replay{};
+        platform::log::Line("this round held too many keys at once to keep its replay");
         return;
     }
     replay_.frames.push_back(frame_);

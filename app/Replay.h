@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,13 @@ inline constexpr std::size_t kReplayCheckFrames = 300;
 // halftime offer runs frames while it waits). Longer ones are not recorded, and a file that
 // claims more is refused, so a damaged file cannot claim gigabytes.
 inline constexpr std::size_t kReplayMaxFrames = 2u * 60u * 60u * 60u;
+// Keys held (or tapped) in one frame: more than any hand holds. And held keys summed over every
+// frame of a round: a frame repeats the keys of the one before, so without this bound a short
+// file that holds many keys and then skips far ahead would claim gigabytes.
+inline constexpr std::size_t kReplayMaxKeys = 16;
+inline constexpr std::size_t kReplayMaxHeldKeyFrames = 4 * kReplayMaxFrames;
+// Lists and objects inside one another in one line; a round's state nests a handful.
+inline constexpr int kReplayMaxDepth = 32;
 // Bumped whenever round logic changes in a way that would make old replays drift.
 inline constexpr const char* kReplayGameVersion = "1";
 inline constexpr int kReplayFormat = 1;
@@ -81,7 +89,12 @@ struct Replay {
 // A fingerprint of every file under the asset folder (relative path and bytes).
 std::string ContentDigest(const std::string& assetDir);
 
-// Writes the replay; false with a reason when the file cannot be written.
+// Whether the first bytes of a file are those of a replay this game wrote.
+bool LooksLikeReplay(std::string_view head);
+// Why `path` must not be written as a replay (a file that is not one, a pipe...), or empty.
+std::string ReplayOutputRefusal(const std::string& path);
+
+// Writes the replay; false with a reason when the file cannot be written (or must not be).
 bool WriteReplay(const Replay& replay, const std::string& path, std::string* error);
 // Reads and checks a replay file; nullopt with a one-line reason for anything malformed.
 std::optional<Replay> ReadReplay(const std::string& path, std::string* error);
@@ -132,6 +145,7 @@ private:
     bool paused_ = false;
     Replay replay_;
     ReplayFrame frame_;
+    std::size_t heldKeyFrames_ = 0;  // held keys summed over the round's frames
     int written_ = 0;
 };
 

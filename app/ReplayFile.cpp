@@ -9,6 +9,8 @@
 
 #include "Driver.h"
 #include "Replay.h"
+#include "content/JsonReader.h"
+#include "platform/OutputFile.h"
 
 namespace app {
 
@@ -91,8 +93,11 @@ struct Reader {
         if (it == j.end()) return true;
         out.clear();
         if (!it->is_array()) return fail(fmt::format("\"{}\" must be a list of key names", name));
+        if (it->size() > kReplayMaxKeys)
+            return fail(fmt::format("\"{}\" names more than {} keys at once", name, kReplayMaxKeys));
         for (const auto& k : *it) {
-            if (!k.is_string()) return fail(fmt::format("\"{}\" must be a list of key names", name));
+            if (!k.is_string() || k.get_ref<const std::string&>().size() > 32)
+                return fail(fmt::format("\"{}\" must be a list of key names", name));
             out.insert(k.get<std::string>());
         }
         return true;
@@ -256,8 +261,21 @@ std::string ContentDigest(const std::string& assetDir) {
     return fmt::format("{:016x}-{}", hash, files.size());
 }
 
+bool LooksLikeReplay(std::string_view head) {
+    // The header line is an object with its keys in order: "content" first, "replay" among them.
+    const std::string_view first = head.substr(0, head.find('\n'));
+    return first.rfind("{\"content\":", 0) == 0 && first.find("\"replay\":") != std::string_view::npos;
+}
+
+std::string ReplayOutputRefusal(const std::string& path) { return platform::OutputFileRefusal(path, "replay", LooksLikeReplay); }
+
 bool WriteReplay(const Replay& r, const std::string& path, std::string* error) {
     namespace fs = std::filesystem;
+    // Checked again at the moment of writing: the name may have been taken since the run began.
+    if (std::string refusal = ReplayOutputRefusal(path); !refusal.empty()) {
+        if (error) *error = refusal;
+        return false;
+    }
     json header{{"replay", kReplayFormat}, {"version", r.version}, {"content", r.content}, {"seed", r.seed},
                 {"scene", r.scene},        {"mode", r.mode}};
     header["random"] = json::array({r.random.words[0], r.random.words[1], r.random.words[2], r.random.words[3]});
@@ -296,6 +314,8 @@ bool WriteReplay(const Replay& r, const std::string& path, std::string* error) {
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     const std::string temp = path + ".part";
     {
+        // A stale piece (or a link left under its name) is removed, never written through.
+        fs::remove(temp, ec);
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
         file << out.str();
         file.flush();
@@ -319,9 +339,20 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
         if (error) *error = "the replay \"" + path + "\" " + why;
         return std::nullopt;
     };
+    {
+        // Only a plain file is opened: a folder cannot be read as lines, and a pipe would keep
+        // the game waiting for a writer.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (fs::is_directory(status)) return fail("is a folder, not a replay");
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return fail("is not a plain file (a pipe, a device or a socket), not a replay");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be read");
     Replay replay;
+    std::size_t heldKeyFrames = 0;  // held keys summed over the frames so far
     Reader reader;
     std::string line;
     std::size_t lineNumber = 0;
@@ -332,6 +363,8 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
         if (read == LineRead::TooLong) return fail(fmt::format("has an overlong line {}", lineNumber));
         if (line.empty()) continue;
         if (haveEnd) return fail(fmt::format("goes on after its end (line {})", lineNumber));
+        if (game::JsonNestingPast(line, kReplayMaxDepth) != std::string_view::npos)
+            return fail(fmt::format("line {} nests lists and objects more than {} deep", lineNumber, kReplayMaxDepth));
         const json j = json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail(fmt::format("line {} is not a JSON object", lineNumber));
         if (!haveHeader) {
@@ -352,16 +385,28 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
         if (index < replay.frames.size() || index >= kReplayMaxFrames)
             return fail(fmt::format("line {}: frame {} is out of order", lineNumber, index));
         if (replay.frames.empty() && index > 0) return fail("does not start at frame 0");
-        // Frames left out repeat the one before, without its one-off presses and taps.
+        // Frames left out repeat the one before, without its one-off presses and taps; what
+        // they hold is counted before it is copied.
+        if (!replay.frames.empty()) {
+            heldKeyFrames += (index - replay.frames.size()) * replay.frames.back().raw.held.size();
+            if (heldKeyFrames > kReplayMaxHeldKeyFrames)
+                return fail(fmt::format("line {}: holds keys down for longer than any round", lineNumber));
+        }
         while (replay.frames.size() < index) replay.frames.push_back(replay.frames.back().Held());
         ReplayFrame frame = replay.frames.empty() ? ReplayFrame{} : replay.frames.back().Held();
         if (!reader.frame(j, frame)) return fail(fmt::format("line {}: {}", lineNumber, reader.error));
+        heldKeyFrames += frame.raw.held.size();
+        if (heldKeyFrames > kReplayMaxHeldKeyFrames)
+            return fail(fmt::format("line {}: holds keys down for longer than any round", lineNumber));
         replay.frames.push_back(std::move(frame));
     }
     if (!haveHeader) return fail("is empty");
     if (!haveEnd) return fail("is cut short (no end line)");
     if (declared < replay.frames.size()) return fail("has more frames than its end says");
     if (declared > 0 && replay.frames.empty()) return fail("has no frames");
+    if (!replay.frames.empty() &&
+        heldKeyFrames + (declared - replay.frames.size()) * replay.frames.back().raw.held.size() > kReplayMaxHeldKeyFrames)
+        return fail("holds keys down for longer than any round");
     while (replay.frames.size() < declared) replay.frames.push_back(replay.frames.back().Held());
     return replay;
 }

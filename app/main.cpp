@@ -46,6 +46,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!options->recordPath.empty()) {
+        // Every way of playing records (the window, the headless demo, a script); a balance run
+        // and a replay play no round of their own to keep.
+        if (options->balanceRounds > 0 || !options->replayPath.empty()) {
+            std::fprintf(stderr, "slime: --record keeps a round played here; it does not go with %s\n",
+                         options->balanceRounds > 0 ? "--balance" : "--replay");
+            return 2;
+        }
+        if (const std::string refusal = app::ReplayOutputRefusal(options->recordPath); !refusal.empty()) {
+            std::fprintf(stderr, "slime: --record: %s\n", refusal.c_str());
+            return 2;
+        }
+    }
+
     // Balance runs are headless whatever the display; each round starts a fresh game.
     if (options->balanceRounds > 0) return app::RunBalance(*options);
     // A replay starts its own game from the state its round began with.

@@ -89,8 +89,36 @@ std::string ReadContentFile(const std::string& fullPath, const std::string& show
 
 }  // namespace
 
+std::size_t JsonNestingPast(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 nlohmann::json ParseJsonFile(const std::string& fullPath, const std::string& shownName) {
     const std::string text = ReadContentFile(fullPath, shownName);
+    if (const std::size_t deep = JsonNestingPast(text, kMaxContentDepth); deep != std::string_view::npos) {
+        const auto [line, column] = LineAndColumn(text, deep);
+        throw ContentError(fmt::format("{}: line {}, column {}: lists and objects nested more than {} deep",
+                                       shownName, line, column, kMaxContentDepth));
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -26,6 +27,14 @@ public:
 inline constexpr std::size_t kMaxContentFileBytes = 8u << 20;
 inline constexpr std::size_t kMaxTextBytes = 256;       // any one text
 inline constexpr std::size_t kMaxArrayElements = 1000;  // any one list
+// Lists and objects inside one another; the deepest authored file nests 5.
+inline constexpr int kMaxContentDepth = 32;
+
+// The byte at which JSON text first opens a list or object deeper than `limit` levels (the
+// top-level value is level 1), or npos when it never does. Reads the text only, so a deep file
+// is turned away before the parser spends memory on it. Text that is not JSON is scanned as
+// far as its brackets go; the parser then says what is wrong with it.
+std::size_t JsonNestingPast(std::string_view text, int limit);
 
 // Reads a whole file and parses it. Fails with a message naming the file, and for bad
 // JSON the line and column. A folder, an over-large file and a number too large for any

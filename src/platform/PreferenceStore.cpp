@@ -119,7 +119,17 @@ PreferenceStore::~PreferenceStore() {
 
 bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
     failure = Failure::Unavailable;
-    if (!MakeParentFolder(why)) return false;
+    {
+        // SQLite would open a pipe or a device as readily as a file, and then wait on it for
+        // ever; only a plain file (or a new name) is a store.
+        std::error_code error;
+        const auto status = std::filesystem::status(path_, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            why = std::filesystem::is_directory(status) ? "it is a folder" : "it is not a plain file";
+            return false;
+        }
+    }
+    if (!MakeParentFolder(why) || !MakeWholeIfNew(why)) return false;
     int rc = sqlite3_open_v2(PlainFileName(path_).c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -157,6 +157,9 @@ private:
     static bool InDataFolder(const std::string& path);
     // Makes the file's folder if it is missing.
     bool MakeParentFolder(std::string& why) const;
+    // Makes a store that does not exist yet (or an empty file) whole, under a name of its own,
+    // and renames it into place.
+    bool MakeWholeIfNew(std::string& why) const;
     // Every row of the file at path_ that still reads with a type the store holds; for a
     // damaged store of this game, before it is moved aside.
     std::vector<Row> Salvage() const;

@@ -2,6 +2,9 @@
 // used, the folder a store lives in, rows saved from a damaged store, and a store that can be
 // read but not written.
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <climits>
@@ -23,9 +26,13 @@ using namespace store_format;
 
 namespace {
 
-// The first 100 bytes of an SQLite file: the magic text, and the application id at 68.
-enum class Header { Empty, Ours, Foreign, Unreadable };
+// What a file named as a store holds. A store is judged through SQLite, which also reads the
+// write-ahead log beside the file: a store killed before its first checkpoint has its identity
+// (and every value) only in the log, and its main file alone looks like nobody's.
+enum class Header { Empty, Ours, Foreign, Unreadable, NotAFile };
 
+// The first 100 bytes of an SQLite file: the magic text, and the application id at 68. Only
+// for a file SQLite cannot read any more (damage), to tell whether it was ours.
 Header ReadHeader(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Header::Unreadable;
@@ -39,6 +46,47 @@ Header ReadHeader(const std::string& path) {
     const std::uint32_t id = (std::uint32_t(header[68]) << 24) | (std::uint32_t(header[69]) << 16) |
                              (std::uint32_t(header[70]) << 8) | std::uint32_t(header[71]);
     return id == static_cast<std::uint32_t>(kApplicationId) ? Header::Ours : Header::Foreign;
+}
+
+int ReadInt(sqlite3* db, const char* sql, long long& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            out = sqlite3_column_int64(statement, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// `sqliteName` is `path` as handed to SQLite. Anything but a plain file (a pipe, a device, a
+// socket, a folder) is never opened: reading a pipe would wait for a writer forever.
+Header Judge(const std::string& path, const std::string& sqliteName) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec))) return Header::NotAFile;
+    // Without a log beside it the file says all there is; opening it through SQLite would only
+    // leave log files beside somebody else's database.
+    if (!fs::exists(path + "-wal", ec)) return ReadHeader(path);
+    sqlite3* db = nullptr;
+    long long id = 0, version = 0, objects = 0;
+    int rc = sqlite3_open_v2(sqliteName.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = ReadInt(db, "PRAGMA application_id", id);
+    if (rc == SQLITE_OK) rc = ReadInt(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = ReadInt(db, "SELECT count(*) FROM sqlite_schema", objects);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) {
+        if (id == kApplicationId) return Header::Ours;
+        // Nothing in it yet: an empty file, or a store whose making was cut off before it
+        // committed (the game makes it whole in one transaction).
+        if (id == 0 && version == 0 && objects == 0) return Header::Empty;
+        return Header::Foreign;
+    }
+    if (rc == SQLITE_NOTADB) return Header::Foreign;
+    // Damaged beyond SQLite's reading, or not readable at all: the bytes still say whose it was.
+    return ReadHeader(path);
 }
 
 // Whether `inner` is `outer` or lies below it (both made absolute, without "..").
@@ -101,11 +149,15 @@ std::string PreferenceStore::RefusalFor(const std::string& path) {
     const fs::file_status status = fs::status(path, ec);
     if (fs::exists(status)) {
         if (fs::is_directory(status)) return path + " is a folder, not a progress store";
+        if (!fs::is_regular_file(status))
+            return path + " is not a plain file (a pipe, a device or a socket), not a progress store; a store is "
+                          "a file of its own";
         if (InDataFolder(path)) return {};
-        switch (ReadHeader(path)) {
+        switch (Judge(path, PlainFileName(path))) {
             case Header::Empty:
             case Header::Ours: return {};
-            case Header::Unreadable: return path + " cannot be read";
+            case Header::Unreadable:
+            case Header::NotAFile: return path + " cannot be read";
             case Header::Foreign:
                 return path + " is not a progress store of this game; it is left untouched (name a "
                               "new file, or one the game made)";
@@ -135,9 +187,45 @@ bool PreferenceStore::MakeParentFolder(std::string& why) const {
     return true;
 }
 
+bool PreferenceStore::MakeWholeIfNew(std::string& why) const {
+    // Made in place, a store killed while it is made is a file whose identity is nowhere yet
+    // (its first page written, the rest in a journal): nothing that can be told from somebody
+    // else's database. Made under a name of its own and renamed, the store's name holds either
+    // nothing or a whole store; a kill leaves at worst an unused "<name>.new-*" beside it.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !(fs::is_regular_file(status) && fs::file_size(path_, ec) == 0 && !ec)) return true;
+    for (const char* suffix : {"-wal", "-journal"})
+        if (fs::exists(path_ + suffix, ec)) return true;  // a log of what the file held: SQLite's to read
+    std::string temp = path_ + ".new-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        why = "cannot make the store beside " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    sqlite3* db = nullptr;
+    const std::string create = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN IMMEDIATE; ") +
+                               kCreateTable + "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                               "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+    bool ok = sqlite3_open_v2(PlainFileName(temp).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) why = std::string("cannot create the store: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+    // Closing writes everything from the log into the file, so the file alone is the store.
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    if (ok) {
+        fs::rename(temp, path_, ec);
+        if (ec) why = "cannot create the store: " + ec.message();
+        ok = !ec;
+    }
+    if (!ok)
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp + suffix, ec);
+    return ok;
+}
+
 std::vector<PreferenceStore::Row> PreferenceStore::Salvage() const {
     std::vector<Row> rows;
-    if (ReadHeader(path_) != Header::Ours) return rows;  // another program's data is not ours to copy
+    if (Judge(path_, PlainFileName(path_)) != Header::Ours) return rows;  // another program's data is not ours to copy
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(PlainFileName(path_).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -182,7 +270,7 @@ std::size_t PreferenceStore::Restore(const std::vector<Row>& rows) {
 }
 
 bool PreferenceStore::OpenReadOnlyCopy() {
-    if (ReadHeader(path_) != Header::Ours) return false;
+    if (Judge(path_, PlainFileName(path_)) != Header::Ours) return false;
     sqlite3* file = nullptr;
     sqlite3* memory = nullptr;
     bool ok = sqlite3_open_v2(PlainFileName(path_).c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "content/JsonReader.h"
 
 namespace game {
 namespace {
@@ -318,10 +319,36 @@ TEST(ContentLoader, MissingFileAndBadJsonAreNamed) {
             << r.error;
     }
     {
+        // Nested lists that would cost the parser hundreds of megabytes are turned away first.
+        AssetCopy copy;
+        const std::size_t deep = 4000000;  // just under the size limit
+        copy.WriteText("levels.json", "{\n  \"levels\": " + std::string(deep, '[') + std::string(deep, ']') + "\n}\n");
+        ContentResult r = LoadContent(copy.Dir());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error, copy.Name() + "/levels.json: line 2, column 44: lists and objects nested more than 32 deep");
+    }
+    {
         ContentResult r = LoadContent("/nonexistent/asset/folder");
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error.find("folder/levels.json: file missing"), std::string::npos) << r.error;
     }
+}
+
+// Brackets inside strings (escaped quotes included) are text, not nesting.
+TEST(ContentLoader, NestingIsCountedOutsideStrings) {
+    const struct {
+        std::string text;
+        std::size_t past;  // where the 4th level opens, or npos
+    } cases[] = {
+        {"[[[]]]", std::string::npos},
+        {"[[[[1]]]]", 3},
+        {"{\"a\":[{\"b\":[]}]}", 11},
+        {"[\"[[[[[[\"]", std::string::npos},
+        {"[\"\\\"[[[[\"]", std::string::npos},
+        {"[\"\\\\\",[[[]]]]", 8},
+        {"]]]][[[]]]", std::string::npos},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonNestingPast(c.text, 3), c.past) << c.text;
 }
 
 }  // namespace

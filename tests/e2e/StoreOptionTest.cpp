@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace {
 
@@ -52,8 +55,18 @@ protected:
                     "script.jsonl", nullptr);
             ::_exit(127);
         }
+        // A run that hangs fails the test instead of holding up the whole suite.
         int status = 0;
-        ::waitpid(child, &status, 0);
+        bool exited = false;
+        for (int waited = 0; waited < 60 * 1000 && !exited; waited += 20) {
+            exited = ::waitpid(child, &status, WNOHANG) == child;
+            if (!exited) ::usleep(20 * 1000);
+        }
+        if (!exited) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "slime --store " << store << " still ran after a minute";
+        }
         GameRun run;
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
         run.out = ReadFile(out);
@@ -66,12 +79,21 @@ protected:
 
 TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
     std::ofstream(dir_ / "notes.txt") << "shopping list\n";
+    {
+        // Another program's database, kept with a write-ahead log: judging it leaves no log beside it.
+        sqlite3* db = nullptr;
+        sqlite3_open((dir_ / "other.db").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key, value)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string other = ReadFile(dir_ / "other.db");
     struct Case {
         const char* store;
         const char* message;
     };
     const Case cases[] = {
         {"notes.txt", "notes.txt is not a progress store of this game"},
+        {"other.db", "other.db is not a progress store of this game"},
         {"saves/old/progress.db", "the folder saves does not exist"},
         {".", "is a folder"},
     };
@@ -83,11 +105,34 @@ TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
         EXPECT_EQ(run.out, "") << "no command ran";
     }
     EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "shopping list\n");
+    EXPECT_EQ(ReadFile(dir_ / "other.db"), other);
     EXPECT_FALSE(fs::exists(dir_ / "saves"));
     for (const auto& entry : fs::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "notes.txt" || name == "script.jsonl" || name == "out.txt" || name == "err.txt")
+        EXPECT_TRUE(name == "notes.txt" || name == "other.db" || name == "script.jsonl" || name == "out.txt" || name == "err.txt")
             << "left behind: " << name;
+    }
+}
+
+// Anything but a plain file is refused without being opened: opening a pipe to read it would
+// wait for a writer for ever.
+TEST_F(StoreOption, PipesAndDevicesAreRefusedWithoutWaitingOnThem) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string store;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pipe", "pipe is not a plain file"},
+        {"/dev/null", "/dev/null is not a plain file"},
+        {(dir_ / "pipe").string(), "is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        const GameRun run = Game(c.store, "{\"op\":\"pref\",\"set\":\"Reward\",\"int\":5}\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "no command ran";
     }
 }
 

@@ -1,13 +1,18 @@
 // The store's files: what is saved from a damaged store, a store that cannot be written, the
 // paths a person may name, and paths that SQLite must not read as URIs.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <vector>
 #include <string>
 
 #include <sqlite3.h>
@@ -120,6 +125,8 @@ TEST_F(StoreFilesTest, NamedPathsThatAreNotOursAreRefused) {
          "is not a progress store of this game"},
         {"a folder", [](StoreFilesTest& t) { fs::create_directory(t.At("dir")); return t.At("dir"); }, "is a folder"},
         {"a tree that does not exist", [](StoreFilesTest& t) { return t.At("a/b/progress.db"); }, "does not exist"},
+        {"a pipe", [](StoreFilesTest& t) { ::mkfifo(t.At("pipe").c_str(), 0600); return t.At("pipe"); }, "is not a plain file"},
+        {"a device", [](StoreFilesTest&) { return std::string("/dev/null"); }, "is not a plain file"},
         {"a store the game made", [](StoreFilesTest& t) { PreferenceStore::Open(t.At("mine.db")); return t.At("mine.db"); }, ""},
         {"an empty file", [](StoreFilesTest& t) { WriteText(t.At("empty.db"), ""); return t.At("empty.db"); }, ""},
         {"a new file", [](StoreFilesTest& t) { return t.At("new.db"); }, ""},
@@ -209,6 +216,119 @@ TEST_F(StoreFilesTest, StoreInAReadOnlyFolderKeepsItsValuesInMemory) {
     EXPECT_TRUE(ok);
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(PreferenceStore::Open(path)->GetInt("Reward", 0), 777) << "the file is left as it was";
+}
+
+std::string Key(int i) {
+    std::string key = "k";  // built in steps: GCC 12 warns wrongly about "k" + to_string(i)
+    key += std::to_string(i);
+    return key;
+}
+
+// A child process that opens the store at `path` and writes "k<i>" = i from `first` on, telling
+// the parent through `report` of each write once it has returned; after `writes` of them it
+// waits to be killed.
+[[noreturn]] void WriteUntilKilled(const std::string& path, int report, int first, int writes) {
+    auto store = PreferenceStore::Open(path);
+    for (int i = first; i < first + writes; ++i) {
+        store->SetInt(Key(i), i);
+        if (::write(report, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(1);
+    }
+    for (;;) ::pause();
+}
+
+// Starts a writer, kills it (SIGKILL) after `delay`, and gives back the writes it reported.
+std::vector<int> KillWriter(const std::string& path, int first, int writes, std::chrono::microseconds delay) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        WriteUntilKilled(path, fds[1], first, writes);
+    }
+    ::close(fds[1]);
+    ::usleep(static_cast<useconds_t>(delay.count()));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::vector<int> returned;
+    int value = 0;
+    while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) returned.push_back(value);
+    ::close(fds[0]);
+    return returned;
+}
+
+// Whatever moment a kill lands on, the store can be named again (as --store does) and opens
+// with every write that had returned, without being moved aside.
+TEST_F(StoreFilesTest, AStoreKilledAtAnyMomentReopensWithEveryReturnedWrite) {
+    std::mt19937 random(2027);
+    std::vector<int> kept;  // every write returned so far to the current file
+    std::string path;
+    int next = 0, killsDuringWrites = 0;
+    for (int round = 0; round < 40; ++round) {
+        if (round % 2 == 0) {  // every other kill lands on a fresh file: while it is made, or soon after
+            path = At("kill" + std::to_string(round) + ".db");
+            kept.clear();
+        }
+        const auto delay = std::chrono::microseconds(random() % 80000);
+        const std::vector<int> returned = KillWriter(path, next, 100000, delay);
+        killsDuringWrites += !returned.empty();
+        next += 100000;
+        kept.insert(kept.end(), returned.begin(), returned.end());
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << returned.size() << " writes returned");
+        ASSERT_EQ(PreferenceStore::RefusalFor(path), "");
+        platform::log::Capture log;
+        auto store = PreferenceStore::Open(path);
+        EXPECT_FALSE(store->inMemory());
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        for (int i : kept) ASSERT_EQ(store->GetInt(Key(i), -1), i);
+    }
+    EXPECT_GT(killsDuringWrites, 15) << "the kills should mostly land while the writer writes";
+}
+
+// Until a store's first checkpoint its newest values live only in its write-ahead log; a store
+// made in place by an earlier build has even its identity only there, its main file alone
+// looking like nobody's. Killed in that state, either store is the game's all the same.
+TEST_F(StoreFilesTest, AStoreKilledBeforeItsFirstCheckpointIsStillTheGames) {
+    auto killAfterFirstWrite = [](const std::function<void(int report)>& writer) {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            writer(fds[1]);
+            for (;;) ::pause();
+        }
+        ::close(fds[1]);
+        int written = 0;
+        const bool ok = ::read(fds[0], &written, sizeof written) == static_cast<ssize_t>(sizeof written);
+        ::close(fds[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return ok;
+    };
+    const std::string fresh = At("fresh.db"), inPlace = At("in-place.db");
+    ASSERT_TRUE(killAfterFirstWrite([&](int report) { WriteUntilKilled(fresh, report, 7, 1); }));
+    ASSERT_TRUE(killAfterFirstWrite([&](int report) {
+        // Made as the store used to be made: switched to the log first, then filled in one go.
+        sqlite3* db = nullptr;
+        sqlite3_open(inPlace.c_str(), &db);
+        const std::string make = "PRAGMA journal_mode=WAL; BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                                 "value) WITHOUT ROWID; PRAGMA application_id=" + std::to_string(0x534C4D43) +
+                                 "; PRAGMA user_version=1; INSERT INTO prefs VALUES('k7', 7); COMMIT;";
+        const int rc = sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr);
+        const int seven = 7;
+        if (rc != SQLITE_OK || ::write(report, &seven, sizeof seven) != static_cast<ssize_t>(sizeof seven)) ::_exit(1);
+    }));
+    for (const std::string& path : {fresh, inPlace}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(fs::exists(path + "-wal")) << "killed before the log was written into the file";
+        EXPECT_EQ(PreferenceStore::RefusalFor(path), "");
+        platform::log::Capture log;
+        auto store = PreferenceStore::Open(path);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(store->GetInt("k7", -1), 7);
+    }
+    EXPECT_EQ(ReadText(inPlace).substr(68, 4), "SLMC") << "opened once, the file holds its identity";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Records scripted rounds with the real game, plays them back headless and in a window, and
 // checks that they end exactly as recorded; replays that cannot play the same round are refused.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -176,10 +177,34 @@ TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
         if (j.value("f", -1) == 0) j["stick"] = json::array({"left", 1});
     });
 
+    // Files that would crash the game or take all its memory: an end state of 100,000 nested
+    // lists, a folder, a pipe, and held keys that a jump far ahead would copy into every frame.
+    const std::string header = Slurp(file).substr(0, Slurp(file).find('\n') + 1);
+    const fs::path deep = dir_ / "deep.replay";
+    std::ofstream(deep) << header << "{\"f\":0}\n{\"frames\":1,\"end\":" << std::string(100000, '[')
+                        << std::string(100000, ']') << "}\n";
+    const fs::path folder = dir_ / "folder.replay";
+    fs::create_directory(folder);
+    const fs::path pipe = dir_ / "pipe.replay";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto heldKeys = [&](const char* name, int count) {
+        json keys = json::array();
+        for (int k = 0; k < count; ++k) keys.push_back("Key" + std::to_string(k));
+        const fs::path held = dir_ / name;
+        std::ofstream(held) << header << json{{"f", 0}, {"keys", keys}}.dump() << "\n{\"f\":431999}\n"
+                            << "{\"frames\":432000,\"end\":{}}\n";
+        return held.string();
+    };
+
     struct Case {
         std::string arguments, message;
     };
     const std::vector<Case> cases = {
+        {"--replay '" + deep.string() + "'", "line 3 nests lists and objects more than 32 deep"},
+        {"--replay '" + folder.string() + "'", "is a folder, not a replay"},
+        {"--replay '" + pipe.string() + "'", "is not a plain file"},
+        {"--replay '" + heldKeys("thousand.replay", 1000) + "'", "line 2: \"keys\" names more than 16 keys at once"},
+        {"--replay '" + heldKeys("sixteen.replay", 16) + "'", "line 3: holds keys down for longer than any round"},
         {"--replay '" + file.string() + "' --assets '" + assets.string() + "'", "made with other content"},
         {"--replay '" + otherVersion.string() + "'", "made by game version 0-old"},
         {"--replay '" + cutShort.string() + "'", "cut short"},
@@ -188,11 +213,74 @@ TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
         {"--replay '" + (dir_ / "missing.replay").string() + "'", "cannot be read"},
     };
     for (const Case& c : cases) {
-        const SlimeRun run = Slime(c.arguments);
+        const SlimeRun run = Slime(c.arguments, "timeout 120");  // a hang fails instead of waiting
         EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
         EXPECT_EQ(run.out, "") << c.arguments;
     }
+}
+
+// The headless demo keeps its round when asked, as the window and a script do; recording over
+// the demo's own earlier replay is fine.
+TEST_F(ReplayTest, HeadlessDemoRecordsItsRound) {
+    const fs::path file = dir_ / "demo.replay";
+    for (int run = 0; run < 2; ++run) {
+        const SlimeRun demo = Slime("--headless --record '" + file.string() + "'");
+        ASSERT_EQ(demo.status, 0) << demo.err;
+        EXPECT_NE(demo.out.find("the round's replay is in"), std::string::npos) << demo.out;
+    }
+    const SlimeRun replay = Slime("--replay '" + file.string() + "'");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const json answer = Answer(replay);
+    EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
+    EXPECT_TRUE(RecordedEnd(file)["player"]["gameOver"].get<bool>());
+}
+
+// A file the game writes on request (--record, --csv, --svg) replaces only a new name or an
+// earlier file of its kind: saved progress named by mistake, somebody's notes, a folder, a
+// pipe or a device are refused at once and left as they were.
+TEST_F(ReplayTest, FilesWrittenOnRequestReplaceNothingButTheirOwnKind) {
+    const fs::path store = dir_ / "progress.db";
+    ASSERT_EQ(Slime("--script /dev/null --store '" + store.string() + "'").status, 0);
+    const std::string storeBytes = Slurp(store);
+    std::ofstream(dir_ / "notes.txt") << "shopping list\n";
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(store, dir_ / "link.db");
+    const std::string q = "'" + dir_.string() + "/";
+    struct Case {
+        std::string arguments, message;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --record " + q + "progress.db'", "progress.db is not a replay this program wrote"},
+        {"--script /dev/null --record " + q + "link.db'", "link.db is not a replay this program wrote"},
+        {"--headless --record " + q + "notes.txt'", "notes.txt is not a replay this program wrote"},
+        {"--headless --record " + q + "folder'", "is a folder"},
+        {"--headless --record " + q + "pipe'", "is not a plain file"},
+        {"--headless --record /dev/null", "/dev/null is not a plain file"},
+        {"--balance 1 --level 1 --csv " + q + "progress.db'", "progress.db is not a balance CSV this program wrote"},
+        {"--balance 1 --level 1 --svg " + q + "notes.txt'", "notes.txt is not a balance chart this program wrote"},
+        {"--balance 1 --level 1 --svg /dev/null", "/dev/null is not a plain file"},
+        {"--balance 1 --record " + q + "new.replay'", "--record keeps a round played here; it does not go with --balance"},
+        {"--replay " + q + "new.replay' --record " + q + "other.replay'", "it does not go with --replay"},
+    };
+    for (const Case& c : cases) {
+        const SlimeRun run = Slime(c.arguments, "timeout 120");
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+    EXPECT_EQ(Slurp(store), storeBytes);
+    EXPECT_EQ(Slurp(dir_ / "notes.txt"), "shopping list\n");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
+    EXPECT_FALSE(fs::exists(dir_ / "new.replay"));
+
+    // The balance run's own files are its to replace.
+    const std::string outputs = " --csv " + q + "b.csv' --svg " + q + "b.svg'";
+    for (int run = 0; run < 2; ++run) {
+        const SlimeRun balance = Slime("--balance 1 --level 1 --mode classic --steer passive" + outputs);
+        ASSERT_EQ(balance.status, 0) << balance.err;
+    }
+    EXPECT_EQ(Slurp(dir_ / "b.csv").rfind("level,mode,player", 0), 0u);
 }
 
 // A replay whose input was changed after recording plays on, and says where it left the
@@ -308,6 +396,8 @@ TEST_F(WatchReplayTest, AMissingOrDamagedReplayIsReportedAndNothingElseChanges) 
 {"op":"get","path":"Player","component":"slimeCharacter","fields":["IsGameOver"],"id":"player"})";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The case before may have left a file that is no replay, which --record would refuse.
+        fs::remove(file);
         auto answers = Run(c.record ? "--record '" + file.string() + "'" : "", c.damage, rest);
         ASSERT_TRUE(answers.count("player"));
         ASSERT_EQ(answers["why"]["log"].size(), 1u) << answers["why"] << answers["press"] << answers["started"] << answers["caption"];
