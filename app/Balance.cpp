@@ -22,9 +22,9 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 constexpr double kCountdownLimit = 20.0;  // game seconds to wait for GO before giving up
-// A Versus round has no timer and ends only when one slime is left; past this it is cut and
-// counted as unfinished.
-constexpr double kRoundLimit = 200.0;
+// A Versus round has no timer and ends only when one slime is left; past ten minutes it is cut
+// and counted as unfinished.
+constexpr double kRoundLimit = 600.0;
 
 // The share of the screen's width the slime covers with its crown, seen from the main camera:
 // the silhouettes of the body and of the crown, each taken as the sphere around its drawn width,

@@ -63,6 +63,7 @@ struct BalanceSummary {
     int deaths = 0;
     int unfinished = 0;
     double medianSeconds = 0;  // from GO to the round's end
+    double medianEndedSeconds = 0;  // the same, over the rounds that came to their end
     std::array<double, kSizeBands> bandMedianSeconds{0, 0, 0};
     std::array<int, kSizeBands> bandReached{0, 0, 0};
     double bottomThirdShare = 0;  // rounds in which the player ended in the bottom third

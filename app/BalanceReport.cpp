@@ -73,11 +73,12 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     s.setup = setup;
     s.rounds = static_cast<int>(rounds.size());
     if (rounds.empty()) return s;
-    std::vector<double> lengths, ranks, points, growth, spread, screen, at20, at45, at70, at90;
+    std::vector<double> lengths, endedLengths, ranks, points, growth, spread, screen, at20, at45, at70, at90;
     std::array<std::vector<double>, kSizeBands> bands;
     int bottom = 0, busyBots = 0;
     for (const auto& r : rounds) {
         lengths.push_back(r.seconds);
+        if (r.finished) endedLengths.push_back(r.seconds);
         ranks.push_back(r.playerRank);
         points.push_back(r.playerPoints);
         if (r.playerRank == 1 && !r.playerEaten) ++s.firstPlaces;
@@ -104,6 +105,7 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     }
     const double n = static_cast<double>(rounds.size());
     s.medianSeconds = Median(lengths);
+    s.medianEndedSeconds = Median(endedLengths);
     s.rank = SpreadOf(ranks);
     s.points = SpreadOf(points);
     for (int b = 0; b < kSizeBands; ++b) {
@@ -127,7 +129,7 @@ std::string BalanceTable(const std::vector<BalanceSummary>& cases) {
     std::string head = fmt::format("{:>5}  {:<7}  {:<7}  {:>6}  {:>13}  {:>5}  {:>19}", "level", "mode", "player",
                                    "rounds", "rank lo/md/hi", "1st", "points md (p10-p90)");
     for (int b = 0; b < kSizeBands; ++b) head += fmt::format("  {:>15}", BandName(cases, b) + " s (n)");
-    head += fmt::format("  {:>6}  {:>5}", "deaths", "wins");
+    head += fmt::format("  {:>6}  {:>5}  {:>7}  {:>11}", "deaths", "wins", "ended", "ended md s");
     out += head + "\n";
     for (const auto& s : cases) {
         std::string row = fmt::format(
@@ -139,7 +141,9 @@ std::string BalanceTable(const std::vector<BalanceSummary>& cases) {
             row += fmt::format("  {:>15}", s.bandReached[b] > 0
                                                ? fmt::format("{:.1f} ({}/{})", s.bandMedianSeconds[b], s.bandReached[b], s.rounds)
                                                : fmt::format("- (0/{})", s.rounds));
-        row += fmt::format("  {:>6}  {:>5}", s.deaths, s.wins);
+        const int ended = s.rounds - s.unfinished;
+        row += fmt::format("  {:>6}  {:>5}  {:>7}  {:>11}", s.deaths, s.wins, fmt::format("{}/{}", ended, s.rounds),
+                           ended > 0 ? fmt::format("{:.1f}", s.medianEndedSeconds) : std::string("-"));
         if (s.unfinished > 0) row += fmt::format("  ({} cut at the time limit)", s.unfinished);
         out += row + "\n";
     }
@@ -154,7 +158,8 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
         out += "," + name + "_median_s," + name + "_reached";
     }
     out += ",deaths,wins,unfinished,round_seconds_median,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
-           "best_to_worst_bot,bots_scoring_by_30s_pct,screen_share_median,screen_share_max,bots_in_buildings_max\n";
+           "best_to_worst_bot,bots_scoring_by_30s_pct,screen_share_median,screen_share_max,bots_in_buildings_max,"
+           "ended_seconds_median\n";
     for (const auto& s : cases) {
         out += fmt::format("{},{},{},{},{:g},{:g},{:g},{:.1f},{:g},{:g},{:g}", s.setup.level, PlayModeName(s.setup.mode),
                            SteerName(s.setup.steer), s.rounds, s.rank.min, s.rank.median, s.rank.max,
@@ -162,10 +167,12 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
         for (int b = 0; b < kSizeBands; ++b)
             out += s.bandReached[b] > 0 ? fmt::format(",{:.2f},{}", s.bandMedianSeconds[b], s.bandReached[b])
                                         : fmt::format(",,0");
-        out += fmt::format(",{},{},{},{:.1f},{:.1f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.1f},{:.3f},{:.3f},{}\n",
-                           s.deaths, s.wins, s.unfinished, s.medianSeconds, 100 * s.bottomThirdShare, s.medianScaleAt20, s.medianScaleAt45,
+        out += fmt::format(",{},{},{},{:.1f},{:.1f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.1f},{:.3f},{:.3f},{}", s.deaths,
+                           s.wins, s.unfinished, s.medianSeconds, 100 * s.bottomThirdShare, s.medianScaleAt20, s.medianScaleAt45,
                            s.medianScaleAt70, s.medianScaleAt90, s.medianGrowth70to90, s.medianBestToWorstBot,
                            100 * s.shareNoBotIdle30, s.medianScreenShare, s.maxScreenShare, s.mostBotsInsideBuildings);
+        // Empty when no round came to its end.
+        out += s.rounds > s.unfinished ? fmt::format(",{:.1f}\n", s.medianEndedSeconds) : std::string(",\n");
     }
     return out;
 }

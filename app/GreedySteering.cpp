@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "arena/slimeCharacter.h"
+#include "content/Game.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "round/GameMode.h"
 
 namespace app {
 
@@ -118,7 +120,7 @@ platform::SceneObject* GreedySteering::nearestProp(platform::Engine& engine, con
         const float d = glm::length(offset);
         if (!(d < best || (d == best && i < bestIndex))) return;
         auto* thing = things_[i].get();
-        if (!thing || !swallowable(*thing, player)) return;
+        if (!thing || !inSquare(x, z) || !swallowable(*thing, player)) return;
         best = d;
         bestSquared = squared;
         bestIndex = i;
@@ -152,6 +154,10 @@ platform::SceneObject* GreedySteering::nearestProp(platform::Engine& engine, con
 
 platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slimeCharacter& player) {
     if (!collected_) collect(engine);
+    // A Versus round keeps the slime inside its square: what lies beyond is out of reach.
+    const bool versus = game::GameMode::i && game::GameMode::i->_playingMode == game::GameMode::PlayingModes::VS;
+    square_ = versus ? game::CurrentContent().city.VersusHalfSize(player.sceneIndex)
+                     : std::numeric_limits<float>::infinity();
     const platform::Vec3 me = player.transform().position();
     const double now = engine.time().time;
     auto* current = target_.get();
@@ -175,10 +181,16 @@ platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slime
         if (glm::length(d) > 1e-3f) d = glm::normalize(d);
         const platform::Vec2 home(-me.x, -me.z);
         if (glm::length(home) > 1e-3f) d += 0.7f * glm::normalize(home);
+        // Against the edge of the square, slide along it rather than push into it.
+        constexpr float kEdge = 1.f;
+        if (std::fabs(me.x) >= square_ - kEdge && d.x * me.x > 0) d.x = 0;
+        if (std::fabs(me.z) >= square_ - kEdge && d.y * me.z > 0) d.y = 0;
     } else {
         if (!target) return {0, 0};
+        // A rival beyond the edge is met at the nearest point of the square.
         const platform::Vec3 at = target->transform().position();
-        d = platform::Vec2(at.x - me.x, at.z - me.z);
+        const float x = std::clamp(at.x, -square_, square_), z = std::clamp(at.z, -square_, square_);
+        d = platform::Vec2(x - me.x, z - me.z);
     }
     if (glm::length(d) < 1e-3f) return {0, 0};
     d = glm::normalize(d);

@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in player that steers its slime towards the nearest thing it can swallow now: the
 // headless demo round, the balance runs and the greedy window runs all play this way.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -61,7 +63,12 @@ private:
     mutable std::vector<std::uint32_t> moving_;
     mutable std::uint64_t placedAt_ = 0;
     mutable bool placed_ = false;
+    // Inside the Versus square, which keeps the slime in: true everywhere in the other modes.
+    bool inSquare(float x, float z) const { return std::fabs(x) <= square_ && std::fabs(z) <= square_; }
+
     platform::Ref<platform::SceneObject> target_;
+    // Half the side of the square the slime is kept in this round; infinite outside Versus.
+    float square_ = std::numeric_limits<float>::infinity();
     double retargetAt_ = -1;
     bool collected_ = false;
     bool huntRivals_ = false;

@@ -43,7 +43,8 @@ void slimeCharacter::checkIfObjectBlockingView() {
 }
 
 void slimeCharacter::ClampPlayerPosition() {
-    const float bound = sceneIndex == kPlaySceneLarge ? 120.f : 80.f;
+    // The big city's square in its own scene, the small city's anywhere else.
+    const float bound = CurrentContent().city.VersusHalfSize(sceneIndex);
     Vec3 p = transform().position();
     p.x = std::clamp(p.x, -bound, bound);
     p.z = std::clamp(p.z, -bound, bound);

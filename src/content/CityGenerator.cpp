@@ -82,6 +82,16 @@ std::vector<glm::vec3> RectLoop(const Rect& r, float chamfer, bool clockwise) {
 
 enum class BlockKind { downtown, residential, park, plaza, parking };
 
+// The centre lines of the streets across x (xs) and across z (zs), edge to edge.
+void StreetLines(const CitySceneParams& p, std::vector<float>& xs, std::vector<float>& zs) {
+    const int nx = std::max(1, static_cast<int>(2.f * p.halfExtentX / p.blockPitch + 0.5f));
+    const int nz = std::max(1, static_cast<int>(2.f * p.halfExtentZ / p.blockPitch + 0.5f));
+    xs.clear();
+    zs.clear();
+    for (int i = 0; i <= nx; ++i) xs.push_back(-p.halfExtentX + 2.f * p.halfExtentX * static_cast<float>(i) / nx);
+    for (int j = 0; j <= nz; ++j) zs.push_back(-p.halfExtentZ + 2.f * p.halfExtentZ * static_cast<float>(j) / nz);
+}
+
 // One generation run.
 class CityBuilder {
 public:
@@ -110,12 +120,9 @@ public:
 
 private:
     void Grid() {
-        nx_ = std::max(1, static_cast<int>(2.f * p_.halfExtentX / p_.blockPitch + 0.5f));
-        nz_ = std::max(1, static_cast<int>(2.f * p_.halfExtentZ / p_.blockPitch + 0.5f));
-        for (int i = 0; i <= nx_; ++i)
-            xs_.push_back(-p_.halfExtentX + 2.f * p_.halfExtentX * static_cast<float>(i) / nx_);
-        for (int j = 0; j <= nz_; ++j)
-            zs_.push_back(-p_.halfExtentZ + 2.f * p_.halfExtentZ * static_cast<float>(j) / nz_);
+        StreetLines(p_, xs_, zs_);
+        nx_ = static_cast<int>(xs_.size()) - 1;
+        nz_ = static_cast<int>(zs_.size()) - 1;
         halfStreet_ = p_.roadWidth / 2.f + p_.sidewalkWidth;
     }
 
@@ -503,19 +510,11 @@ private:
     // ------------------------------------------------------------ points
 
     void Points() {
-        struct Crossing {
-            glm::vec3 pos;
-            bool inner;
-        };
-        std::vector<Crossing> all;
-        for (int i = 0; i <= nx_; ++i)
-            for (int j = 0; j <= nz_; ++j)
-                all.push_back({{xs_[i], 0.f, zs_[j]}, i > 0 && i < nx_ && j > 0 && j < nz_});
-
         // Wander points: taken from the four quarters in turn so they cover the whole city.
         std::vector<std::vector<glm::vec3>> quarters(4);
-        for (const auto& c : all)
-            quarters[(c.pos.x >= 0.f ? 1u : 0u) + (c.pos.z >= 0.f ? 2u : 0u)].push_back(c.pos);
+        for (int i = 0; i <= nx_; ++i)
+            for (int j = 0; j <= nz_; ++j)
+                quarters[(xs_[i] >= 0.f ? 1u : 0u) + (zs_[j] >= 0.f ? 2u : 0u)].push_back({xs_[i], 0.f, zs_[j]});
         for (auto& q : quarters) rng_.Shuffle(q);
         plan_.wanderPoints.name = kWanderPointsName;
         std::vector<std::size_t> next(4, 0);
@@ -531,24 +530,21 @@ private:
             ++taken;
         }
 
-        // Player start points: spread as far apart as possible, starting next to the centre,
-        // on inner crossings where there are enough.
-        std::vector<glm::vec3> cand;
-        for (const auto& c : all)
-            if (c.inner) cand.push_back(c.pos);
-        if (static_cast<int>(cand.size()) < p_.playerWayPoints) {
-            cand.clear();
-            for (const auto& c : all) cand.push_back(c.pos);
-        }
+        // Player start points: spread as far apart as the Versus square allows, starting next
+        // to the centre, on crossings well inside it.
+        const CityGenerator::StartRoom room = CityGenerator::StartRoomOf(p_);
+        const std::vector<glm::vec3>& cand = room.crossings;
         auto dist2 = [](const glm::vec3& a, const glm::vec3& b) {
             return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
         };
         std::vector<glm::vec3> starts;
-        std::size_t first = 0;
-        for (std::size_t k = 1; k < cand.size(); ++k)
-            if (dist2(cand[k], {}) < dist2(cand[first], {})) first = k;
-        starts.push_back(cand[first]);
-        while (static_cast<int>(starts.size()) < p_.playerWayPoints) {
+        if (!cand.empty()) {
+            std::size_t first = 0;
+            for (std::size_t k = 1; k < cand.size(); ++k)
+                if (dist2(cand[k], {}) < dist2(cand[first], {})) first = k;
+            starts.push_back(cand[first]);
+        }
+        while (!cand.empty() && static_cast<int>(starts.size()) < p_.playerWayPoints) {
             std::size_t best = 0;
             float bestD = -1.f;
             for (std::size_t k = 0; k < cand.size(); ++k) {
@@ -566,11 +562,14 @@ private:
             plan_.playerWayPoints.children.push_back(
                 {fmt::format("PlayerWayPoint{}", k), starts[k], kTagUntagged});
 
-        // Bot start points: other crossings, kept a block apart from the player's starts
-        // and from each other where the city allows.
+        // Bot start points: the other crossings and the middles of the streets between them,
+        // kept most of a block apart from the player's starts and from each other where the
+        // room allows. Content whose bots do not fit is refused when it loads; a plan made
+        // from such parameters all the same doubles bots up rather than put one outside.
         std::vector<glm::vec3> rest;
-        for (const auto& c : all)
-            if (std::find(starts.begin(), starts.end(), c.pos) == starts.end()) rest.push_back(c.pos);
+        for (const auto* group : {&room.crossings, &room.between})
+            for (const auto& c : *group)
+                if (std::find(starts.begin(), starts.end(), c) == starts.end()) rest.push_back(c);
         rng_.Shuffle(rest);
         std::vector<glm::vec3> bots;
         const float apart = 0.8f * p_.blockPitch;
@@ -586,6 +585,8 @@ private:
                 }
                 if (ok) bots.push_back(c);
             }
+        for (std::size_t k = 0; !rest.empty() && static_cast<int>(bots.size()) < p_.bots; ++k)
+            bots.push_back(rest[k % rest.size()]);
         plan_.botStarts.name = kBotStartsName;
         for (std::size_t k = 0; k < bots.size(); ++k)
             plan_.botStarts.children.push_back({fmt::format("BotStart{}", k), bots[k], kTagUntagged});
@@ -613,6 +614,43 @@ PlanLight Sun(const SunLight& s, const char* name) {
 }
 
 }  // namespace
+
+CityGenerator::StartRoom CityGenerator::StartRoomOf(const CitySceneParams& params) {
+    std::vector<float> xs, zs;
+    StreetLines(params, xs, zs);
+    const float reach = params.versusHalfSize - params.versusStartInset;
+    auto inside = [&](float x, float z) { return std::fabs(x) <= reach && std::fabs(z) <= reach; };
+    StartRoom room;
+    for (float x : xs)
+        for (float z : zs)
+            if (inside(x, z)) room.crossings.push_back({x, 0.f, z});
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        for (std::size_t j = 0; j < zs.size(); ++j) {
+            // Halfway to the next crossing along x and along z, on the street's centre line.
+            if (i + 1 < xs.size() && inside(xs[i], zs[j]) && inside(xs[i + 1], zs[j]))
+                room.between.push_back({(xs[i] + xs[i + 1]) / 2.f, 0.f, zs[j]});
+            if (j + 1 < zs.size() && inside(xs[i], zs[j]) && inside(xs[i], zs[j + 1]))
+                room.between.push_back({xs[i], 0.f, (zs[j] + zs[j + 1]) / 2.f});
+        }
+    return room;
+}
+
+std::string CityGenerator::StartPointsFit(const CitySceneParams& params) {
+    const StartRoom room = StartRoomOf(params);
+    const float reach = params.versusHalfSize - params.versusStartInset;
+    if (static_cast<int>(room.crossings.size()) < params.playerWayPoints)
+        return fmt::format(
+            "{} player start points on street crossings within {:g} of the centre (the Versus square of half-size {:g}, "
+            "{:g} in from its edge), but the streets of this city cross there {} times",
+            params.playerWayPoints, reach, params.versusHalfSize, params.versusStartInset, room.crossings.size());
+    const std::size_t places = room.crossings.size() + room.between.size();
+    if (static_cast<std::size_t>(params.playerWayPoints + params.bots) > places)
+        return fmt::format(
+            "{} player start points and {} bots on the streets within {:g} of the centre (the Versus square of half-size "
+            "{:g}, {:g} in from its edge), but the streets there have room for {} (crossings and the middles between them)",
+            params.playerWayPoints, params.bots, reach, params.versusHalfSize, params.versusStartInset, places);
+    return {};
+}
 
 CityPlan CityGenerator::Generate(const CitySceneParams& params, std::uint64_t seed) const {
     return CityBuilder(content_, params, seed).Build();

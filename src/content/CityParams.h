@@ -67,6 +67,11 @@ struct CitySceneParams {
     int wanderPoints = 24;
     int playerWayPoints = 5;
     int bots = 7;
+    // The Versus round keeps the player's slime inside the square -versusHalfSize..versusHalfSize
+    // in x and z. Every start point (the player's and the bots') lies at least versusStartInset
+    // inside that square, whatever the mode, so that no round begins against its edge.
+    float versusHalfSize = 80.f;
+    float versusStartInset = 20.f;
     SunLight daySun;
     bool hasNightVariant = false;
     SunLight nightSun;  // what the night variant turns the sun lights into
@@ -99,6 +104,17 @@ struct ArenaSceneParams {
     SunLight sun;
 };
 
+// How the dashed border of the Versus square looks: dashes of dashLength with gapLength
+// between them, width across and height above the ground, in world units.
+struct VersusBorderLook {
+    float dashLength = 4.f;
+    float gapLength = 3.f;
+    float width = 0.8f;
+    float height = 0.3f;
+    Rgba color{1.f, 1.f, 1.f, 1.f};
+    float glow = 0.5f;  // share of the colour it gives off whatever the light
+};
+
 struct CityContent {
     std::vector<PropKind> props;
     std::vector<MoverKind> cars;
@@ -107,11 +123,18 @@ struct CityContent {
     std::vector<CitySceneParams> scenes;  // the play scenes, build indices 1 and 2
     HomeSceneParams home;
     ArenaSceneParams arena;
+    VersusBorderLook versusBorder;
 
     const CitySceneParams* Scene(int buildIndex) const {
         for (const auto& s : scenes)
             if (s.buildIndex == buildIndex) return &s;
         return nullptr;
+    }
+    // The half-size of the Versus square a slime in the scene of this build index is kept in:
+    // the big city's in its own scene, the small city's anywhere else.
+    float VersusHalfSize(int buildIndex) const {
+        const CitySceneParams* s = Scene(buildIndex == 2 ? 2 : 1);
+        return s ? s->versusHalfSize : 80.f;
     }
 };
 

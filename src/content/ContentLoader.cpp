@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/BrawlerContentLoader.h"
+#include "content/CityGenerator.h"
 #include "content/JsonReader.h"
 #include "platform/DataFolder.h"
 
@@ -565,7 +566,8 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
                   "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
                   "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
-                  "windowLightColor", "streetLightColor", "streetLightRange"});
+                  "windowLightColor", "streetLightColor", "streetLightRange", "versusHalfSize",
+                  "versusStartInset"});
     CitySceneParams p;
     JsonNode bi = s.Field("buildIndex", "1 or 2");
     p.buildIndex = bi.AsInt();
@@ -581,8 +583,10 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
         pitch.Expected(fmt::format("at least {} (road and sidewalks plus a 16 wide block)",
                                    street + 16.f));
     // The VS mode squeezes the wander points by (0.4, 1, 0.8) about the centre and keeps
-    // the player inside +-80 (scene 1) or +-120 (scene 2); the city must fit that squeeze.
-    const float bound = p.buildIndex == 2 ? 120.f : 80.f;
+    // the player inside its square; the city must fit that squeeze.
+    p.versusHalfSize = s.FloatIn("versusHalfSize", p.blockPitch / 2.f, 1000.f);
+    p.versusStartInset = s.FloatIn("versusStartInset", 0.f, p.versusHalfSize / 2.f);
+    const float bound = p.versusHalfSize;
     p.halfExtentX = s.FloatIn("halfExtentX", p.blockPitch / 2.f, bound / 0.4f);
     p.halfExtentZ = s.FloatIn("halfExtentZ", p.blockPitch / 2.f, bound / 0.8f);
 
@@ -626,11 +630,27 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.windowLightColor = s.Color("windowLightColor");
     p.streetLightColor = s.Color("streetLightColor");
     p.streetLightRange = s.FloatIn("streetLightRange", 1.f, 100.f);
+    // Every start point lies well inside the Versus square, so the square must have room
+    // for them on its streets.
+    const std::string fit = CityGenerator::StartPointsFit(p);
+    if (!fit.empty()) s.Field("versusStartInset", "").Fail("expected room for " + fit);
     return p;
 }
 
+VersusBorderLook ParseVersusBorder(const JsonNode& b) {
+    b.OnlyFields({"dashLength", "gapLength", "width", "height", "color", "glow"});
+    VersusBorderLook look;
+    look.dashLength = b.FloatIn("dashLength", 0.1f, 100.f);
+    look.gapLength = b.FloatIn("gapLength", 0.f, 100.f);
+    look.width = b.FloatIn("width", 0.05f, 10.f);
+    look.height = b.FloatIn("height", 0.01f, 10.f);
+    look.color = b.Color("color");
+    look.glow = b.FloatIn("glow", 0.f, 1.f);
+    return look;
+}
+
 CityContent ParseCity(const JsonNode& root) {
-    root.OnlyFields({"props", "cars", "pedestrians", "buildingColors", "scenes", "home", "arena"});
+    root.OnlyFields({"props", "cars", "pedestrians", "buildingColors", "scenes", "home", "arena", "versusBorder"});
     CityContent c;
     std::set<std::string> kinds;
     bool band[7] = {};
@@ -699,6 +719,7 @@ CityContent ParseCity(const JsonNode& root) {
     c.arena.enemyWayPoints = a.IntIn("enemyWayPoints", 2, kMaxWayPoints);
     c.arena.enemies = a.IntIn("enemies", 1, kMaxBots);
     c.arena.sun = ParseSun(a, "sun");
+    c.versusBorder = ParseVersusBorder(root.Object("versusBorder"));
     return c;
 }
 

@@ -105,6 +105,38 @@ TEST_F(SteeringTest, VersusArenaBoundsBySceneIndex) {
     }
 }
 
+// The dashed border stands on the edge of the square in a Versus round and nowhere else, and
+// every slime starts well inside that square.
+TEST_F(SteeringTest, VersusBorderShowsOnlyInVersusRoundsAroundSlimesThatStartInside) {
+    using Mode = GameMode::PlayingModes;
+    for (const int scene : {kPlaySceneSmall, kPlaySceneLarge})
+        for (const Mode mode : {Mode::Classical, Mode::Time, Mode::VS}) {
+            SCOPED_TRACE(::testing::Message() << "scene " << scene << ", mode " << static_cast<int>(mode));
+            Load(scene);
+            GameMode::i->_playingMode = mode;
+            StepSeconds(3.3);
+            ASSERT_TRUE(player().IsGameStarted);
+            auto* border = player().BorderDashLine.get();
+            ASSERT_TRUE(border);
+            EXPECT_EQ(border->activeInHierarchy(), mode == Mode::VS);
+            auto* line = border->GetComponent<platform::MeshRenderer>();
+            ASSERT_TRUE(line && line->mesh && !line->mesh->empty());
+            const float half = game().content().city.VersusHalfSize(scene);
+            const platform::Bounds box = line->worldBounds();
+            const float width = game().content().city.versusBorder.width;
+            EXPECT_NEAR(box.max().x, half + width / 2, 1e-3f);
+            EXPECT_NEAR(box.min().z, -half - width / 2, 1e-3f);
+            if (mode != Mode::VS) continue;
+            const float reach = game().content().city.Scene(scene)->versusStartInset;
+            for (const auto& slime : player().slimeCharacters) {
+                const Vec3 at = slime->transform().position();
+                EXPECT_LE(std::fabs(at.x), half - reach + 2.f) << slime->object().name();
+                EXPECT_LE(std::fabs(at.z), half - reach + 2.f) << slime->object().name();
+            }
+            GameMode::i->_playingMode = Mode::Classical;
+        }
+}
+
 // Two obstacles on the line from the camera to the slime: both stay see-through while either
 // blocks the view, and both turn opaque in the frame neither does.
 TEST_F(SteeringTest, SeeThroughObstaclesClearTogetherOnceNeitherBlocks) {

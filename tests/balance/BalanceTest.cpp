@@ -132,6 +132,32 @@ TEST_F(BalanceTest, ShortRunPrintsTheTableAndWritesCsvAndChart) {
         EXPECT_NE(chart.find(needed), std::string::npos) << needed;
 }
 
+// A hunting stand-in player keeps to the Versus square and fights its rounds to an end; the
+// table says how many ended and how long they took.
+TEST_F(BalanceTest, HuntingVersusRoundsEndAndTheTableSaysWhen) {
+    std::string out, err;
+    const fs::path csv = dir_ / "vs.csv";
+    ASSERT_EQ(Slime("--balance 3 --seed 4 --level 12 --mode versus --steer hunt --jobs 3 --csv '" + csv.string() + "'",
+                    &out, &err),
+              0)
+        << err;
+    for (const char* needed : {"ended", "ended md s"}) EXPECT_NE(out.find(needed), std::string::npos) << out;
+    const std::size_t row = out.find("12  versus   hunt");
+    ASSERT_NE(row, std::string::npos) << out;
+    const std::string line = out.substr(row, out.find('\n', row) - row);
+    EXPECT_NE(line.find(" 3/3 "), std::string::npos) << line;
+    EXPECT_EQ(line.find("cut at the time limit"), std::string::npos) << line;
+
+    const auto lines = Split(Slurp(csv), '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    const auto header = Split(lines[0], ','), cells = Split(lines[1], ',');
+    ASSERT_EQ(header.back(), "ended_seconds_median");
+    ASSERT_EQ(cells.size(), header.size());
+    const double length = std::stod(cells.back());
+    EXPECT_GT(length, 10.0);
+    EXPECT_LT(length, 600.0);
+}
+
 TEST_F(BalanceTest, FiguresDoNotDependOnHowManyRoundsPlayAtOnce) {
     std::string out, err;
     const fs::path one = dir_ / "one.csv", three = dir_ / "three.csv";

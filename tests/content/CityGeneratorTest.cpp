@@ -146,6 +146,63 @@ TEST(ContentCity, PlayScenesAreRealCities) {
     }
 }
 
+// Whatever the seed, the player's and the bots' start points lie well inside the Versus square
+// of their scene, on the streets, one slime to a point, and the player's a block apart.
+TEST(ContentCity, StartPointsLieWellInsideTheVersusSquare) {
+    CityGenerator gen(Shipped().city);
+    for (int bi : {1, 2}) {
+        const CitySceneParams& p = Scene(bi);
+        ASSERT_GT(p.versusStartInset, 0.f);
+        EXPECT_EQ(p.versusHalfSize, Shipped().city.VersusHalfSize(bi));
+        const float reach = p.versusHalfSize - p.versusStartInset;
+        for (std::uint64_t seed : {p.seed, p.seed + 1, std::uint64_t{7}, std::uint64_t{123456789}}) {
+            SCOPED_TRACE(::testing::Message() << "scene " << bi << ", seed " << seed);
+            const CityPlan plan = gen.Generate(p, seed);
+            const auto& starts = plan.playerWayPoints.children;
+            const auto& bots = plan.botStarts.children;
+            ASSERT_EQ(starts.size(), static_cast<std::size_t>(p.playerWayPoints));
+            ASSERT_EQ(bots.size(), static_cast<std::size_t>(p.bots));
+            std::vector<glm::vec3> taken;
+            auto onStreet = [&](float v, float extent) {
+                return std::fabs(std::remainder(v + extent, p.blockPitch)) < p.roadWidth / 2.f;
+            };
+            for (const auto* group : {&starts, &bots})
+                for (const auto& point : *group) {
+                    EXPECT_LE(std::fabs(point.position.x), reach) << point.name;
+                    EXPECT_LE(std::fabs(point.position.z), reach) << point.name;
+                    EXPECT_TRUE(onStreet(point.position.x, plan.halfExtentX) || onStreet(point.position.z, plan.halfExtentZ))
+                        << point.name;
+                    EXPECT_EQ(std::count(taken.begin(), taken.end(), point.position), 0) << point.name;
+                    taken.push_back(point.position);
+                }
+            for (std::size_t a = 0; a < starts.size(); ++a)
+                for (std::size_t b = a + 1; b < starts.size(); ++b)
+                    EXPECT_GE(glm::length(starts[a].position - starts[b].position), p.blockPitch * 0.99f);
+        }
+    }
+}
+
+// A square too small for the start points is a fault of the content, said in words.
+TEST(ContentCity, StartPointsThatCannotFitTheVersusSquareAreRefused) {
+    for (int bi : {1, 2}) EXPECT_EQ(CityGenerator::StartPointsFit(Scene(bi)), "") << "scene " << bi;
+    CitySceneParams tight = Scene(1);
+    tight.versusStartInset = 40.f;  // only the centre crossing is left
+    EXPECT_NE(CityGenerator::StartPointsFit(tight).find("5 player start points on street crossings within 40"),
+              std::string::npos)
+        << CityGenerator::StartPointsFit(tight);
+    CitySceneParams crowded = Scene(1);
+    crowded.bots = 40;
+    EXPECT_NE(CityGenerator::StartPointsFit(crowded).find("5 player start points and 40 bots"), std::string::npos)
+        << CityGenerator::StartPointsFit(crowded);
+    // Generated all the same, the plan still keeps every slime inside.
+    const CityPlan plan = CityGenerator(Shipped().city).Generate(crowded);
+    ASSERT_EQ(plan.botStarts.children.size(), 40u);
+    for (const auto& b : plan.botStarts.children) {
+        EXPECT_LE(std::fabs(b.position.x), 60.f);
+        EXPECT_LE(std::fabs(b.position.z), 60.f);
+    }
+}
+
 // One total serves every level, so the eaten share of the Time mode can only stay within
 // 100% if the total covers the richest city.
 TEST(ContentCity, SwallowableTotalCoversEveryCity) {

@@ -174,6 +174,8 @@ const BrokenCase kBroken[] = {
     {"city too wide for the VS squeeze", "city.json",
      [](json& j) { j["scenes"][0]["halfExtentX"] = 260; },
      {"city.json: scenes[0].halfExtentX: expected a number from"}},
+    {"start points that do not fit the VS square", "city.json", [](json& j) { j["scenes"][0]["versusStartInset"] = 40; },
+     {"city.json: scenes[0].versusStartInset: expected room for 5 player start points on street crossings within 40 of the centre"}},
     {"no prop of 10 and over", "city.json",
      [](json& j) {
          json keep = json::array();

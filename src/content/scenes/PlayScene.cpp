@@ -191,6 +191,38 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     return city;
 }
 
+// The dashed line along the edge of the Versus square, one mesh of low boxes lying on the
+// ground. It starts hidden; the Versus round shows it.
+SceneObject& BuildVersusBorder(platform::Engine& engine, const VersusBorderLook& look, float halfSize) {
+    auto& border = engine.CreateObject("BorderDashLine");
+    platform::MeshGeometry geometry;
+    // Each side runs corner to corner with a dash at either end, the gaps spread evenly.
+    const float side = 2.f * halfSize;
+    const float period = look.dashLength + look.gapLength;
+    const int dashes = std::max(2, static_cast<int>((side + look.gapLength) / period));
+    const float dash = std::min(look.dashLength, side / static_cast<float>(dashes));
+    const float step = (side - dash) / static_cast<float>(dashes - 1);
+    for (int edge = 0; edge < 4; ++edge) {
+        const bool alongX = edge < 2;
+        const float across = (edge % 2 == 0 ? -1.f : 1.f) * halfSize;
+        for (int k = 0; k < dashes; ++k) {
+            const float along = -halfSize + dash / 2.f + step * static_cast<float>(k);
+            const Vec3 centre = alongX ? Vec3(along, look.height / 2.f, across) : Vec3(across, look.height / 2.f, along);
+            const Vec3 size = alongX ? Vec3(dash, look.height, look.width) : Vec3(look.width, look.height, dash);
+            geometry.AddBox(centre, size);
+        }
+    }
+    platform::MeshOptions options;
+    options.groundShadow = false;
+    auto material = std::make_shared<platform::Material>("VersusBorder", ToColor(look.color));
+    const Color glow = ToColor(look.color);
+    material->emission = Color(glow.r * look.glow, glow.g * look.glow, glow.b * look.glow, 0);
+    border.AddComponent<platform::MeshRenderer>(platform::Mesh::Create("VersusBorder", std::move(geometry), options),
+                                                std::move(material));
+    border.SetActive(false);
+    return border;
+}
+
 }  // namespace
 
 void BuildPlayScene(platform::Engine& engine, const Content& content, int buildIndex) {
@@ -430,6 +462,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.Tut = &tut.object();
     player.EnemyParent = &enemies;
     player.WayPointHolder = city.wanderPoints;
+    player.BorderDashLine = &BuildVersusBorder(engine, content.city.versusBorder, content.city.VersusHalfSize(buildIndex));
     player.leaderboard = leaderboard;
     player.bestPercentText = &bestPercent;
     player.BestScoreText = &bestScore;
@@ -439,7 +472,6 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.TimeReminderObj = reminder;
     player.PointObj = PointLabelTemplate(content);
     BuildRoundHud(engine, content, player, hud);
-    (void)buildIndex;
 }
 
 }  // namespace game
