@@ -81,6 +81,7 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("cameraDistMultiplyer", &C::cameraDistMultiplyer)
             .Field("SpeedMultiplyer", &C::SpeedMultiplyer)
             .Field("speedPerUpgradeLevel", &C::speedPerUpgradeLevel)
+            .Field("upgradeSpeed", &C::upgradeSpeed)
             .Field("playerFollower", &C::playerFollower)
             .Field("initialMoveSpeed", &C::initialMoveSpeed)
             .Field("WayPointHolder", &C::WayPointHolder)
@@ -204,7 +205,8 @@ void slimeCharacter::OnStart() {
         RefreshSkin();
         if (auto* controller = object().GetComponent<JoystickPlayerController>()) {
             playerController = controller;
-            controller->MoveSpeed += static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
+            upgradeSpeed = static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
+            controller->MoveSpeed += upgradeSpeed;
             initialMoveSpeed = controller->MoveSpeed;
         }
         if (auto* t = tail.get()) t->object().SetActive(true);
@@ -511,7 +513,9 @@ void slimeCharacter::applySizeBand(float dt) {
     auto easeTowards = [&](float v) { SpeedMultiplyer += (v - SpeedMultiplyer) * step; };
     if (y < band.smallFloor) {
         SlimeScaleValue = band.tinyGrowth;
-        initialMoveSpeed = isEnemy ? band.tinyBotSpeed : band.tinyPlayerSpeed;
+        // The band sets the base; the bought speed rides on top of it (the larger bands keep the
+        // base that already carries it).
+        initialMoveSpeed = isEnemy ? band.tinyBotSpeed : band.tinyPlayerSpeed + upgradeSpeed;
     } else if (y < band.bigFloor) {
         SlimeScaleValue = band.smallGrowth;
         easeTowards(isEnemy ? band.smallBotSpeedFactor : band.smallPlayerSpeedFactor);

@@ -83,6 +83,9 @@ public:
     float cameraDistMultiplyer = 4.f;
     float SpeedMultiplyer = 1.f;
     float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
+    // The bought speed ("SpeedLevel" x speedPerUpgradeLevel), kept on top of whatever speed base
+    // the size band sets, so an upgrade is felt at every size. 0 for bots.
+    float upgradeSpeed = 0;
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;
