@@ -227,6 +227,8 @@ void slimeCharacter::OnStart() {
             tag->tintSprite(currentSlimeColor);
         }
         if (mode == PlayingModes::VS && TimerText) SetParentActive(TimerText, false);
+        // Through the countdown the clock already reads the round it is counting in to.
+        if (mode != PlayingModes::VS) writeTimerLabel(roundSeconds(mode));
     } else {
         SetupBotSlime();
         agent = object().GetComponent<platform::NavMeshAgent>();
@@ -443,11 +445,11 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
         case PlayingModes::Time:
             // Each Time round counts its own eaten share.
             if (GameMode::i) GameMode::i->TotalEatenByPlayer = 0;
-            StartSequence(Timer(90));
+            StartSequence(Timer(kTimedRoundSeconds));
             SetParentActive(KillsText, false);
             break;
         case PlayingModes::Classical:
-            StartSequence(Timer(90));
+            StartSequence(Timer(kTimedRoundSeconds));
             break;
     }
 }

@@ -237,7 +237,10 @@ public:
     int GetRandomInt();
 
     // Round timer.
+    static constexpr int kTimedRoundSeconds = 90;  // Classical and Time rounds, before IncrTime
     platform::Sequence Timer(int time);
+    // The seconds a timed round of this mode lasts (the Time mode adds IncrTime).
+    int roundSeconds(PlayingModes mode) const;
     void TimerOver();
     void AskForTime();
     void RegisterResponse(bool response);
@@ -263,6 +266,7 @@ private:
     void writeScoreRow();
     void duel(slimeCharacter& other);
     void showTimeReminder(int seconds);
+    void writeTimerLabel(int seconds);
     void closeTimeOffer();
     static platform::Color tailColor(const platform::ParticleSystem* particle);
 };
