@@ -82,6 +82,7 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("SpeedMultiplyer", &C::SpeedMultiplyer)
             .Field("speedPerUpgradeLevel", &C::speedPerUpgradeLevel)
             .Field("upgradeSpeed", &C::upgradeSpeed)
+            .Field("botLookMinColourDistance", &C::botLookMinColourDistance)
             .Field("playerFollower", &C::playerFollower)
             .Field("initialMoveSpeed", &C::initialMoveSpeed)
             .Field("WayPointHolder", &C::WayPointHolder)

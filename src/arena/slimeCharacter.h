@@ -86,6 +86,8 @@ public:
     // The bought speed ("SpeedLevel" x speedPerUpgradeLevel), kept on top of whatever speed base
     // the size band sets, so an upgrade is felt at every size. 0 for bots.
     float upgradeSpeed = 0;
+    // How far (in L*a*b* units) a bot's body colour must stay from the player's.
+    float botLookMinColourDistance = 0;
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;
@@ -252,6 +254,8 @@ public:
     // Uniform scale read the way the rules read it.
     float heightScale() const;
     float widthScale() const;
+    // How far apart the two bodies' colours look (L*a*b* distance).
+    float lookDistanceTo(const slimeCharacter& other) const;
 
 private:
     void swallow(platform::SceneObject& thing, const platform::Vec3& box);
