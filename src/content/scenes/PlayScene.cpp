@@ -34,6 +34,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -41,11 +42,14 @@
 #include "round/ArrowNames.h"
 #include "round/ShowWith.h"
 #include "round/FaceArrowScript.h"
+#include "round/FaceToCam.h"
+#include "round/FollowOnScreen.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
 #include "round/LevelManageLogic.h"
 #include "round/NightMode.h"
 #include "round/ScoreBarInfo.h"
+#include "round/stars.h"
 
 namespace game {
 
@@ -191,6 +195,39 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     return city;
 }
 
+// Every slime wears a star rating over its name tag: the player's own medal stars, a random
+// rating over each rival. The rating is a screen element, so it hangs on a small canvas of its
+// own under the tag and follows the tag on screen.
+void PlaceStarRatings(platform::Engine& engine, const Content& content, const std::vector<slimeCharacter*>& slimes) {
+    const auto& colours = content.economy.starColors;
+    constexpr float kStar = 40, kGap = 2;
+    for (slimeCharacter* slime : slimes) {
+        auto* tag = slime->object().GetComponentInChildren<FaceToCam>();
+        if (!tag) continue;
+        auto& canvas = engine.CreateObject("StarRating", &tag->object());
+        canvas.AddComponent<platform::Canvas>()->sortOrder = 0;  // under every panel of the HUD
+        auto& rating = MakeUi(engine, canvas, "Stars", kCenter, {0, 0}, {3 * kStar + 2 * kGap, kStar});
+        auto* follow = rating.AddComponent<FollowOnScreen>();
+        follow->anchor = &tag->object();
+        follow->lift = {0, 52};  // just above the name's plate
+        auto* shown = rating.AddComponent<stars>();
+        shown->Bronze = ToColor(colours.Bronze);
+        shown->Silver = ToColor(colours.Silver);
+        shown->Gold = ToColor(colours.Gold);
+        platform::Ref<SceneObject>* groups[3] = {&shown->Star1, &shown->Star2, &shown->Star3};
+        for (int count = 1; count <= 3; ++count) {
+            auto& group = MakeUi(engine, rating, fmt::format("Star{}", count), kCenter, {0, 0}, {3 * kStar + 2 * kGap, kStar});
+            const float first = -0.5f * static_cast<float>(count - 1) * (kStar + kGap);
+            for (int k = 0; k < count; ++k)
+                MakeImage(engine, group, fmt::format("Sprite{}", k + 1), kCenter,
+                          {first + static_cast<float>(k) * (kStar + kGap), 0}, {kStar, kStar}, "star", Color::White())
+                    .preserveAspect = true;
+            group.SetActive(false);
+            *groups[count - 1] = &group;
+        }
+    }
+}
+
 }  // namespace
 
 void BuildPlayScene(platform::Engine& engine, const Content& content, int buildIndex) {
@@ -265,6 +302,11 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         bot.WayPointHolder = city.wanderPoints;
         bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
         bots.push_back(&bot);
+    }
+    {
+        std::vector<slimeCharacter*> slimes{&player};
+        slimes.insert(slimes.end(), bots.begin(), bots.end());
+        PlaceStarRatings(engine, content, slimes);
     }
 
     // --- HUD ---
