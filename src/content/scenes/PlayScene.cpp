@@ -391,9 +391,12 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     panel.object().GetComponent<platform::UiRect>()->Stretch();
     cardShows->target = &panel.object();
     auto& headline = MakeUi(engine, panel.object(), "Headline", kTop, {0, -200}, {900, 380});
-    auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {260, 220}, "", 150,
+    // The rank takes room for two digits, as many as the slimes of a scene can need: "#11" on
+    // one line, and the headline beside it. A lost round shows no rank and moves the headline
+    // back to the middle.
+    auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {340, 220}, "", 150,
                                Color::Hex(0xffe14d));
-    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 80);
+    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {360, -2}, {560, 380}, "", 80);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
     auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
