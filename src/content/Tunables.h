@@ -80,7 +80,8 @@ struct PlayerFollowerTunables {
 struct GameModeTunables {
     static constexpr const char* kName = "GameMode";
     int _playingMode = 0;        // 0 Classic, 1 Time, 2 Versus, before the home screen picks
-    int TotalSwallowables = 0;   // the Time mode's eaten share divides by this
+    int TotalSwallowables = 0;   // the eaten share's divisor in a scene that holds nothing to eat;
+                                 // a play scene counts its own city's points instead
 
     template <class F> void Fields(F& f) {
         f("_playingMode", _playingMode, 0, 2);
