@@ -81,6 +81,8 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
             .Field("cameraDistMultiplyer", &C::cameraDistMultiplyer)
             .Field("SpeedMultiplyer", &C::SpeedMultiplyer)
             .Field("speedPerUpgradeLevel", &C::speedPerUpgradeLevel)
+            .Field("upgradeSpeed", &C::upgradeSpeed)
+            .Field("botLookMinColourDistance", &C::botLookMinColourDistance)
             .Field("playerFollower", &C::playerFollower)
             .Field("initialMoveSpeed", &C::initialMoveSpeed)
             .Field("WayPointHolder", &C::WayPointHolder)
@@ -204,7 +206,8 @@ void slimeCharacter::OnStart() {
         RefreshSkin();
         if (auto* controller = object().GetComponent<JoystickPlayerController>()) {
             playerController = controller;
-            controller->MoveSpeed += static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
+            upgradeSpeed = static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
+            controller->MoveSpeed += upgradeSpeed;
             initialMoveSpeed = controller->MoveSpeed;
         }
         if (auto* t = tail.get()) t->object().SetActive(true);
@@ -225,6 +228,8 @@ void slimeCharacter::OnStart() {
             tag->tintSprite(currentSlimeColor);
         }
         if (mode == PlayingModes::VS && TimerText) SetParentActive(TimerText, false);
+        // Through the countdown the clock already reads the round it is counting in to.
+        if (mode != PlayingModes::VS) writeTimerLabel(roundSeconds(mode));
     } else {
         SetupBotSlime();
         agent = object().GetComponent<platform::NavMeshAgent>();
@@ -441,11 +446,11 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
         case PlayingModes::Time:
             // Each Time round counts its own eaten share.
             if (GameMode::i) GameMode::i->TotalEatenByPlayer = 0;
-            StartSequence(Timer(90));
+            StartSequence(Timer(kTimedRoundSeconds));
             SetParentActive(KillsText, false);
             break;
         case PlayingModes::Classical:
-            StartSequence(Timer(90));
+            StartSequence(Timer(kTimedRoundSeconds));
             break;
     }
 }
@@ -511,7 +516,9 @@ void slimeCharacter::applySizeBand(float dt) {
     auto easeTowards = [&](float v) { SpeedMultiplyer += (v - SpeedMultiplyer) * step; };
     if (y < band.smallFloor) {
         SlimeScaleValue = band.tinyGrowth;
-        initialMoveSpeed = isEnemy ? band.tinyBotSpeed : band.tinyPlayerSpeed;
+        // The band sets the base; the bought speed rides on top of it (the larger bands keep the
+        // base that already carries it).
+        initialMoveSpeed = isEnemy ? band.tinyBotSpeed : band.tinyPlayerSpeed + upgradeSpeed;
     } else if (y < band.bigFloor) {
         SlimeScaleValue = band.smallGrowth;
         easeTowards(isEnemy ? band.smallBotSpeedFactor : band.smallPlayerSpeedFactor);

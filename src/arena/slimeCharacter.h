@@ -83,6 +83,11 @@ public:
     float cameraDistMultiplyer = 4.f;
     float SpeedMultiplyer = 1.f;
     float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
+    // The bought speed ("SpeedLevel" x speedPerUpgradeLevel), kept on top of whatever speed base
+    // the size band sets, so an upgrade is felt at every size. 0 for bots.
+    float upgradeSpeed = 0;
+    // How far (in L*a*b* units) a bot's body colour must stay from the player's.
+    float botLookMinColourDistance = 0;
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;
@@ -234,7 +239,10 @@ public:
     int GetRandomInt();
 
     // Round timer.
+    static constexpr int kTimedRoundSeconds = 90;  // Classical and Time rounds, before IncrTime
     platform::Sequence Timer(int time);
+    // The seconds a timed round of this mode lasts (the Time mode adds IncrTime).
+    int roundSeconds(PlayingModes mode) const;
     void TimerOver();
     void AskForTime();
     void RegisterResponse(bool response);
@@ -246,6 +254,8 @@ public:
     // Uniform scale read the way the rules read it.
     float heightScale() const;
     float widthScale() const;
+    // How far apart the two bodies' colours look (L*a*b* distance).
+    float lookDistanceTo(const slimeCharacter& other) const;
 
 private:
     void swallow(platform::SceneObject& thing, const platform::Vec3& box);
@@ -260,6 +270,7 @@ private:
     void writeScoreRow();
     void duel(slimeCharacter& other);
     void showTimeReminder(int seconds);
+    void writeTimerLabel(int seconds);
     void closeTimeOffer();
     static platform::Color tailColor(const platform::ParticleSystem* particle);
 };

@@ -131,6 +131,14 @@ void slimeCharacter::UpdateOtherSlimeCount() {
     if (alive <= 1 && onlyPlayer && alive == 1) player->TimerOver();
 }
 
+int slimeCharacter::roundSeconds(PlayingModes mode) const {
+    return mode == PlayingModes::Time ? kTimedRoundSeconds + IncrTime : kTimedRoundSeconds;
+}
+
+void slimeCharacter::writeTimerLabel(int seconds) {
+    if (auto* label = TimerText.get()) label->text = fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+}
+
 platform::Sequence slimeCharacter::Timer(int time) {
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) time += IncrTime;
     int t = time;
@@ -140,7 +148,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             if (t == 31) showTimeReminder(30);
             if (t == 11) showTimeReminder(10);
             if (t == 46) SetActive(halftimePanel, true);
-            if (auto* label = TimerText.get()) label->text = fmt::format("{:02}:{:02}", t / 60, t % 60);
+            writeTimerLabel(t);
             --t;
             co_await platform::WaitSeconds(1.f);
         }

@@ -32,6 +32,7 @@ struct SlimeCharacterTunables {
     float speedPerUpgradeLevel = 0;  // move speed added per bought speed upgrade
     float growthPulse = 0;           // how far the body swells for a moment when a swallow lands
     float growthPulseSeconds = 0;
+    float botLookMinColourDistance = 0;  // how far a rival's colour stays from the player's (L*a*b*)
 
     template <class F> void Fields(F& f) {
         f("SlimeScaleValue", SlimeScaleValue, 0.f, 10.f);
@@ -46,6 +47,7 @@ struct SlimeCharacterTunables {
         f("speedPerUpgradeLevel", speedPerUpgradeLevel, 0.f, 10.f);
         f("growthPulse", growthPulse, 0.f, 1.f);
         f("growthPulseSeconds", growthPulseSeconds, 0.f, 5.f);
+        f("botLookMinColourDistance", botLookMinColourDistance, 0.f, 200.f);
     }
 };
 
@@ -78,7 +80,8 @@ struct PlayerFollowerTunables {
 struct GameModeTunables {
     static constexpr const char* kName = "GameMode";
     int _playingMode = 0;        // 0 Classic, 1 Time, 2 Versus, before the home screen picks
-    int TotalSwallowables = 0;   // the Time mode's eaten share divides by this
+    int TotalSwallowables = 0;   // the eaten share's divisor in a scene that holds nothing to eat;
+                                 // a play scene counts its own city's points instead
 
     template <class F> void Fields(F& f) {
         f("_playingMode", _playingMode, 0, 2);

@@ -1,11 +1,14 @@
 #include "round/LevelManageLogic.h"
 
+#include <algorithm>
+
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/StaticReset.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
 
@@ -30,12 +33,25 @@ const platform::ClassInfo& LevelManageLogic::StaticClass() {
     return info;
 }
 
+int LevelManageLogic::SwallowablePoints() const {
+    int points = 0;
+    for (const char* tag : {"Obs", "Car"})
+        for (auto* thing : engine().FindObjectsWithTag(tag))
+            if (auto* box = thing->GetComponent<platform::BoxCollider>(); box && box->enabled())
+                points += slimeCharacter::PointsForSize(std::min(box->size().x, box->size().z));
+    return points;
+}
+
 void LevelManageLogic::OnCreate() {
     Instance = this;
     if (PlayScene == 0) return;
     if (GameMode::i) {
         GameMode::i->EndScreenPercentageText = EndScreenPercentageText;
         GameMode::i->LivePercentageText = LivePercentageText;
+        // GameMode outlives the scenes, and each city holds its own points: the share of the
+        // Time mode is out of what this one holds. A scene with nothing to eat keeps the
+        // authored total, so the share stays a number.
+        if (const int points = SwallowablePoints(); points > 0) GameMode::i->TotalSwallowables = points;
     }
     StartSequence(Startcountdown());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Gets a play scene's round going: hands its percentage labels to GameMode, applies a pending
+// Gets a play scene's round going: hands its percentage labels and its swallow points to
+// GameMode, applies a pending
 // start-bigger reward, re-selects the playing mode, and counts down "3", "2", "1", GO before
 // handing over to the player's slime. In the home scene it only registers itself.
 #include "platform/Engine.h"
@@ -31,6 +32,10 @@ public:
 
     static constexpr float kCountStepSeconds = 0.85f;
     static constexpr float kGoSeconds = 0.6f;
+
+    // The swallow points the scene holds in all: every prop, building, car and walker, worth what
+    // a swallow of it pays. The Time mode's eaten share is out of this.
+    int SwallowablePoints() const;
 
     void OnCreate() override;
     void OnStart() override;

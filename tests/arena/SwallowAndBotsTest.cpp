@@ -2,6 +2,8 @@
 // scenes.
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
 #include "arena/MyNpc.h"
@@ -280,6 +282,41 @@ TEST_F(ArenaRulesTest, LevelMaterialOnTheDefaultSkinRecoloursTheTrailToMatch) {
     EXPECT_EQ(player().currentSlimeColor, blueTrail);
     EXPECT_EQ(player().tail->startColor, blueTrail);
     EXPECT_EQ(player().DeathParticle->startColor, blueTrail);
+}
+
+// A rival in the player's colour reads as the player's own slime. Over several draws and skins,
+// and on a level whose material repaints the default skin, no bot looks like the player.
+TEST_F(ArenaRulesTest, RivalsNeverWearThePlayersColour) {
+    struct Case {
+        int skin, level;
+    };
+    const float apart = game().content().tunables.slimeCharacter.botLookMinColourDistance;
+    ASSERT_GT(apart, 0.f);
+    std::vector<platform::Color> looks;
+    for (const Case c : {Case{0, 0}, Case{2, 0}, Case{7, 0}, Case{11, 0}, Case{0, 3}}) {
+        prefs().SetInt(fmt::format("ShopItemPurchased{}", c.skin), 1);
+        prefs().SetInt("LastSelectID", c.skin);
+        prefs().SetInt("CurrentLevel", c.level);
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE(fmt::format("skin {} level {} seed {}", c.skin, c.level, seed));
+            engine().random().Seed(seed);
+            Load(kPlaySceneSmall);
+            StepFrames(1);
+            const auto own = player().Body->sharedMaterial();
+            ASSERT_TRUE(own);
+            const auto all = bots();
+            ASSERT_FALSE(all.empty());
+            for (auto* bot : all) {
+                const auto worn = bot->Body->sharedMaterial();
+                ASSERT_TRUE(worn);
+                EXPECT_NE(worn->color, own->color) << bot->object().name();
+                EXPECT_GE(bot->lookDistanceTo(player()), apart) << bot->object().name();
+                if (std::find(looks.begin(), looks.end(), worn->color) == looks.end()) looks.push_back(worn->color);
+            }
+        }
+    }
+    // The rivals still come in many looks.
+    EXPECT_GE(looks.size(), 5u);
 }
 
 // The bots' parent moves onto the player's start at GO. On a level whose start is not the

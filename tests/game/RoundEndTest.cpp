@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -337,6 +338,30 @@ TEST_F(RoundEndTest, TimeModeAddsIncrTimeAndVersusHasNoTimer) {
     EXPECT_FALSE(timer().object().parent()->activeSelf());
     FastForwardUntil([] { return false; }, 100);
     EXPECT_EQ(EventCount("TimerOver1"), 0);
+}
+
+// The clock reads the round's length from the first frame of the countdown, not the length of
+// another mode until GO.
+TEST_F(RoundEndTest, TimerLabelReadsTheRoundLengthThroughTheCountdown) {
+    const int extra = game().content().tunables.slimeCharacter.IncrTime;
+    ASSERT_GT(extra, 0);
+    for (const auto& [mode, seconds] : {std::pair{Mode::Classical, 90}, std::pair{Mode::Time, 90 + extra}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Load(kHomeScene);
+        StepFrames(1);
+        GameMode::i->SelectMode(mode);
+        Load(kPlaySceneSmall);
+        const std::string length = fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+        StepFrames(1);
+        int frames = 0;
+        while (!player().IsGameStarted && frames < 600) {
+            ASSERT_EQ(timer().text, length) << "frame " << frames;
+            StepFrames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(player().IsGameStarted);
+        EXPECT_EQ(timer().text, length);
+    }
 }
 
 TEST_F(RoundEndTest, AcceptedOfferSlowsTheGameThenGrantsThirtySecondsOnce) {

@@ -148,14 +148,40 @@ TEST_F(SpineTest, SizeBandsTakeTheirStepAtTheEdges) {
     }
 }
 
-TEST_F(SpineTest, SpeedBaseIsSixAndAHalfBelowTheFirstBandWhateverTheUpgrade) {
-    prefs().SetInt("SpeedLevel", 9);
+// Every slime starts in the lowest size band, which sets the speed base each frame: the bought
+// speed must ride on top of it there and in every band the slime grows into.
+TEST_F(SpineTest, SpeedUpgradeIsFeltAtEverySize) {
+    auto speedAt = [&](int speedLevel, float scale) {
+        prefs().SetInt("SpeedLevel", speedLevel);
+        Load(kPlaySceneSmall);
+        StepSeconds(3.3);  // into the round, after frames in the lowest band
+        auto& p = player();
+        p.transform().setLocalScale(Vec3(scale));
+        p.targetScale = scale;
+        StepSeconds(1);  // the larger bands ease their speed factor
+        auto* controller = p.playerController.get();
+        EXPECT_NE(controller, nullptr);
+        if (!controller) return std::pair{0.f, 0.f};
+        const Vec3 before = p.transform().position();
+        engine().input().SetJoystick({0, 1});
+        StepFrames(1);
+        engine().input().SetJoystick({0, 0});
+        return std::pair{controller->MoveSpeed, glm::length(p.transform().position() - before)};
+    };
+    const float bought = 5 * game().content().tunables.slimeCharacter.speedPerUpgradeLevel;
+    ASSERT_GT(bought, 0.f);
+    for (const float scale : {1.f, 5.f, 20.f}) {
+        SCOPED_TRACE(scale);
+        const auto [plainSpeed, plainStep] = speedAt(0, scale);
+        const auto [fastSpeed, fastStep] = speedAt(5, scale);
+        EXPECT_NEAR(fastSpeed - plainSpeed, bought, 1e-4f);
+        EXPECT_GT(fastStep, plainStep);
+    }
+    // The lowest band's base stays as authored, with the upgrade on top.
+    prefs().SetInt("SpeedLevel", 5);
     Load(kPlaySceneSmall);
     StepFrames(1);
-    EXPECT_FLOAT_EQ(player().initialMoveSpeed, 6.5f);
-    auto* controller = player().playerController.get();
-    ASSERT_NE(controller, nullptr);
-    EXPECT_FLOAT_EQ(controller->MoveSpeed, 6.5f + player().widthScale() * player().SpeedMultiplyer);
+    EXPECT_FLOAT_EQ(player().initialMoveSpeed, game().content().tunables.SlimeSizeBands.tinyPlayerSpeed + bought);
 }
 
 TEST_F(SpineTest, StartBiggerDoublesTheScaleOnceAndLeavesTheTarget) {

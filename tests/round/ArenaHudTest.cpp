@@ -11,17 +11,20 @@
 
 #include "EngineTestSupport.h"
 #include "arena/slimeCharacter.h"
+#include "content/scenes/SceneKit.h"
 #include "game/GameFixture.h"
 #include "platform/Log.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "round/FaceArrowScript.h"
+#include "round/FaceToCam.h"
 #include "round/HalftimeController.h"
 #include "round/HalftimeTimer.h"
 #include "round/KillComments.h"
@@ -29,6 +32,7 @@
 #include "round/LeftToKill.h"
 #include "round/ScoreBarInfo.h"
 #include "round/levelTimeMapper.h"
+#include "round/stars.h"
 #include "services/AdUnitIDManager.h"
 #include "services/Monetization.h"
 
@@ -361,6 +365,69 @@ TEST_F(ArenaHudTest, ArrowsAndNamesStayOffTheHudPanels) {
             EXPECT_FALSE(overlap(nameBox, box));
         }
     }
+}
+
+// Every slime wears a star rating over its name tag: the player's own stars in its medal colour,
+// a random rating from 1 to 3 over each rival, shown half a second after the start.
+TEST_F(ArenaHudTest, EverySlimeWearsAStarRatingOverItsNameTag) {
+    const auto& colours = game().content().economy.starColors;
+    const platform::Color bronze = ToColor(colours.Bronze), silver = ToColor(colours.Silver), gold = ToColor(colours.Gold);
+    prefs().SetInt("StarCount", 2);
+    prefs().SetInt("FullStars", 2);
+    Load(kPlaySceneSmall);
+    StepFrames(1);
+    std::vector<slimeCharacter*> everyone = bots();
+    everyone.insert(everyone.begin(), &player());
+    ASSERT_GT(everyone.size(), 1u);
+    auto ratingOf = [](slimeCharacter& s) { return s.object().GetComponentInChildren<stars>(/*includeInactive=*/true); };
+    auto shownGroups = [](stars& r) {
+        std::vector<int> shown;
+        for (int k = 1; k <= 3; ++k)
+            if ((k == 1 ? r.Star1 : k == 2 ? r.Star2 : r.Star3)->activeSelf()) shown.push_back(k);
+        return shown;
+    };
+    for (auto* s : everyone) {
+        stars* r = ratingOf(*s);
+        ASSERT_NE(r, nullptr) << s->object().name();
+        EXPECT_TRUE(shownGroups(*r).empty()) << s->object().name();  // not before half a second
+    }
+    StepSeconds(0.6);
+    auto* camera = platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (auto* s : everyone) {
+        SCOPED_TRACE(s->object().name());
+        stars& r = *ratingOf(*s);
+        if (s->isEnemy) {
+            EXPECT_GE(r.rating(), 1);
+            EXPECT_LE(r.rating(), 3);
+            EXPECT_TRUE(r.colour() == bronze || r.colour() == silver || r.colour() == gold);
+        } else {
+            EXPECT_EQ(r.rating(), 2);
+            EXPECT_EQ(r.colour(), silver);
+        }
+        ASSERT_EQ(shownGroups(r), std::vector<int>{r.rating()});
+        SceneObject& group = *(r.rating() == 1 ? r.Star1 : r.rating() == 2 ? r.Star2 : r.Star3);
+        ASSERT_EQ(group.children().size(), static_cast<std::size_t>(r.rating()));
+        for (const auto& sprite : group.children()) EXPECT_EQ(sprite->GetComponent<platform::Image>()->color, r.colour());
+        // Over the name tag as the camera sees it, while the tag is in front of the camera.
+        auto* tag = s->object().GetComponentInChildren<FaceToCam>();
+        ASSERT_NE(tag, nullptr);
+        auto* rect = r.object().GetComponent<platform::UiRect>();
+        const Vec3 v = camera->WorldToViewportPoint(tag->transform().position());
+        if (v.z <= camera->nearClipPlane) continue;
+        const platform::Vec2 under = platform::Vec2(v.x, v.y) * rect->canvas()->size();
+        EXPECT_NEAR(rect->canvasPosition().x, under.x, 1.f);
+        EXPECT_GT(rect->canvasPosition().y, under.y + 20);
+        EXPECT_LT(rect->canvasPosition().y, under.y + 120);
+    }
+
+    // No medal stars yet: the player's rating shows nothing.
+    prefs().SetInt("StarCount", 0);
+    Load(kPlaySceneSmall);
+    StepSeconds(1);
+    stars& none = *ratingOf(player());
+    EXPECT_EQ(none.rating(), 0);
+    EXPECT_TRUE(shownGroups(none).empty());
 }
 
 TEST_F(ArenaHudTest, HalftimeCountsFiveOnScreenThenFreezesTheRoundOnTheOffer) {

@@ -1,8 +1,11 @@
 // The playing modes: scene preparation, the eaten share of the Time mode and its best.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
 #include "game/GameFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
 #include "round/LevelManageLogic.h"
@@ -48,6 +51,37 @@ TEST_F(GameModeTest, ModeCarriesIntoTheNextSceneAndPreparesIt) {
     EXPECT_EQ(EventCount("TimeMode_Started1"), 0);  // that one is sent by the home screen's play
     EXPECT_FALSE(player().KillsText->object().parent()->activeSelf());
     EXPECT_FALSE(player().leaderboardObject()->activeSelf());
+}
+
+// The share of the Time mode is out of the points the city holds: a player who eats every prop,
+// building, car and walker of either city has eaten exactly all of it.
+TEST_F(GameModeTest, EatingTheWholeCityReadsOneHundredPercent) {
+    for (int scene : {kPlaySceneSmall, kPlaySceneLarge}) {
+        SCOPED_TRACE(scene);
+        Load(kHomeScene);
+        StepFrames(1);
+        mode().SelectMode(Mode::Time);
+        Load(scene);
+        StepSeconds(3.3);
+        ASSERT_TRUE(player().playerStartedPlaying);
+        EXPECT_EQ(mode().TotalEatenByPlayer, 0);
+        auto& p = player();
+        p.transform().setLocalScale(platform::Vec3(500));  // everything fits
+        std::vector<platform::BoxCollider*> things;
+        for (const char* tag : {"Obs", "Car"})
+            for (auto* thing : engine().FindObjectsWithTag(tag))
+                if (auto* box = thing->GetComponent<platform::BoxCollider>()) things.push_back(box);
+        ASSERT_GT(things.size(), 100u);
+        for (std::size_t k = 0; k < things.size(); ++k) {
+            p.OnTriggerBegin(*things[k]);
+            if (k + 2 == things.size()) {
+                EXPECT_LT(mode().CalculateEatenPercentage(), 100.f);  // all but one is not all
+                EXPECT_NE(mode().LivePercentageText->text, "100.00%");
+            }
+        }
+        EXPECT_EQ(mode().TotalEatenByPlayer, mode().TotalSwallowables);
+        EXPECT_EQ(mode().LivePercentageText->text, "100.00%");
+    }
 }
 
 TEST_F(GameModeTest, PercentagesAndResultTexts) {

@@ -16,6 +16,7 @@
 #include "content/scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "round/GameMode.h"
 
 namespace game {
@@ -77,6 +78,30 @@ public:
         StepSeconds(seconds);
         player().EnemyParent->SetActive(true);
         StepFrames(2);
+    }
+    // The result panel with the player last of this many slimes (first, when alone): the rank
+    // label must hold every rank a scene's slimes can reach.
+    void LastOf(int slimes) {
+        Home();
+        GameMode::i->SelectMode(Mode::Classical);
+        Load(slimes > 9 ? kPlaySceneLarge : kPlaySceneSmall);
+        StepUntil([&] { return player().IsGameStarted; });
+        ASSERT_TRUE(player().IsGameStarted);
+        player().EnemyParent->SetActive(false);
+        std::vector<slimeCharacter*> rivals;
+        for (const auto& ref : player().slimeCharacters)
+            if (ref && ref->isEnemy) rivals.push_back(ref.get());
+        const std::size_t kept = static_cast<std::size_t>(slimes - 1);
+        ASSERT_GE(rivals.size(), kept);
+        for (std::size_t k = kept; k < rivals.size(); ++k) rivals[k]->Death();
+        StepFrames(1);
+        for (std::size_t k = 0; k < kept; ++k) rivals[k]->TotalPoints = 10 + static_cast<int>(k);
+        player().TotalPoints = 0;
+        player().UpdateRank();
+        ASSERT_EQ(player().Rank, slimes);
+        player().TimerOver();
+        StepSeconds(3);
+        ASSERT_EQ(player().RankText->text, "#" + std::to_string(slimes));
     }
     void WaitFor(const char* name, double limit) {
         StepUntil([&] { return Shown(name) != nullptr; }, limit);
@@ -151,6 +176,10 @@ const Screen kScreens[] = {
          t.player().TimerOver();
          t.StepSeconds(3);
      }},
+    {"WinAlone", [](LayoutTest& t) { t.LastOf(1); }},
+    {"WinNinthOfNine", [](LayoutTest& t) { t.LastOf(9); }},
+    {"WinTenthOfTen", [](LayoutTest& t) { t.LastOf(10); }},
+    {"WinEleventhOfEleven", [](LayoutTest& t) { t.LastOf(11); }},
     {"WinReadyToGoOn",
      [](LayoutTest& t) {
          // Claimed, the unlock bar filled: Next, its unlock-now variant and "Watch replay" are up.

@@ -34,6 +34,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -41,11 +42,14 @@
 #include "round/ArrowNames.h"
 #include "round/ShowWith.h"
 #include "round/FaceArrowScript.h"
+#include "round/FaceToCam.h"
+#include "round/FollowOnScreen.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
 #include "round/LevelManageLogic.h"
 #include "round/NightMode.h"
 #include "round/ScoreBarInfo.h"
+#include "round/stars.h"
 
 namespace game {
 
@@ -223,6 +227,39 @@ SceneObject& BuildVersusBorder(platform::Engine& engine, const VersusBorderLook&
     return border;
 }
 
+// Every slime wears a star rating over its name tag: the player's own medal stars, a random
+// rating over each rival. The rating is a screen element, so it hangs on a small canvas of its
+// own under the tag and follows the tag on screen.
+void PlaceStarRatings(platform::Engine& engine, const Content& content, const std::vector<slimeCharacter*>& slimes) {
+    const auto& colours = content.economy.starColors;
+    constexpr float kStar = 40, kGap = 2;
+    for (slimeCharacter* slime : slimes) {
+        auto* tag = slime->object().GetComponentInChildren<FaceToCam>();
+        if (!tag) continue;
+        auto& canvas = engine.CreateObject("StarRating", &tag->object());
+        canvas.AddComponent<platform::Canvas>()->sortOrder = 0;  // under every panel of the HUD
+        auto& rating = MakeUi(engine, canvas, "Stars", kCenter, {0, 0}, {3 * kStar + 2 * kGap, kStar});
+        auto* follow = rating.AddComponent<FollowOnScreen>();
+        follow->anchor = &tag->object();
+        follow->lift = {0, 52};  // just above the name's plate
+        auto* shown = rating.AddComponent<stars>();
+        shown->Bronze = ToColor(colours.Bronze);
+        shown->Silver = ToColor(colours.Silver);
+        shown->Gold = ToColor(colours.Gold);
+        platform::Ref<SceneObject>* groups[3] = {&shown->Star1, &shown->Star2, &shown->Star3};
+        for (int count = 1; count <= 3; ++count) {
+            auto& group = MakeUi(engine, rating, fmt::format("Star{}", count), kCenter, {0, 0}, {3 * kStar + 2 * kGap, kStar});
+            const float first = -0.5f * static_cast<float>(count - 1) * (kStar + kGap);
+            for (int k = 0; k < count; ++k)
+                MakeImage(engine, group, fmt::format("Sprite{}", k + 1), kCenter,
+                          {first + static_cast<float>(k) * (kStar + kGap), 0}, {kStar, kStar}, "star", Color::White())
+                    .preserveAspect = true;
+            group.SetActive(false);
+            *groups[count - 1] = &group;
+        }
+    }
+}
+
 }  // namespace
 
 void BuildPlayScene(platform::Engine& engine, const Content& content, int buildIndex) {
@@ -297,6 +334,11 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         bot.WayPointHolder = city.wanderPoints;
         bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
         bots.push_back(&bot);
+    }
+    {
+        std::vector<slimeCharacter*> slimes{&player};
+        slimes.insert(slimes.end(), bots.begin(), bots.end());
+        PlaceStarRatings(engine, content, slimes);
     }
 
     // --- HUD ---
@@ -381,9 +423,12 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     panel.object().GetComponent<platform::UiRect>()->Stretch();
     cardShows->target = &panel.object();
     auto& headline = MakeUi(engine, panel.object(), "Headline", kTop, {0, -200}, {900, 380});
-    auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {260, 220}, "", 150,
+    // The rank takes room for two digits, as many as the slimes of a scene can need: "#11" on
+    // one line, and the headline beside it. A lost round shows no rank and moves the headline
+    // back to the middle.
+    auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {340, 220}, "", 150,
                                Color::Hex(0xffe14d));
-    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {150, -2}, {750, 380}, "", 80);
+    auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {360, -2}, {560, 380}, "", 80);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
     auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
                                   Color::Hex(0x3fbf5f));
