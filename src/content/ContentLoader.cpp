@@ -564,7 +564,7 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
                   "streetPropSpacing", "minBuildingHeight",
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
                   "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
-                  "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
+                  "hasNightVariant", "nightSun", "nightAmbient", "windowLightChance", "maxWindowLightsPerBuilding",
                   "windowLightColor", "streetLightColor", "streetLightRange"});
     CitySceneParams p;
     JsonNode bi = s.Field("buildIndex", "1 or 2");
@@ -621,6 +621,13 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.daySun = ParseSun(s, "daySun");
     p.hasNightVariant = s.Bool("hasNightVariant");
     p.nightSun = ParseSun(s, "nightSun");
+    {
+        JsonNode a = s.Object("nightAmbient");
+        a.OnlyFields({"sky", "ground", "intensity"});
+        p.nightAmbient.sky = a.Color("sky");
+        p.nightAmbient.ground = a.Color("ground");
+        p.nightAmbient.intensity = a.FloatIn("intensity", 0.f, 4.f);
+    }
     p.windowLightChance = s.FloatIn("windowLightChance", 0.f, 1.f);
     p.maxWindowLightsPerBuilding = s.IntIn("maxWindowLightsPerBuilding", 0, kMaxWindowLights);
     p.windowLightColor = s.Color("windowLightColor");

@@ -184,6 +184,8 @@ const BrokenCase kBroken[] = {
      {"city.json: props:", "10 and over"}},
     {"fewer bot names than bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 40; },
      {"texts.json: botNames: expected at least 40 names"}},
+    {"night ambient without its strength", "city.json", [](json& j) { j["scenes"][1]["nightAmbient"].erase("intensity"); },
+     {"city.json: scenes[1].nightAmbient.intensity: expected a number from 0 to 4, but the field is missing"}},
     {"bad colour", "city.json", [](json& j) { j["buildingColors"][2] = "teal"; },
      {"city.json: buildingColors[2]: expected a colour"}},
     {"no swallowable total", "tunables.json",
