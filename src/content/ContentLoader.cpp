@@ -130,8 +130,8 @@ SkinCatalogue ParseSkins(const JsonNode& root) {
     std::set<int> ids;
     std::set<std::tuple<EyeStyle, HatStyle, BodyPattern>> looks;
     for (const JsonNode& s : root.Array("skins", 1)) {
-        s.OnlyFields({"id", "name", "price", "bodyColor", "trailColor", "eyes", "hat", "pattern",
-                      "crownColor"});
+        s.OnlyFields({"id", "name", "price", "bodyColor", "trailColor", "eyes", "hat", "hatColor",
+                      "pattern", "patternColor", "crownColor"});
         SkinRecord r;
         r.id = s.IntAtLeast("id", 0);
         if (!ids.insert(r.id).second) s.Field("id", "").Expected("a skin id not used before");
@@ -141,7 +141,9 @@ SkinCatalogue ParseSkins(const JsonNode& root) {
         r.trailColor = s.Color("trailColor");
         r.eyes = EnumField(s, "eyes", kEyeNames);
         r.hat = EnumField(s, "hat", kHatNames);
+        r.hatColor = s.Color("hatColor");
         r.pattern = EnumField(s, "pattern", kPatternNames);
+        r.patternColor = s.Color("patternColor");
         if (!looks.insert({r.eyes, r.hat, r.pattern}).second)
             s.Fail("expected a look (eyes, hat, pattern) that no earlier skin has");
         r.crownColor = s.Color("crownColor");

@@ -1,5 +1,6 @@
 #include "content/scenes/ResultRewards.h"
 
+#include "content/scenes/Icons.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/SlimeSkinParentScript.h"
@@ -22,7 +23,7 @@ constexpr Vec2 kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f
 const Color kGold = Color::Hex(0xffd23f);
 const Color kGreen = Color::Hex(0x3fbf5f);
 
-// The bar's picture of a skin: a blob in the skin's body colour.
+// Until the bar has a target, its pictures are a plain blob.
 constexpr const char* kSkinPicture = "knob";
 }  // namespace
 
@@ -36,7 +37,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     auto* unlock = holder.AddComponent<UnlockSystem>();
     for (int id : content.skins.unlockOrder) {
         const SkinRecord* skin = content.skins.Find(id);
-        unlock->unlockData.push_back({id, kSkinPicture, skin ? ToColor(skin->bodyColor) : Color::White()});
+        // The skin's own picture, in its own colours: the tint stays white.
+        unlock->unlockData.push_back({id, skin ? SkinSprite(id) : std::string(kSkinPicture), Color::White()});
     }
     unlock->MultiPly = t.UnlockSystem.MultiPly;
     unlock->GotGift = t.UnlockSystem.GotGift;
