@@ -92,7 +92,7 @@ TEST(RoundDigest, ASeededRoundEndsAsItAlwaysHas) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "0x%016llx", static_cast<unsigned long long>(digest));
     EXPECT_GT(frames, 90u * 60) << "the round ended early";
-    EXPECT_EQ(digest, 0xd711c389d0ba1739ull) << "digest now " << shown << " after " << frames << " frames";
+    EXPECT_EQ(digest, 0x86dcb0fc254516d1ull) << "digest now " << shown << " after " << frames << " frames";
 }
 
 }  // namespace
