@@ -149,6 +149,8 @@ const BrokenCase kBroken[] = {
      {"skins.json: skins:", "id 0"}},
     {"unknown eye style", "skins.json", [](json& j) { j["skins"][2]["eyes"] = "Squinty"; },
      {"skins.json: skins[2].eyes: expected one of Round", "\"Squinty\""}},
+    {"hat without its colour", "skins.json", [](json& j) { j["skins"][4].erase("hatColor"); },
+     {"skins.json: skins[4].hatColor: expected a colour", "missing"}},
     {"ad unit in capitals", "ads.json", [](json& j) { j["rewarded"]["CashRV"] = "ABCDEF0123456789"; },
      {"ads.json: rewarded.CashRV: expected an ad unit of exactly 16 lowercase hexadecimal"}},
     {"ad unit too short", "ads.json", [](json& j) { j["interstitial"] = "0123456789abcde"; },
