@@ -79,11 +79,12 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
         });
     }
 
-    // The unlock bar: the next skin's picture filling over its black silhouette.
+    // The unlock bar: the next skin's picture filling over its silhouette, dark but still
+    // apart from the panel behind it, so the part yet to fill reads as the slime's shape.
     auto& award = MakeImage(engine, panel, "AwardBg", kTop, {360, -1080}, {320, 400}, "rounded", Color(0, 0, 0, 0.45f));
     MakeLabel(engine, award.object(), "Caption", kTop, {0, -40}, {300, 60}, content.texts.labels.nextSkin, 40);
     auto& silhouette = MakeImage(engine, award.object(), "blackDisplayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,
-                                 Color(0.05f, 0.05f, 0.08f, 1));
+                                 Color(0.17f, 0.18f, 0.26f, 1));
     silhouette.preserveAspect = true;
     silhouette.object().SetActive(false);
     auto& picture = MakeImage(engine, award.object(), "displayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,
