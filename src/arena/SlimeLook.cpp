@@ -318,10 +318,11 @@ std::vector<platform::RenderPart> SlimeLook::PatternParts(BodyPattern pattern, c
         }
         break;
     case BodyPattern::Stripes:
+        // Flat beads close enough to run together into bands.
         for (float t : {0.2f, 0.34f, 0.48f})
-            for (int i = 0; i < 18; ++i) {
-                const float turn = 2 * kPi * static_cast<float>(i) / 18.f;
-                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.11f, 0.06f, 0.11f), color);
+            for (int i = 0; i < 22; ++i) {
+                const float turn = 2 * kPi * static_cast<float>(i) / 22.f;
+                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.15f, 0.045f, 0.15f), color);
             }
         break;
     case BodyPattern::Stars:
