@@ -2,6 +2,7 @@
 // How a slime's body looks this frame: it reads the slime's animator (the mouth opening while
 // it swallows, the stride while it runs, the wobble after a gulp) and hands the renderer the
 // body's deformation and the face drawn on it: eyes that blink and look about, and a mouth.
+// The eyes take the skin's style, and the skin's pattern is drawn over the body with them.
 //
 // It also draws what the slime is swallowing going into it: each thing parented under the
 // mouth is drawn squeezed into the open mouth and then sunk into the body, where the body
@@ -46,7 +47,7 @@ public:
     // The face of an eye style: blink 1 open to about 0.15 shut, pupil offset in body units,
     // mouth 0 closed to 1 wide open. Appended to parts, in the body's space.
     static void AddFace(std::vector<platform::RenderPart>& parts, EyeStyle style, const platform::Color& accent,
-                        float blink, platform::Vec2 pupil, float mouth);
+                        float blink, platform::Vec2 pupil, float open);
     // The parts that draw a pattern of the given colour on the body.
     static std::vector<platform::RenderPart> PatternParts(BodyPattern pattern, const platform::Color& color);
 
