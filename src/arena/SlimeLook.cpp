@@ -189,19 +189,80 @@ void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {
     if (faceParts_ > 0 && parts.size() == faceParts_ && std::memcmp(&key, &faceKey_, sizeof key) == 0) return;
     faceKey_ = key;
     parts.clear();
+    AddFace(parts, eyeStyle, accent, blink, pupil, open);
+    parts.insert(parts.end(), pattern.begin(), pattern.end());
+    faceParts_ = parts.size();
+}
+
+void SlimeLook::AddFace(std::vector<platform::RenderPart>& parts, EyeStyle style, const Color& accent, float blink,
+                        Vec2 pupil, float open) {
     // In the body's space: the face looks along +z.
     auto part = [&](const Vec3& at, const Vec3& diameter, const Color& color, float gloss, float minPixels) {
         parts.push_back({at, diameter, color, gloss, minPixels});
     };
-    for (float side : {-1.f, 1.f}) {
-        // High on the front, so the eyes still peek over the top when seen from behind.
-        const Vec3 eye(side * 0.165f, 0.6f, 0.36f);
-        part(eye, Vec3(0.25f, 0.29f * blink, 0.17f), Color(1, 1, 1, 1), 0.6f, kFacePixels);
-        part(eye + Vec3(pupil.x, pupil.y, 0.065f), Vec3(0.13f, 0.15f * blink, 0.06f), Color(0.06f, 0.05f, 0.1f, 1), 0.9f,
-             kFacePixels);
+    const Color white(1, 1, 1, 1), ink(0.06f, 0.05f, 0.1f, 1), glint(1.6f, 1.6f, 1.6f, 1);
+    // High on the front, so the eyes still peek over the top when seen from behind.
+    auto eye = [&](const Vec3& at, float size, float lid, const Color& iris, float pupilSize) {
+        part(at, Vec3(0.25f, 0.29f * lid, 0.17f) * size, white, 0.6f, kFacePixels);
+        part(at + Vec3(pupil.x, pupil.y - 0.02f * (1.f - lid), 0.065f * size), Vec3(0.13f, 0.15f * lid, 0.06f) * size * pupilSize,
+             iris, 0.9f, kFacePixels);
         if (blink > 0.5f)
-            part(eye + Vec3(pupil.x + 0.028f, pupil.y + 0.035f, 0.09f), Vec3(0.045f), Color(1.6f, 1.6f, 1.6f, 1), 0.f,
-                 kGlintPixels);
+            part(at + Vec3(pupil.x + 0.028f * size, pupil.y + 0.035f * size * lid, 0.09f * size), Vec3(0.045f) * size,
+                 glint, 0.f, kGlintPixels);
+    };
+    switch (style) {
+    case EyeStyle::Round:
+        for (float side : {-1.f, 1.f}) eye({side * 0.165f, 0.6f, 0.36f}, 1.f, blink, ink, 1.f);
+        break;
+    case EyeStyle::Sleepy:
+        // Heavy lids: half-shut eyes that sit a little lower.
+        for (float side : {-1.f, 1.f}) eye({side * 0.165f, 0.57f, 0.38f}, 1.f, blink * 0.45f, ink, 1.f);
+        break;
+    case EyeStyle::Angry:
+        for (float side : {-1.f, 1.f}) {
+            eye({side * 0.165f, 0.58f, 0.37f}, 0.95f, blink * 0.8f, ink, 1.1f);
+            // A brow that drops towards the nose, in two steps.
+            part({side * 0.2f, 0.72f, 0.36f}, Vec3(0.14f, 0.045f, 0.08f), ink, 0.3f, kFacePixels);
+            part({side * 0.1f, 0.69f, 0.4f}, Vec3(0.12f, 0.05f, 0.08f), ink, 0.3f, kFacePixels);
+        }
+        break;
+    case EyeStyle::Happy:
+        for (float side : {-1.f, 1.f}) {
+            eye({side * 0.165f, 0.6f, 0.36f}, 1.f, blink, ink, 1.f);
+            part({side * 0.29f, 0.42f, 0.39f}, Vec3(0.12f, 0.06f, 0.06f), Color(1.f, 0.45f, 0.55f, 1), 0.2f, kFacePixels);
+        }
+        break;
+    case EyeStyle::Cyclops:
+        eye({0, 0.6f, 0.37f}, 1.5f, blink, Color(0.15f, 0.5f, 0.1f, 1), 1.f);
+        break;
+    case EyeStyle::Star:
+        for (float side : {-1.f, 1.f}) {
+            const Vec3 at(side * 0.165f, 0.6f, 0.36f);
+            eye(at, 1.05f, blink, Color(0.12f, 0.2f, 0.55f, 1), 1.2f);
+            if (blink > 0.5f)  // a four-pointed sparkle in the pupil
+                for (const Vec3& arm : {Vec3(0.07f, 0.014f, 0.01f), Vec3(0.014f, 0.08f, 0.01f)})
+                    part(at + Vec3(pupil.x, pupil.y, 0.11f), arm, Color(accent.r * 1.5f, accent.g * 1.5f, accent.b * 1.5f, 1),
+                         0.f, kGlintPixels);
+        }
+        break;
+    case EyeStyle::Heart:
+        for (float side : {-1.f, 1.f}) {
+            const Vec3 at(side * 0.165f, 0.6f, 0.36f);
+            part(at, Vec3(0.25f, 0.29f * blink, 0.17f), white, 0.6f, kFacePixels);
+            // Two lobes over a point: a heart for a pupil.
+            const Color red(0.9f, 0.1f, 0.25f, 1);
+            const Vec3 p = at + Vec3(pupil.x, pupil.y, 0.07f);
+            for (float lobe : {-1.f, 1.f})
+                part(p + Vec3(lobe * 0.03f, 0.02f * blink, 0), Vec3(0.08f, 0.08f * blink, 0.05f), red, 0.8f, kFacePixels);
+            part(p + Vec3(0, -0.025f * blink, 0), Vec3(0.06f, 0.07f * blink, 0.05f), red, 0.8f, kFacePixels);
+        }
+        break;
+    case EyeStyle::Visor:
+        // One dark band across both eyes with a glowing slit.
+        part({0, 0.6f, 0.37f}, Vec3(0.58f, 0.2f, 0.2f), Color(0.08f, 0.09f, 0.12f, 1), 0.95f, kFacePixels);
+        part({pupil.x * 2.f, 0.6f + pupil.y, 0.47f}, Vec3(0.36f, 0.05f * blink, 0.03f),
+             Color(accent.r * 1.4f, accent.g * 1.4f, accent.b * 1.4f, 1), 0.f, kFacePixels);
+        break;
     }
     // On the waist, where the body bulges furthest: sitting any deeper, the body covers it.
     part({0, 0.3f - 0.02f * open, 0.545f}, Vec3(0.16f + 0.14f * open, 0.035f + 0.2f * open, 0.11f),
@@ -209,7 +270,101 @@ void SlimeLook::placeFace(platform::Renderer& body, float mouth, float phase) {
     if (open > 0.05f)
         part({0, 0.27f - 0.04f * open, 0.575f}, Vec3(0.12f, 0.06f, 0.05f) * open, Color(1.f, 0.45f, 0.55f, 1), 0.5f,
              kFacePixels);
-    faceParts_ = parts.size();
+}
+
+namespace {
+
+// A point on the body's surface, pushed out by `lift`: t runs from the top (0) to the base (1)
+// as the body's own profile does, and turn is the angle about y from the front (+z).
+Vec3 OnBody(float t, float turn, float lift) {
+    const float phi = 3.14159265f * t;
+    const float y = std::cos(phi);
+    const float radius = 0.5f * std::sin(phi) * (1.f + 0.1f * (1.f - y * y)) + lift;
+    const float height = (y >= 0 ? 0.34f + 0.46f * y : 0.34f + 0.34f * y) + lift * y;
+    return {radius * std::sin(turn), height, radius * std::cos(turn)};
+}
+
+// Fixed scatter in 0..1, the same for every slime and every run.
+float Scatter(int i, int salt) {
+    const std::uint32_t h = static_cast<std::uint32_t>(i * 73856093) ^ static_cast<std::uint32_t>(salt * 19349663);
+    return static_cast<float>((h * 2654435761u) >> 8) / static_cast<float>(1u << 24);
+}
+
+}  // namespace
+
+std::vector<platform::RenderPart> SlimeLook::PatternParts(BodyPattern pattern, const Color& color) {
+    std::vector<platform::RenderPart> parts;
+    constexpr float kPi = 3.14159265f;
+    // Pattern details are small: drawn only while the slime is big enough on screen.
+    constexpr float kPatternPixels = 14.f;
+    auto dot = [&](float t, float turn, const Vec3& size, const Color& c, float gloss = 0.5f) {
+        parts.push_back({OnBody(t, turn, 0.01f), size, c, gloss, kPatternPixels});
+    };
+    const Color glow(color.r * 1.5f, color.g * 1.5f, color.b * 1.5f, 1);
+    // The front from the eyes up is the face's: patterns keep to the sides, the back and the top.
+    auto clearOfFace = [](float t, float turn) {
+        const float front = std::abs(std::remainder(turn, 2 * kPi));
+        return !(front < 0.9f && t > 0.15f && t < 0.45f) && !(front < 0.5f && t >= 0.45f);
+    };
+    switch (pattern) {
+    case BodyPattern::Plain:
+        break;
+    case BodyPattern::Spots:
+        for (int i = 0; i < 14; ++i) {
+            const float t = 0.12f + 0.36f * Scatter(i, 1), turn = 2 * kPi * Scatter(i, 2);
+            if (!clearOfFace(t, turn)) continue;
+            const float size = 0.1f + 0.06f * Scatter(i, 3);
+            dot(t, turn, Vec3(size, size * 0.8f, size), color);
+        }
+        break;
+    case BodyPattern::Stripes:
+        // Flat beads close enough to run together into bands.
+        for (float t : {0.2f, 0.34f, 0.48f})
+            for (int i = 0; i < 22; ++i) {
+                const float turn = 2 * kPi * static_cast<float>(i) / 22.f;
+                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.15f, 0.045f, 0.15f), color);
+            }
+        break;
+    case BodyPattern::Stars:
+        for (int i = 0; i < 9; ++i) {
+            const float t = 0.1f + 0.4f * Scatter(i, 4), turn = 2 * kPi * Scatter(i, 5);
+            if (!clearOfFace(t, turn)) continue;
+            dot(t, turn, Vec3(0.1f, 0.025f, 0.1f), glow, 0.f);
+            dot(t, turn, Vec3(0.025f, 0.1f, 0.025f), glow, 0.f);
+        }
+        break;
+    case BodyPattern::Gradient:
+        // A frosted cap over the top of the head, fading out in two steps.
+        parts.push_back({{0, 0.77f, -0.02f}, Vec3(0.62f, 0.1f, 0.62f), color, 0.8f, kPatternPixels});
+        for (int i = 0; i < 12; ++i) {
+            const float turn = 2 * kPi * static_cast<float>(i) / 12.f;
+            if (clearOfFace(0.22f, turn)) dot(0.22f, turn, Vec3(0.14f, 0.08f, 0.14f), color, 0.8f);
+        }
+        break;
+    case BodyPattern::Glitter:
+        for (int i = 0; i < 22; ++i) {
+            const float t = 0.08f + 0.45f * Scatter(i, 6), turn = 2 * kPi * Scatter(i, 7);
+            if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.04f), glow, 0.f);
+        }
+        break;
+    case BodyPattern::Checker:
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < 14; ++i) {
+                if ((i + row) % 2) continue;
+                const float t = 0.2f + 0.12f * static_cast<float>(row);
+                const float turn = 2 * kPi * (static_cast<float>(i) + 0.5f) / 14.f;
+                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.17f, 0.1f, 0.17f), color, 0.7f);
+            }
+        break;
+    case BodyPattern::Swirl:
+        for (int i = 0; i < 26; ++i) {
+            const float k = static_cast<float>(i) / 25.f;
+            const float t = 0.06f + 0.46f * k, turn = kPi + 4.f * kPi * k;
+            if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.09f + 0.04f * k), color);
+        }
+        break;
+    }
+    return parts;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // How a slime's body looks this frame: it reads the slime's animator (the mouth opening while
 // it swallows, the stride while it runs, the wobble after a gulp) and hands the renderer the
 // body's deformation and the face drawn on it: eyes that blink and look about, and a mouth.
+// The eyes take the skin's style, and the skin's pattern is drawn over the body with them.
 //
 // It also draws what the slime is swallowing going into it: each thing parented under the
 // mouth is drawn squeezed into the open mouth and then sunk into the body, where the body
@@ -12,6 +13,7 @@
 
 #include "platform/Engine.h"
 #include "platform/render/Animator.h"
+#include "content/ContentTypes.h"
 #include "content/Tunables.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -36,6 +38,18 @@ public:
     // The crown worn by this body, when it has one.
     platform::Ref<platform::Renderer> crown;
     SwallowLook swallowLook;
+    // The skin's own look on the body: the style of its eyes (accent colours the visor's glow
+    // and the star eyes' sparkle) and the pattern drawn over it, in the body's space.
+    EyeStyle eyeStyle = EyeStyle::Round;
+    platform::Color accent = platform::Color::White();
+    std::vector<platform::RenderPart> pattern;
+
+    // The face of an eye style: blink 1 open to about 0.15 shut, pupil offset in body units,
+    // mouth 0 closed to 1 wide open. Appended to parts, in the body's space.
+    static void AddFace(std::vector<platform::RenderPart>& parts, EyeStyle style, const platform::Color& accent,
+                        float blink, platform::Vec2 pupil, float open);
+    // The parts that draw a pattern of the given colour on the body.
+    static std::vector<platform::RenderPart> PatternParts(BodyPattern pattern, const platform::Color& color);
 
     // How open the mouth is t seconds into a swallow, 0 to 1.
     static float MouthAt(const SwallowLook& look, float t);

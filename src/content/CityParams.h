@@ -42,6 +42,12 @@ struct SunLight {
     float intensity = 1.f;
 };
 
+struct NightAmbient {
+    Rgba sky;        // ambient from above
+    Rgba ground;     // ambient bounced from below
+    float intensity = 0.5f;
+};
+
 // One play scene's city.
 struct CitySceneParams {
     int buildIndex = 1;
@@ -75,6 +81,9 @@ struct CitySceneParams {
     SunLight daySun;
     bool hasNightVariant = false;
     SunLight nightSun;  // what the night variant turns the sun lights into
+    // The moonlit ambient of the night variant: enough that slimes and props keep their own
+    // colours against the dark road, while the sky, fog and lit windows say it is night.
+    NightAmbient nightAmbient;
     float windowLightChance = 0.25f;
     int maxWindowLightsPerBuilding = 10;
     Rgba windowLightColor;

@@ -131,8 +131,8 @@ SkinCatalogue ParseSkins(const JsonNode& root) {
     std::set<int> ids;
     std::set<std::tuple<EyeStyle, HatStyle, BodyPattern>> looks;
     for (const JsonNode& s : root.Array("skins", 1)) {
-        s.OnlyFields({"id", "name", "price", "bodyColor", "trailColor", "eyes", "hat", "pattern",
-                      "crownColor"});
+        s.OnlyFields({"id", "name", "price", "bodyColor", "trailColor", "eyes", "hat", "hatColor",
+                      "pattern", "patternColor", "crownColor"});
         SkinRecord r;
         r.id = s.IntAtLeast("id", 0);
         if (!ids.insert(r.id).second) s.Field("id", "").Expected("a skin id not used before");
@@ -142,7 +142,9 @@ SkinCatalogue ParseSkins(const JsonNode& root) {
         r.trailColor = s.Color("trailColor");
         r.eyes = EnumField(s, "eyes", kEyeNames);
         r.hat = EnumField(s, "hat", kHatNames);
+        r.hatColor = s.Color("hatColor");
         r.pattern = EnumField(s, "pattern", kPatternNames);
+        r.patternColor = s.Color("patternColor");
         if (!looks.insert({r.eyes, r.hat, r.pattern}).second)
             s.Fail("expected a look (eyes, hat, pattern) that no earlier skin has");
         r.crownColor = s.Color("crownColor");
@@ -565,7 +567,7 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
                   "streetPropSpacing", "minBuildingHeight",
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
                   "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
-                  "hasNightVariant", "nightSun", "windowLightChance", "maxWindowLightsPerBuilding",
+                  "hasNightVariant", "nightSun", "nightAmbient", "windowLightChance", "maxWindowLightsPerBuilding",
                   "windowLightColor", "streetLightColor", "streetLightRange", "versusHalfSize",
                   "versusStartInset"});
     CitySceneParams p;
@@ -625,6 +627,13 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.daySun = ParseSun(s, "daySun");
     p.hasNightVariant = s.Bool("hasNightVariant");
     p.nightSun = ParseSun(s, "nightSun");
+    {
+        JsonNode a = s.Object("nightAmbient");
+        a.OnlyFields({"sky", "ground", "intensity"});
+        p.nightAmbient.sky = a.Color("sky");
+        p.nightAmbient.ground = a.Color("ground");
+        p.nightAmbient.intensity = a.FloatIn("intensity", 0.f, 4.f);
+    }
     p.windowLightChance = s.FloatIn("windowLightChance", 0.f, 1.f);
     p.maxWindowLightsPerBuilding = s.IntIn("maxWindowLightsPerBuilding", 0, kMaxWindowLights);
     p.windowLightColor = s.Color("windowLightColor");

@@ -72,7 +72,9 @@ struct SkinRecord {
     Rgba trailColor;
     EyeStyle eyes = EyeStyle::Round;
     HatStyle hat = HatStyle::None;
+    Rgba hatColor;  // the hat's own colour; its details keep theirs
     BodyPattern pattern = BodyPattern::Plain;
+    Rgba patternColor;  // the spots, stripes, sparkles... drawn on the body
     Rgba crownColor;
     friend bool operator==(const SkinRecord&, const SkinRecord&) = default;
 };

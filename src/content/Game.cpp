@@ -44,6 +44,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     if (!options.navigationCache.empty())
         game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(options.navigationCache));
     RegisterIcons(*game->engine_);
+    RegisterSkinIcons(*game->engine_, game->content_);
     RegisterScenes(*game);
     return game;
 }

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/SlimeLook.h"
+#include "content/Content.h"
+#include "content/scenes/Models.h"
+#include "content/scenes/SceneKit.h"
+#include "platform/render/MeshPicture.h"
 #include "platform/ui/Sprite.h"
 
 namespace game {
@@ -49,7 +54,44 @@ float Crown(Vec2 q) {
     return d;
 }
 
+// Skin pictures are bigger than the icons: the shop, the prize panels and the unlock bar show
+// them large.
+constexpr int kSkinPixels = 192;
+
+platform::SpriteImage PaintSkin(const SkinRecord& skin) {
+    const platform::Color body = ToColor(skin.bodyColor);
+    std::vector<platform::RenderPart> parts;
+    SlimeLook::AddFace(parts, skin.eyes, ToColor(skin.trailColor), 1.f, platform::Vec2(0), 0.f);
+    const auto pattern = SlimeLook::PatternParts(skin.pattern, ToColor(skin.patternColor));
+    parts.insert(parts.end(), pattern.begin(), pattern.end());
+    // The parts the rounds draw as spheres over the body, as geometry of their own colours.
+    platform::MeshGeometry details;
+    for (const auto& p : parts) {
+        const platform::Color c = p.color;
+        details.AddSphere(p.offset, p.size * 0.5f,
+                          platform::Vec4(std::min(c.r, 1.f), std::min(c.g, 1.f), std::min(c.b, 1.f), 1.f), 6, 10);
+    }
+    std::vector<platform::PictureMesh> meshes;
+    meshes.push_back({&models::SlimeBody()->geometry(), platform::Mat4(1.f), body, 0.8f});
+    meshes.push_back({&details, platform::Mat4(1.f), platform::Color::White(), 0.6f});
+    const auto hat = models::Hat(skin.hat);
+    if (hat) meshes.push_back({&hat->geometry(), platform::Mat4(1.f), ToColor(skin.hatColor), 0.4f});
+    platform::PictureView view;
+    view.forward = {-0.25f, -0.4f, -1.f};  // from the front, a little above and to the side
+    view.light = {0.5f, -0.8f, -0.6f};
+    view.ambient = 0.5f;
+    return platform::PaintMeshes(kSkinPixels, meshes, view);
+}
+
 }  // namespace
+
+std::string SkinSprite(int skinId) { return "skin" + std::to_string(skinId); }
+
+void RegisterSkinIcons(platform::Engine& engine, const Content& content) {
+    auto& sprites = platform::SpriteLibrary::Of(engine);
+    for (const SkinRecord& skin : content.skins.skins)
+        sprites.AddPainted(SkinSprite(skin.id), [skin] { return PaintSkin(skin); });
+}
 
 void RegisterIcons(platform::Engine& engine) {
     auto& sprites = platform::SpriteLibrary::Of(engine);

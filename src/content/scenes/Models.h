@@ -4,6 +4,7 @@
 // toolkit and shared by every engine; names match what content files and the driver say.
 #include <string_view>
 
+#include "content/ContentTypes.h"
 #include "platform/render/Mesh.h"
 
 namespace game::models {
@@ -13,6 +14,9 @@ platform::MeshPtr FacePlace();   // draws nothing: where a face part (eyes) sits
 platform::MeshPtr MouthPlace();  // draws nothing: where the tongue sits in the mouth
 platform::MeshPtr Coin();        // disc of diameter 1, 0.15 thick, facing z, centred
 platform::MeshPtr Crown();       // band with five points, diameter 1, height 0.6
+// What a skin wears on its head, in the body's own space (the body's top is at 0.8), tinted
+// by the skin's hat colour while its details keep their own; null for no hat.
+platform::MeshPtr Hat(HatStyle style);
 platform::MeshPtr Car();         // body and cabin, 1 wide, 0.8 high, 2 long (along z)
 platform::MeshPtr Person();      // legs, body and head, 0.5 wide, 1.8 high
 platform::MeshPtr Tree();        // trunk and crown, 1 wide, 1 high

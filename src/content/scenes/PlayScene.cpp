@@ -33,6 +33,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -190,8 +191,20 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
         for (auto* sun : city.suns) nightMode->directionalLights.emplace_back(sun);
         nightMode->lightColor = ToColor(plan.nightSun.color);
         nightMode->LightBrightness = plan.nightSun.intensity;
+        // The night's own sky and moonlit ambient, shown with the lit windows: by day no
+        // settings are active and the scene keeps its daylight look.
+        if (const CitySceneParams* params = content.city.Scene(plan.buildIndex)) {
+            auto& look = engine.CreateObject("NightLook", &night);
+            look.SetActive(false);
+            auto* settings = look.AddComponent<platform::RenderSettings>();
+            settings->nightAmount = 1.f;
+            settings->nightAmbientSky = ToColor(params->nightAmbient.sky);
+            settings->nightAmbientGround = ToColor(params->nightAmbient.ground);
+            settings->ambientIntensity = params->nightAmbient.intensity;
+            settings->nightAmbientDim = 0.f;
+            nightMode->windowLights.emplace_back(&look);
+        }
     }
-    (void)content;
     return city;
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenes/ResultRewards.h"
 
+#include "content/scenes/Icons.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/SlimeSkinParentScript.h"
@@ -22,7 +23,7 @@ constexpr Vec2 kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f
 const Color kGold = Color::Hex(0xffd23f);
 const Color kGreen = Color::Hex(0x3fbf5f);
 
-// The bar's picture of a skin: a blob in the skin's body colour.
+// Until the bar has a target, its pictures are a plain blob.
 constexpr const char* kSkinPicture = "knob";
 }  // namespace
 
@@ -36,7 +37,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     auto* unlock = holder.AddComponent<UnlockSystem>();
     for (int id : content.skins.unlockOrder) {
         const SkinRecord* skin = content.skins.Find(id);
-        unlock->unlockData.push_back({id, kSkinPicture, skin ? ToColor(skin->bodyColor) : Color::White()});
+        // The skin's own picture, in its own colours: the tint stays white.
+        unlock->unlockData.push_back({id, skin ? SkinSprite(id) : std::string(kSkinPicture), Color::White()});
     }
     unlock->MultiPly = t.UnlockSystem.MultiPly;
     unlock->GotGift = t.UnlockSystem.GotGift;
@@ -77,11 +79,12 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
         });
     }
 
-    // The unlock bar: the next skin's picture filling over its black silhouette.
+    // The unlock bar: the next skin's picture filling over its silhouette, dark but still
+    // apart from the panel behind it, so the part yet to fill reads as the slime's shape.
     auto& award = MakeImage(engine, panel, "AwardBg", kTop, {360, -1080}, {320, 400}, "rounded", Color(0, 0, 0, 0.45f));
     MakeLabel(engine, award.object(), "Caption", kTop, {0, -40}, {300, 60}, content.texts.labels.nextSkin, 40);
     auto& silhouette = MakeImage(engine, award.object(), "blackDisplayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,
-                                 Color(0.05f, 0.05f, 0.08f, 1));
+                                 Color(0.17f, 0.18f, 0.26f, 1));
     silhouette.preserveAspect = true;
     silhouette.object().SetActive(false);
     auto& picture = MakeImage(engine, award.object(), "displayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,

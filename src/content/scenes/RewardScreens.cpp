@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/scenes/Icons.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardItemScript.h"
@@ -44,11 +45,6 @@ SceneObject& MakePopup(platform::Engine& engine, SceneObject& canvas, const char
     c.object().AddComponent<platform::Shadow>()->effectDistance = {0, -10};
     *card = &c.object();
     return dim.object();
-}
-
-Color SkinColour(const Content& content, int skinId) {
-    if (const auto* skin = content.skins.Find(skinId)) return ToColor(skin->bodyColor);
-    return Color::White();
 }
 
 }  // namespace
@@ -142,10 +138,10 @@ DailyRewardManager& BuildDailyPanel(platform::Engine& engine, const Content& con
                   fmt::format(fmt::runtime(words.DayLabel), k + 1), 34);
 
         auto& prize = MakeUi(engine, bg.object(), "Prize", {0.5f, 0.5f}, {0, 0}, {120, 120});
-        const char* sprite = day.rewardType == DailyRewardType::cash ? "coin"
-                             : day.rewardType == DailyRewardType::stars ? "star"
-                                                                          : "circle";
-        const Color tint = day.rewardType == DailyRewardType::skin ? SkinColour(content, day.rewardAmount) : kCoin;
+        const std::string sprite = day.rewardType == DailyRewardType::cash ? std::string("coin")
+                                   : day.rewardType == DailyRewardType::stars ? std::string("star")
+                                                                                : SkinSprite(day.rewardAmount);
+        const Color tint = day.rewardType == DailyRewardType::skin ? Color::White() : kCoin;
         auto& picture = MakeImage(engine, prize, "Picture", {0.5f, 0.5f}, {0, 4}, {100, 100}, sprite, tint);
         picture.preserveAspect = true;
         const std::string amount =
@@ -248,8 +244,9 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
             MakeLabel(engine, marker, "Amount", {0.5f, 0.5f}, {0, -34}, {150, 50}, std::to_string(segment.amount), 40);
             break;
         case WheelReward::skin: {
-            auto& blob = MakeImage(engine, marker, "Skin", {0.5f, 0.5f}, {0, 0}, {90, 90}, "circle",
-                                   SkinColour(content, segment.amount));
+            auto& blob = MakeImage(engine, marker, "Skin", {0.5f, 0.5f}, {0, 0}, {110, 110}, SkinSprite(segment.amount),
+                                   Color::White());
+            blob.preserveAspect = true;
             if (k == 0) script->yellowImg = &blob;
             else if (!script->greenImg) script->greenImg = &blob;
             break;
@@ -312,8 +309,9 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
     OnClick(plainPoints, script, &FortuneWheelScript::NoThanksPointsBtn);
 
     auto& skinView = MakeUi(engine, prize.object(), "SkinPrize", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    script->displayImg = &MakeImage(engine, skinView, "Picture", {0.5f, 0.5f}, {0, 200}, {300, 300}, "circle",
+    script->displayImg = &MakeImage(engine, skinView, "Picture", {0.5f, 0.5f}, {0, 200}, {360, 360}, "circle",
                                     Color::White());
+    script->displayImg->preserveAspect = true;
     auto& equip = MakeButton(engine, skinView, "EquipSkinButton", {0.5f, 0.5f}, {0, -230}, {480, 150},
                              words.Equip, Color::Hex(0x35c759));
     OnClick(equip, script, &FortuneWheelScript::EquipSkinBtn);

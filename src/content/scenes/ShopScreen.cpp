@@ -1,6 +1,7 @@
 #include "content/scenes/ShopScreen.h"
 
 #include "content/scenes/CoinBurst.h"
+#include "content/scenes/Icons.h"
 #include "content/scenes/SceneKit.h"
 #include "economy/CoinsReward.h"
 #include "economy/ShopController.h"
@@ -65,11 +66,9 @@ void BuildShopScreen(platform::Engine& engine, const Content& content, SceneObje
         auto& button = MakeButton(engine, grid, "Item" + std::to_string(skin.id), {0.5f, 1}, at, kItemSize, "",
                                   Color::Hex(0x3d4277));
         button.object().child(0)->SetActive(false);
-        // The slime in its colours: body, trail-coloured rim, two eyes.
-        MakeImage(engine, button.object(), "Rim", {0.5f, 1}, {0, -14}, {112, 112}, "circle", ToColor(skin.trailColor));
-        MakeImage(engine, button.object(), "Body", {0.5f, 1}, {0, -20}, {100, 100}, "circle", ToColor(skin.bodyColor));
-        MakeImage(engine, button.object(), "EyeLeft", {0.5f, 1}, {-18, -48}, {20, 24}, "circle", Color::White());
-        MakeImage(engine, button.object(), "EyeRight", {0.5f, 1}, {18, -48}, {20, 24}, "circle", Color::White());
+        // The slime itself, wearing the skin.
+        MakeImage(engine, button.object(), "Picture", {0.5f, 1}, {0, -8}, {140, 140}, SkinSprite(skin.id), Color::White())
+            .preserveAspect = true;
         MakeLabel(engine, button.object(), "Name", {0.5f, 0}, {0, 54}, {160, 40}, skin.name, 23);
         auto& cost = MakeUi(engine, button.object(), "Cost", {0.5f, 0}, {0, 8}, {160, 46});
         MakeLabel(engine, cost, "Price", {0.5f, 0.5f}, {16, 0}, {120, 46}, std::to_string(skin.price), 33,

@@ -1,5 +1,7 @@
 #include "content/scenes/SlimeBuilder.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "arena/JoystickPlayerController.h"
@@ -67,8 +69,18 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
         auto& tongueObject = engine.CreateObject("Tongue", &model);
         auto* tongueRenderer = tongueObject.AddComponent<platform::SkinnedMeshRenderer>(
             models::MouthPlace(), ColorMaterial(engine, {0.9f, 0.3f, 0.4f, 1.f}));
+        // The skin's hat, and the leader's crown above it.
+        float headTop = 0.8f;
+        if (auto hatMesh = models::Hat(skin.hat)) {
+            auto& hat = engine.CreateObject("Hat", &model);
+            hat.AddComponent<platform::MeshRenderer>(hatMesh, ColorMaterial(engine, skin.hatColor, 0.6f));
+            headTop = std::max(headTop, hatMesh->bounds().max().y);
+        }
+        look->eyeStyle = skin.eyes;
+        look->accent = ToColor(skin.trailColor);
+        look->pattern = SlimeLook::PatternParts(skin.pattern, ToColor(skin.patternColor));
         auto& crown = engine.CreateObject("Crown", &model);
-        crown.transform().setLocalPosition({0, 0.95f, 0});
+        crown.transform().setLocalPosition({0, headTop + 0.15f, 0});
         crown.transform().setLocalScale(Vec3(0.55f));
         crown.AddComponent<platform::MeshRenderer>(models::Crown(), ColorMaterial(engine, skin.crownColor, 0.9f));
         crown.SetActive(false);

@@ -195,7 +195,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
 }
 
 void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill,
-                        unsigned int texture) {
+                        unsigned int texture, Vec4 uv) {
     const Vec2 fb = pixelSize * density_;  // the shader's anti-aliasing works in framebuffer pixels
     const Vec4 look(static_cast<float>(shape), std::max(fb.x, 1.f), std::max(fb.y, 1.f),
                     std::min(std::min(fb.x, fb.y) * 0.3f, 28.f * scale_ * density_));
@@ -205,7 +205,9 @@ void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color 
     const Pass pass = texture ? Pass::Textured : (shape <= 1 ? Pass::Panel : Pass::Shape);
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().pass != pass)
         runs_.push_back({pass, texture, static_cast<int>(vertices_.size()), 0});
-    for (int c : kCorner) vertices_.push_back({corners[c].x, corners[c].y, kU[c], kV[c], color, look, fill});
+    for (int c : kCorner)
+        vertices_.push_back({corners[c].x, corners[c].y, uv.x + (uv.z - uv.x) * kU[c], uv.y + (uv.w - uv.y) * kV[c], color,
+                             look, fill});
     runs_.back().count += 6;
 }
 
@@ -290,13 +292,27 @@ void UiRenderer::dropSprites() {
     spriteTextures_.clear();
 }
 
-void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color) {
+void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color, const Image* image) {
     // Pictures are square: the largest square centred in the rectangle.
     const Vec2 center = layout.rect.center() + offset;
     const Vec2 half = Vec2(std::min(layout.rect.size().x, layout.rect.size().y) * 0.5f);
-    Vec2 corners[4], size;
-    Corners(*screen_, layout, center - half, center + half, corners, size);
-    submit(corners, size, 0, color, Vec4(-1, 1, 0, 0), texture);
+    // The filled part of the square, in 0..1 across it (y up); a radial fill shows it whole.
+    Vec4 part(0, 0, 1, 1);
+    if (image && image->type == Image::Type::Filled) {
+        const float amount = std::clamp(image->fillAmount(), 0.f, 1.f);
+        if (amount <= 0) return;
+        if (image->fillMethod == Image::FillMethod::Horizontal) {
+            if (image->fillOrigin == 1) part.x = 1 - amount;
+            else part.z = amount;
+        } else if (image->fillMethod == Image::FillMethod::Vertical) {
+            if (image->fillOrigin == 1) part.y = 1 - amount;
+            else part.w = amount;
+        }
+    }
+    const Vec2 lo = center - half, size = half * 2.f;
+    Vec2 corners[4], pixels;
+    Corners(*screen_, layout, lo + size * Vec2(part.x, part.y), lo + size * Vec2(part.z, part.w), corners, pixels);
+    submit(corners, pixels, 0, color, Vec4(-1, 1, 0, 0), texture, part);
 }
 
 void UiRenderer::drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret) {
@@ -371,8 +387,8 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
 
         if (const auto* image = dynamic_cast<const Image*>(g); image && spriteTexture(image->sprite)) {
             const unsigned int texture = spriteTexture(image->sprite);
-            if (shadow) drawSprite(layout, shadow->effectDistance, texture, shadowColor);
-            drawSprite(layout, {0, 0}, texture, c);
+            if (shadow) drawSprite(layout, shadow->effectDistance, texture, shadowColor, image);
+            drawSprite(layout, {0, 0}, texture, c, image);
         } else if (image) {
             const int shape = ShapeOf(image->sprite);
             const Vec4 fill = image->type == Image::Type::Filled

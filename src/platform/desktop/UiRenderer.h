@@ -21,6 +21,7 @@ class SceneObject;
 class Text;
 class Graphic;
 class InputField;
+class Image;
 class SpriteLibrary;
 class UiEventSystem;
 }  // namespace platform
@@ -54,14 +55,17 @@ private:
     void drawObject(Engine& engine, SceneObject& object, const UiLayout& layout);
     void drawShape(const UiLayout& layout, Vec2 offset, int shape, Color color, Vec4 fill);
     void drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret);
-    void drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color);
+    // A picture; a filled image that fills across or up shows only its filled part.
+    void drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color, const Image* image = nullptr);
     // The texture of a game-supplied picture, uploaded on first use; 0 when the name is not one.
     unsigned int spriteTexture(const std::string& name);
     void dropSprites();
     void drawWorldTexts(Engine& engine);
     void drawJoystick();
     // Queues one quad: a shape (texture 0) or a text texture tinted by color.
-    void submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill, unsigned int texture);
+    // uv is the part of the texture drawn (u0, v0, u1, v1).
+    void submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill, unsigned int texture,
+                Vec4 uv = Vec4(0, 0, 1, 1));
     void flush();
 
     // One vertex of the frame's buffer; six per quad.

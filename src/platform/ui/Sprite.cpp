@@ -83,14 +83,45 @@ bool SpriteLibrary::Add(std::string name, SpriteImage image) {
                               image.height, image.rgba.size()));
         return false;
     }
+    if (auto painter = painters_.find(name); painter != painters_.end()) painters_.erase(painter);
+    if (auto done = painted_.find(name); done != painted_.end()) painted_.erase(done);
     sprites_[std::move(name)] = std::move(image);
     ++version_;
     return true;
 }
 
 const SpriteImage* SpriteLibrary::Find(std::string_view name) const {
+    if (auto painter = painters_.find(name); painter != painters_.end()) {
+        // Painted once; from then on it is a picture like any other.
+        auto paint = std::move(painter->second);
+        const std::string key = painter->first;
+        painters_.erase(painter);
+        SpriteImage image = paint ? paint() : SpriteImage{};
+        const std::size_t want = static_cast<std::size_t>(std::max(image.width, 0)) *
+                                 static_cast<std::size_t>(std::max(image.height, 0)) * 4;
+        if (image.width <= 0 || image.height <= 0 || image.rgba.size() != want) {
+            log::Line(fmt::format("SpriteLibrary: painted sprite '{}' is {}x{} with {} bytes; not added", key,
+                                  image.width, image.height, image.rgba.size()));
+            return nullptr;
+        }
+        // The name was announced when the painter was added: no new version for the front-end.
+        painted_[key] = std::move(image);
+    }
+    if (auto it = painted_.find(name); it != painted_.end()) return &it->second;
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
+}
+
+bool SpriteLibrary::Has(std::string_view name) const {
+    return sprites_.find(name) != sprites_.end() || painters_.find(name) != painters_.end() ||
+           painted_.find(name) != painted_.end();
+}
+
+void SpriteLibrary::AddPainted(std::string name, std::function<SpriteImage()> paint) {
+    sprites_.erase(name);
+    painted_.erase(name);
+    painters_[std::move(name)] = std::move(paint);
+    ++version_;
 }
 
 }  // namespace platform

@@ -46,12 +46,21 @@ public:
 
     // Adds or replaces a picture. An empty or mis-sized image is refused with a log line.
     bool Add(std::string name, SpriteImage image);
+    // Adds or replaces a picture that is painted the first time it is looked up, for pictures
+    // that cost something to paint and that a run may never show (a headless run shows none).
+    void AddPainted(std::string name, std::function<SpriteImage()> paint);
+    // The picture, painted now if it was added as a painter; null when unknown or when the
+    // painter gave an empty or mis-sized image.
     const SpriteImage* Find(std::string_view name) const;
+    // Whether a picture of that name is known, painted or not (never paints).
+    bool Has(std::string_view name) const;
     // Bumped on every change, so a front-end knows when to upload again.
     std::uint64_t version() const { return version_; }
 
 private:
     std::map<std::string, SpriteImage, std::less<>> sprites_;
+    mutable std::map<std::string, std::function<SpriteImage()>, std::less<>> painters_;
+    mutable std::map<std::string, SpriteImage, std::less<>> painted_;
     std::uint64_t version_ = 0;
 };
 

@@ -45,4 +45,39 @@ TEST(Sprites, TheLibraryKeepsPicturesByNameAndRefusesBrokenOnes) {
     EXPECT_EQ(library.Find("broken"), nullptr);
 }
 
+TEST(Sprites, APaintedPictureIsPaintedOnceWhenFirstLookedUp) {
+    Engine engine;
+    SpriteLibrary& library = SpriteLibrary::Of(engine);
+    int painted = 0;
+    library.AddPainted("late", [&painted] {
+        ++painted;
+        return PaintSprite(16, [](Vec2 p) { return sdf::Circle(p, {0, 0}, 1.f); });
+    });
+    EXPECT_TRUE(library.Has("late"));
+    EXPECT_EQ(painted, 0);  // knowing the name paints nothing
+    const auto version = library.version();
+    const SpriteImage* first = library.Find("late");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 16);
+    EXPECT_EQ(library.Find("late"), first);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(library.version(), version);  // painting what was announced is no change for a front-end
+
+    // A picture added later under the same name takes its place, painted or not.
+    library.AddPainted("swap", [&painted] {
+        ++painted;
+        return SpriteImage{};
+    });
+    EXPECT_TRUE(library.Add("swap", PaintSprite(4, [](Vec2) { return -1.f; })));
+    ASSERT_NE(library.Find("swap"), nullptr);
+    EXPECT_EQ(library.Find("swap")->width, 4);
+    EXPECT_EQ(painted, 1);
+
+    // A painter that gives a broken picture leaves the name with no picture, and says so once.
+    library.AddPainted("broken", [] { return SpriteImage{}; });
+    EXPECT_EQ(library.Find("broken"), nullptr);
+    EXPECT_EQ(library.Find("broken"), nullptr);
+    EXPECT_FALSE(library.Has("broken"));
+}
+
 }  // namespace
