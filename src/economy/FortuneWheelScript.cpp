@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "economy/HomePopups.h"
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/CoinsReward.h"
@@ -76,7 +77,10 @@ void UpdateStarBar() {
 
 void FortuneWheelScript::OnStart() {
     if (auto* player = slimeCharacter::Player.get())
-        if (player->CurrentLevel == loadAtLevel) Show(panelGO, true);
+        if (player->CurrentLevel == loadAtLevel) {
+            Show(panelGO, true);
+            if (auto* panel = panelGO.get()) HomePopups::Opened(engine(), *panel);
+        }
 }
 
 void FortuneWheelScript::LoadFortuneWheel() { Show(panelGO, true); }

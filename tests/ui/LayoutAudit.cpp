@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -26,6 +27,12 @@ std::string PathOf(const SceneObject& object) {
     std::string path = object.name();
     for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
     return path;
+}
+
+const SceneObject* ButtonAbove(const SceneObject& object) {
+    for (const SceneObject* p = object.parent(); p; p = p->parent())
+        if (p->GetComponent<platform::Button>()) return p;
+    return nullptr;
 }
 
 bool IsAncestor(const SceneObject& maybeAncestor, const SceneObject& object) {
@@ -83,6 +90,8 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
     // Solid images and the dim layers behind popups: what was drawn before them underneath
     // is hidden or plainly in the background, and cannot clash with what comes on top.
     std::vector<Shown> solids;
+    // Icons drawn on buttons (a coin, a video mark): the button's own captions must stay off them.
+    std::vector<Shown> icons;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const SceneObject& object = *items[i].object;
         const platform::UiLayout& layout = items[i].layout;
@@ -112,6 +121,11 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                     shown.push_back({&object, bounds, i, layout.canvas, true});
                 if (Alpha(*image) >= 0.5f && image->type == platform::Image::Type::Simple)
                     solids.push_back({&object, bounds, i, layout.canvas, false});
+                if (!object.GetComponent<platform::Button>() && ButtonAbove(object))
+                    icons.push_back({&object, bounds, i, layout.canvas, false});
+            } else if (dynamic_cast<const platform::RawImage*>(g)) {
+                // A picture on its own (an off-screen arrow) clashes with labels as a label does.
+                shown.push_back({&object, bounds, i, layout.canvas, false});
             }
         }
     }
@@ -147,6 +161,20 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                 continue;
             findings.push_back(fmt::format("{} {} overlaps {} {}", PathOf(*x.object), Box(x.bounds),
                                            PathOf(*y.object), Box(y.bounds)));
+        }
+    }
+
+    for (const Shown& icon : icons) {
+        const SceneObject* button = ButtonAbove(*icon.object);
+        for (const Shown& s : visible) {
+            if (s.button || ButtonAbove(*s.object) != button || IsAncestor(*icon.object, *s.object) ||
+                IsAncestor(*s.object, *icon.object) || !s.object->GetComponent<platform::Text>())
+                continue;
+            const UiBox overlap = Intersection(icon.bounds, s.bounds);
+            if (overlap.size().x <= options.overlapTolerance || overlap.size().y <= options.overlapTolerance)
+                continue;
+            findings.push_back(fmt::format("{} {} runs into its button's icon {} {}", PathOf(*s.object), Box(s.bounds),
+                                           PathOf(*icon.object), Box(icon.bounds)));
         }
     }
     return findings;

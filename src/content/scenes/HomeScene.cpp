@@ -1,4 +1,5 @@
 #include "content/scenes/PauseMenu.h"
+#include "economy/HomePopups.h"
 #include "content/scenes/HomeScene.h"
 
 #include "arena/playerFollower.h"
@@ -212,6 +213,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     loading.object().SetActive(false);
 
     auto& managers = gameManager.object();
+    managers.AddComponent<HomePopups>();
     BuildStartingGame(engine, ui, managers);
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     upgrade->LoadingScreen = &loading.object();
