@@ -48,6 +48,8 @@ struct Shown {
     std::size_t order = 0;  // draw order
     const platform::Canvas* canvas = nullptr;
     bool button = false;
+    float oneLine = 0;  // a label's width on one line, and its box's (canvas units)
+    float boxWidth = 0;
 };
 
 float Alpha(const platform::Graphic& g) { return g.color.a * platform::GroupAlpha(g.object()); }
@@ -115,7 +117,9 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                                                    e.height / pixelsPerUnit, layout.rect.size().x,
                                                    layout.rect.size().y));
                 const Vec2 ink = glm::min(Vec2(e.width, e.height) / pixelsPerUnit, layout.rect.size());
-                shown.push_back({&object, InkBounds(layout, *text, ink), i, layout.canvas, false});
+                const float oneLine = measure.Measure(text->text, px, text->bold, 0).width / pixelsPerUnit;
+                shown.push_back({&object, InkBounds(layout, *text, ink), i, layout.canvas, false, oneLine,
+                                 layout.rect.size().x});
             } else if (const auto* image = dynamic_cast<const platform::Image*>(g)) {
                 if (object.GetComponent<platform::Button>())
                     shown.push_back({&object, bounds, i, layout.canvas, true});
@@ -164,6 +168,15 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
         }
     }
 
+    // A caption beside an icon keeps to one line: wrapped, its lines crowd round the icon.
+    for (const Shown& s : visible) {
+        const SceneObject* button = s.button ? nullptr : ButtonAbove(*s.object);
+        if (!button || s.oneLine <= s.boxWidth + 1) continue;
+        if (std::any_of(icons.begin(), icons.end(), [&](const Shown& icon) { return ButtonAbove(*icon.object) == button; }))
+            findings.push_back(fmt::format("{}: \"{}\" wraps on a button with an icon ({:.0f} units on one line, its box {:.0f})",
+                                           PathOf(*s.object), s.object->GetComponent<platform::Text>()->text, s.oneLine,
+                                           s.boxWidth));
+    }
     for (const Shown& icon : icons) {
         const SceneObject* button = ButtonAbove(*icon.object);
         for (const Shown& s : visible) {

@@ -145,8 +145,11 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         auto& coin = MakeImage(engine, button.object(), "Coin", {0.5f, 0}, {-70, 20}, {48, 48}, "coin",
                                Color::Hex(0xffd23f));
         auto& price = MakeLabel(engine, button.object(), "Price", {0.5f, 0}, {30, 16}, {170, 56}, "0", 40);
-        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 16}, {90, 56}, "triangle",
+        // The video mark is a play triangle, pointing right, so it never reads as "upgrade".
+        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 16}, {56, 56}, "triangle",
                                 Color::White());
+        video.preserveAspect = true;
+        video.transform().setLocalEulerAngles({0, 0, -90});
         video.object().SetActive(false);
         return {&button, &video.object(), &coin.object(), &level, &price};
     };
