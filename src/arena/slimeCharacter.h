@@ -83,6 +83,8 @@ public:
     float cameraDistMultiplyer = 4.f;
     float SpeedMultiplyer = 1.f;
     float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
+    // Points added to a round that ends with the player alive, per bought score upgrade.
+    static constexpr int kPointsPerScoreLevel = 10;
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;

@@ -224,7 +224,7 @@ void slimeCharacter::TimerOver() {
     if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
     if (auto* board = player->leaderboard.get()) board->UpdateSlots();
     const int scoreLevel = Read(Prefs(), SaveKeys::ScoreLevel);
-    TotalPoints += scoreLevel * 10;
+    TotalPoints += scoreLevel * kPointsPerScoreLevel;
     if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
         Write(Prefs(), SaveKeys::BestScore, TotalPoints);
         bestAchived = true;

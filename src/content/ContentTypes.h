@@ -201,6 +201,8 @@ struct UiLabels {
         resume, home, quit, levelComplete;
     std::string watchReplay, replayUnavailable;  // the result panel's replay button and its no-replay caption
     std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
+    // What one more level of an upgrade adds, "{}" standing for the amount.
+    std::string speedUpgradeEffect, scoreUpgradeEffect;
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -221,6 +223,8 @@ struct UiLabels {
         f("proceed", proceed);
         f("windowTitle", windowTitle);
         f("soundToggle", soundToggle);
+        f("speedUpgradeEffect", speedUpgradeEffect);
+        f("scoreUpgradeEffect", scoreUpgradeEffect);
         f("vibrationToggle", vibrationToggle);
         f("paused", paused);
         f("resume", resume);

@@ -2,6 +2,8 @@
 #include "economy/HomePopups.h"
 #include "content/scenes/HomeScene.h"
 
+#include <fmt/format.h>
+
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
@@ -137,11 +139,16 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         platform::Text* level;
         platform::Text* price;
     };
-    auto upgradeUi = [&](const char* name, const std::string& title, float x, unsigned color) -> UpgradeUi {
-        auto& button = MakeButton(engine, panel, name, {0.5f, 0}, {x, 660}, {300, 200}, "", Color::Hex(color));
+    // Under its title each says what one more level adds.
+    auto upgradeUi = [&](const char* name, const std::string& title, const std::string& effect, float x,
+                         unsigned color) -> UpgradeUi {
+        auto& button = MakeButton(engine, panel, name, {0.5f, 0}, {x, 660}, {310, 240}, "", Color::Hex(color));
         button.object().child(0)->SetActive(false);  // the caption row is laid out below instead
-        MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -14}, {280, 56}, title, 44);
-        auto& level = MakeLabel(engine, button.object(), "Level", {0.5f, 0.5f}, {0, 4}, {280, 48}, "LEVEL 0", 34);
+        MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -12}, {290, 56}, title, 44);
+        if (!effect.empty())
+            MakeLabel(engine, button.object(), "Effect", {0.5f, 1}, {0, -70}, {296, 34}, effect, 25,
+                      Color::Hex(0xfff3b0));
+        auto& level = MakeLabel(engine, button.object(), "Level", {0.5f, 0}, {0, 84}, {290, 46}, "LEVEL 0", 34);
         auto& coin = MakeImage(engine, button.object(), "Coin", {0.5f, 0}, {-70, 20}, {48, 48}, "coin",
                                Color::Hex(0xffd23f));
         auto& price = MakeLabel(engine, button.object(), "Price", {0.5f, 0}, {30, 16}, {170, 56}, "0", 40);
@@ -153,9 +160,18 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         video.object().SetActive(false);
         return {&button, &video.object(), &coin.object(), &level, &price};
     };
-    const UpgradeUi speed = upgradeUi("SpeedButton", content.texts.labels.speedUpgrade, -350, 0x2f80ed);
-    const UpgradeUi score = upgradeUi("ScoreButton", content.texts.labels.scoreUpgrade, 0, 0x9b51e0);
-    const UpgradeUi income = upgradeUi("CashButton", content.texts.labels.cashUpgrade, 350, 0xf2994a);
+    const auto& labels = content.texts.labels;
+    const UpgradeUi speed =
+        upgradeUi("SpeedButton", labels.speedUpgrade,
+                  fmt::format(fmt::runtime(labels.speedUpgradeEffect),
+                              fmt::format("{:g}", content.tunables.slimeCharacter.speedPerUpgradeLevel)),
+                  -350, 0x2f80ed);
+    const UpgradeUi score =
+        upgradeUi("ScoreButton", labels.scoreUpgrade,
+                  fmt::format(fmt::runtime(labels.scoreUpgradeEffect), slimeCharacter::kPointsPerScoreLevel), 0,
+                  0x9b51e0);
+    // Nothing in a round reads the cash upgrade's level yet, so it promises nothing.
+    const UpgradeUi income = upgradeUi("CashButton", labels.cashUpgrade, "", 350, 0xf2994a);
     auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
                               Color::Hex(0xeb5757));
     // The caption sits above the video mark, at a size at which the word fits on one line.
