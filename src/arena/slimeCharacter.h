@@ -85,6 +85,7 @@ public:
     float speedPerUpgradeLevel = 0.1f;  // move speed added per bought speed upgrade
     // Points added to a round that ends with the player alive, per bought score upgrade.
     static constexpr int kPointsPerScoreLevel = 10;
+    int cashPerUpgradeLevel = 0;  // cash added to a won round's reward per bought cash upgrade
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;

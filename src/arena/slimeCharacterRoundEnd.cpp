@@ -230,7 +230,9 @@ void slimeCharacter::TimerOver() {
         bestAchived = true;
     }
     // The rank of the last ranking, before the bonus above is counted.
-    if (auto* unlock = UnlockSystem::i) unlock->AddReward = CashRewardFor(Rank, scoreLevel);
+    // The cash upgrade's level is what it bought: more cash from every round that is won.
+    if (auto* unlock = UnlockSystem::i)
+        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(Prefs(), SaveKeys::CashLevel) * cashPerUpgradeLevel;
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;

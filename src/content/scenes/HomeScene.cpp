@@ -170,8 +170,10 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         upgradeUi("ScoreButton", labels.scoreUpgrade,
                   fmt::format(fmt::runtime(labels.scoreUpgradeEffect), slimeCharacter::kPointsPerScoreLevel), 0,
                   0x9b51e0);
-    // Nothing in a round reads the cash upgrade's level yet, so it promises nothing.
-    const UpgradeUi income = upgradeUi("CashButton", labels.cashUpgrade, "", 350, 0xf2994a);
+    const UpgradeUi income =
+        upgradeUi("CashButton", labels.cashUpgrade,
+                  fmt::format(fmt::runtime(labels.cashUpgradeEffect), content.tunables.UpgradeManager.cashPerUpgradeLevel),
+                  350, 0xf2994a);
     auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
                               Color::Hex(0xeb5757));
     // The caption sits above the video mark, at a size at which the word fits on one line.

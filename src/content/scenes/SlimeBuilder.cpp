@@ -154,6 +154,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     slime->SpeedMultiplyer = t.slimeCharacter.SpeedMultiplyer;
     slime->IncrTime = t.slimeCharacter.IncrTime;
     slime->speedPerUpgradeLevel = t.slimeCharacter.speedPerUpgradeLevel;
+    slime->cashPerUpgradeLevel = t.UpgradeManager.cashPerUpgradeLevel;
     slime->slimeSkinParent = catalogue;
     const auto& first = catalogue->GetSlime(0);
     slime->Body = first.body;
