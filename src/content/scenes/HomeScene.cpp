@@ -153,9 +153,10 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
                                Color::Hex(0xffd23f));
         auto& price = MakeLabel(engine, button.object(), "Price", {0.5f, 0}, {30, 16}, {170, 56}, "0", 40);
         // The video mark is a play triangle, pointing right, so it never reads as "upgrade".
-        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 16}, {56, 56}, "triangle",
+        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 44}, {56, 56}, "triangle",
                                 Color::White());
         video.preserveAspect = true;
+        video.object().GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};  // turns about its middle
         video.transform().setLocalEulerAngles({0, 0, -90});
         video.object().SetActive(false);
         return {&button, &video.object(), &coin.object(), &level, &price};
