@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "economy/HomePopups.h"
 #include "content/Game.h"
 #include "economy/DailyRewardItemScript.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "platform/StaticReset.h"
 #include "platform/WallClock.h"

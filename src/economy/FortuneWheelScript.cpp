@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "economy/HomePopups.h"
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

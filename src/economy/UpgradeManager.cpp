@@ -1,8 +1,8 @@
 #include "economy/UpgradeManager.h"
 
-#include "economy/HomePopups.h"
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"

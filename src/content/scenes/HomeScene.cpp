@@ -1,5 +1,4 @@
 #include "content/scenes/PauseMenu.h"
-#include "economy/HomePopups.h"
 #include "content/scenes/HomeScene.h"
 
 #include <fmt/format.h>
@@ -17,6 +16,7 @@
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/CoinsReward.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/render/Camera.h"
