@@ -88,6 +88,9 @@ public:
     float upgradeSpeed = 0;
     // How far (in L*a*b* units) a bot's body colour must stay from the player's.
     float botLookMinColourDistance = 0;
+    // Points added to a round that ends with the player alive, per bought score upgrade.
+    static constexpr int kPointsPerScoreLevel = 10;
+    int cashPerUpgradeLevel = 0;  // cash added to a won round's reward per bought cash upgrade
     platform::Ref<game::playerFollower> playerFollower;
     float initialMoveSpeed = 0;
     platform::Ref<platform::SceneObject> WayPointHolder;

@@ -232,13 +232,15 @@ void slimeCharacter::TimerOver() {
     if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
     if (auto* board = player->leaderboard.get()) board->UpdateSlots();
     const int scoreLevel = Read(Prefs(), SaveKeys::ScoreLevel);
-    TotalPoints += scoreLevel * 10;
+    TotalPoints += scoreLevel * kPointsPerScoreLevel;
     if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
         Write(Prefs(), SaveKeys::BestScore, TotalPoints);
         bestAchived = true;
     }
     // The rank of the last ranking, before the bonus above is counted.
-    if (auto* unlock = UnlockSystem::i) unlock->AddReward = CashRewardFor(Rank, scoreLevel);
+    // The cash upgrade's level is what it bought: more cash from every round that is won.
+    if (auto* unlock = UnlockSystem::i)
+        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(Prefs(), SaveKeys::CashLevel) * cashPerUpgradeLevel;
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;

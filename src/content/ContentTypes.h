@@ -203,6 +203,8 @@ struct UiLabels {
         resume, home, quit, levelComplete;
     std::string watchReplay, replayUnavailable;  // the result panel's replay button and its no-replay caption
     std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
+    // What one more level of an upgrade adds, "{}" standing for the amount.
+    std::string speedUpgradeEffect, scoreUpgradeEffect, cashUpgradeEffect;
 
     template <class F> void Fields(F&& f) {
         f("tutorial", tutorial);
@@ -223,6 +225,9 @@ struct UiLabels {
         f("proceed", proceed);
         f("windowTitle", windowTitle);
         f("soundToggle", soundToggle);
+        f("speedUpgradeEffect", speedUpgradeEffect);
+        f("scoreUpgradeEffect", scoreUpgradeEffect);
+        f("cashUpgradeEffect", cashUpgradeEffect);
         f("vibrationToggle", vibrationToggle);
         f("paused", paused);
         f("resume", resume);

@@ -163,8 +163,12 @@ struct ButtonAnimationTunables {
 struct UpgradeManagerTunables {
     static constexpr const char* kName = "UpgradeManager";
     float playButtonOffset = 0;  // canvas units the play button moves when the panel shows
+    int cashPerUpgradeLevel = 0;  // cash added to a won round's reward per bought cash upgrade
 
-    template <class F> void Fields(F& f) { f("playButtonOffset", playButtonOffset, -540.f, 540.f); }
+    template <class F> void Fields(F& f) {
+        f("playButtonOffset", playButtonOffset, -540.f, 540.f);
+        f("cashPerUpgradeLevel", cashPerUpgradeLevel, 0, 100000);
+    }
 };
 
 // The local advert stand-in: how long an advert takes to load, how often one is available,

@@ -7,6 +7,7 @@
 
 #include "content/Game.h"
 #include "economy/DailyRewardItemScript.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "platform/StaticReset.h"
 #include "platform/WallClock.h"
@@ -64,7 +65,10 @@ void DailyRewardManager::OnStart() {
     if (!IsChestReady()) {
         if (auto* panel = panelGO.get()) panel->SetActive(false);
     } else if (Read(Prefs(), SaveKeys::FirstGamePlayed) != 0) {
-        if (auto* panel = panelGO.get()) panel->SetActive(true);
+        if (auto* panel = panelGO.get()) {
+            panel->SetActive(true);
+            HomePopups::Opened(engine(), *panel);
+        }
     }
     refreshRow();
 }

@@ -7,6 +7,7 @@
 #include "content/Game.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -76,7 +77,10 @@ void UpdateStarBar() {
 
 void FortuneWheelScript::OnStart() {
     if (auto* player = slimeCharacter::Player.get())
-        if (player->CurrentLevel == loadAtLevel) Show(panelGO, true);
+        if (player->CurrentLevel == loadAtLevel) {
+            Show(panelGO, true);
+            if (auto* panel = panelGO.get()) HomePopups::Opened(engine(), *panel);
+        }
 }
 
 void FortuneWheelScript::LoadFortuneWheel() { Show(panelGO, true); }

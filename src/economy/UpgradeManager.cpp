@@ -2,6 +2,7 @@
 
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -158,11 +159,11 @@ void UpgradeManager::CheckMode() {
     auto* popup = modePopup.get();
     if (level == 4 && Read(prefs, SaveKeys::ShownTimePopup) != 1) {
         Write(prefs, SaveKeys::ShownTimePopup, 1);
-        if (popup) popup->SetMode(1);
+        if (popup) popup->SetMode(1), HomePopups::Opened(engine(), popup->object());
     }
     if (level == 6 && Read(prefs, SaveKeys::ShownVsPopup) != 1) {
         Write(prefs, SaveKeys::ShownVsPopup, 1);
-        if (popup) popup->SetMode(2);
+        if (popup) popup->SetMode(2), HomePopups::Opened(engine(), popup->object());
     }
 }
 

@@ -17,7 +17,11 @@
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/WorldText.h"
 #include "round/GameMode.h"
 
 namespace game {
@@ -124,6 +128,17 @@ TEST_F(ArenaRulesTest, FloatingPointsShowTheirAmountFollowTheSlimeAndGo) {
     EXPECT_EQ(label.PointText->text, "+3");
     EXPECT_EQ(label.playerTransform.get(), &player().object());
     EXPECT_LE(std::abs(label.Offset.x), label.Xoffset);
+    // It starts just above the name tag, whatever the slime's size.
+    {
+        auto* tag = player().object().GetComponentInChildren<platform::WorldText>();
+        ASSERT_NE(tag, nullptr);
+        auto* rect = label.object().GetComponent<platform::UiRect>();
+        const platform::Vec3 v = platform::Camera::main()->WorldToViewportPoint(tag->worldPosition());
+        const float tagTop = v.y * rect->canvas()->size().y + tag->fontSize * 0.6f + tag->platePadding;
+        const float bottom = rect->canvasPosition().y - label.halfHeight();
+        EXPECT_GE(bottom, tagTop);
+        EXPECT_LE(bottom, tagTop + 30);
+    }
     StepSeconds(label.lifetime + 0.1);
     EXPECT_TRUE(Labels().empty());
 

@@ -473,6 +473,23 @@ TEST_F(RoundEndTest, WinAddsTheScoreBonusStoresTheBestAndSetsCashAndTexts) {
     EXPECT_EQ(player().TotalPoints, 35);
 }
 
+TEST_F(RoundEndTest, TheCashUpgradePaysMoreForAWonRoundAndNothingForALostOne) {
+    prefs().SetInt("CashLevel", 3);
+    StartRound();
+    const int perLevel = player().cashPerUpgradeLevel;
+    ASSERT_GT(perLevel, 0) << "the cash upgrade adds nothing";
+    for (auto* b : bots()) b->TotalPoints = 0;
+    player().TotalPoints = 15;
+    player().UpdateRank();
+    player().TimerOver();
+    EXPECT_EQ(UnlockSystem::i->AddReward, 200 + 3 * perLevel);
+
+    StartRound();
+    UnlockSystem::i->AddReward = 99;
+    player().PlayerDied();
+    EXPECT_EQ(UnlockSystem::i->AddReward, 0);
+}
+
 TEST_F(RoundEndTest, HeadlineBeyondTheListAndAScoreBelowTheBest) {
     prefs().SetInt("BestScore", 1000);
     StartRound();

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -28,6 +29,12 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
+const SceneObject* ButtonAbove(const SceneObject& object) {
+    for (const SceneObject* p = object.parent(); p; p = p->parent())
+        if (p->GetComponent<platform::Button>()) return p;
+    return nullptr;
+}
+
 bool IsAncestor(const SceneObject& maybeAncestor, const SceneObject& object) {
     for (const SceneObject* p = object.parent(); p; p = p->parent())
         if (p == &maybeAncestor) return true;
@@ -41,6 +48,8 @@ struct Shown {
     std::size_t order = 0;  // draw order
     const platform::Canvas* canvas = nullptr;
     bool button = false;
+    float oneLine = 0;  // a label's width on one line, and its box's (canvas units)
+    float boxWidth = 0;
 };
 
 float Alpha(const platform::Graphic& g) { return g.color.a * platform::GroupAlpha(g.object()); }
@@ -83,6 +92,8 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
     // Solid images and the dim layers behind popups: what was drawn before them underneath
     // is hidden or plainly in the background, and cannot clash with what comes on top.
     std::vector<Shown> solids;
+    // Icons drawn on buttons (a coin, a video mark): the button's own captions must stay off them.
+    std::vector<Shown> icons;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const SceneObject& object = *items[i].object;
         const platform::UiLayout& layout = items[i].layout;
@@ -106,12 +117,19 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                                                    e.height / pixelsPerUnit, layout.rect.size().x,
                                                    layout.rect.size().y));
                 const Vec2 ink = glm::min(Vec2(e.width, e.height) / pixelsPerUnit, layout.rect.size());
-                shown.push_back({&object, InkBounds(layout, *text, ink), i, layout.canvas, false});
+                const float oneLine = measure.Measure(text->text, px, text->bold, 0).width / pixelsPerUnit;
+                shown.push_back({&object, InkBounds(layout, *text, ink), i, layout.canvas, false, oneLine,
+                                 layout.rect.size().x});
             } else if (const auto* image = dynamic_cast<const platform::Image*>(g)) {
                 if (object.GetComponent<platform::Button>())
                     shown.push_back({&object, bounds, i, layout.canvas, true});
                 if (Alpha(*image) >= 0.5f && image->type == platform::Image::Type::Simple)
                     solids.push_back({&object, bounds, i, layout.canvas, false});
+                if (!object.GetComponent<platform::Button>() && ButtonAbove(object))
+                    icons.push_back({&object, bounds, i, layout.canvas, false});
+            } else if (dynamic_cast<const platform::RawImage*>(g)) {
+                // A picture on its own (an off-screen arrow) clashes with labels as a label does.
+                shown.push_back({&object, bounds, i, layout.canvas, false});
             }
         }
     }
@@ -147,6 +165,29 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                 continue;
             findings.push_back(fmt::format("{} {} overlaps {} {}", PathOf(*x.object), Box(x.bounds),
                                            PathOf(*y.object), Box(y.bounds)));
+        }
+    }
+
+    // A caption beside an icon keeps to one line: wrapped, its lines crowd round the icon.
+    for (const Shown& s : visible) {
+        const SceneObject* button = s.button ? nullptr : ButtonAbove(*s.object);
+        if (!button || s.oneLine <= s.boxWidth + 1) continue;
+        if (std::any_of(icons.begin(), icons.end(), [&](const Shown& icon) { return ButtonAbove(*icon.object) == button; }))
+            findings.push_back(fmt::format("{}: \"{}\" wraps on a button with an icon ({:.0f} units on one line, its box {:.0f})",
+                                           PathOf(*s.object), s.object->GetComponent<platform::Text>()->text, s.oneLine,
+                                           s.boxWidth));
+    }
+    for (const Shown& icon : icons) {
+        const SceneObject* button = ButtonAbove(*icon.object);
+        for (const Shown& s : visible) {
+            if (s.button || ButtonAbove(*s.object) != button || IsAncestor(*icon.object, *s.object) ||
+                IsAncestor(*s.object, *icon.object) || !s.object->GetComponent<platform::Text>())
+                continue;
+            const UiBox overlap = Intersection(icon.bounds, s.bounds);
+            if (overlap.size().x <= options.overlapTolerance || overlap.size().y <= options.overlapTolerance)
+                continue;
+            findings.push_back(fmt::format("{} {} runs into its button's icon {} {}", PathOf(*s.object), Box(s.bounds),
+                                           PathOf(*icon.object), Box(icon.bounds)));
         }
     }
     return findings;

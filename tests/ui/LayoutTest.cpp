@@ -14,6 +14,7 @@
 #include "platform/ads/AdvertService.h"
 #include "content/scenes/PauseMenu.h"
 #include "content/scenes/SceneKit.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -103,6 +104,37 @@ public:
         StepSeconds(3);
         ASSERT_EQ(player().RankText->text, "#" + std::to_string(slimes));
     }
+    // Every rival off one side of the screen at once, a little apart, as a crowd chasing the
+    // player from one side would be: their arrows all want the same stretch of that edge.
+    // Just after GO in the city with ten rivals, every arrow live.
+    void RoundWithRivals() {
+        Home();
+        GameMode::i->SelectMode(Mode::Classical);
+        Load(kPlaySceneLarge);
+        StepUntil([&] { return player().IsGameStarted; });
+        ASSERT_TRUE(player().IsGameStarted);
+        ASSERT_GE(player().slimeCharacters.size(), 11u) << "ten rivals wanted";
+    }
+    void RivalsOffOneEdge(float viewportX) {
+        auto& camera = *platform::Camera::main();
+        for (int frame = 0; frame < 2; ++frame) {
+            int k = 0;
+            for (const auto& slime : player().slimeCharacters) {
+                if (!slime || slime.get() == &player()) continue;
+                const float y = 0.42f + 0.015f * static_cast<float>(k);
+                slime->transform().setPosition(camera.ViewportToWorldPoint({viewportX, y, 25.f + static_cast<float>(k)}));
+                ++k;
+            }
+            StepFrames(1);
+        }
+    }
+    // A burst of swallows, a few frames apart, each with its floating label.
+    void SwallowBurst(int swallows) {
+        for (int k = 0; k < swallows; ++k) {
+            player().showPoint(2.f + static_cast<float>(k % 3));
+            StepFrames(3);
+        }
+    }
     void WaitFor(const char* name, double limit) {
         StepUntil([&] { return Shown(name) != nullptr; }, limit);
         ASSERT_TRUE(Shown(name)) << name << " never came up";
@@ -143,6 +175,17 @@ const Screen kScreens[] = {
          t.Home();
          ASSERT_TRUE(t.Shown("FortuneWheelPanel"));
      }},
+    {"FortuneWheelAfterPrize",
+     [](LayoutTest& t) {
+         // The prize taken, the wheel offers a video spin and a close button side by side.
+         t.prefs().SetInt("CurrentLevel", 2);
+         t.Home();
+         t.Press("SpinButton");
+         t.WaitFor("PrizePanel", 30);
+         for (const char* decline : {"NoThanksCashButton", "NoThanksPointsButton", "NoThanksSkinButton"})
+             if (t.Shown(decline)) t.Press(decline);
+         t.WaitFor("SpinRVButton", 2);
+     }},
     {"Countdown",
      [](LayoutTest& t) {
          t.Load(kPlaySceneSmall);
@@ -150,6 +193,42 @@ const Screen kScreens[] = {
      }},
     {"RoundClassical", [](LayoutTest& t) { t.Round(Mode::Classical); }},
     {"RoundTime", [](LayoutTest& t) { t.Round(Mode::Time); }},
+    {"RivalsOffTheRightEdge",
+     [](LayoutTest& t) {
+         t.RoundWithRivals();
+         if (t.HasFatalFailure()) return;
+         t.RivalsOffOneEdge(1.6f);
+     }},
+    {"RivalsOffTheLeftEdge",
+     [](LayoutTest& t) {
+         t.RoundWithRivals();
+         if (t.HasFatalFailure()) return;
+         t.RivalsOffOneEdge(-0.6f);
+     }},
+    {"RivalsAhead",
+     [](LayoutTest& t) {
+         t.RoundWithRivals();
+         if (t.HasFatalFailure()) return;
+         auto& camera = *platform::Camera::main();
+         for (int frame = 0; frame < 2; ++frame) {
+             int k = 0;
+             for (const auto& slime : t.player().slimeCharacters)
+                 if (slime && slime.get() != &t.player())
+                     slime->transform().setPosition(
+                         camera.ViewportToWorldPoint({0.2f + 0.06f * static_cast<float>(k++), 1.5f, 30.f}));
+             t.StepFrames(1);
+         }
+     }},
+    {"SwallowLabelsClassical",
+     [](LayoutTest& t) {
+         t.Round(Mode::Classical);
+         t.SwallowBurst(12);
+     }},
+    {"SwallowLabelsTime",
+     [](LayoutTest& t) {
+         t.Round(Mode::Time);
+         t.SwallowBurst(16);
+     }},
     {"RoundVersus", [](LayoutTest& t) { t.Round(Mode::VS); }},
     {"HalftimeOffer",
      [](LayoutTest& t) {
@@ -256,6 +335,59 @@ TEST_F(LayoutAudit, FindsOverlapsSplitWordsAndElementsOffTheSafeArea) {
     EXPECT_EQ(findings.size(), 2u) << all;
     EXPECT_NE(all.find("splits a word"), std::string::npos) << all;
     EXPECT_NE(all.find("Edge"), std::string::npos) << all;
+}
+
+// The pop-ups that open by themselves on one home visit show one at a time, in turn.
+class HomePopupsTest : public testing::GameFixture {
+protected:
+    std::vector<std::string> Open() {
+        std::vector<std::string> open;
+        for (const char* name : {"DailyRewardPanel", "FortuneWheelPanel", "ModePopup"})
+            if (engine().Find(name)) open.push_back(name);
+        return open;
+    }
+    void Close(const char* popup) {
+        auto* close = engine().FindByPath(std::string("HomeCanvas/") + popup + "/Card/CloseButton");
+        if (!close) close = engine().FindByPath(std::string("HomeCanvas/") + popup + "/Card/NoThanksButton");
+        ASSERT_TRUE(close) << popup << " has no way to close";
+        if (!close->activeInHierarchy()) {
+            // The wheel offers its close button only after a spin; its own way out is the same.
+            engine().Find(popup)->SetActive(false);
+        } else {
+            ASSERT_TRUE(close->GetComponent<platform::Button>()->Click());
+        }
+        StepFrames(2);
+    }
+};
+
+TEST_F(HomePopupsTest, OpenOneAtATimeEachWhenTheOneBeforeCloses) {
+    struct Case {
+        const char* what;
+        int level;  // index
+        bool chestDue;
+        std::vector<std::string> turns;
+    };
+    const Case cases[] = {
+        {"chest and wheel", 2, true, {"DailyRewardPanel", "FortuneWheelPanel"}},
+        {"chest and the new mode", 3, true, {"DailyRewardPanel", "ModePopup"}},
+        {"the wheel alone", 2, false, {"FortuneWheelPanel"}},
+        {"nothing due", 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* key : {"ShownTimePopup", "ShownVsPopup", "LatestDailyUnlock"}) prefs().DeleteKey(key);
+        prefs().SetInt("CurrentLevel", c.level);
+        prefs().SetInt("FirstGamePlayed", c.chestDue ? 1 : 0);
+        prefs().SetString("LastChestOpen", "0");
+        Load(kHomeScene);
+        StepFrames(2);
+        for (const std::string& turn : c.turns) {
+            EXPECT_EQ(Open(), std::vector<std::string>{turn});
+            Close(turn.c_str());
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_TRUE(Open().empty());
+    }
 }
 
 TEST_P(LayoutTest, NothingOverlapsOverflowsOrLeavesTheSafeArea) {

@@ -1,6 +1,8 @@
 #include "content/scenes/PauseMenu.h"
 #include "content/scenes/HomeScene.h"
 
+#include <fmt/format.h>
+
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
@@ -14,6 +16,7 @@
 #include "content/scenes/SharedObjects.h"
 #include "content/scenes/SlimeBuilder.h"
 #include "economy/CoinsReward.h"
+#include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/render/Camera.h"
@@ -136,22 +139,42 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
         platform::Text* level;
         platform::Text* price;
     };
-    auto upgradeUi = [&](const char* name, const std::string& title, float x, unsigned color) -> UpgradeUi {
-        auto& button = MakeButton(engine, panel, name, {0.5f, 0}, {x, 660}, {300, 200}, "", Color::Hex(color));
+    // Under its title each says what one more level adds.
+    auto upgradeUi = [&](const char* name, const std::string& title, const std::string& effect, float x,
+                         unsigned color) -> UpgradeUi {
+        auto& button = MakeButton(engine, panel, name, {0.5f, 0}, {x, 660}, {310, 240}, "", Color::Hex(color));
         button.object().child(0)->SetActive(false);  // the caption row is laid out below instead
-        MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -14}, {280, 56}, title, 44);
-        auto& level = MakeLabel(engine, button.object(), "Level", {0.5f, 0.5f}, {0, 4}, {280, 48}, "LEVEL 0", 34);
+        MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -12}, {290, 56}, title, 44);
+        if (!effect.empty())
+            MakeLabel(engine, button.object(), "Effect", {0.5f, 1}, {0, -70}, {296, 34}, effect, 25,
+                      Color::Hex(0xfff3b0));
+        auto& level = MakeLabel(engine, button.object(), "Level", {0.5f, 0}, {0, 84}, {290, 46}, "LEVEL 0", 34);
         auto& coin = MakeImage(engine, button.object(), "Coin", {0.5f, 0}, {-70, 20}, {48, 48}, "coin",
                                Color::Hex(0xffd23f));
         auto& price = MakeLabel(engine, button.object(), "Price", {0.5f, 0}, {30, 16}, {170, 56}, "0", 40);
-        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 16}, {90, 56}, "triangle",
+        // The video mark is a play triangle, pointing right, so it never reads as "upgrade".
+        auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 44}, {56, 56}, "triangle",
                                 Color::White());
+        video.preserveAspect = true;
+        video.object().GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};  // turns about its middle
+        video.transform().setLocalEulerAngles({0, 0, -90});
         video.object().SetActive(false);
         return {&button, &video.object(), &coin.object(), &level, &price};
     };
-    const UpgradeUi speed = upgradeUi("SpeedButton", content.texts.labels.speedUpgrade, -350, 0x2f80ed);
-    const UpgradeUi score = upgradeUi("ScoreButton", content.texts.labels.scoreUpgrade, 0, 0x9b51e0);
-    const UpgradeUi income = upgradeUi("CashButton", content.texts.labels.cashUpgrade, 350, 0xf2994a);
+    const auto& labels = content.texts.labels;
+    const UpgradeUi speed =
+        upgradeUi("SpeedButton", labels.speedUpgrade,
+                  fmt::format(fmt::runtime(labels.speedUpgradeEffect),
+                              fmt::format("{:g}", content.tunables.slimeCharacter.speedPerUpgradeLevel)),
+                  -350, 0x2f80ed);
+    const UpgradeUi score =
+        upgradeUi("ScoreButton", labels.scoreUpgrade,
+                  fmt::format(fmt::runtime(labels.scoreUpgradeEffect), slimeCharacter::kPointsPerScoreLevel), 0,
+                  0x9b51e0);
+    const UpgradeUi income =
+        upgradeUi("CashButton", labels.cashUpgrade,
+                  fmt::format(fmt::runtime(labels.cashUpgradeEffect), content.tunables.UpgradeManager.cashPerUpgradeLevel),
+                  350, 0xf2994a);
     auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
                               Color::Hex(0xeb5757));
     // The caption sits above the video mark, at a size at which the word fits on one line.
@@ -212,6 +235,7 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     loading.object().SetActive(false);
 
     auto& managers = gameManager.object();
+    managers.AddComponent<HomePopups>();
     BuildStartingGame(engine, ui, managers);
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     upgrade->LoadingScreen = &loading.object();

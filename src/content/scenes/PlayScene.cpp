@@ -40,6 +40,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "arena/ShowPointsAdding.h"
 #include "round/ArrowNames.h"
 #include "round/ShowWith.h"
 #include "round/FaceArrowScript.h"
@@ -418,8 +419,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& levelBadgeText = MakeLabel(engine, levelBadge.object(), "CurrentLevelTxt", kCenter, {0, 0}, {420, 96},
                                      "LEVEL 1", 56);
 
-    // Time reminders rise from here.
+    // Time reminders rise from here; the swallow labels rise above the slime in a column.
     auto& pointParent = MakeUi(engine, hud, "PointParent", kCenter, {0, 120}, {10, 10});
+    pointParent.AddComponent<PointsColumn>()->keepClear = arrowNames->keepClear;
     platform::Prefab reminder{"TimeReminder", [caption = content.texts.labels.secondsLeft](platform::Engine& e, SceneObject* parent) -> SceneObject& {
                                   auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
                                   MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));

@@ -265,7 +265,17 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
     OnClick(spin, script, &FortuneWheelScript::SpinButton);
     auto& spinRV = MakeButton(engine, *card, "SpinRVButton", {0.5f, 0}, {-200, 120}, {400, 150}, words.SpinAgain,
                               Color::Hex(0xff9f1c));
-    MakeImage(engine, spinRV.object(), "VideoMark", {0, 1}, {10, -10}, {60, 44}, "triangle", Color::White());
+    // A play mark on the left and the caption beside it on one line.
+    auto& spinMark = MakeImage(engine, spinRV.object(), "VideoMark", {0, 0.5f}, {48, 0}, {56, 64}, "triangle",
+                               Color::White());
+    spinMark.preserveAspect = true;
+    spinMark.object().GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};  // turns about its middle
+    spinMark.transform().setLocalEulerAngles({0, 0, -90});  // a play mark points right
+    if (auto* caption = spinRV.object().child(0)) {
+        caption->GetComponent<platform::UiRect>()->setAnchoredPosition(Vec2(38, 0));
+        caption->GetComponent<platform::UiRect>()->sizeDelta = {300, 150};
+        caption->GetComponent<platform::Text>()->fontSize = 44;
+    }
     OnClick(spinRV, script, &FortuneWheelScript::SpinRVBtn);
     spinRV.object().SetActive(false);
     auto& noThanks = MakeButton(engine, *card, "NoThanksButton", {0.5f, 0}, {220, 120}, {360, 150}, words.Close,

@@ -167,6 +167,7 @@ slimeCharacter& BuildSlime(platform::Engine& engine, const Content& content, con
     slime->IncrTime = t.slimeCharacter.IncrTime;
     slime->speedPerUpgradeLevel = t.slimeCharacter.speedPerUpgradeLevel;
     slime->botLookMinColourDistance = t.slimeCharacter.botLookMinColourDistance;
+    slime->cashPerUpgradeLevel = t.UpgradeManager.cashPerUpgradeLevel;
     slime->slimeSkinParent = catalogue;
     const auto& first = catalogue->GetSlime(0);
     slime->Body = first.body;
