@@ -67,7 +67,7 @@ void BuildShopScreen(platform::Engine& engine, const Content& content, SceneObje
                                   Color::Hex(0x3d4277));
         button.object().child(0)->SetActive(false);
         // The slime itself, wearing the skin.
-        MakeImage(engine, button.object(), "Picture", {0.5f, 1}, {0, -8}, {140, 140}, SkinSprite(skin.id), Color::White())
+        MakeImage(engine, button.object(), "Picture", {0.5f, 1}, {0, -6}, {128, 128}, SkinSprite(skin.id), Color::White())
             .preserveAspect = true;
         MakeLabel(engine, button.object(), "Name", {0.5f, 0}, {0, 54}, {160, 40}, skin.name, 23);
         auto& cost = MakeUi(engine, button.object(), "Cost", {0.5f, 0}, {0, 8}, {160, 46});
