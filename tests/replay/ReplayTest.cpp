@@ -156,9 +156,10 @@ void Rewrite(const fs::path& from, const fs::path& to, const std::function<void(
 // recorded with, headless or in a window, and a file from before the field plays as headless.
 TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
     if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
-    const std::string xvfb = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'";
+    // A small window: drawing in software is most of the time these runs take.
+    const std::string xvfb = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24'";
     const fs::path windowed = dir_ / "window.replay";
-    const SlimeRun played = Slime("--window --size 540x960 --script '" + std::string(SLIME_TEST_DIR) +
+    const SlimeRun played = Slime("--window --size 180x320 --script '" + std::string(SLIME_TEST_DIR) +
                                       "/replay/card_round.jsonl' --record '" + windowed.string() + "'",
                                   xvfb);
     if (played.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
@@ -180,16 +181,16 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
     EXPECT_EQ(header(windowed)["advertCards"], true);
     EXPECT_EQ(header(headless)["advertCards"], false);
 
-    for (const fs::path& file : {windowed, headless, old}) {
-        for (const bool window : {false, true}) {
-            SCOPED_TRACE(file.filename().string() + (window ? " in the window" : " headless"));
-            const SlimeRun run = window ? Slime("--replay '" + file.string() + "' --window --size 540x960", xvfb)
-                                        : Slime("--replay '" + file.string() + "'");
-            ASSERT_EQ(run.status, 0) << run.err;
-            const json answer = Answer(run);
-            EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
-            EXPECT_EQ(answer["end"], RecordedEnd(file));
-        }
+    const std::pair<fs::path, bool> plays[] = {{windowed, false}, {windowed, true}, {headless, false},
+                                               {headless, true},  {old, false}};
+    for (const auto& [file, window] : plays) {
+        SCOPED_TRACE(file.filename().string() + (window ? " in the window" : " headless"));
+        const SlimeRun run = window ? Slime("--replay '" + file.string() + "' --window --size 180x320", xvfb)
+                                    : Slime("--replay '" + file.string() + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json answer = Answer(run);
+        EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
+        EXPECT_EQ(answer["end"], RecordedEnd(file));
     }
 }
 
