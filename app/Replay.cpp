@@ -20,9 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-// The root of the card a card presenter puts up (the first part of its close button's path).
-constexpr const char* kAdvertCardPath = "AdvertCard";
-
 platform::Vec2 Share(platform::Vec2 pixel, platform::Vec2 screen) { return {pixel.x / screen.x, pixel.y / screen.y}; }
 
 }  // namespace
@@ -61,7 +58,7 @@ void ReplayRecorder::begin(int buildIndex) {
     replay_.screen = engine.screenSize();
     replay_.prefs = game_.prefs().Entries();
     auto* adverts = engine.services().Get<platform::AdvertService>();
-    replay_.advertCards = adverts && !adverts->presenter()->closesAtOnce();
+    replay_.pausingAdverts = adverts && !adverts->presenter()->closesAtOnce();
     recording_ = true;
     hadPlayer_ = false;
     heldKeyFrames_ = 0;
@@ -156,10 +153,9 @@ bool ReplayPlayer::Prepare(game::Game& game, bool headlessScreen, std::string* e
     // kind it was recorded with, whichever this run would use by itself.
     restoreAdverts();
     if (auto adverts = engine.services().Shared<platform::AdvertService>()) {
-        engine_ = &engine;
         adverts_ = adverts;
         savedPresenter_ = adverts->presenter();
-        installedPresenter_ = replay_.advertCards
+        installedPresenter_ = replay_.pausingAdverts
                                   ? std::shared_ptr<platform::AdvertPresenter>(
                                         std::make_shared<platform::CardAdvertPresenter>(engine))
                                   : std::make_shared<platform::HeadlessAdvertPresenter>();
@@ -185,12 +181,9 @@ void ReplayPlayer::restoreAdverts() {
     adverts_.reset();
     savedPresenter_.reset();
     installedPresenter_.reset();
-    if (!adverts || !platform::Engine::Exists() || &platform::Engine::Get() != engine_) return;
+    if (!adverts) return;
     // Someone else swapped presenters meanwhile (a window that closed): theirs stands.
     if (adverts->presenter() != installed) return;
-    // A card still up was put there by the replayed round: it goes with it, as not watched.
-    if (adverts->showing() && !installed->closesAtOnce())
-        if (auto* card = engine_->FindByPath(kAdvertCardPath)) engine_->Destroy(card);
     adverts->SetPresenter(saved);
 }
 

@@ -87,7 +87,7 @@ struct Replay {
     std::vector<platform::PreferenceStore::Entry> prefs;
     // Whether its adverts showed as cards that paused the game for frames of their own (the
     // window), rather than closing at once (headless): playback must present them the same way.
-    bool advertCards = false;
+    bool pausingAdverts = false;
     std::vector<ReplayFrame> frames;
     nlohmann::json end;  // RoundState after the last frame
 };
@@ -179,15 +179,14 @@ public:
     void AfterFrame(platform::Engine& engine) override;
 
 private:
-    // Puts back the advert presenter Prepare found (once the round has played, or when the
-    // player goes away first), closing a card the replayed round left on screen.
+    // Puts back the advert presenter Prepare found, once the round has played or when the
+    // player goes away first.
     void restoreAdverts();
 
     const Replay& replay_;
     std::size_t next_ = 0;
     nlohmann::json end_;
     std::string drift_;
-    platform::Engine* engine_ = nullptr;
     std::weak_ptr<platform::AdvertService> adverts_;
     std::shared_ptr<platform::AdvertPresenter> savedPresenter_;
     std::shared_ptr<platform::AdvertPresenter> installedPresenter_;

@@ -176,10 +176,10 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
 
     const fs::path headless = Record("card_round.jsonl");
     const fs::path old = dir_ / "old.replay";
-    Rewrite(headless, old, [](json& j) { j.erase("advertCards"); });
+    Rewrite(headless, old, [](json& j) { j.erase("pausingAdverts"); });
     auto header = [&](const fs::path& file) { return json::parse(Slurp(file).substr(0, Slurp(file).find('\n'))); };
-    EXPECT_EQ(header(windowed)["advertCards"], true);
-    EXPECT_EQ(header(headless)["advertCards"], false);
+    EXPECT_EQ(header(windowed)["pausingAdverts"], true);
+    EXPECT_EQ(header(headless)["pausingAdverts"], false);
 
     const std::pair<fs::path, bool> plays[] = {{windowed, false}, {windowed, true}, {headless, false},
                                                {headless, true},  {old, false}};
@@ -192,6 +192,10 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
         EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
         EXPECT_EQ(answer["end"], RecordedEnd(file));
     }
+    // A window's replay is still one this game wrote: the next round may replace it.
+    const SlimeRun again = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/replay/short_round.jsonl' --record '" +
+                                 windowed.string() + "'");
+    EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
@@ -217,7 +221,7 @@ TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
     std::ofstream(garbage) << "PK\x03\x04 not a replay\n";
     const fs::path badCards = dir_ / "badcards.replay";
     Rewrite(file, badCards, [](json& j) {
-        if (j.contains("replay")) j["advertCards"] = "yes";
+        if (j.contains("replay")) j["pausingAdverts"] = "yes";
     });
     const fs::path badInput = dir_ / "badinput.replay";
     Rewrite(file, badInput, [](json& j) {
@@ -257,7 +261,7 @@ TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
         {"--replay '" + cutShort.string() + "'", "cut short"},
         {"--replay '" + garbage.string() + "'", "line 1 is not a JSON object"},
         {"--replay '" + badInput.string() + "'", "\"stick\" must be two numbers"},
-        {"--replay '" + badCards.string() + "'", "\"advertCards\" must be true or false"},
+        {"--replay '" + badCards.string() + "'", "\"pausingAdverts\" must be true or false"},
         {"--replay '" + (dir_ / "missing.replay").string() + "'", "cannot be read"},
     };
     for (const Case& c : cases) {
