@@ -8,8 +8,11 @@
 
 #include "Options.h"
 #include "content/Game.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ads/AdvertService.h"
+#include "platform/ads/CardAdvertPresenter.h"
 
 namespace app {
 
@@ -54,6 +57,8 @@ void ReplayRecorder::begin(int buildIndex) {
     replay_.time = engine.time();
     replay_.screen = engine.screenSize();
     replay_.prefs = game_.prefs().Entries();
+    auto* adverts = engine.services().Get<platform::AdvertService>();
+    replay_.pausingAdverts = adverts && !adverts->presenter()->closesAtOnce();
     recording_ = true;
     hadPlayer_ = false;
     heldKeyFrames_ = 0;
@@ -143,12 +148,43 @@ bool ReplayPlayer::Prepare(game::Game& game, bool headlessScreen, std::string* e
     // Headless, the screen is the one the round was recorded on; a window keeps its own size
     // and the pointer's recorded places scale to it.
     if (headlessScreen) engine.setScreenSize(replay_.screen);
+    // A card holds the game for frames of its own and closes on a recorded click; a headless
+    // advert closes within the frame that shows it. Either way the round only repeats with the
+    // kind it was recorded with, whichever this run would use by itself.
+    restoreAdverts();
+    if (auto adverts = engine.services().Shared<platform::AdvertService>()) {
+        adverts_ = adverts;
+        savedPresenter_ = adverts->presenter();
+        installedPresenter_ = replay_.pausingAdverts
+                                  ? std::shared_ptr<platform::AdvertPresenter>(
+                                        std::make_shared<platform::CardAdvertPresenter>(engine))
+                                  : std::make_shared<platform::HeadlessAdvertPresenter>();
+        adverts->SetPresenter(installedPresenter_);
+    }
     engine.scenes().LoadScene(replay_.scene);
     RestoreMode(replay_.mode);
     engine.setInputTap(this);
     next_ = 0;
-    if (done()) end_ = RoundState(engine);
+    if (done()) {
+        end_ = RoundState(engine);
+        restoreAdverts();
+    }
     return true;
+}
+
+ReplayPlayer::~ReplayPlayer() { restoreAdverts(); }
+
+void ReplayPlayer::restoreAdverts() {
+    auto adverts = adverts_.lock();
+    auto saved = std::move(savedPresenter_);
+    auto installed = std::move(installedPresenter_);
+    adverts_.reset();
+    savedPresenter_.reset();
+    installedPresenter_.reset();
+    if (!adverts) return;
+    // Someone else swapped presenters meanwhile (a window that closed): theirs stands.
+    if (adverts->presenter() != installed) return;
+    adverts->SetPresenter(saved);
 }
 
 float ReplayPlayer::FrameSeconds(platform::Engine& /*engine*/, float seconds) {
@@ -181,7 +217,10 @@ void ReplayPlayer::AfterFrame(platform::Engine& engine) {
         const std::string difference = FirstDifference(check, RoundState(engine));
         if (!difference.empty()) drift_ = fmt::format("frame {}, {}", next_ - 1, difference);
     }
-    if (done()) end_ = RoundState(engine);
+    if (done()) {
+        end_ = RoundState(engine);
+        restoreAdverts();
+    }
 }
 
 int ReportReplay(const Replay& replay, const ReplayPlayer& player) {

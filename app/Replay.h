@@ -7,6 +7,7 @@
 // The file is JSON lines: a header, then one line per frame whose input differs from the
 // frame before (or that carries a one-off press, tap or typing), then the end state.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ namespace game {
 class Game;
 }
 namespace platform {
+class AdvertPresenter;
+class AdvertService;
 class Engine;
 }
 
@@ -82,6 +85,9 @@ struct Replay {
     platform::TimeState time;
     platform::Vec2 screen{1080, 1920};
     std::vector<platform::PreferenceStore::Entry> prefs;
+    // Whether its adverts showed as cards that paused the game for frames of their own (the
+    // window), rather than closing at once (headless): playback must present them the same way.
+    bool pausingAdverts = false;
     std::vector<ReplayFrame> frames;
     nlohmann::json end;  // RoundState after the last frame
 };
@@ -154,8 +160,12 @@ private:
 class ReplayPlayer final : public platform::InputTap {
 public:
     explicit ReplayPlayer(const Replay& replay) : replay_(replay) {}
+    ~ReplayPlayer() override;
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
-    // Makes the game ready for the first frame: progress, generator, clock, scene, mode.
+    // Makes the game ready for the first frame: progress, generator, clock, scene, mode, and
+    // adverts presented as they were in the recording.
     bool Prepare(game::Game& game, bool headlessScreen, std::string* error);
     bool done() const { return next_ >= replay_.frames.size(); }
     std::size_t framesPlayed() const { return next_; }
@@ -169,10 +179,17 @@ public:
     void AfterFrame(platform::Engine& engine) override;
 
 private:
+    // Puts back the advert presenter Prepare found, once the round has played or when the
+    // player goes away first.
+    void restoreAdverts();
+
     const Replay& replay_;
     std::size_t next_ = 0;
     nlohmann::json end_;
     std::string drift_;
+    std::weak_ptr<platform::AdvertService> adverts_;
+    std::shared_ptr<platform::AdvertPresenter> savedPresenter_;
+    std::shared_ptr<platform::AdvertPresenter> installedPresenter_;
 };
 
 // Why this replay cannot play with the game as built and the content in assetDir, or empty.

@@ -184,6 +184,11 @@ struct Reader {
         r.time.fixedTime = fixed;
         r.time.frameCount = static_cast<std::uint64_t>(frames);
         if (!vec(j, "screen", r.screen, 100000) || r.screen.x < 1 || r.screen.y < 1) return fail("\"screen\" is not a size");
+        // Files from before adverts could pause a round have none: their adverts closed at once.
+        if (auto cards = j.find("pausingAdverts"); cards != j.end()) {
+            if (!cards->is_boolean()) return fail("\"pausingAdverts\" must be true or false");
+            r.pausingAdverts = cards->get<bool>();
+        }
         auto prefs = j.find("prefs");
         if (prefs == j.end() || !prefs->is_array()) return fail("\"prefs\" must be a list");
         for (const auto& p : *prefs) {
@@ -287,6 +292,8 @@ bool WriteReplay(const Replay& r, const std::string& path, std::string* error) {
                       {"delta", r.time.deltaTime},
                       {"unscaledDelta", r.time.unscaledDeltaTime}};
     header["screen"] = Vec(r.screen);
+    // Its name sorts after "content", which must open the line (see LooksLikeReplay).
+    header["pausingAdverts"] = r.pausingAdverts;
     json prefs = json::array();
     for (const auto& e : r.prefs) {
         using Type = platform::PreferenceStore::Entry::Type;

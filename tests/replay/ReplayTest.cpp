@@ -151,6 +151,53 @@ void Rewrite(const fs::path& from, const fs::path& to, const std::function<void(
     }
 }
 
+// An advert card holds the round for frames of its own and goes on a click on its close
+// button; headless, an advert closes at once. A round plays back with the adverts it was
+// recorded with, headless or in a window, and a file from before the field plays as headless.
+TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
+    if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
+    // A small window: drawing in software is most of the time these runs take.
+    const std::string xvfb = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24'";
+    const fs::path windowed = dir_ / "window.replay";
+    const SlimeRun played = Slime("--window --size 180x320 --script '" + std::string(SLIME_TEST_DIR) +
+                                      "/replay/card_round.jsonl' --record '" + windowed.string() + "'",
+                                  xvfb);
+    if (played.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::map<std::string, json> answers;
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);)
+        if (const json a = json::parse(line, nullptr, false); a.is_object() && a.contains("id"))
+            answers[a["id"].get<std::string>()] = a;
+    // The card came up over the round and went with the click on its button.
+    EXPECT_EQ(answers["card"]["ok"], true) << played.out;
+    EXPECT_EQ(answers["close"]["clicked"], true) << played.out;
+    EXPECT_EQ(answers["gone"]["ok"], false) << played.out;
+
+    const fs::path headless = Record("card_round.jsonl");
+    const fs::path old = dir_ / "old.replay";
+    Rewrite(headless, old, [](json& j) { j.erase("pausingAdverts"); });
+    auto header = [&](const fs::path& file) { return json::parse(Slurp(file).substr(0, Slurp(file).find('\n'))); };
+    EXPECT_EQ(header(windowed)["pausingAdverts"], true);
+    EXPECT_EQ(header(headless)["pausingAdverts"], false);
+
+    const std::pair<fs::path, bool> plays[] = {{windowed, false}, {windowed, true}, {headless, false},
+                                               {headless, true},  {old, false}};
+    for (const auto& [file, window] : plays) {
+        SCOPED_TRACE(file.filename().string() + (window ? " in the window" : " headless"));
+        const SlimeRun run = window ? Slime("--replay '" + file.string() + "' --window --size 180x320", xvfb)
+                                    : Slime("--replay '" + file.string() + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json answer = Answer(run);
+        EXPECT_TRUE(answer["matches"].get<bool>()) << answer.dump();
+        EXPECT_EQ(answer["end"], RecordedEnd(file));
+    }
+    // A window's replay is still one this game wrote: the next round may replace it.
+    const SlimeRun again = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/replay/short_round.jsonl' --record '" +
+                                 windowed.string() + "'");
+    EXPECT_EQ(again.status, 0) << again.err;
+}
+
 TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
     const fs::path file = Record("short_round.jsonl");
 
@@ -172,6 +219,10 @@ TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
     }
     const fs::path garbage = dir_ / "garbage.replay";
     std::ofstream(garbage) << "PK\x03\x04 not a replay\n";
+    const fs::path badCards = dir_ / "badcards.replay";
+    Rewrite(file, badCards, [](json& j) {
+        if (j.contains("replay")) j["pausingAdverts"] = "yes";
+    });
     const fs::path badInput = dir_ / "badinput.replay";
     Rewrite(file, badInput, [](json& j) {
         if (j.value("f", -1) == 0) j["stick"] = json::array({"left", 1});
@@ -210,6 +261,7 @@ TEST_F(ReplayTest, ReplaysThatCannotPlayTheSameRoundAreRefused) {
         {"--replay '" + cutShort.string() + "'", "cut short"},
         {"--replay '" + garbage.string() + "'", "line 1 is not a JSON object"},
         {"--replay '" + badInput.string() + "'", "\"stick\" must be two numbers"},
+        {"--replay '" + badCards.string() + "'", "\"pausingAdverts\" must be true or false"},
         {"--replay '" + (dir_ / "missing.replay").string() + "'", "cannot be read"},
     };
     for (const Case& c : cases) {

@@ -17,11 +17,15 @@ public:
     // Starts showing the card and returns; calls closed exactly once, on the main thread,
     // when the card goes away (possibly before Present returns).
     virtual void Present(const AdvertCard& card, Closed closed) = 0;
+    // True when every advert closes inside Present, watched, and nothing owns the screen: the
+    // game never pauses for one. A recorded round must be played back with the same kind.
+    virtual bool closesAtOnce() const { return false; }
 };
 
 class HeadlessAdvertPresenter final : public AdvertPresenter {
 public:
     void Present(const AdvertCard& /*card*/, Closed closed) override { closed(true); }
+    bool closesAtOnce() const override { return true; }
 };
 
 }  // namespace platform

@@ -59,6 +59,8 @@ public:
 
     // The window front-end swaps in its card presenter; null restores the headless one.
     void SetPresenter(std::shared_ptr<AdvertPresenter> presenter);
+    // The presenter in use (never null), so that whoever swaps one in can put it back.
+    const std::shared_ptr<AdvertPresenter>& presenter() const { return presenter_; }
 
     // --- rewarded ---
     void LoadRewarded(std::string_view adUnit);
