@@ -180,9 +180,11 @@ TEST(NavMeshSurfaceTest, AnAgentTurnedByGameCodeTurnsBackFromWhereItWasTurnedTo)
 
 
 // The footprints of the buildings of a 615 x 315 city of 50-wide blocks, where the crowd once
-// walked an agent round one building for good: drifting into the gap beside it on its way, the
-// agent had its corridor spliced the long way round the building by the crowd's local shortcut
-// search, back to where it had come from, again and again.
+// walked an agent round one building for good. Its mesh was cut into strips as long as the
+// streets; the path search, which prices a step by the middles of the edges it crosses, sent
+// the agent five times the distance round the far end of the streets, and on the way the
+// crowd's local shortcut search, priced the same way, spliced the way back round the building
+// it had just passed into its corridor, again and again.
 struct Footprint {
     float x0, z0, x1, z1;
 };
@@ -260,6 +262,41 @@ TEST(NavMeshSurfaceTest, AnAgentReachesADestinationItOnceCircledAround) {
                              << "; the path is " << length << " long";
     EXPECT_LT(glm::length(walker.transform().position() - goal), 1.5f);
 }
+
+
+// Across the same city the path search takes the way a walker would, not one five times as
+// long round the far end of the streets.
+TEST(NavMesh, PathsAcrossACityStayCloseToTheStraightLine) {
+    std::vector<NavObstacle> buildings;
+    for (const auto& f : kCity) {
+        NavObstacle o;
+        o.corners = {Vec2(f.x0, f.z0), Vec2(f.x1, f.z0), Vec2(f.x1, f.z1), Vec2(f.x0, f.z1)};
+        o.top = 10;
+        buildings.push_back(o);
+    }
+    NavMeshBuildSettings settings;
+    settings.cellSize = 1.f;
+    std::string error;
+    auto mesh = NavMesh::Bake(settings, {-307.5f, -157.5f}, {307.5f, 157.5f}, 0.f, buildings, &error);
+    ASSERT_TRUE(mesh) << error;
+    auto length = [&](const Vec3& from, const Vec3& to) {
+        std::vector<Vec3> corners;
+        EXPECT_TRUE(mesh->FindPath(from, to, &corners));
+        float sum = 0;
+        for (std::size_t i = 1; i < corners.size(); ++i) sum += glm::length(corners[i] - corners[i - 1]);
+        return sum;
+    };
+    EXPECT_LT(length({80, 0, 40}, {20, 0, 120}), 1.3f * 100.f);
+    double walked = 0, straight = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 a(-280 + 14.f * i, 0, -150 + 50 * (i % 7)), b(250 - 12.f * i, 0, 100 - 50 * (i % 5));
+        walked += length(a, b);
+        straight += glm::length(b - a);
+    }
+    // Streets at right angles make a walk up to about a quarter longer than the crow flies.
+    EXPECT_LT(walked, 1.3 * straight);
+}
+
 
 }  // namespace
 }  // namespace platform

@@ -159,13 +159,7 @@ bool NavMeshSurface::place(Member& m, const Vec3& at) {
     params.collisionQueryRange = params.radius * 12.f;
     params.pathOptimizationRange = params.radius * 30.f;
     params.separationWeight = 2.f;
-    // No topology optimisation: its local search, aimed at the far destination, may reach a
-    // later polygon of the corridor the long way round and splice that in. An agent that
-    // drifted into a gap beside a building was sent back round the building, drifted into the
-    // same gap again, and circled it for good. The corridor mends itself without it: a step
-    // into a polygon off the corridor is joined on, and a corridor that goes bad is planned
-    // afresh.
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType = 3;
     const float p[3] = {onMesh.x, onMesh.y, onMesh.z};
