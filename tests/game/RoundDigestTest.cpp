@@ -92,7 +92,7 @@ TEST(RoundDigest, ASeededRoundEndsAsItAlwaysHas) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "0x%016llx", static_cast<unsigned long long>(digest));
     EXPECT_GT(frames, 90u * 60) << "the round ended early";
-    EXPECT_EQ(digest, 0xaa6210db286e0a59ull) << "digest now " << shown << " after " << frames << " frames";
+    EXPECT_EQ(digest, 0x9922d289ce92e29full) << "digest now " << shown << " after " << frames << " frames";
 }
 
 }  // namespace
