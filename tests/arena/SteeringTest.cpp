@@ -182,22 +182,25 @@ TEST_F(SteeringTest, ShippedCityClearsTheViewOnceTheSlimeIsInTheOpen) {
     StartRound();
     auto& p = player();
     p.playerController->setEnabled(false);
-    std::vector<MakeTransparent*> obstacles;
-    for (auto* see : engine().FindObjectsOfType<MakeTransparent>()) obstacles.push_back(see);
+    // Held by reference: the bots go on swallowing props while the slime stands about.
+    std::vector<platform::Ref<MakeTransparent>> obstacles;
+    for (auto* see : engine().FindObjectsOfType<MakeTransparent>()) obstacles.emplace_back(see);
     ASSERT_FALSE(obstacles.empty());
     // The tallest obstacle hides the slime whatever the camera's height. Put the slime behind it
     // as the camera sees it, with the camera just short of its near side: a ray that starts
     // inside a box does not meet it.
     MakeTransparent* tallest = nullptr;
     Vec3 size(0);
-    for (auto* see : obstacles)
-        if (auto* box = see->object().GetComponent<platform::BoxCollider>()) {
-            const Vec3 s = box->size() * see->transform().lossyScale();
-            if (s.y > size.y) {
-                tallest = see;
-                size = s;
-            }
+    for (const auto& ref : obstacles) {
+        auto* see = ref.get();
+        auto* box = see ? see->object().GetComponent<platform::BoxCollider>() : nullptr;
+        if (!box) continue;
+        const Vec3 s = box->size() * see->transform().lossyScale();
+        if (s.y > size.y) {
+            tallest = see;
+            size = s;
         }
+    }
     ASSERT_NE(tallest, nullptr);
     StepSeconds(1.5);  // the camera rig settles behind the slime
     const float back = p.transform().position().z - p.CamRayOrigin->transform().position().z;
@@ -210,7 +213,11 @@ TEST_F(SteeringTest, ShippedCityClearsTheViewOnceTheSlimeIsInTheOpen) {
     StepSeconds(2);
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(p.madeTransparent.empty());
-    for (auto* see : obstacles) EXPECT_FALSE(see->isTransparent) << see->object().name();
+    for (const auto& ref : obstacles) {
+        if (auto* see = ref.get()) {
+            EXPECT_FALSE(see->isTransparent) << see->object().name();
+        }
+    }
 }
 
 }  // namespace
