@@ -510,11 +510,11 @@ private:
     // ------------------------------------------------------------ points
 
     void Points() {
-        // Wander points: taken from the four quarters in turn so they cover the whole city.
+        // Wander points: on streets that stay streets when the Versus round squeezes them,
+        // taken from the four quarters in turn so they cover the city.
         std::vector<std::vector<glm::vec3>> quarters(4);
-        for (int i = 0; i <= nx_; ++i)
-            for (int j = 0; j <= nz_; ++j)
-                quarters[(xs_[i] >= 0.f ? 1u : 0u) + (zs_[j] >= 0.f ? 2u : 0u)].push_back({xs_[i], 0.f, zs_[j]});
+        for (const auto& w : CityGenerator::WanderRoomOf(p_))
+            quarters[(w.x >= 0.f ? 1u : 0u) + (w.z >= 0.f ? 2u : 0u)].push_back(w);
         for (auto& q : quarters) rng_.Shuffle(q);
         plan_.wanderPoints.name = kWanderPointsName;
         std::vector<std::size_t> next(4, 0);
@@ -632,6 +632,31 @@ CityGenerator::StartRoom CityGenerator::StartRoomOf(const CitySceneParams& param
             if (j + 1 < zs.size() && inside(xs[i], zs[j]) && inside(xs[i], zs[j + 1]))
                 room.between.push_back({xs[i], 0.f, (zs[j] + zs[j + 1]) / 2.f});
         }
+    return room;
+}
+
+std::vector<glm::vec3> CityGenerator::WanderRoomOf(const CitySceneParams& params) {
+    std::vector<float> xs, zs;
+    StreetLines(params, xs, zs);
+    const float reach = params.versusHalfSize - params.versusStartInset;
+    const float sx = kVersusWanderSqueezeX, sz = kVersusWanderSqueezeZ;
+    constexpr float kSlack = 1e-3f;
+    auto inCity = [&](float x, float z) {
+        return std::fabs(x) <= params.halfExtentX + kSlack && std::fabs(z) <= params.halfExtentZ + kSlack;
+    };
+    auto inSquare = [&](float x, float z) { return std::fabs(x) <= reach + kSlack && std::fabs(z) <= reach + kSlack; };
+    std::vector<glm::vec3> room;
+    auto add = [&](float x, float z) {
+        if (!inCity(x, z) || !inSquare(sx * x, sz * z)) return;
+        const glm::vec3 p{x, 0.f, z};
+        if (std::find(room.begin(), room.end(), p) == room.end()) room.push_back(p);
+    };
+    // On a street along z at the height that the squeeze takes onto a street along x, and the
+    // other way round: the point lies on a street both as authored and once squeezed.
+    for (float x : xs)
+        for (float z : zs) add(x, z / sz);
+    for (float z : zs)
+        for (float x : xs) add(x / sx, z);
     return room;
 }
 

@@ -27,6 +27,10 @@ public:
         std::vector<glm::vec3> between;
     };
     static StartRoom StartRoomOf(const CitySceneParams& params);
+    // Where wander points may lie in a city of these parameters: on a street, at a place the
+    // Versus round's squeeze takes onto another street at least versusStartInset inside its
+    // square, so that a bot sent there in either mode walks the streets to a point it reaches.
+    static std::vector<glm::vec3> WanderRoomOf(const CitySceneParams& params);
     // Empty when the player's start points and the bots fit in that room; otherwise what does
     // not fit, as a content message.
     static std::string StartPointsFit(const CitySceneParams& params);

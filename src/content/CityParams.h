@@ -48,6 +48,11 @@ struct NightAmbient {
     float intensity = 0.5f;
 };
 
+// The Versus round draws the bots into its square by scaling the wander points' holder, which
+// stands at the centre of the city, by this much in x and in z.
+inline constexpr float kVersusWanderSqueezeX = 0.4f;
+inline constexpr float kVersusWanderSqueezeZ = 0.8f;
+
 // One play scene's city.
 struct CitySceneParams {
     int buildIndex = 1;
@@ -75,7 +80,8 @@ struct CitySceneParams {
     int bots = 7;
     // The Versus round keeps the player's slime inside the square -versusHalfSize..versusHalfSize
     // in x and z. Every start point (the player's and the bots') lies at least versusStartInset
-    // inside that square, whatever the mode, so that no round begins against its edge.
+    // inside that square, whatever the mode, so that no round begins against its edge; so does
+    // every wander point once the Versus round has squeezed it.
     float versusHalfSize = 80.f;
     float versusStartInset = 20.f;
     SunLight daySun;

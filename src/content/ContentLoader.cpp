@@ -589,8 +589,8 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     p.versusHalfSize = s.FloatIn("versusHalfSize", p.blockPitch / 2.f, 1000.f);
     p.versusStartInset = s.FloatIn("versusStartInset", 0.f, p.versusHalfSize / 2.f);
     const float bound = p.versusHalfSize;
-    p.halfExtentX = s.FloatIn("halfExtentX", p.blockPitch / 2.f, bound / 0.4f);
-    p.halfExtentZ = s.FloatIn("halfExtentZ", p.blockPitch / 2.f, bound / 0.8f);
+    p.halfExtentX = s.FloatIn("halfExtentX", p.blockPitch / 2.f, bound / kVersusWanderSqueezeX);
+    p.halfExtentZ = s.FloatIn("halfExtentZ", p.blockPitch / 2.f, bound / kVersusWanderSqueezeZ);
 
     JsonNode b = s.Object("blocks");
     b.OnlyFields({"downtown", "residential", "park", "plaza", "parking"});
@@ -643,6 +643,13 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     // for them on its streets.
     const std::string fit = CityGenerator::StartPointsFit(p);
     if (!fit.empty()) s.Field("versusStartInset", "").Fail("expected room for " + fit);
+    // The wander points lie on streets that the Versus squeeze takes onto other streets well
+    // inside its square; there are only so many such places.
+    const int wanderRoom = static_cast<int>(CityGenerator::WanderRoomOf(p).size());
+    if (p.wanderPoints > wanderRoom)
+        wp.Expected(fmt::format("at most {} (the places on this city's streets that stay on a street well inside "
+                                "the Versus square once squeezed into it)",
+                                wanderRoom));
     return p;
 }
 

@@ -156,6 +156,12 @@ TEST_F(BalanceTest, HuntingVersusRoundsEndAndTheTableSaysWhen) {
     const double length = std::stod(cells.back());
     EXPECT_GT(length, 10.0);
     EXPECT_LT(length, 600.0);
+
+    // The round whose last bot once walked round a building outside the square for good.
+    ASSERT_EQ(Slime("--balance 1 --seed 26 --level 6 --mode versus --steer hunt --jobs 1", &out, &err), 0) << err;
+    const std::size_t circled = out.find("6  versus   hunt");
+    ASSERT_NE(circled, std::string::npos) << out;
+    EXPECT_NE(out.find(" 1/1 ", circled), std::string::npos) << out;
 }
 
 TEST_F(BalanceTest, FiguresDoNotDependOnHowManyRoundsPlayAtOnce) {

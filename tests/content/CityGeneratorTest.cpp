@@ -182,6 +182,41 @@ TEST(ContentCity, StartPointsLieWellInsideTheVersusSquare) {
     }
 }
 
+// The Versus round squeezes the wander points towards the centre. Wherever they land they
+// lie on a street well inside the square, as they do unsqueezed for the other modes: a bot
+// sent to a point inside a block walks round it the long way, out of the square.
+TEST(ContentCity, WanderPointsLieOnStreetsBothAsAuthoredAndSqueezed) {
+    CityGenerator gen(Shipped().city);
+    for (int bi : {1, 2}) {
+        const CitySceneParams& p = Scene(bi);
+        const float reach = p.versusHalfSize - p.versusStartInset;
+        auto onStreet = [&](float x, float z) {
+            auto near = [&](float v, float extent) {
+                return std::fabs(std::remainder(v + extent, p.blockPitch)) < p.roadWidth / 2.f;
+            };
+            return near(x, p.halfExtentX) || near(z, p.halfExtentZ);
+        };
+        for (std::uint64_t seed : {p.seed, std::uint64_t{7}, std::uint64_t{123456789}}) {
+            SCOPED_TRACE(::testing::Message() << "scene " << bi << ", seed " << seed);
+            const auto& wp = gen.Generate(p, seed).wanderPoints.children;
+            ASSERT_EQ(wp.size(), static_cast<std::size_t>(p.wanderPoints));
+            std::vector<glm::vec3> seen;
+            for (const auto& w : wp) {
+                const float x = w.position.x, z = w.position.z;
+                const float sx = 0.4f * x, sz = 0.8f * z;
+                EXPECT_LE(std::fabs(x), p.halfExtentX) << w.name;
+                EXPECT_LE(std::fabs(z), p.halfExtentZ) << w.name;
+                EXPECT_TRUE(onStreet(x, z)) << w.name << " at " << x << ", " << z;
+                EXPECT_TRUE(onStreet(sx, sz)) << w.name << " squeezed to " << sx << ", " << sz;
+                EXPECT_LE(std::fabs(sx), reach) << w.name;
+                EXPECT_LE(std::fabs(sz), reach) << w.name;
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), w.position), 0) << w.name;
+                seen.push_back(w.position);
+            }
+        }
+    }
+}
+
 // A square too small for the start points is a fault of the content, said in words.
 TEST(ContentCity, StartPointsThatCannotFitTheVersusSquareAreRefused) {
     for (int bi : {1, 2}) EXPECT_EQ(CityGenerator::StartPointsFit(Scene(bi)), "") << "scene " << bi;

@@ -187,6 +187,9 @@ const BrokenCase kBroken[] = {
          j["props"] = keep;
      },
      {"city.json: props:", "10 and over"}},
+    {"more wander points than stay on streets once squeezed", "city.json",
+     [](json& j) { j["scenes"][0]["wanderPoints"] = 40; },
+     {"city.json: scenes[0].wanderPoints: expected at most 29 (the places on this city's streets"}},
     {"fewer bot names than bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 40; },
      {"texts.json: botNames: expected at least 40 names"}},
     {"night ambient without its strength", "city.json", [](json& j) { j["scenes"][1]["nightAmbient"].erase("intensity"); },

@@ -161,10 +161,14 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildSettings& s, Vec2 areaM
         rcMarkConvexPolyArea(&context, verts, 4, std::min(o.bottom, groundY) - 1.f, o.top + 1.f, RC_NULL_AREA,
                              *work.compact);
     }
-    // Monotone partitioning: several times faster than watershed, and on open streets the
-    // longer, thinner polygons it gives cost nothing.
+    // Watershed partitioning, slower to bake than monotone but with compact polygons. The path
+    // search prices a step from polygon to polygon by the middles of the edges between them;
+    // monotone partitioning cuts a city into strips as long as its streets, whose edge
+    // middles lie far from where a path crosses them, and the search then took walks five
+    // times as long as the way there.
     if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *work.compact) ||
-        !rcBuildRegionsMonotone(&context, *work.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        !rcBuildDistanceField(&context, *work.compact) ||
+        !rcBuildRegions(&context, *work.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         Fail(error, "could not partition the walkable area");
         return nullptr;
     }
