@@ -1,0 +1,26 @@
+# The page: slime.html/.js/.wasm and slime.data (content, generated sounds and the fonts the
+# front-end draws text with) in one static folder, build-web/site/.
+set(SLIME_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(SLIME_FONT_DIR /usr/share/fonts/truetype/dejavu)
+file(GLOB_RECURSE SLIME_PACKED_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(SLIME_WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/glue.js)
+set_target_properties(slime PROPERTIES
+  SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY ${SLIME_SITE_DIR}
+  # The packed files are read at link time: a changed asset, sound or page relinks.
+  LINK_DEPENDS "${SLIME_PACKED_ASSETS};${SLIME_WEB_PAGE_FILES};${SLIME_SOUND_DIR}/.generated")
+target_link_options(slime PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_slime_driver\"]"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"FS\",\"IDBFS\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
+  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  -sMINIFY_HTML=0
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${SLIME_SOUND_DIR}@/sounds"
+  "SHELL:--preload-file ${SLIME_FONT_DIR}/DejaVuSans.ttf@${SLIME_FONT_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${SLIME_FONT_DIR}/DejaVuSans-Bold.ttf@${SLIME_FONT_DIR}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${SLIME_FONT_DIR}/DejaVuSansMono.ttf@${SLIME_FONT_DIR}/DejaVuSansMono.ttf")

@@ -1,0 +1,191 @@
+// The web build in a real (headless) Chromium: the page, the driver from the page against the
+// native program, touch input, saved progress across reloads, and the canvas at phone sizes.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { decodePng, comparePictures } from './png.mjs';
+import { drive, launchBrowser, openGame, root, runNative, runNativeWindow, startServer, tempDir } from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Numbers from the two builds agree to this much (their maths libraries differ in the last bits).
+function same(a, b, at = '') {
+  if (typeof a === 'number' && typeof b === 'number') {
+    assert.ok(Math.abs(a - b) <= 1e-4 * Math.max(1, Math.abs(a), Math.abs(b)), `${at}: ${a} against ${b}`);
+    return;
+  }
+  if (Array.isArray(a) || Array.isArray(b)) {
+    assert.ok(Array.isArray(a) && Array.isArray(b) && a.length === b.length, `${at}: ${JSON.stringify(a)} against ${JSON.stringify(b)}`);
+    a.forEach((v, i) => same(v, b[i], `${at}[${i}]`));
+    return;
+  }
+  if (a && b && typeof a === 'object' && typeof b === 'object') {
+    assert.deepEqual(Object.keys(a), Object.keys(b), `${at}: keys`);
+    for (const k of Object.keys(a)) same(a[k], b[k], `${at}.${k}`);
+    return;
+  }
+  assert.equal(a, b, at);
+}
+
+async function playScript(page, lines) {
+  const answers = [];
+  for (const line of lines) {
+    const answer = await drive(page, line);
+    if (answer) answers.push(answer);
+    if (answer && answer.ok && JSON.parse(line).op === 'quit') break;
+  }
+  return answers;
+}
+
+describe('the page', () => {
+  test('loads to the home screen with no console error, and shows it like the desktop window', async () => {
+    const { page, context, errors } = await openGame(browser, server, 'script=page');
+    const steps = ['{"op":"start"}', '{"op":"step","frames":90}'];
+    const answers = await playScript(page, steps);
+    assert.ok(answers.every((a) => a.ok), JSON.stringify(answers));
+    assert.equal(answers[0].scene, 0);
+    const shot = decodePng(await page.locator('#canvas').screenshot());
+    const file = path.join(tempDir('shot'), 'desktop.png');
+    runNativeWindow(['--script', '-', '--window', '--size', '540x960'],
+                    [...steps, JSON.stringify({ op: 'screenshot', path: file }), '{"op":"quit"}'].join('\n') + '\n');
+    const desktop = decodePng(fs.readFileSync(file));
+    const d = comparePictures(shot, desktop);
+    console.log(`home screen, browser against desktop: mean difference ${d.meanDifference.toFixed(2)}, ` +
+                `${(100 * d.differingShare).toFixed(2)}% of pixels off`);
+    assert.ok(d.meanDifference < 6 && d.differingShare < 0.05, JSON.stringify(d));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the driver in the page', () => {
+  const scripts = fs.readdirSync(path.join(root, 'tests', 'e2e')).filter((f) => f.endsWith('.jsonl')).sort();
+  for (const name of scripts) {
+    test(`${name} answers as on the desktop`, async () => {
+      const file = path.join(root, 'tests', 'e2e', name);
+      const lines = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim() && !l.trim().startsWith('#'));
+      const native = runNative(['--script', file]).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      const { page, context } = await openGame(browser, server, 'script=page');
+      const answers = await playScript(page, lines);
+      same(answers, native, name);
+      await context.close();
+    });
+  }
+
+  test('the seeded headless demo round prints what the native one prints', async () => {
+    const native = runNative(['--headless', '--seed', '7']).split('\n').filter((l) => l.startsWith('demo:'));
+    const { page, context, lines } = await openGame(browser, server, 'headless&seed=7');
+    assert.equal(await page.evaluate(() => window.slimeDemoExit), 0);
+    assert.deepEqual(lines.filter((l) => l.startsWith('demo:')), native);
+    await context.close();
+  });
+});
+
+// Where a UI object is on the page: its canvas rectangle (y up from the bottom) through the
+// canvas's scale into page pixels.
+async function pageRectOf(page, objectPath, rootPath) {
+  const get = async (p) => (await drive(page, JSON.stringify({ op: 'get', path: p, component: 'UiRect', fields: ['canvasRect'] })));
+  const object = await get(objectPath), whole = await get(rootPath);
+  assert.ok(object.ok && whole.ok, JSON.stringify([object, whole]));
+  const box = await page.locator('#canvas').boundingBox();
+  const [, , cw, ch] = whole.fields.canvasRect;
+  const [x0, y0, x1, y1] = object.fields.canvasRect;
+  const sx = box.width / cw, sy = box.height / ch;
+  return { x: box.x + x0 * sx, y: box.y + (ch - y1) * sy, width: (x1 - x0) * sx, height: (y1 - y0) * sy };
+}
+
+async function waitFor(page, line, accept, seconds = 30) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const answer = await drive(page, line);
+    if (accept(answer)) return answer;
+    if (Date.now() > until) assert.fail(`waited for ${line}: ${JSON.stringify(answer)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const player = '{"op":"object","path":"Player"}';
+
+describe('playing in the page', () => {
+  test('a tap on PLAY starts a round and a mouse drag moves the slime', async () => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+    const { page, errors } = await openGame(browser, server, '', null, context);
+    await waitFor(page, '{"op":"object","path":"HomeCanvas/UpgradePanel/PlayButton"}', (a) => a.ok && a.activeInHierarchy);
+    const play = await pageRectOf(page, 'HomeCanvas/UpgradePanel/PlayButton', 'HomeCanvas');
+    await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+    await waitFor(page, player, (a) => a.ok);
+    // The countdown, then the round: the slime stands until steered.
+    await waitFor(page, '{"op":"get","path":"Player","component":"slimeCharacter","fields":["IsGameStarted"]}',
+                  (a) => a.ok && a.fields.IsGameStarted === true);
+    const before = (await drive(page, player)).position;
+    const box = await page.locator('#canvas').boundingBox();
+    const cx = box.x + box.width / 2, cy = box.y + box.height * 0.7;
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    for (let i = 1; i <= 20; ++i) {
+      await page.mouse.move(cx + i * 6, cy - i * 6);
+      await page.waitForTimeout(50);
+    }
+    await page.waitForTimeout(700);
+    await page.mouse.up();
+    const after = (await drive(page, player)).position;
+    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    assert.ok(moved > 0.5, `the slime moved ${moved} (from ${before} to ${after})`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('saved progress', () => {
+  test('survives a reload, also one in the middle of a round', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    let { page } = await openGame(browser, server, '', null, context);
+    assert.ok((await drive(page, '{"op":"pref","set":"Reward","int":4321}')).ok);
+    assert.ok((await drive(page, '{"op":"pref","set":"CurrentLevel","int":3}')).ok);
+    await page.reload();
+    await page.waitForFunction(() => window.slimeReady, null, { timeout: 120000 });
+    assert.equal((await drive(page, '{"op":"pref","get":"Reward"}')).value, 4321);
+    assert.equal((await drive(page, '{"op":"pref","get":"CurrentLevel"}')).value, 3);
+    // In a round: the last write the driver returned is there after the reload.
+    assert.ok((await drive(page, '{"op":"click","path":"HomeCanvas/UpgradePanel/PlayButton"}')).ok);
+    await waitFor(page, player, (a) => a.ok);
+    assert.ok((await drive(page, '{"op":"pref","set":"Reward","int":98765}')).ok);
+    await page.reload();
+    await page.waitForFunction(() => window.slimeReady, null, { timeout: 120000 });
+    assert.equal((await drive(page, '{"op":"pref","get":"Reward"}')).value, 98765);
+    await context.close();
+  });
+});
+
+describe('the canvas', () => {
+  for (const [width, height] of [[360, 640], [390, 844], [1080, 1920]]) {
+    test(`fills a ${width}x${height} portrait page with the home screen's buttons inside`, async () => {
+      const { page, context, errors } = await openGame(browser, server, '', { width, height });
+      const box = await page.locator('#canvas').boundingBox();
+      assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, width, height]);
+      await waitFor(page, '{"op":"object","path":"HomeCanvas/UpgradePanel/PlayButton"}', (a) => a.ok && a.activeInHierarchy);
+      const buttons = await drive(page, '{"op":"find","component":"Button"}');
+      let checked = 0;
+      for (let i = 0; i < buttons.paths.length; ++i) {
+        if (!buttons.active[i] || !buttons.paths[i].startsWith('HomeCanvas/')) continue;
+        const r = await pageRectOf(page, buttons.paths[i], 'HomeCanvas');
+        assert.ok(r.x >= -1 && r.y >= -1 && r.x + r.width <= width + 1 && r.y + r.height <= height + 1,
+                  `${buttons.paths[i]} at ${JSON.stringify(r)}`);
+        ++checked;
+      }
+      assert.ok(checked > 3, `only ${checked} buttons shown`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
