@@ -8,7 +8,6 @@
 // Prints the renderer and the frames per second; peak memory comes from outside
 // (scripts/measure-window.sh runs it under /usr/bin/time).
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,17 +15,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/GlUtil.h"
 #include "platform/desktop/Window.h"
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 corner;
 void main() { gl_Position = vec4(corner, 0.5, 1.0); }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(
 uniform vec3 tint;
 out vec4 colour;
 void main() { colour = vec4(tint * (gl_FragCoord.y / 2048.0), 1.0); }

@@ -7,13 +7,14 @@
 #include <filesystem>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/FpsOverlay.h"
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/GlTarget.h"
 #include "platform/desktop/InspectorOverlay.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -107,7 +108,7 @@ void DesktopApp::WarmUpShaders() {
     for (Overlay* overlay : overlays_) overlay->AddWarmups(warmup_);
     // Every program is linked now. The compiler's own tables (its built-in functions) are
     // only needed to compile more; the driver builds them again if anything ever does.
-    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+    if (gl_target::CanReleaseShaderCompiler()) glReleaseShaderCompiler();
     warmup_.RememberIn(UserCacheFile("shader-warmup"), ShaderCacheKey());
     // Without helpers, or when a launch before this one warmed up already, the first frame
     // compiles what it draws, as it always could.

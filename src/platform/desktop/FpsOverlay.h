@@ -2,7 +2,7 @@
 // A small frames-per-second readout in the top-left corner, drawn with SDL2_ttf.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include "platform/desktop/Overlay.h"
 #include "platform/desktop/ScreenQuad.h"

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/Log.h"
+#include "platform/desktop/GlTarget.h"
 
 namespace platform::desktop {
 
@@ -13,7 +14,9 @@ namespace {
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The version line (and on ES the precisions) first, then the shared source.
+    const char* parts[2] = {gl_target::ShaderPrefix(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -130,10 +133,8 @@ void UploadMipmappedRgbaTexture(GLuint texture, int width, int height, const std
 void UploadCoverageTexture(GLuint texture, int width, int height, const void* pixels) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    gl_target::UploadCoverage(width, height, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers over OpenGL 3.3 core: shader programs and their uniforms, buffers that are
+// Small helpers over OpenGL 3.3 core and OpenGL ES 3.0 (GlTarget.h holds what differs): shader programs and their uniforms, buffers that are
 // refilled every frame, and error reporting.
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@
 namespace platform::desktop {
 
 // Compiles and links a program the caller owns; 0 (with the driver's log in error) on failure.
+// The sources have no version line: the current target's prefix goes before each.
 GLuint BuildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string* error);
 // Fills a texture with RGBA pixels (rowPixels: the row pitch in pixels), smoothly filtered and
 // clamped at its edges.

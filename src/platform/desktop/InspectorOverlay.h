@@ -5,7 +5,7 @@
 // top. None of these keys reaches the game, and the panel takes no pointer input.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include "platform/desktop/Overlay.h"
 #include "platform/desktop/ScreenQuad.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/desktop/GlTarget.h"
 #include "platform/desktop/ShaderWarmup.h"
 #include "platform/desktop/Shaders.h"
 
@@ -281,7 +282,7 @@ void SceneRenderer::Render(const Engine& engine, int width, int height, float dr
     // --- draw ---
     glViewport(0, 0, f.width, f.height);
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1);
-    glClearDepth(1.0);
+    gl_target::ClearDepth(1.f);
     glDepthMask(GL_TRUE);
     // No colour clear: the sky fills every pixel nothing else covers, or the ground covers all.
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include "platform/Math.h"
 #include "platform/desktop/GlUtil.h"

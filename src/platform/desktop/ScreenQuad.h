@@ -3,7 +3,7 @@
 // frame-rate readout, the inspector): one texture, one quad, the text program.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include "platform/Math.h"
 #include "platform/desktop/GlUtil.h"

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/GlUtil.h"
 
 namespace platform::desktop {
 
@@ -15,6 +17,8 @@ bool SaveScreenshot(const std::string& path, int width, int height, std::string*
         if (error) *error = "nothing to capture: the framebuffer has no size";
         return false;
     }
+    // A call the context refused would otherwise go unseen: say so beside the picture it spoiled.
+    CheckGlErrors("the frame before a screenshot");
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

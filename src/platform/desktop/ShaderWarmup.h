@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 struct SDL_Window;
 

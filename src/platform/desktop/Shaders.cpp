@@ -16,7 +16,7 @@ namespace platform::desktop::shaders {
     "uniform float uNight;\n"                                           \
     "float fogOf(vec3 w) { return clamp((distance(w, uCameraPos) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0); }\n"
 
-const char* const kLitVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kLitVertex = SCENE_UNIFORMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -56,7 +56,7 @@ void main() {
     "uniform vec3 uFogColor;\n"                                        \
     "float fogOf(vec3 w) { return clamp((distance(w, uCameraPos) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0); }\n"
 
-const char* const kLitFragment = "#version 330 core\n" FOG_FRAGMENT R"(
+const char* const kLitFragment = FOG_FRAGMENT R"(
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
@@ -65,7 +65,7 @@ void main() {
 }
 )";
 
-const char* const kBuildingVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kBuildingVertex = SCENE_UNIFORMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -98,7 +98,7 @@ void main() {
 }
 )";
 
-const char* const kBuildingFragment = "#version 330 core\n" FOG_FRAGMENT R"(
+const char* const kBuildingFragment = FOG_FRAGMENT R"(
 in vec3 vBase;
 in vec3 vLight;
 in vec3 vMetres;
@@ -136,7 +136,7 @@ void main() {
 }
 )";
 
-const char* const kSoftVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kSoftVertex = SCENE_UNIFORMS R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 iModel;
@@ -169,7 +169,7 @@ void main() {
 }
 )";
 
-const char* const kSoftFragment = R"(#version 330 core
+const char* const kSoftFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in float vFog;
@@ -203,7 +203,7 @@ void main() {
 }
 )";
 
-const char* const kGroundVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kGroundVertex = SCENE_UNIFORMS R"(
 layout(location = 0) in vec3 aPos;
 uniform vec3 uGroundCenter;
 uniform float uGroundSize;
@@ -215,7 +215,7 @@ void main() {
 }
 )";
 
-const char* const kGroundFragment = "#version 330 core\n" FOG_FRAGMENT R"(
+const char* const kGroundFragment = FOG_FRAGMENT R"(
 in vec3 vWorld;
 uniform vec3 uGroundLit;
 out vec4 fragColor;
@@ -228,7 +228,7 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = "#version 330 core\n" SCENE_UNIFORMS R"(
+const char* const kShadowVertex = SCENE_UNIFORMS R"(
 layout(location = 0) in vec4 iBlob;      // centre x, centre z, radius x, radius z
 layout(location = 1) in vec2 iStrength;  // darkness, height of the ground under it
 out vec2 vCorner;
@@ -243,7 +243,7 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = R"(
 in vec2 vCorner;
 in float vStrength;
 out vec4 fragColor;
@@ -255,7 +255,7 @@ void main() {
 }
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
+const char* const kSkyVertex = R"(
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 uniform vec3 uCamForward;
@@ -268,7 +268,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = R"(
 in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
@@ -291,7 +291,7 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
+const char* const kParticleVertex = R"(
 layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
 uniform mat4 uViewProj;
@@ -309,7 +309,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
@@ -322,7 +322,7 @@ void main() {
 }
 )";
 
-const char* const kTrailVertex = R"(#version 330 core
+const char* const kTrailVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aSide;
@@ -336,7 +336,7 @@ void main() {
 }
 )";
 
-const char* const kTrailFragment = R"(#version 330 core
+const char* const kTrailFragment = R"(
 in vec4 vColor;
 in float vSide;
 out vec4 fragColor;
@@ -346,7 +346,7 @@ void main() {
 }
 )";
 
-const char* const kTextVertex = R"(#version 330 core
+const char* const kTextVertex = R"(
 layout(location = 0) in vec2 aPos;  // pixels, origin top-left
 layout(location = 1) in vec2 aUv;
 uniform vec2 uScreen;
@@ -357,7 +357,7 @@ void main() {
 }
 )";
 
-const char* const kTextFragment = R"(#version 330 core
+const char* const kTextFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uTint;

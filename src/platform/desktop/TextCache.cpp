@@ -5,11 +5,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/desktop/Gl.h"
 
 namespace platform::desktop {
 

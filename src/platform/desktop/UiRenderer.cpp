@@ -3,7 +3,6 @@
 #include "platform/desktop/GlUtil.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/ShaderWarmup.h"
 #include "platform/desktop/TextCache.h"
 #include "platform/desktop/UiShaders.h"

@@ -8,7 +8,7 @@ namespace platform::desktop::ui_shaders {
 // The opening both shape programs share: their inputs, the box distance, and whether a point
 // of the quad (uv, 0 to 1) lies inside the quad's fill amount (horizontal, vertical or radial,
 // from any edge).
-inline const std::string kShapeCommon = R"(#version 330 core
+inline const std::string kShapeCommon = R"(
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
@@ -39,7 +39,7 @@ bool filled(vec2 uv) {
 
 // The UI is drawn from one vertex buffer per frame: every quad carries its own colour, shape
 // and fill in its vertices, so that a run of shapes is one draw.
-inline constexpr const char* kVertex = R"(#version 330 core
+inline constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;    // window pixels, y down
 layout(location = 1) in vec2 aUv;     // 0..1 across the rectangle, y up
 layout(location = 2) in vec4 aColor;
@@ -60,7 +60,7 @@ void main() {
 )";
 
 // Text: a tinted texture of white glyphs, nothing more.
-inline constexpr const char* kTextVertex = R"(#version 330 core
+inline constexpr const char* kTextVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -74,7 +74,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kTextFragment = R"(#version 330 core
+inline constexpr const char* kTextFragment = R"(
 in vec2 vUv;
 flat in vec4 vColor;
 out vec4 fragColor;

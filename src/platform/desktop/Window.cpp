@@ -1,10 +1,10 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "platform/Log.h"
+#include "platform/desktop/Gl.h"
 
 namespace platform::desktop {
 
@@ -20,10 +20,19 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start SDL video");
         ownsVideo_ = true;
     }
+    std::string problem;
+    const GlApi api = gl_target::Resolve(options.gl, &problem);
+    if (!problem.empty()) log::Line(problem);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    if (api == GlApi::kEs) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -34,14 +43,16 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("could not open the window");
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return fail("could not create an OpenGL 3.3 core context");
+    if (!context_) return fail(fmt::format("could not create an {} context", gl_target::Name(api)));
     SDL_GL_MakeCurrent(window_, context_);
-    if (epoxy_gl_version() < 33) {
-        if (error) *error = fmt::format("OpenGL 3.3 is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
-                                        epoxy_gl_version() % 10);
+    // A driver may hand back another API than asked for; only the asked one is drawn with.
+    std::string offered;
+    if (!gl_target::ContextIs(api, &offered)) {
+        if (error) *error = fmt::format("{} is needed, the driver offers {}", gl_target::Name(api), offered);
         Close();
         return false;
     }
+    gl_target::SetCurrent(api);
     vsync_ = false;
     if (options.vsync) {
         // Adaptive sync first, then plain; some drivers (and Xvfb) offer neither.

@@ -1,7 +1,9 @@
 #pragma once
-// The game window: SDL2 with an OpenGL 3.3 core context (through libepoxy), portrait,
-// resizable and aware of high-density displays.
+// The game window: SDL2 with an OpenGL 3.3 core or OpenGL ES 3.0 context (through libepoxy),
+// portrait, resizable and aware of high-density displays.
 #include <string>
+
+#include "platform/desktop/GlTarget.h"
 
 struct SDL_Window;
 
@@ -12,6 +14,8 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool vsync = true;
+    // kAuto: the build's own API, or the one SLIME_GL names ("gl" or "es").
+    GlApi gl = GlApi::kAuto;
 };
 
 class Window {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/desktop/GlTarget.h"
 #include "platform/desktop/ShaderWarmup.h"
 
 namespace platform::desktop {
@@ -10,7 +11,7 @@ namespace {
 
 // A screen-aligned quad over the whole window (a strip of two triangles), which the
 // rasteriser can fill as one rectangle; the texture covers it exactly.
-const char* const kStretchVertex = R"(#version 330 core
+const char* const kStretchVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 c = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
@@ -19,7 +20,7 @@ void main() {
 }
 )";
 
-const char* const kStretchFragment = R"(#version 330 core
+const char* const kStretchFragment = R"(
 in vec2 vUv;
 uniform sampler2D uWorld;
 out vec4 fragColor;
@@ -50,7 +51,7 @@ void WorldTarget::AddWarmups(ShaderWarmup& warmup) const {
                     GLuint texture = 0;
                     glGenTextures(1, &texture);
                     glBindTexture(GL_TEXTURE_2D, texture);
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 5, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+                    gl_target::AllocateWindowCopy(3, 5);
                     TargetFilter();
                     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
                     glDeleteTextures(1, &texture);
@@ -86,8 +87,7 @@ void WorldTarget::Stretch(int width, int height, int windowWidth, int windowHeig
         Release();
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        // In the window's own byte order, so the copy is a plain copy.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        gl_target::AllocateWindowCopy(width, height);
         TargetFilter();
         width_ = width;
         height_ = height;

@@ -4,7 +4,7 @@
 // into a texture of just that size and stretched over the whole window, smoothly filtered.
 // The UI then draws on top at full resolution. Only the copy costs memory, a quarter of the
 // window's colour at half scale.
-#include <epoxy/gl.h>
+#include "platform/desktop/Gl.h"
 
 #include <string>
 
