@@ -12,7 +12,8 @@ include("${SLIME_WEB_DEPS}")
 # under std::experimental, which it warns about; that is known and no fault of ours.
 add_compile_options(-fexceptions -mtail-call)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fexceptions -mtail-call)
+# Our SDL is SDL2 from its sources, never emscripten's own built-in SDL.
+add_link_options(-fexceptions -mtail-call -sUSE_SDL=0)
 
 function(slime_web_library target)
   cmake_parse_arguments(ARG "" "" "INCLUDE;LIBS;DEFINES" ${ARGN})
@@ -43,8 +44,7 @@ slime_web_library(PkgConfig::SDL2
 slime_web_library(PkgConfig::EPOXY)
 
 # Host-side tools built for the web run under Node with the real file system.
-set(SLIME_WEB_TOOL_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-set(SLIME_WEB_NODE ${CMAKE_CROSSCOMPILING_EMULATOR})
-if(NOT SLIME_WEB_NODE)
-  find_program(SLIME_WEB_NODE node REQUIRED)
-endif()
+# (Compiled at once: this emscripten would fetch the .wasm as a URL under a Node that has fetch.)
+set(SLIME_WEB_TOOL_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+# (Not the toolchain's emulator line: it passes a flag today's Node refuses.)
+find_program(SLIME_WEB_NODE node REQUIRED)

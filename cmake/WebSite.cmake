@@ -9,13 +9,16 @@ set_target_properties(slime PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${SLIME_SITE_DIR}
   # The packed files are read at link time: a changed asset, sound or page relinks.
   LINK_DEPENDS "${SLIME_PACKED_ASSETS};${SLIME_WEB_PAGE_FILES};${SLIME_SOUND_DIR}/.generated")
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(slime PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_slime_driver\"]"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"FS\",\"IDBFS\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
-  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL2's audio and its callbacks need these two from emscripten's JavaScript library; their
+  # names start with '$', which a shell would eat, so they come from a file.
+  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js"
