@@ -90,7 +90,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }]);
 
-  Module.postMainLoop = function () { persist(); };
+  Module.postMainLoop = function () {
+    // When the first frame was drawn, in milliseconds since the page was opened.
+    if (window.slimeFirstFrameAt === undefined && typeof performance !== 'undefined') window.slimeFirstFrameAt = performance.now();
+    persist();
+  };
   Module.slimeSaved = persist;
 
   // One driver command line; resolves to its answer (a string of JSON, or '' for a blank or

@@ -53,7 +53,7 @@ export async function openGame(browser, server, query = '', size = { width: 540,
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`${server.url}/slime.html${query ? '?' + query : ''}`);
+  await page.goto(`${server.url}/slime.html${query ? '?' + query : ''}`, { waitUntil: 'commit', timeout: 120000 });
   await page.waitForFunction(() => window.slimeReady || window.slimeFailedMessage || window.slimeDemoExit !== undefined,
                              null, { timeout: 120000 });
   return { page, context: ctx, errors, lines };
