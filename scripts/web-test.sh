@@ -8,11 +8,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 native="${1:-$root/build}"
 [ -x "$native/slime" ] || { echo "web-test.sh: no native program at $native/slime (build it first)" >&2; exit 1; }
 
-need=(chromium nodejs npm xvfb xauth)
+need=(chromium xvfb xauth)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Any Node with npm will do (a machine may have one that is not Debian's, which Debian's npm
+# package would conflict with).
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
