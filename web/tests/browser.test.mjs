@@ -269,3 +269,23 @@ describe('the canvas', () => {
     });
   }
 });
+
+describe('a browser without WebGL 2', () => {
+  test('gets a clear message and no game', async () => {
+    const { chromium } = await import('playwright-core');
+    const plain = await chromium.launch({ executablePath: process.env.SLIME_CHROMIUM || '/usr/bin/chromium', headless: true,
+                                          args: ['--disable-3d-apis', '--disable-webgl', '--no-sandbox'] });
+    try {
+      const page = await plain.newPage({ viewport: { width: 390, height: 844 } });
+      const requested = [];
+      page.on('request', (r) => requested.push(new URL(r.url()).pathname));
+      await page.goto(`${server.url}/slime.html`);
+      const text = await page.locator('#status').textContent();
+      assert.match(text, /needs WebGL 2/);
+      assert.ok(await page.locator('#overlay').isVisible());
+      assert.ok(!requested.includes('/slime.js') && !requested.includes('/slime.wasm'), requested.join(' '));
+    } finally {
+      await plain.close();
+    }
+  });
+});
