@@ -210,6 +210,7 @@ TEST(DesktopWindowRun, EsDrawsTheHomeScreenAsDesktopGlDoes) {
     const WindowRun es = launch(kEs);
     if (es.skipped) GTEST_SKIP() << es.why;
     ASSERT_EQ(es.status, 0) << es.output;
+    ASSERT_NE(es.output.find("OpenGL ES 3."), std::string::npos) << "not drawn on ES: " << es.output;
     EXPECT_EQ(es.output.find("OpenGL error"), std::string::npos) << es.output;
 
     testing_support::Image a, b;

@@ -31,6 +31,7 @@ bool SaveScreenshot(const std::string& path, int width, int height, std::string*
     std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
+    // RGBA bytes: the one format and type that desktop GL, ES and WebGL2 all read back.
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL rows run bottom-up; images run top-down.
     std::vector<unsigned char> flipped(pixels.size());

@@ -1,5 +1,7 @@
 #include "platform/desktop/Window.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -61,8 +63,11 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         SDL_GL_SetSwapInterval(0);
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    log::Line(fmt::format("Window: {}x{} ({}x{} pixels), OpenGL {} on {}", width(), height(), drawableWidth(),
-                          drawableHeight(), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    // An ES driver's version string names its API already ("OpenGL ES 3.0 Mesa ...").
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* named = version && std::string_view(version).rfind("OpenGL", 0) == 0 ? "" : "OpenGL ";
+    log::Line(fmt::format("Window: {}x{} ({}x{} pixels), {}{} on {}", width(), height(), drawableWidth(),
+                          drawableHeight(), named, version ? version : "?",
                           reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
     return true;
 }
