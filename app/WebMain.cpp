@@ -24,6 +24,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopFrontend.h"
+#include "synth_sounds.h"
 
 namespace app {
 namespace {
@@ -110,6 +111,15 @@ int main(int argc, char** argv) {
     setenv("XDG_CACHE_HOME", "/cache", 0);
     Page& page = ThePage();
     std::string error;
+    // The clips, made where the program finds them (beside it, as in a build tree).
+    {
+        char name[] = "slime_synth", out[] = "--out", folder[] = "/sounds", table[] = "--table",
+             tableFile[] = "/assets/sounds.json";
+        char* synth[] = {name, out, folder, table, tableFile, nullptr};
+        if (SynthesizeSounds(5, synth) != 0) std::fprintf(stderr, "slime: some sound clips could not be made\n");
+        // For the benchmark: where the game's own start begins.
+        EM_ASM({ if (typeof performance !== 'undefined') Module.slimeSoundsMadeAt = performance.now(); });
+    }
     auto options = ParseOptions(argc, argv, &error);
     if (!options) return Fail(error);
     page.options = *options;

@@ -38,7 +38,10 @@ try {
     page.on('console', (m) => lines.push(m.text()));
     await page.goto(`${server.url}/slime.html?headless&seed=${seed}`, { waitUntil: 'commit' });
     await page.waitForFunction(() => window.slimeDemoExit !== undefined, null, { timeout: 600000 });
-    const [start, end] = await page.evaluate(() => [window.slimeStartedAt, window.slimeDemoDoneAt]);
+    // From the end of the page's sound synthesis (the native program reads its clips from
+    // disk) to the round's end: content loading and the round, as the native figure.
+    const [start, end, synthStart] = await page.evaluate(() => [Module.slimeSoundsMadeAt, window.slimeDemoDoneAt, window.slimeStartedAt]);
+    results.browserSoundSynthesisSeconds = (start - synthStart) / 1000;
     const game = gameSeconds(lines);
     const wall = (end - start) / 1000;
     results.browserRound = { gameSeconds: game, wallSeconds: wall, gamePerWall: game / wall };

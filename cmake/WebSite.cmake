@@ -1,5 +1,9 @@
-# The page: slime.html/.js/.wasm and slime.data (content, generated sounds and the fonts the
-# front-end draws text with) in one static folder, build-web/site/.
+# The page: slime.html/.js/.wasm and slime.data (content and the fonts the front-end draws
+# text with) in one static folder, build-web/site/. The sound clips are not downloaded: the
+# page synthesises them at start with the same synthesiser (they would be most of the site).
+target_sources(slime PRIVATE ${CMAKE_SOURCE_DIR}/tools/synth_sounds.cpp)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tools/synth_sounds.cpp PROPERTIES COMPILE_DEFINITIONS SLIME_SYNTH_NO_MAIN)
+target_include_directories(slime PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 set(SLIME_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(SLIME_FONT_DIR /usr/share/fonts/truetype/dejavu)
 file(GLOB_RECURSE SLIME_PACKED_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
@@ -8,7 +12,7 @@ set_target_properties(slime PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${SLIME_SITE_DIR}
   # The packed files are read at link time: a changed asset, sound or page relinks.
-  LINK_DEPENDS "${SLIME_PACKED_ASSETS};${SLIME_WEB_PAGE_FILES};${SLIME_SOUND_DIR}/.generated")
+  LINK_DEPENDS "${SLIME_PACKED_ASSETS};${SLIME_WEB_PAGE_FILES}")
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(slime PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
@@ -23,7 +27,6 @@ target_link_options(slime PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${SLIME_SOUND_DIR}@/sounds"
   "SHELL:--preload-file ${SLIME_FONT_DIR}/DejaVuSans.ttf@${SLIME_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${SLIME_FONT_DIR}/DejaVuSans-Bold.ttf@${SLIME_FONT_DIR}/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${SLIME_FONT_DIR}/DejaVuSansMono.ttf@${SLIME_FONT_DIR}/DejaVuSansMono.ttf")
