@@ -197,7 +197,7 @@ async function waitFor(page, line, accept, seconds = 30) {
 const player = '{"op":"object","path":"Player"}';
 
 describe('playing in the page', () => {
-  test('a tap on PLAY starts a round and a mouse drag moves the slime', async () => {
+  test('a tap on PLAY starts a round, a mouse drag moves the slime, and hiding the page pauses it', async () => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
     const { page, errors } = await openGame(browser, server, '', null, context);
     await waitFor(page, '{"op":"object","path":"HomeCanvas/UpgradePanel/PlayButton"}', (a) => a.ok && a.activeInHierarchy);
@@ -221,6 +221,13 @@ describe('playing in the page', () => {
     const after = (await drive(page, player)).position;
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     assert.ok(moved > 0.5, `the slime moved ${moved} (from ${before} to ${after})`);
+    // The tab put away (as the browser tells it): the round pauses.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitFor(page, '{"op":"object","path":"PauseCanvas/PausePanel"}', (a) => a.ok && a.activeInHierarchy, 10);
     assert.deepEqual(errors, []);
     await context.close();
   });
