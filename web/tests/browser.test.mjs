@@ -6,7 +6,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { decodePng, comparePictures } from './png.mjs';
-import { drive, launchBrowser, openGame, root, runNative, runNativeWindow, startServer, tempDir } from './harness.mjs';
+import { drive, launchBrowser, openGame, root, runNative, runNativeWindow, site, startServer, tempDir } from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -51,7 +51,21 @@ async function playScript(page, lines) {
 
 describe('the page', () => {
   test('loads to the home screen with no console error, and shows it like the desktop window', async () => {
-    const { page, context, errors } = await openGame(browser, server, 'script=page');
+    const ctx = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    // Every text the loading screen shows, from the first.
+    await ctx.addInitScript(() => {
+      window.statuses = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const s = document.getElementById('status');
+        new MutationObserver(() => window.statuses.push(s.textContent)).observe(s, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    const { page, context, errors } = await openGame(browser, server, 'script=page', null, ctx);
+    // The progress counts the real downloads: the program and its packed files, to the byte.
+    const sizes = ['slime.wasm', 'slime.data'].map((f) => fs.statSync(path.join(site, f)).size);
+    const total = ((sizes[0] + sizes[1]) / 1048576).toFixed(1);
+    const statuses = await page.evaluate(() => window.statuses);
+    assert.ok(statuses.includes(`Loading… ${total} of ${total} MB`), JSON.stringify(statuses));
     const steps = ['{"op":"start"}', '{"op":"step","frames":90}'];
     const answers = await playScript(page, steps);
     assert.ok(answers.every((a) => a.ok), JSON.stringify(answers));
