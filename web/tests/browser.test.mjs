@@ -211,7 +211,7 @@ async function waitFor(page, line, accept, seconds = 30) {
 const player = '{"op":"object","path":"Player"}';
 
 describe('playing in the page', () => {
-  test('a tap on PLAY starts a round, a mouse drag moves the slime, and hiding the page pauses it', async () => {
+  test('a tap on PLAY starts a round, a mouse or finger drag moves the slime, and hiding the page pauses it', async () => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
     const { page, errors } = await openGame(browser, server, '', null, context);
     await waitFor(page, '{"op":"object","path":"HomeCanvas/UpgradePanel/PlayButton"}', (a) => a.ok && a.activeInHierarchy);
@@ -235,6 +235,19 @@ describe('playing in the page', () => {
     const after = (await drive(page, player)).position;
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     assert.ok(moved > 0.5, `the slime moved ${moved} (from ${before} to ${after})`);
+    // The same with a finger, the other way.
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    await touch('touchStart', cx, cy);
+    for (let i = 1; i <= 20; ++i) {
+      await touch('touchMove', cx - i * 6, cy + i * 6);
+      await page.waitForTimeout(50);
+    }
+    await page.waitForTimeout(700);
+    await touch('touchEnd');
+    const later = (await drive(page, player)).position;
+    const movedByFinger = Math.hypot(later[0] - after[0], later[2] - after[2]);
+    assert.ok(movedByFinger > 0.5, `the finger moved the slime ${movedByFinger} (from ${after} to ${later})`);
     // The tab put away (as the browser tells it): the round pauses.
     await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
