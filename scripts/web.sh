@@ -24,8 +24,10 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 dir="${SLIME_WEB_BUILD_DIR:-$root/build-web}"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# A unity build: every compiler start of this toolchain costs, and the header-only libraries
+# are compiled once per batch instead of once per file.
 emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLIME_DESKTOP=ON -DSLIME_TESTS=OFF \
-  -DSLIME_BENCH=OFF -DSLIME_WERROR=ON -DSLIME_WEB_DEPS="$deps" "${launcher[@]}" >/dev/null
+  -DSLIME_BENCH=OFF -DSLIME_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DSLIME_WEB_DEPS="$deps" "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target slime
 echo "web.sh: the site is in $dir/site/"
 [ "$build_only" -eq 1 ] && exit 0
