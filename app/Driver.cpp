@@ -118,9 +118,13 @@ Answer Execute(DriverSession& session, const std::string& line) {
     return answer;
 }
 
-void Write(std::ostream& out, const Answer& answer) {
+std::string Text(const Answer& answer) {
     // Text from the game is not guaranteed to be valid UTF-8; never let that end the run.
-    out << answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Write(std::ostream& out, const Answer& answer) {
+    out << Text(answer) << '\n';
     out.flush();
 }
 
@@ -141,6 +145,22 @@ platform::SceneObject& DriverSession::ObjectAt(const std::string& path) const {
     platform::SceneObject* object = engine().FindByPath(path);
     if (!object) throw CommandError(fmt::format("no object at \"{}\"", path));
     return *object;
+}
+
+DriverConsole::DriverConsole(DriverHost& host) : session_(std::make_unique<DriverSession>(host)) {
+    host.game().engine().activity().Record(true);
+}
+
+DriverConsole::~DriverConsole() = default;
+
+bool DriverConsole::quit() const { return session_->quit; }
+
+std::string DriverConsole::Reply(const std::string& line) {
+    if (line.size() > kMaxLineBytes) return Text(ErrorAnswer(fmt::format("line longer than {} bytes", kMaxLineBytes)));
+    // One line: whatever follows a newline is not part of it.
+    const std::string first = line.substr(0, line.find('\n'));
+    if (Blank(first) || Comment(first)) return {};
+    return Text(Execute(*session_, first));
 }
 
 std::unique_ptr<game::Game> CreateDriverGame(const DriverOptions& options, std::string* error) {

@@ -31,6 +31,28 @@ struct DriverOptions {
     std::string recordPath;
 };
 
+struct DriverSession;
+
+// The driver for a host that hands over one command line at a time (a web page's exported
+// function), keeping the session between lines. Lines longer than the driver's limit are
+// refused as RunDriver refuses them.
+class DriverConsole {
+public:
+    explicit DriverConsole(DriverHost& host);
+    ~DriverConsole();
+    DriverConsole(const DriverConsole&) = delete;
+    DriverConsole& operator=(const DriverConsole&) = delete;
+
+    // The one-line JSON answer to `line` (without a newline); empty for a blank or comment
+    // line, which RunDriver does not answer either.
+    std::string Reply(const std::string& line);
+    // Whether a "quit" was answered.
+    bool quit() const;
+
+private:
+    std::unique_ptr<DriverSession> session_;
+};
+
 // The game as the driver starts it; null with a one-line reason on a content fault.
 std::unique_ptr<game::Game> CreateDriverGame(const DriverOptions& options, std::string* error);
 

@@ -4,13 +4,15 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/NumberParse.h"
+
 namespace app {
 
 namespace {
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = platform::FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: a release build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks run once, briefly, as a
+# AddressSanitizer and UndefinedBehaviorSanitizer. Between the two, the web build and its
+# browser tests, which compare with the release program. The benchmarks run once, briefly, as a
 # check that they still build and run; their timings are not judged here.
 #
 # Every option the suite relies on is named, so a build folder configured differently
@@ -24,6 +25,9 @@ run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release -DSLIME_SANITIZE=OFF -DSLIME_
 
 echo "== benchmarks, once each (a smoke check, not a measurement) =="
 "$root/build/slime_bench" --benchmark_min_time=0.001 >/dev/null
+
+echo "== web build (release) and browser tests in headless Chromium =="
+"$root/scripts/web-test.sh" "$root/build"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "synth_sounds.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -456,7 +458,7 @@ const std::map<std::string, std::function<Buffer()>>& Recipes() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int SynthesizeSounds(int argc, char** argv) {
     namespace fs = std::filesystem;
     fs::path outDir, table;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -514,3 +516,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+#ifndef SLIME_SYNTH_NO_MAIN
+int main(int argc, char** argv) { return SynthesizeSounds(argc, argv); }
+#endif

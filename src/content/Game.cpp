@@ -42,7 +42,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
     ProvideDefaultServices(*game);
     if (!options.navigationCache.empty())
-        game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(options.navigationCache));
+        game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(platform::NavMeshCacheFolder{options.navigationCache}));
     RegisterIcons(*game->engine_);
     RegisterSkinIcons(*game->engine_, game->content_);
     RegisterScenes(*game);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/render/VirtualCamera.h"
+#include "platform/NumberParse.h"
 #include "platform/ui/InputField.h"
 
 namespace game {
@@ -30,7 +31,7 @@ bool ParseNumber(const std::string& text, float* out) {
     while (last > first && last[-1] == ' ') --last;
     if (first == last) return false;
     float value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
+    auto [end, error] = platform::FromChars(first, last, value);
     if (error != std::errc() || end != last || !std::isfinite(value)) return false;
     *out = value;
     return true;

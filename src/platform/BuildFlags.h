@@ -9,4 +9,12 @@ inline constexpr bool kDevelopmentBuild = true;
 inline constexpr bool kDevelopmentBuild = false;
 #endif
 
+// Whether the program may start threads of its own. A web build without shared memory has
+// only the page's one thread: whatever would run beside the game runs in its frames instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHasThreads = false;
+#else
+inline constexpr bool kHasThreads = true;
+#endif
+
 }  // namespace platform

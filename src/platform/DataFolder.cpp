@@ -43,6 +43,10 @@ std::string UserCacheFile(const std::string& fileName) { return UserFile("XDG_CA
 namespace platform {
 
 std::string ExecutablePath() {
+#ifdef __EMSCRIPTEN__
+    // A web page's program is no file; its data is packed at the root of its file system.
+    return "/slime";
+#endif
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : self.string();

@@ -27,13 +27,13 @@ SequenceRun& RequireRun() {
 
 void SetSequenceClock(const TimeState* time) { CurrentTime() = time; }
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+co::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    co::coroutine_handle<promise_type> h) noexcept {
     SequenceRun* run = h.promise().run;
     if (run && !run->stack.empty()) run->stack.pop_back();
     if (auto parent = h.promise().continuation) return parent;
     if (run) run->finished = true;
-    return std::noop_coroutine();
+    return co::noop_coroutine();
 }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -48,7 +48,7 @@ void Sequence::promise_type::unhandled_exception() {
     std::terminate();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<> parent) noexcept {
+co::coroutine_handle<> Sequence::await_suspend(co::coroutine_handle<> parent) noexcept {
     SequenceRun* run = SequenceRunner::Current();
     handle_.promise().continuation = parent;
     handle_.promise().run = run;
@@ -56,28 +56,28 @@ std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<> parent) 
     return handle_;
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<>) const {
+void WaitSeconds::await_suspend(co::coroutine_handle<>) const {
     SequenceRun& run = RequireRun();
     run.wait = {};
     run.wait.kind = SequenceWait::Kind::ScaledTime;
     run.wait.until = CurrentTime()->time + seconds;
 }
 
-void WaitRealSeconds::await_suspend(std::coroutine_handle<>) const {
+void WaitRealSeconds::await_suspend(co::coroutine_handle<>) const {
     SequenceRun& run = RequireRun();
     run.wait = {};
     run.wait.kind = SequenceWait::Kind::RealTime;
     run.wait.until = CurrentTime()->unscaledTime + seconds;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<>) const {
+void NextFrame::await_suspend(co::coroutine_handle<>) const {
     SequenceRun& run = RequireRun();
     run.wait = {};
     run.wait.kind = SequenceWait::Kind::NextFrame;
     run.wait.frame = CurrentTime()->frameCount + 1;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+void WaitUntil::await_suspend(co::coroutine_handle<>) const {
     SequenceRun& run = RequireRun();
     run.wait = {};
     run.wait.kind = SequenceWait::Kind::Condition;

@@ -12,7 +12,7 @@
 // is deactivated or destroyed, or when stopped by its handle. Waits use scaled game time
 // unless they say otherwise. A sequence may co_await another Sequence, which runs to its end
 // first.
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -25,20 +25,20 @@ class Sequence {
 public:
     struct promise_type {
         SequenceRun* run = nullptr;          // the running entry, set when started
-        std::coroutine_handle<> continuation;  // the awaiting parent, for nested sequences
+        co::coroutine_handle<> continuation;  // the awaiting parent, for nested sequences
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}
@@ -59,7 +59,7 @@ public:
 
     // Awaiting a sequence from another runs it as a nested step.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+    co::coroutine_handle<> await_suspend(co::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
 
 private:
@@ -84,26 +84,26 @@ struct WaitSeconds {
     explicit WaitSeconds(float seconds) : seconds(seconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
     explicit WaitRealSeconds(float seconds) : seconds(seconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the timed sequences of every behaviour, once per frame, after the scheduled calls.
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <memory>
 #include <vector>
 
@@ -17,7 +17,7 @@ struct SequenceRun {
     Ref<Behaviour> owner;
     Behaviour* ownerRaw = nullptr;  // for stopping by owner without a live check
     Sequence::Handle root;
-    std::vector<std::coroutine_handle<>> stack;  // innermost last
+    std::vector<co::coroutine_handle<>> stack;  // innermost last
     SequenceWait wait;
     std::uint64_t startedFrame = 0;
     bool finished = false;

@@ -8,8 +8,10 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-AnalyticsWriter::AnalyticsWriter(std::string path, std::uintmax_t rotateBytes)
-    : path_(std::move(path)), rotateBytes_(rotateBytes), thread_([this] { run(); }) {}
+AnalyticsWriter::AnalyticsWriter(std::string path, std::uintmax_t rotateBytes, bool ownThread)
+    : path_(std::move(path)), rotateBytes_(rotateBytes) {
+    if (ownThread) thread_ = std::thread([this] { run(); });
+}
 
 AnalyticsWriter::~AnalyticsWriter() {
     {
@@ -17,21 +19,26 @@ AnalyticsWriter::~AnalyticsWriter() {
         stop_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     if (file_) std::fclose(file_);
 }
 
 void AnalyticsWriter::Append(std::string line) {
-    {
-        std::lock_guard lock(mutex_);
-        if (failed_ || stop_) return;
-        if (queue_.size() >= kMaxQueued) {
-            if (dropped_++ == 0 && error_.empty())
-                error_ = "Analytics: the writer fell behind; reports are being dropped";
-            return;
-        }
-        queue_.push_back(std::move(line));
+    std::unique_lock lock(mutex_);
+    if (failed_ || stop_) return;
+    if (queue_.size() >= kMaxQueued) {
+        if (dropped_++ == 0 && error_.empty()) error_ = "Analytics: the writer fell behind; reports are being dropped";
+        return;
     }
+    queue_.push_back(std::move(line));
+    if (!thread_.joinable()) {
+        // No writer thread: the caller writes its own line now.
+        std::deque<std::string> batch;
+        batch.swap(queue_);
+        writeBatch(batch, lock);
+        return;
+    }
+    lock.unlock();
     wake_.notify_one();
 }
 
@@ -57,33 +64,37 @@ void AnalyticsWriter::run() {
         }
         std::deque<std::string> batch;
         batch.swap(queue_);
-        busy_ = true;
-        lock.unlock();
-
-        std::string error;
-        bool ok = true;
-        for (const auto& line : batch)
-            if (!(ok = writeLine(line, error))) break;
-        if (ok && file_ && std::fflush(file_) != 0) {
-            ok = false;
-            error = std::strerror(errno);
-        }
-        if (!ok && file_) {
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-
-        lock.lock();
-        busy_ = false;
-        if (!ok) {
-            failed_ = true;
-            queue_.clear();
-            if (error_.empty())
-                error_ = "Analytics: cannot write " + path_ + " (" + error + "); reports from now on are dropped";
-        }
+        writeBatch(batch, lock);
         idle_.notify_all();
     }
     idle_.notify_all();
+}
+
+void AnalyticsWriter::writeBatch(std::deque<std::string>& batch, std::unique_lock<std::mutex>& lock) {
+    busy_ = true;
+    lock.unlock();
+
+    std::string error;
+    bool ok = true;
+    for (const auto& line : batch)
+        if (!(ok = writeLine(line, error))) break;
+    if (ok && file_ && std::fflush(file_) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok && file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    lock.lock();
+    busy_ = false;
+    if (!ok) {
+        failed_ = true;
+        queue_.clear();
+        if (error_.empty())
+            error_ = "Analytics: cannot write " + path_ + " (" + error + "); reports from now on are dropped";
+    }
 }
 
 bool AnalyticsWriter::open(std::string& error) {

@@ -6,6 +6,10 @@
 // rotateBytes it is renamed to "<file>.1" (replacing the previous one) and a fresh file is
 // started, so at most about twice that size stays on disk.
 //
+// Where the program may start no thread (a web page without shared memory), or when asked,
+// the writer has none: each Append writes its line at once, with the same rotation, errors
+// and limits.
+//
 // A write error stops the writer: it keeps the message for the owner to report (once) and
 // drops every line from then on. It never throws and never stops the game. Destruction
 // writes everything still queued, then joins the thread.
@@ -18,11 +22,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/BuildFlags.h"
+
 namespace platform {
 
 class AnalyticsWriter {
 public:
-    AnalyticsWriter(std::string path, std::uintmax_t rotateBytes);
+    // ownThread: write on a thread of its own (the default where there are threads), or inline.
+    AnalyticsWriter(std::string path, std::uintmax_t rotateBytes, bool ownThread = kHasThreads);
     ~AnalyticsWriter();
     AnalyticsWriter(const AnalyticsWriter&) = delete;
     AnalyticsWriter& operator=(const AnalyticsWriter&) = delete;
@@ -42,6 +49,9 @@ public:
 
 private:
     void run();
+    // Writes a batch taken off the queue, outside the lock, and notes a failure; the lock is
+    // held again when it returns. Writer thread (or, inline, the caller) only.
+    void writeBatch(std::deque<std::string>& batch, std::unique_lock<std::mutex>& lock);
     // Writer thread only.
     bool writeLine(const std::string& line, std::string& error);
     bool open(std::string& error);
@@ -65,7 +75,7 @@ private:
     std::FILE* file_ = nullptr;
     std::uintmax_t size_ = 0;
 
-    std::thread thread_;  // last: starts once everything above exists
+    std::thread thread_;  // last: starts once everything above exists (none when inline)
 };
 
 }  // namespace platform

@@ -166,91 +166,109 @@ bool DesktopApp::Screenshot(const std::string& path) {
     return true;
 }
 
-int DesktopApp::Run(std::function<bool()> beforeFrame) {
+double DesktopApp::secondsSince(std::uint64_t from) const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void DesktopApp::report(double elapsed) {
+    RunClock& c = clock_;
+    averageFps_ = static_cast<double>(c.reportFrames) / elapsed;
+    const RenderStats& s = renderer_->stats();
+    if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
+    if (options_.showFps) {
+        const double perFrame = 1000.0 / static_cast<double>(c.reportFrames);
+        std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d"
+                    " scale %.2f\n",
+                    averageFps_, 1000.0 / std::max(averageFps_, 1e-6), c.engineSeconds * perFrame,
+                    c.drawSeconds * perFrame, c.swapSeconds * perFrame, s.drawCalls, s.instances, s.culled,
+                    scale_.scale());
+        std::fflush(stdout);
+    }
+    c.reportStart = SDL_GetPerformanceCounter();
+    c.reportFrames = 0;
+    c.engineSeconds = c.drawSeconds = c.swapSeconds = 0;
+}
+
+bool DesktopApp::BeginRun() {
     if (!window_.isOpen()) {
         log::Line("DesktopApp::Run called before Open");
-        return 1;
+        exitCode_ = 1;
+        return false;
     }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 reportStart = last;
-    std::uint64_t reportFrames = 0;
-    double engineSeconds = 0, drawSeconds = 0, swapSeconds = 0;
-    auto since = [frequency](Uint64 from) { return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency; };
-    // Prints (and shows) the average of the frames since the last report.
-    auto report = [&](double elapsed) {
-        averageFps_ = static_cast<double>(reportFrames) / elapsed;
-        const RenderStats& s = renderer_->stats();
-        if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
-        if (options_.showFps) {
-            const double perFrame = 1000.0 / static_cast<double>(reportFrames);
-            std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d"
-                        " scale %.2f\n",
-                        averageFps_, 1000.0 / std::max(averageFps_, 1e-6), engineSeconds * perFrame,
-                        drawSeconds * perFrame, swapSeconds * perFrame, s.drawCalls, s.instances, s.culled,
-                        scale_.scale());
-            std::fflush(stdout);
-        }
-        reportStart = SDL_GetPerformanceCounter();
-        reportFrames = 0;
-        engineSeconds = drawSeconds = swapSeconds = 0;
-    };
+    clock_ = RunClock{};
+    clock_.last = clock_.reportStart = SDL_GetPerformanceCounter();
+    exitCode_ = 0;
     quit_ = false;
-    while (!quit_) {
-        pollEvents();
-        if (quit_) break;
-        if (beforeFrame && !beforeFrame()) break;
+    return true;
+}
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds
-                                                        : static_cast<float>(static_cast<double>(now - last) / frequency);
-        if (adaptiveScale_ && frames_ > 0) scale_.AddFrame(static_cast<double>(now - last) / frequency);
-        last = now;
-        // World-to-screen answers in window units, the same as pointer positions.
-        engine_.setScreenSize(Vec2(window_.width(), window_.height()));
-        engine_.Frame(dt);
-        if (engine_.quitRequested()) quit_ = true;
-        const Uint64 drawStart = SDL_GetPerformanceCounter();
-        engineSeconds += static_cast<double>(drawStart - now) / frequency;
+bool DesktopApp::Frame(const std::function<bool()>& beforeFrame) {
+    RunClock& c = clock_;
+    pollEvents();
+    if (quit_) return false;
+    if (beforeFrame && !beforeFrame()) return false;
 
-        drawFrame();
-        drawSeconds += since(drawStart);
-        ++frames_;
-        ++reportFrames;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds
+                                                    : static_cast<float>(static_cast<double>(now - c.last) / frequency);
+    if (adaptiveScale_ && frames_ > 0) scale_.AddFrame(static_cast<double>(now - c.last) / frequency);
+    c.last = now;
+    // World-to-screen answers in window units, the same as pointer positions.
+    engine_.setScreenSize(Vec2(window_.width(), window_.height()));
+    engine_.Frame(dt);
+    if (engine_.quitRequested()) quit_ = true;
+    const Uint64 drawStart = SDL_GetPerformanceCounter();
+    c.engineSeconds += static_cast<double>(drawStart - now) / frequency;
 
-        if (options_.screenshotAfterFrames >= 0 && frames_ >= static_cast<std::uint64_t>(options_.screenshotAfterFrames)) {
-            glFinish();
-            std::string error;
-            const std::string path = options_.screenshotPath.empty() ? "screenshot.png" : options_.screenshotPath;
-            if (!SaveScreenshot(path, window_.drawableWidth(), window_.drawableHeight(), &error)) {
-                std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
-                return 1;
-            }
-            std::printf("screenshot saved to %s after %llu frames\n", path.c_str(),
-                        static_cast<unsigned long long>(frames_));
-            std::fflush(stdout);
-            return 0;
+    drawFrame();
+    c.drawSeconds += secondsSince(drawStart);
+    ++frames_;
+    ++c.reportFrames;
+
+    if (options_.screenshotAfterFrames >= 0 && frames_ >= static_cast<std::uint64_t>(options_.screenshotAfterFrames)) {
+        glFinish();
+        std::string error;
+        const std::string path = options_.screenshotPath.empty() ? "screenshot.png" : options_.screenshotPath;
+        if (!SaveScreenshot(path, window_.drawableWidth(), window_.drawableHeight(), &error)) {
+            std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+            exitCode_ = 1;
+            return false;
         }
-        const Uint64 swapStart = SDL_GetPerformanceCounter();
-        window_.Swap();
-        swapSeconds += since(swapStart);
-        if (frames_ == 1 && options_.showFps) {
-            glFinish();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
-            if (warmupHelpers_ > 0)
-                std::printf("first frame on screen %.2f s after launch (shaders built first on %d helper threads)\n",
-                            seconds, warmupHelpers_);
-            else
-                std::printf("first frame on screen %.2f s after launch\n", seconds);
-        }
-
-        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency;
-        if (elapsed >= options_.fpsReportSeconds) report(elapsed);
+        std::printf("screenshot saved to %s after %llu frames\n", path.c_str(), static_cast<unsigned long long>(frames_));
+        std::fflush(stdout);
+        return false;
     }
+    const Uint64 swapStart = SDL_GetPerformanceCounter();
+    window_.Swap();
+    c.swapSeconds += secondsSince(swapStart);
+    if (frames_ == 1 && options_.showFps) {
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
+        if (warmupHelpers_ > 0)
+            std::printf("first frame on screen %.2f s after launch (shaders built first on %d helper threads)\n",
+                        seconds, warmupHelpers_);
+        else
+            std::printf("first frame on screen %.2f s after launch\n", seconds);
+    }
+
+    const double elapsed = secondsSince(c.reportStart);
+    if (elapsed >= options_.fpsReportSeconds) report(elapsed);
+    return !quit_;
+}
+
+int DesktopApp::EndRun() {
     // A run shorter than one report window still says how it went.
-    if (reportFrames > 0 && options_.showFps)
-        report(static_cast<double>(SDL_GetPerformanceCounter() - reportStart) / frequency);
-    return 0;
+    if (clock_.reportFrames > 0 && options_.showFps) report(secondsSince(clock_.reportStart));
+    clock_.reportFrames = 0;
+    return exitCode_;
+}
+
+int DesktopApp::Run(std::function<bool()> beforeFrame) {
+    if (!BeginRun()) return exitCode_;
+    while (Frame(beforeFrame)) {
+    }
+    return EndRun();
 }
 
 }  // namespace platform::desktop

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop main loop: window events to the input back-end, one engine frame with the real
 // frame time, the scene, the overlays, the fps readout, and the swap.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ public:
     // Runs until the window closes, Escape is pressed, RequestQuit is called or beforeFrame
     // returns false. Returns the process exit code.
     int Run(std::function<bool()> beforeFrame = {});
+    // Run in steps, for a loop someone else drives (a browser's animation frames): BeginRun
+    // once, then Frame per frame until it returns false, then EndRun for the exit code.
+    bool BeginRun();
+    bool Frame(const std::function<bool()>& beforeFrame);
+    int EndRun();
     // Draws the current scene and saves it as a PNG.
     bool Screenshot(const std::string& path);
     void RequestQuit() { quit_ = true; }
@@ -78,6 +84,14 @@ public:
 private:
     void pollEvents();
     void drawFrame();
+    void report(double elapsed);
+    double secondsSince(std::uint64_t from) const;
+
+    // The running loop's clock and its averages since the last report.
+    struct RunClock {
+        std::uint64_t last = 0, reportStart = 0, reportFrames = 0;
+        double engineSeconds = 0, drawSeconds = 0, swapSeconds = 0;
+    };
 
     Engine& engine_;
     DesktopOptions options_;
@@ -98,6 +112,8 @@ private:
     std::vector<EventSink*> sinks_;
     std::vector<Overlay*> overlays_;
     bool quit_ = false;
+    RunClock clock_;
+    int exitCode_ = 0;
     double averageFps_ = 0;
     std::uint64_t frames_ = 0;
 };

@@ -37,6 +37,9 @@ public:
     }
 
     int Run(std::function<bool()> beforeFrame) override { return app_.Run(std::move(beforeFrame)); }
+    bool BeginRun() override { return app_.BeginRun(); }
+    bool Frame(const std::function<bool()>& beforeFrame) override { return app_.Frame(beforeFrame); }
+    int EndRun() override { return app_.EndRun(); }
     bool Screenshot(const std::string& path) override { return app_.Screenshot(path); }
 
 private:

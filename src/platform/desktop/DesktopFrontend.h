@@ -38,6 +38,11 @@ public:
 
     // Runs frames until the window closes or beforeFrame returns false; may be called again.
     virtual int Run(std::function<bool()> beforeFrame) = 0;
+    // The same loop driven from outside, one frame per call (a browser runs the frames):
+    // BeginRun, then Frame until it returns false, then EndRun for the exit code.
+    virtual bool BeginRun() = 0;
+    virtual bool Frame(const std::function<bool()>& beforeFrame) = 0;
+    virtual int EndRun() = 0;
     virtual bool Screenshot(const std::string& path) = 0;
 };
 

@@ -119,7 +119,8 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A hidden window (a browser tab put away) is as gone as an unfocused one.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 // Keys released while the window is away never report; let go of everything.
                 left_ = right_ = up_ = down_ = false;
                 pointerHeld_ = fingerActive_ = false;

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <fmt/format.h>
 
 #include "platform/desktop/Gl.h"
@@ -13,6 +15,12 @@
 namespace platform::desktop {
 
 bool SaveScreenshot(const std::string& path, int width, int height, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // In a page the browser takes pictures of the canvas; there is no PNG writer here.
+    (void)path, (void)width, (void)height;
+    if (error) *error = "in a web page the browser takes the screenshots";
+    return false;
+#else
     if (width <= 0 || height <= 0) {
         if (error) *error = "nothing to capture: the framebuffer has no size";
         return false;
@@ -41,6 +49,7 @@ bool SaveScreenshot(const std::string& path, int width, int height, std::string*
     if (!ok && error) *error = fmt::format("could not write '{}': {}", path, IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
+#endif
 }
 
 }  // namespace platform::desktop

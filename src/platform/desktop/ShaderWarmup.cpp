@@ -74,10 +74,15 @@ void ShaderWarmup::Add(Pipeline pipeline) {
 }
 
 int ShaderWarmup::HelpersForThisMachine() {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread, and one WebGL context that no other thread may use.
+    return 0;
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     int cores = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : SDL_GetCPUCount();
     return std::clamp(cores - 1, 0, 2);
+#endif
 }
 
 namespace {

@@ -39,8 +39,8 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 // pipelines warmed are the ones drawn.
 template <typename Vertex>
 void QuadLayout() {
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
     };

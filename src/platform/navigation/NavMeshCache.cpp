@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <bit>
+#include "platform/BitCast.h"
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +51,7 @@ struct Hash {
         std::memcpy(&tail, p + i, n - i);
         word(tail ^ (std::uint64_t(n) << 56));
     }
-    void f(float v) { word(std::bit_cast<std::uint32_t>(v)); }
+    void f(float v) { word(BitCast<std::uint32_t>(v)); }
     void str(const std::string& s) { bytes(s.data(), s.size()); }
 };
 
