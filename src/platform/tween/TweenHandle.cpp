@@ -11,10 +11,6 @@
 
 namespace platform {
 
-namespace {
-float Seconds(float value) { return std::isfinite(value) && value > 0 ? value : 0.f; }
-}  // namespace
-
 TweenHandle::TweenHandle(TweenSystem& system, std::uint32_t slot, std::uint64_t serial)
     : system_(&system), slot_(slot), serial_(serial) {}
 
@@ -60,7 +56,7 @@ void TweenHandle::setEase(const AnimationCurve& curve) {
 }
 
 void TweenHandle::setDelay(float seconds) {
-    if (TweenState* s = state()) s->delay = Seconds(seconds);
+    if (TweenState* s = state()) s->delay = TweenSeconds(seconds);
 }
 
 void TweenHandle::setLoops(int count, LoopType type) {
@@ -149,13 +145,13 @@ TweenSequence& TweenSequence::Join(const TweenHandle& tween) {
 }
 
 TweenSequence& TweenSequence::Insert(float atSeconds, const TweenHandle& tween) {
-    add(Seconds(atSeconds), tween, "Insert");
+    add(TweenSeconds(atSeconds), tween, "Insert");
     return *this;
 }
 
 TweenSequence& TweenSequence::AppendInterval(float seconds) {
     TweenState* s = state();
-    if (s && !s->started) s->duration += Seconds(seconds);
+    if (s && !s->started) s->duration += TweenSeconds(seconds);
     return *this;
 }
 
@@ -172,7 +168,7 @@ TweenSequence& TweenSequence::InsertCallback(float atSeconds, std::function<void
         return *this;
     }
     SequenceItem item;
-    item.start = Seconds(atSeconds);
+    item.start = TweenSeconds(atSeconds);
     item.callback = std::move(callback);
     s->duration = std::max(s->duration, static_cast<float>(item.start));
     s->items.push_back(std::move(item));

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the tween system: the state of one tween or sequence. Game code uses Tween.h and
 // TweenSystem.h; nothing here is meant to be reached from outside src/platform/tween/.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,5 +99,8 @@ private:
     float eased(float t) const;
     void begin();
 };
+
+// A duration or delay as the tween system keeps it: never negative, never NaN or infinite.
+inline float TweenSeconds(float value) { return std::isfinite(value) && value > 0 ? value : 0.f; }
 
 }  // namespace platform

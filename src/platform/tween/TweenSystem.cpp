@@ -19,7 +19,6 @@ std::uint64_t NextSerial() {
     return ++next;
 }
 
-float Seconds(float value) { return std::isfinite(value) && value > 0 ? value : 0.f; }
 
 }  // namespace
 
@@ -162,7 +161,7 @@ TweenState& TweenSystem::create(std::unique_ptr<TweenChannel> channel, float dur
     }
     state->slot = slot;
     state->serial = NextSerial();
-    state->duration = Seconds(duration);
+    state->duration = TweenSeconds(duration);
     state->channel = std::move(channel);
     if (target) {
         state->hasTarget = true;
