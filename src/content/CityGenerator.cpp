@@ -562,6 +562,28 @@ private:
             plan_.playerWayPoints.children.push_back(
                 {fmt::format("PlayerWayPoint{}", k), starts[k], kTagUntagged});
 
+        // Wander points by every start, after the ones spread over the city: the nearest places
+        // that are not wander points yet.
+        if (p_.wanderPointsNearStart > 0) {
+            std::vector<glm::vec3> free;
+            for (const auto& w : CityGenerator::WanderRoomOf(p_)) {
+                bool taken = false;
+                for (const auto& c : plan_.wanderPoints.children) taken = taken || c.position == w;
+                if (!taken) free.push_back(w);
+            }
+            // One by each start in turn, so that every start has some when the streets run short.
+            int n = static_cast<int>(plan_.wanderPoints.children.size());
+            for (int k = 0; k < p_.wanderPointsNearStart; ++k)
+                for (const auto& s : starts) {
+                    if (free.empty()) break;
+                    std::size_t best = 0;
+                    for (std::size_t c = 1; c < free.size(); ++c)
+                        if (dist2(free[c], s) < dist2(free[best], s)) best = c;
+                    plan_.wanderPoints.children.push_back({fmt::format("WayPoint{}", n++), free[best], kTagWayPoint});
+                    free.erase(free.begin() + static_cast<long>(best));
+                }
+        }
+
         // Bot start points: the other crossings and the middles of the streets between them,
         // kept most of a block apart from the player's starts and from each other where the
         // room allows. Content whose bots do not fit is refused when it loads; a plan made

@@ -76,6 +76,9 @@ struct CitySceneParams {
     int pedestrianPaths = 16;
     float pedestrianXoffset = 0.8f;
     int wanderPoints = 24;
+    // Extra wander points by each player start point (the nearest free places on the streets),
+    // so that rivals come by wherever the round begins.
+    int wanderPointsNearStart = 0;
     int playerWayPoints = 5;
     int bots = 7;
     // The Versus round keeps the player's slime inside the square -versusHalfSize..versusHalfSize

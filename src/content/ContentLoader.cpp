@@ -566,7 +566,7 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
                   "roadWidth", "sidewalkWidth", "blocks", "propDensity", "outerDensity",
                   "streetPropSpacing", "minBuildingHeight",
                   "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
-                  "pedestrianXoffset", "wanderPoints", "PlayerWayPoints", "bots", "daySun",
+                  "pedestrianXoffset", "wanderPoints", "wanderPointsNearStart", "PlayerWayPoints", "bots", "daySun",
                   "hasNightVariant", "nightSun", "nightAmbient", "windowLightChance", "maxWindowLightsPerBuilding",
                   "windowLightColor", "streetLightColor", "streetLightRange", "versusHalfSize",
                   "versusStartInset"});
@@ -619,6 +619,7 @@ CitySceneParams ParseCityScene(const JsonNode& s) {
     if (p.wanderPoints < 20 || p.wanderPoints > crossings)
         wp.Expected(fmt::format("from 20 to {} (the street crossings of this city)", crossings));
     p.playerWayPoints = s.IntIn("PlayerWayPoints", 5, kMaxWayPoints);
+    if (s.Has("wanderPointsNearStart")) p.wanderPointsNearStart = s.IntIn("wanderPointsNearStart", 0, 8);
     // Four bots are drawn to grow with the player from all but the last, so at least five.
     p.bots = s.IntIn("bots", 5, kMaxBots);
     if (p.playerWayPoints + p.bots > crossings)

@@ -198,8 +198,25 @@ TEST(ContentCity, WanderPointsLieOnStreetsBothAsAuthoredAndSqueezed) {
         };
         for (std::uint64_t seed : {p.seed, std::uint64_t{7}, std::uint64_t{123456789}}) {
             SCOPED_TRACE(::testing::Message() << "scene " << bi << ", seed " << seed);
-            const auto& wp = gen.Generate(p, seed).wanderPoints.children;
-            ASSERT_EQ(wp.size(), static_cast<std::size_t>(p.wanderPoints));
+            const CityPlan plan = gen.Generate(p, seed);
+            const auto& wp = plan.wanderPoints.children;
+            // The spread ones, then some by every start so that rivals come by wherever a round begins.
+            ASSERT_GT(p.wanderPointsNearStart, 0);
+            // As many as asked for, where the streets have room for them.
+            const std::size_t starts = plan.playerWayPoints.children.size();
+            const std::size_t room = CityGenerator::WanderRoomOf(p).size();
+            const std::size_t asked = static_cast<std::size_t>(p.wanderPoints) +
+                                      static_cast<std::size_t>(p.wanderPointsNearStart) * starts;
+            ASSERT_EQ(wp.size(), std::min(asked, room));
+            const std::size_t eachGets = std::min<std::size_t>(static_cast<std::size_t>(p.wanderPointsNearStart),
+                                                               (wp.size() - static_cast<std::size_t>(p.wanderPoints)) / starts);
+            ASSERT_GT(eachGets, 0u);
+            for (const auto& start : plan.playerWayPoints.children) {
+                const auto near = static_cast<std::size_t>(std::count_if(wp.begin(), wp.end(), [&](const PlanPoint& w) {
+                    return glm::length(w.position - start.position) <= 1.5f * p.blockPitch;
+                }));
+                EXPECT_GE(near, eachGets) << start.name;
+            }
             std::vector<glm::vec3> seen;
             for (const auto& w : wp) {
                 const float x = w.position.x, z = w.position.z;

@@ -140,8 +140,11 @@ TEST_F(SpineTest, SizeBandsTakeTheirStepAtTheEdges) {
     StepFrames(1);
     auto& p = player();
     const float authored = p.originalScaleValue;
-    for (const BandCase& c : {BandCase{2.49f, 0.05f}, BandCase{2.5f, 0.3f}, BandCase{13.99f, 0.3f},
-                              BandCase{14.f, -1}, BandCase{24.99f, -1}, BandCase{25.f, 0.005f}}) {
+    // The steps are tuned in content; what is pinned here is where each band begins.
+    const auto& bands = game().content().tunables.SlimeSizeBands;
+    for (const BandCase& c : {BandCase{2.49f, bands.tinyGrowth}, BandCase{2.5f, bands.smallGrowth},
+                              BandCase{13.99f, bands.smallGrowth}, BandCase{14.f, -1}, BandCase{24.99f, -1},
+                              BandCase{25.f, bands.hugeGrowth}}) {
         p.transform().setLocalScale(Vec3(c.height));
         StepFrames(1);
         EXPECT_FLOAT_EQ(p.SlimeScaleValue, c.scaleStep < 0 ? authored : c.scaleStep) << "height " << c.height;
