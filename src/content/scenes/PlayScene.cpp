@@ -72,6 +72,58 @@ platform::Light& MakeSun(platform::Engine& engine, SceneObject* parent, const Pl
     return *sun.AddComponent<platform::Light>(platform::LightType::Directional, ToColor(plan.color), plan.intensity);
 }
 
+// The walls around the city are solid to every slime. Slimes move by their own steering, not
+// by the physics, so after every frame each one whose body reaches into a wall is put back
+// out of it, on the side its centre is on: the city side for any slime that started inside.
+class CityWalls : public platform::Behaviour {
+    PLATFORM_CLASS(CityWalls)
+public:
+    struct Box {
+        float x0, z0, x1, z1;
+    };
+    std::vector<Box> walls;
+
+    void OnLateUpdate() override {
+        slimeCharacter* player = slimeCharacter::Player.get();
+        if (!player || walls.empty()) return;
+        Keep(*player);
+        for (const auto& ref : player->slimeCharacters)
+            if (auto* slime = ref.get(); slime && slime != player) Keep(*slime);
+    }
+
+private:
+    void Keep(slimeCharacter& slime) {
+        if (!slime.object().activeInHierarchy()) return;
+        Vec3 at = slime.transform().position();
+        const float r = 0.5f * slime.widthScale();
+        bool moved = false;
+        for (const Box& w : walls) {
+            if (at.x + r <= w.x0 || at.x - r >= w.x1 || at.z + r <= w.z0 || at.z - r >= w.z1) continue;
+            // Out across the wall's thin side, towards the side the centre is on.
+            if (w.x1 - w.x0 < w.z1 - w.z0) {
+                const float mid = (w.x0 + w.x1) / 2.f;
+                at.x = at.x < mid ? w.x0 - r : w.x1 + r;
+            } else {
+                const float mid = (w.z0 + w.z1) / 2.f;
+                at.z = at.z < mid ? w.z0 - r : w.z1 + r;
+            }
+            moved = true;
+        }
+        if (moved) slime.transform().setPosition(at);
+    }
+};
+
+const platform::ClassInfo& CityWalls::StaticClass() {
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<CityWalls>("CityWalls", &platform::Behaviour::StaticClass()).Build();
+    return info;
+}
+
+CityWalls::Box Footprint(const PlanBox& wall) {
+    return {wall.position.x - wall.size.x / 2.f, wall.position.z - wall.size.z / 2.f,
+            wall.position.x + wall.size.x / 2.f, wall.position.z + wall.size.z / 2.f};
+}
+
 struct City {
     SceneObject* wanderPoints = nullptr;
     SceneObject* playerWayPoints = nullptr;
@@ -89,10 +141,19 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto& roads = engine.CreateObject("Roads", &root);
     for (const auto& road : plan.roads) BuildBox(engine, &roads, road, PrimitiveMesh::Plane, ColorMaterial(engine, road.color));
     auto& walls = engine.CreateObject("Boundary", &root);
+    auto* keeper = walls.AddComponent<CityWalls>();
     for (const auto& wall : plan.boundary) {
-        auto& w = engine.CreateObject(wall.name.empty() ? "Wall" : wall.name, &walls);
-        w.transform().setLocalPosition(ToVec3(wall.position));
+        auto& w = BuildBox(engine, &walls, wall, PrimitiveMesh::Box, ColorMaterial(engine, wall.color));
         w.AddComponent<platform::BoxCollider>(Vec3(0, wall.size.y * 0.5f, 0), ToVec3(wall.size));
+        keeper->walls.push_back(Footprint(wall));
+    }
+    // Beyond the walls, out of every slime's reach: nothing there has a collider.
+    auto& scenery = engine.CreateObject("Scenery", &root);
+    for (const auto& piece : plan.scenery) {
+        platform::MeshPtr mesh = piece.kind == "edge_water"  ? platform::Mesh::Get(PrimitiveMesh::Plane)
+                                 : piece.kind == "edge_hill" ? platform::Mesh::Get(PrimitiveMesh::Sphere)
+                                                             : MeshForKind(piece.kind);
+        BuildBox(engine, &scenery, piece, std::move(mesh), ColorMaterial(engine, piece.color, 0.2f));
     }
 
     auto see = library.Get("SeeThrough");
