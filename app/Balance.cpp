@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "GreedySteering.h"
 #include "arena/slimeCharacter.h"
@@ -25,6 +27,12 @@ constexpr double kCountdownLimit = 20.0;  // game seconds to wait for GO before 
 // A Versus round has no timer and ends only when one slime is left; past ten minutes it is cut
 // and counted as unfinished.
 constexpr double kRoundLimit = 600.0;
+// The closing stretch of a round that the late figures watch.
+constexpr double kLateWindow = 20.0;
+// The screen share is sampled this often (in frames) for the late median.
+constexpr int kShareSampleFrames = 15;
+// The middle of the slime's growth as a designer reads it: a height scale of 2.5.
+constexpr float kMiddleScale = 2.5f;
 
 // The share of the screen's width the slime covers with its crown, seen from the main camera:
 // the silhouettes of the body and of the crown, each taken as the sphere around its drawn width,
@@ -162,6 +170,11 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
     bool sampled20 = false, sampled45 = false, sampled70 = false;
     // The place of an eaten player: last of those still standing when it went.
     int aliveBefore = r.slimes;
+    std::vector<std::pair<double, float>> shares;  // (seconds after GO, screen share)
+    std::vector<double> swallows;                  // seconds after GO at which the player scored
+    int lastPoints = player->TotalPoints;
+    int playerKills = player->TotalKill;
+    r.shareGo = ScreenWidthShare(*player);
     while (engine.time().time - go < kRoundLimit) {
         player = game::slimeCharacter::Player.get();
         const double t = engine.time().time - go;
@@ -176,9 +189,15 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         if (!player || player->IsGameOver) break;
         aliveBefore = static_cast<int>(player->slimeCharacters.size());
         r.playerPoints = player->TotalPoints;
+        playerKills = player->TotalKill;
+        // Every swallow scores, so a rise in points marks one.
+        if (player->TotalPoints > lastPoints) swallows.push_back(t);
+        lastPoints = player->TotalPoints;
         const float height = player->heightScale();
         for (int b = 0; b < kSizeBands; ++b)
             if (r.bandSeconds[b] < 0 && height >= bands.floor(b)) r.bandSeconds[b] = t;
+        if (r.secondsToScale2_5 < 0 && height >= kMiddleScale) r.secondsToScale2_5 = t;
+        if (engine.time().frameCount % kShareSampleFrames == 0) shares.emplace_back(t, ScreenWidthShare(*player));
         // The scripted player watches no videos: it turns down the extra-time and halftime offers.
         if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
         if (auto* offer = halftime.get())
@@ -189,6 +208,7 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         }
         if (!sampled45 && t >= 45.0) {
             r.scaleAt45 = player->widthScale();
+            r.share45 = ScreenWidthShare(*player);
             sampled45 = true;
         }
         if (!sampled70 && t >= 70.0) {
@@ -224,13 +244,34 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
     } else {
         r.playerRank = std::max(1, aliveBefore);
     }
+    // The closing stretch: from 20 s before the end (or GO, in a shorter round) to the end.
+    const double lateFrom = std::max(0.0, r.seconds - kLateWindow);
+    std::vector<float> late;
+    for (const auto& [at, share] : shares)
+        if (at >= lateFrom) late.push_back(share);
+    if (!late.empty()) {
+        std::nth_element(late.begin(), late.begin() + static_cast<long>(late.size() / 2), late.end());
+        r.shareLast20 = late[late.size() / 2];
+    }
+    // The stretch's ends count as edges of a gap: a slime that swallows nothing in it waits it all.
+    double previous = lateFrom;
+    for (double at : swallows)
+        if (at >= lateFrom) {
+            r.longestGapLast20 = std::max(r.longestGapLast20, at - previous);
+            previous = at;
+        }
+    r.longestGapLast20 = std::max(r.longestGapLast20, r.seconds - previous);
     const double roundEnd = std::min(r.seconds, 90.0);
+    int botsGone = 0;
     for (const auto& w : bots) {
+        if (w.gone >= 0 || !w.bot.get()) ++botsGone;
         r.botPoints.push_back(w.points);
         // A bot that never scored waited until it was eaten or the round ended.
         const double wait = w.firstPoint >= 0 ? w.firstPoint : (w.gone >= 0 ? w.gone : roundEnd);
         r.longestBotWaitForFirstPoint = std::max(r.longestBotWaitForFirstPoint, static_cast<float>(wait));
     }
+    if (player) playerKills = player->TotalKill;
+    r.botsEatenByBots = std::max(0, botsGone - playerKills);
     *out = r;
     return true;
 }

@@ -47,6 +47,12 @@ struct BalanceRound {
     float longestBotWaitForFirstPoint = 0;  // seconds after GO, the slowest bot
     float screenWidthShareLate = 0;          // the slime's width over the screen's, after 80 s
     int botsInsideBuildings = 0;             // the most seen inside a footprint at one sample
+    // The slime's width over the screen's at GO, at 45 s (negative if the round ended sooner),
+    // and the median of the samples taken through the round's last 20 s.
+    float shareGo = 0, share45 = -1, shareLast20 = 0;
+    double secondsToScale2_5 = -1;  // from GO to height scale 2.5; negative when never
+    double longestGapLast20 = 0;    // the longest wait between swallows in the round's last 20 s
+    int botsEatenByBots = 0;        // rivals gone, other than those the player ate
 };
 
 struct Spread {
@@ -74,6 +80,12 @@ struct BalanceSummary {
     double medianScreenShare = 0;
     double maxScreenShare = 0;
     int mostBotsInsideBuildings = 0;
+    double medianShareGo = 0, medianShare45 = 0, medianShareLast20 = 0;
+    // Median seconds to height scale 2.5 over all rounds; negative when most never got there.
+    double medianSecondsToScale2_5 = -1;
+    double medianLongestGapLast20 = 0;
+    double eatenShare = 0;  // rounds in which the player was eaten
+    double medianBotsEatenByBots = 0;
 };
 
 // Plays one round of the case with this seed. Returns false (with a message) when the game

@@ -24,6 +24,9 @@ double Quantile(std::vector<double> v, double q) {
 
 double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
+// Seconds that stand for "never" among times to a size; a median that takes it in is not one.
+constexpr double kNever = 1e9;
+
 Spread SpreadOf(const std::vector<double>& v) {
     Spread s;
     if (v.empty()) return s;
@@ -74,6 +77,7 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     s.rounds = static_cast<int>(rounds.size());
     if (rounds.empty()) return s;
     std::vector<double> lengths, endedLengths, ranks, points, growth, spread, screen, at20, at45, at70, at90;
+    std::vector<double> shareGo, share45, shareLate, toMiddle, gapLate, botsByBots;
     std::array<std::vector<double>, kSizeBands> bands;
     int bottom = 0, busyBots = 0;
     for (const auto& r : rounds) {
@@ -102,6 +106,13 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
         screen.push_back(r.screenWidthShareLate);
         s.mostBotsInsideBuildings = std::max(s.mostBotsInsideBuildings, r.botsInsideBuildings);
         s.maxScreenShare = std::max(s.maxScreenShare, static_cast<double>(r.screenWidthShareLate));
+        shareGo.push_back(r.shareGo);
+        if (r.share45 >= 0) share45.push_back(r.share45);
+        shareLate.push_back(r.shareLast20);
+        // A round that never got there sorts after every one that did.
+        toMiddle.push_back(r.secondsToScale2_5 >= 0 ? r.secondsToScale2_5 : kNever);
+        gapLate.push_back(r.longestGapLast20);
+        botsByBots.push_back(r.botsEatenByBots);
     }
     const double n = static_cast<double>(rounds.size());
     s.medianSeconds = Median(lengths);
@@ -121,6 +132,14 @@ BalanceSummary Summarise(const BalanceCase& setup, const std::vector<BalanceRoun
     s.medianBestToWorstBot = Median(spread);
     s.shareNoBotIdle30 = busyBots / n;
     s.medianScreenShare = Median(screen);
+    s.medianShareGo = Median(shareGo);
+    s.medianShare45 = Median(share45);
+    s.medianShareLast20 = Median(shareLate);
+    const double middle = Median(toMiddle);
+    s.medianSecondsToScale2_5 = middle < kNever ? middle : -1;
+    s.medianLongestGapLast20 = Median(gapLate);
+    s.eatenShare = s.deaths / n;
+    s.medianBotsEatenByBots = Median(botsByBots);
     return s;
 }
 
@@ -130,6 +149,8 @@ std::string BalanceTable(const std::vector<BalanceSummary>& cases) {
                                    "rounds", "rank lo/md/hi", "1st", "points md (p10-p90)");
     for (int b = 0; b < kSizeBands; ++b) head += fmt::format("  {:>15}", BandName(cases, b) + " s (n)");
     head += fmt::format("  {:>6}  {:>5}  {:>7}  {:>11}", "deaths", "wins", "ended", "ended md s");
+    head += fmt::format("  {:>14}  {:>8}  {:>7}  {:>6}  {:>10}", "share go/45/20", "2.5 md s", "gap 20s", "eaten",
+                        "bots eaten");
     out += head + "\n";
     for (const auto& s : cases) {
         std::string row = fmt::format(
@@ -144,6 +165,11 @@ std::string BalanceTable(const std::vector<BalanceSummary>& cases) {
         const int ended = s.rounds - s.unfinished;
         row += fmt::format("  {:>6}  {:>5}  {:>7}  {:>11}", s.deaths, s.wins, fmt::format("{}/{}", ended, s.rounds),
                            ended > 0 ? fmt::format("{:.1f}", s.medianEndedSeconds) : std::string("-"));
+        row += fmt::format("  {:>14}  {:>8}  {:>7}  {:>6}  {:>10}",
+                           fmt::format("{:.2f}/{:.2f}/{:.2f}", s.medianShareGo, s.medianShare45, s.medianShareLast20),
+                           s.medianSecondsToScale2_5 >= 0 ? fmt::format("{:.1f}", s.medianSecondsToScale2_5) : std::string("-"),
+                           fmt::format("{:.1f}", s.medianLongestGapLast20), Percent(s.deaths, s.rounds),
+                           fmt::format("{:g}", s.medianBotsEatenByBots));
         if (s.unfinished > 0) row += fmt::format("  ({} cut at the time limit)", s.unfinished);
         out += row + "\n";
     }
@@ -159,7 +185,7 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
     }
     out += ",deaths,wins,unfinished,round_seconds_median,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
            "best_to_worst_bot,bots_scoring_by_30s_pct,screen_share_median,screen_share_max,bots_in_buildings_max,"
-           "ended_seconds_median\n";
+           "ended_seconds_median,share_go,share_45s,share_last20s,band2_5_s,gap_last20s,eaten_pct,bots_eaten\n";
     for (const auto& s : cases) {
         out += fmt::format("{},{},{},{},{:g},{:g},{:g},{:.1f},{:g},{:g},{:g}", s.setup.level, PlayModeName(s.setup.mode),
                            SteerName(s.setup.steer), s.rounds, s.rank.min, s.rank.median, s.rank.max,
@@ -172,7 +198,12 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
                            s.medianScaleAt70, s.medianScaleAt90, s.medianGrowth70to90, s.medianBestToWorstBot,
                            100 * s.shareNoBotIdle30, s.medianScreenShare, s.maxScreenShare, s.mostBotsInsideBuildings);
         // Empty when no round came to its end.
-        out += s.rounds > s.unfinished ? fmt::format(",{:.1f}\n", s.medianEndedSeconds) : std::string(",\n");
+        out += s.rounds > s.unfinished ? fmt::format(",{:.1f}", s.medianEndedSeconds) : std::string(",");
+        // The time to the middle size is empty when most rounds never got there.
+        out += fmt::format(",{:.3f},{:.3f},{:.3f},{},{:.2f},{:.1f},{:g}\n", s.medianShareGo, s.medianShare45,
+                           s.medianShareLast20,
+                           s.medianSecondsToScale2_5 >= 0 ? fmt::format("{:.2f}", s.medianSecondsToScale2_5) : std::string(),
+                           s.medianLongestGapLast20, 100 * s.eatenShare, s.medianBotsEatenByBots);
     }
     return out;
 }

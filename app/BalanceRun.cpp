@@ -63,7 +63,11 @@ json ToJson(const BalanceRound& r) {
             {"onScreen", r.swallowableOnScreenAt90},
             {"botWait", r.longestBotWaitForFirstPoint},
             {"screen", r.screenWidthShareLate},
-            {"inside", r.botsInsideBuildings}};
+            {"inside", r.botsInsideBuildings},
+            {"shares", {r.shareGo, r.share45, r.shareLast20}},
+            {"toMiddle", r.secondsToScale2_5},
+            {"gapLate", r.longestGapLast20},
+            {"botsByBots", r.botsEatenByBots}};
 }
 
 BalanceRound FromJson(const json& j) {
@@ -88,6 +92,13 @@ BalanceRound FromJson(const json& j) {
     r.longestBotWaitForFirstPoint = j.at("botWait").get<float>();
     r.screenWidthShareLate = j.at("screen").get<float>();
     r.botsInsideBuildings = j.at("inside").get<int>();
+    const auto shares = j.at("shares").get<std::array<float, 3>>();
+    r.shareGo = shares[0];
+    r.share45 = shares[1];
+    r.shareLast20 = shares[2];
+    r.secondsToScale2_5 = j.at("toMiddle").get<double>();
+    r.longestGapLast20 = j.at("gapLate").get<double>();
+    r.botsEatenByBots = j.at("botsByBots").get<int>();
     return r;
 }
 

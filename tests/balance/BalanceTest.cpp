@@ -151,9 +151,10 @@ TEST_F(BalanceTest, HuntingVersusRoundsEndAndTheTableSaysWhen) {
     const auto lines = Split(Slurp(csv), '\n');
     ASSERT_EQ(lines.size(), 2u);
     const auto header = Split(lines[0], ','), cells = Split(lines[1], ',');
-    ASSERT_EQ(header.back(), "ended_seconds_median");
     ASSERT_EQ(cells.size(), header.size());
-    const double length = std::stod(cells.back());
+    const auto ended = std::find(header.begin(), header.end(), "ended_seconds_median");
+    ASSERT_NE(ended, header.end()) << lines[0];
+    const double length = std::stod(cells[static_cast<std::size_t>(ended - header.begin())]);
     EXPECT_GT(length, 10.0);
     EXPECT_LT(length, 600.0);
 
@@ -162,6 +163,55 @@ TEST_F(BalanceTest, HuntingVersusRoundsEndAndTheTableSaysWhen) {
     const std::size_t circled = out.find("6  versus   hunt");
     ASSERT_NE(circled, std::string::npos) << out;
     EXPECT_NE(out.find(" 1/1 ", circled), std::string::npos) << out;
+}
+
+// The figures a round is tuned by: how much of the screen the slime fills as it grows, how soon
+// it reaches the middle size, how long it waits for food late on, how often it is eaten, and how
+// many rivals the others eat.
+TEST_F(BalanceTest, CsvCarriesTheGrowthFoodAndDangerFigures) {
+    std::string out, err;
+    const fs::path csv = dir_ / "t.csv";
+    ASSERT_EQ(Slime("--balance 2 --level 4 --mode classic --steer passive,greedy --jobs 2 --csv '" + csv.string() + "'",
+                    &out, &err),
+              0)
+        << err;
+    for (const char* needed : {"share go/45/20", "2.5 md s", "gap 20s", "eaten", "bots eaten"})
+        EXPECT_NE(out.find(needed), std::string::npos) << needed << "\n" << out;
+    const auto lines = Split(Slurp(csv), '\n');
+    ASSERT_EQ(lines.size(), 3u) << Slurp(csv);
+    const auto header = Split(lines[0], ',');
+    auto column = [&](const std::vector<std::string>& cells, const char* name) -> std::string {
+        const auto at = std::find(header.begin(), header.end(), name);
+        if (at == header.end()) {
+            ADD_FAILURE() << "no column " << name << " in " << lines[0];
+            return "";
+        }
+        const auto i = static_cast<std::size_t>(at - header.begin());
+        return i < cells.size() ? cells[i] : "";
+    };
+    const auto passive = Split(lines[1] + ",", ','), greedy = Split(lines[2] + ",", ',');
+    ASSERT_EQ(passive[2], "passive");
+    ASSERT_EQ(greedy[2], "greedy");
+    for (const auto* row : {&passive, &greedy}) {
+        for (const char* share : {"share_go", "share_45s", "share_last20s"}) {
+            const double v = std::stod(column(*row, share));
+            EXPECT_GT(v, 0.0) << share;
+            EXPECT_LT(v, 1.0) << share;
+        }
+        const double eaten = std::stod(column(*row, "eaten_pct"));
+        EXPECT_TRUE(eaten == 0 || eaten == 50 || eaten == 100) << eaten;
+        EXPECT_GE(std::stod(column(*row, "bots_eaten")), 0.0);
+        // A gap is at most the stretch it is measured over.
+        const double gap = std::stod(column(*row, "gap_last20s"));
+        EXPECT_GT(gap, 0.0);
+        EXPECT_LE(gap, 20.01);
+    }
+    // The passive player never grows to the middle size, so it has no time for it; the greedy
+    // one does, and it fills more of the screen at the end than the one that stood still.
+    EXPECT_EQ(column(passive, "band2_5_s"), "");
+    EXPECT_GT(std::stod(column(greedy, "band2_5_s")), 0.0);
+    EXPECT_GT(std::stod(column(greedy, "share_last20s")), std::stod(column(passive, "share_last20s")));
+    EXPECT_LT(std::stod(column(greedy, "gap_last20s")), std::stod(column(passive, "gap_last20s")));
 }
 
 TEST_F(BalanceTest, FiguresDoNotDependOnHowManyRoundsPlayAtOnce) {
