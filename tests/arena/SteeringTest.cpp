@@ -121,14 +121,15 @@ TEST_F(SteeringTest, SlimesDrivenAtTheCityWallStayInside) {
     auto& p = player();
     auto inside = [&](const slimeCharacter& slime) {
         const Vec3 at = slime.transform().position();
-        const float r = 0.5f * slime.widthScale() - 1e-3f;
+        // Its footprint on the ground, where its trigger sphere meets it: 0.3 of its width.
+        const float r = 0.3f * slime.widthScale() - 1e-3f;
         return std::fabs(at.x) + r <= gx && std::fabs(at.z) + r <= gz;
     };
     for (const float scale : {1.f, 12.f}) {
         SCOPED_TRACE(scale);
         p.transform().setLocalScale(Vec3(scale));
         p.setTargetScale(scale);
-        p.transform().setPosition({gx - 0.5f * scale - 3.f, 0, gz - 0.5f * scale - 3.f});
+        p.transform().setPosition({gx - 0.3f * scale - 3.f, 0, gz - 0.3f * scale - 3.f});
         for (const auto& [x, y] : {std::pair{1.f, 0.f}, std::pair{0.f, 1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 0.f}}) {
             Hold(x, y);
             for (int frame = 0; frame < 90; ++frame) {

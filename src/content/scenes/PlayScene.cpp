@@ -82,6 +82,7 @@ public:
         float x0, z0, x1, z1;
     };
     std::vector<Box> walls;
+    static constexpr float kGroundReach = 0.3f;
 
     void OnLateUpdate() override {
         slimeCharacter* player = slimeCharacter::Player.get();
@@ -95,7 +96,10 @@ private:
     void Keep(slimeCharacter& slime) {
         if (!slime.object().activeInHierarchy()) return;
         Vec3 at = slime.transform().position();
-        const float r = 0.5f * slime.widthScale();
+        // The body's footprint where it meets the ground: its trigger sphere (radius half its
+        // width, centre 0.4 of it up) cuts the ground in a circle of 0.3 of its width. Held
+        // that far off, a grown slime still reaches what lies against the wall.
+        const float r = kGroundReach * slime.widthScale();
         bool moved = false;
         for (const Box& w : walls) {
             if (at.x + r <= w.x0 || at.x - r >= w.x1 || at.z + r <= w.z0 || at.z - r >= w.z1) continue;
