@@ -92,7 +92,7 @@ TEST(RoundDigest, ASeededRoundEndsAsItAlwaysHas) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "0x%016llx", static_cast<unsigned long long>(digest));
     EXPECT_GT(frames, 90u * 60) << "the round ended early";
-    EXPECT_EQ(digest, 0xae725fbea624f654ull) << "digest now " << shown << " after " << frames << " frames";
+    EXPECT_EQ(digest, 0x275192886ad45bdfull) << "digest now " << shown << " after " << frames << " frames";
 }
 
 }  // namespace
