@@ -142,6 +142,10 @@ TEST_F(SteeringTest, SlimesDrivenAtTheCityWallStayInside) {
         EXPECT_GT(p.transform().position().x, -gx);
     }
     Hold(0, 0);
+    // A long frame can carry a slime clean across the thin wall: it is back inside all the same.
+    p.transform().setPosition({gx + 40.f, 0, 0});
+    StepFrames(1);
+    EXPECT_TRUE(inside(p)) << p.transform().position().x;
     for (const auto& ref : p.slimeCharacters) {
         slimeCharacter* bot = ref.get();
         if (!bot || bot == &p) continue;

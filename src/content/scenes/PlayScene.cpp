@@ -2,6 +2,7 @@
 #include "content/scenes/PlayScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -73,59 +74,43 @@ platform::Light& MakeSun(platform::Engine& engine, SceneObject* parent, const Pl
 }
 
 // The walls around the city are solid to every slime. Slimes move by their own steering, not
-// by the physics, so after every frame each one whose body reaches into a wall is put back
-// out of it, on the side its centre is on: the city side for any slime that started inside.
+// by the physics, so after every frame each one is kept within the walls' inner faces. It is a
+// bound, not a push out of each wall: a long frame (a hitch on a slow phone) can carry a fast
+// slime across a thin wall in one step, and it still ends up inside.
 class CityWalls : public platform::Behaviour {
     PLATFORM_CLASS(CityWalls)
 public:
-    struct Box {
-        float x0, z0, x1, z1;
-    };
-    std::vector<Box> walls;
+    float halfX = 0.f, halfZ = 0.f;  // the inner faces of the walls, about the city's centre
+    // The body's footprint where it meets the ground: its trigger sphere (radius half its
+    // width, centre 0.4 of it up) cuts the ground in a circle of 0.3 of its width. Held that
+    // far off, a grown slime still reaches what lies against the wall.
     static constexpr float kGroundReach = 0.3f;
 
     void OnLateUpdate() override {
         slimeCharacter* player = slimeCharacter::Player.get();
-        if (!player || walls.empty()) return;
+        if (!player || halfX <= 0.f || halfZ <= 0.f) return;
         Keep(*player);
         for (const auto& ref : player->slimeCharacters)
             if (auto* slime = ref.get(); slime && slime != player) Keep(*slime);
     }
 
 private:
-    void Keep(slimeCharacter& slime) {
+    void Keep(slimeCharacter& slime) const {
         if (!slime.object().activeInHierarchy()) return;
-        Vec3 at = slime.transform().position();
-        // The body's footprint where it meets the ground: its trigger sphere (radius half its
-        // width, centre 0.4 of it up) cuts the ground in a circle of 0.3 of its width. Held
-        // that far off, a grown slime still reaches what lies against the wall.
+        const Vec3 at = slime.transform().position();
         const float r = kGroundReach * slime.widthScale();
-        bool moved = false;
-        for (const Box& w : walls) {
-            if (at.x + r <= w.x0 || at.x - r >= w.x1 || at.z + r <= w.z0 || at.z - r >= w.z1) continue;
-            // Out across the wall's thin side, towards the side the centre is on.
-            if (w.x1 - w.x0 < w.z1 - w.z0) {
-                const float mid = (w.x0 + w.x1) / 2.f;
-                at.x = at.x < mid ? w.x0 - r : w.x1 + r;
-            } else {
-                const float mid = (w.z0 + w.z1) / 2.f;
-                at.z = at.z < mid ? w.z0 - r : w.z1 + r;
-            }
-            moved = true;
-        }
-        if (moved) slime.transform().setPosition(at);
+        const float bx = std::max(0.f, halfX - r), bz = std::max(0.f, halfZ - r);
+        const Vec3 kept(std::clamp(at.x, -bx, bx), at.y, std::clamp(at.z, -bz, bz));
+        if (kept != at) slime.transform().setPosition(kept);
     }
 };
 
 const platform::ClassInfo& CityWalls::StaticClass() {
-    static const platform::ClassInfo info =
-        platform::ClassBuilder<CityWalls>("CityWalls", &platform::Behaviour::StaticClass()).Build();
+    static const platform::ClassInfo info = platform::ClassBuilder<CityWalls>("CityWalls", &platform::Behaviour::StaticClass())
+                                                .Field("halfX", &CityWalls::halfX)
+                                                .Field("halfZ", &CityWalls::halfZ)
+                                                .Build();
     return info;
-}
-
-CityWalls::Box Footprint(const PlanBox& wall) {
-    return {wall.position.x - wall.size.x / 2.f, wall.position.z - wall.size.z / 2.f,
-            wall.position.x + wall.size.x / 2.f, wall.position.z + wall.size.z / 2.f};
 }
 
 struct City {
@@ -149,7 +134,9 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     for (const auto& wall : plan.boundary) {
         auto& w = BuildBox(engine, &walls, wall, PrimitiveMesh::Box, ColorMaterial(engine, wall.color));
         w.AddComponent<platform::BoxCollider>(Vec3(0, wall.size.y * 0.5f, 0), ToVec3(wall.size));
-        keeper->walls.push_back(Footprint(wall));
+        // The inner face of each wall, towards the centre.
+        if (wall.size.x < wall.size.z) keeper->halfX = std::max(keeper->halfX, std::fabs(wall.position.x) - wall.size.x / 2.f);
+        else keeper->halfZ = std::max(keeper->halfZ, std::fabs(wall.position.z) - wall.size.z / 2.f);
     }
     // Beyond the walls, out of every slime's reach: nothing there has a collider.
     auto& scenery = engine.CreateObject("Scenery", &root);
