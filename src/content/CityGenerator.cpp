@@ -133,10 +133,6 @@ private:
 
     void GroundAndRoads() {
         const float hx = p_.halfExtentX, hz = p_.halfExtentZ;
-        const float margin = halfStreet_ + 20.f;
-        plan_.ground = {"Ground", "ground", kTagUntagged, {0.f, -0.2f, 0.f},
-                        {2.f * (hx + margin), 0.2f, 2.f * (hz + margin)}, 0.f,
-                        {0.36f, 0.55f, 0.32f, 1.f}};
         const Rgba asphalt{0.22f, 0.23f, 0.25f, 1.f};
         const Rgba pavement{0.62f, 0.62f, 0.60f, 1.f};
         for (int i = 0; i <= nx_; ++i)
@@ -156,14 +152,75 @@ private:
                      {r.Width() + 2.f * p_.sidewalkWidth, 0.15f, r.Depth() + 2.f * p_.sidewalkWidth},
                      0.f, pavement});
             }
-        // Walls just beyond the outer sidewalks keep every slime inside the city.
-        const float wx = hx + halfStreet_ + 1.f, wz = hz + halfStreet_ + 1.f;
-        const Rgba clear{0.f, 0.f, 0.f, 0.f};
+        Edge();
+    }
+
+    // The low wall around the city, its inner face on the outer edge of the outer sidewalks
+    // so that every street ends at it, and the scenery beyond it. The scenery draws from a
+    // generator of its own: the city inside stays as it is whatever the edge looks like.
+    void Edge() {
+        const CityEdge& e = content_.edge;
+        const float gx = p_.halfExtentX + halfStreet_, gz = p_.halfExtentZ + halfStreet_;
+        const float t = e.wallThickness, h = e.wallHeight;
         plan_.boundary = {
-            {"BoundaryWest", "boundary", kTagUntagged, {-wx, 0.f, 0.f}, {2.f, 12.f, 2.f * wz + 2.f}, 0.f, clear},
-            {"BoundaryEast", "boundary", kTagUntagged, {wx, 0.f, 0.f}, {2.f, 12.f, 2.f * wz + 2.f}, 0.f, clear},
-            {"BoundarySouth", "boundary", kTagUntagged, {0.f, 0.f, -wz}, {2.f * wx + 2.f, 12.f, 2.f}, 0.f, clear},
-            {"BoundaryNorth", "boundary", kTagUntagged, {0.f, 0.f, wz}, {2.f * wx + 2.f, 12.f, 2.f}, 0.f, clear}};
+            {"BoundaryWest", "edge_wall", kTagUntagged, {-gx - t / 2.f, 0.f, 0.f}, {t, h, 2.f * (gz + t)}, 0.f, e.wallColor},
+            {"BoundaryEast", "edge_wall", kTagUntagged, {gx + t / 2.f, 0.f, 0.f}, {t, h, 2.f * (gz + t)}, 0.f, e.wallColor},
+            {"BoundarySouth", "edge_wall", kTagUntagged, {0.f, 0.f, -gz - t / 2.f}, {2.f * gx, h, t}, 0.f, e.wallColor},
+            {"BoundaryNorth", "edge_wall", kTagUntagged, {0.f, 0.f, gz + t / 2.f}, {2.f * gx, h, t}, 0.f, e.wallColor}};
+        const float ox = gx + t, oz = gz + t;  // the walls' outer faces
+        const float reach = e.sceneryWidth;
+        plan_.ground = {"Ground", "ground", kTagUntagged, {0.f, -0.2f, 0.f},
+                        {2.f * (ox + reach + 20.f), 0.2f, 2.f * (oz + reach + 20.f)}, 0.f,
+                        {0.36f, 0.55f, 0.32f, 1.f}};
+        PlanRandom rng(plan_.seed ^ 0x9e3779b97f4a7c15ull);
+        auto pick = [&](const std::vector<Rgba>& colors) {
+            return colors[static_cast<std::size_t>(rng.Range(0, static_cast<int>(colors.size())))];
+        };
+        // Each band runs round the city at a distance `d` beyond the outer faces: along the
+        // south and north sides across the whole width, corners included, and along the west
+        // and east sides between them.
+        auto ring = [&](float d, float spacing, const auto& place) {
+            const float ax = ox + d, az = oz + d;
+            const int nx = std::max(1, static_cast<int>(2.f * ax / spacing));
+            const int nz = std::max(1, static_cast<int>(2.f * az / spacing));
+            for (int k = 0; k <= nx; ++k) {
+                const float x = -ax + 2.f * ax * static_cast<float>(k) / nx;
+                place(glm::vec3{x, 0.f, -az}, false);
+                place(glm::vec3{x, 0.f, az}, false);
+            }
+            for (int k = 1; k < nz; ++k) {
+                const float z = -az + 2.f * az * static_cast<float>(k) / nz;
+                place(glm::vec3{-ax, 0.f, z}, true);
+                place(glm::vec3{ax, 0.f, z}, true);
+            }
+        };
+        // A row of park trees along the wall.
+        const float treeRow = std::max(e.treeSize.x, e.treeSize.z) / 2.f + 2.f;
+        ring(treeRow, e.treeSpacing, [&](glm::vec3 at, bool) {
+            const float s = rng.Range(0.8f, 1.2f);
+            plan_.scenery.push_back({fmt::format("EdgeTree{}", plan_.scenery.size()), "edge_tree", kTagUntagged, at,
+                                     e.treeSize * s, 0.f, pick(e.treeColors)});
+        });
+        // A river beyond the trees, as four strips that meet at the corners.
+        const float w0 = 2.f * treeRow + 2.f, w1 = w0 + e.waterWidth;
+        const float wx = ox + w1, mid = (w0 + w1) / 2.f;
+        plan_.scenery.push_back({"EdgeWaterSouth", "edge_water", kTagUntagged, {0.f, 0.01f, -(oz + mid)},
+                                 {2.f * wx, 0.02f, e.waterWidth}, 0.f, e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterNorth", "edge_water", kTagUntagged, {0.f, 0.01f, oz + mid},
+                                 {2.f * wx, 0.02f, e.waterWidth}, 0.f, e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterWest", "edge_water", kTagUntagged, {-(ox + mid), 0.01f, 0.f},
+                                 {e.waterWidth, 0.02f, 2.f * (oz + w0)}, 0.f, e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterEast", "edge_water", kTagUntagged, {ox + mid, 0.01f, 0.f},
+                                 {e.waterWidth, 0.02f, 2.f * (oz + w0)}, 0.f, e.waterColor});
+        // Hills beyond the river, up to the far side of the scenery: domes, sunk by half.
+        const float room = reach - w1 - 2.f;
+        ring(w1 + 2.f + room / 2.f, e.hillSpacing, [&](glm::vec3 at, bool alongZ) {
+            const float hh = rng.Range(e.minHillHeight, e.maxHillHeight);
+            const float along = e.hillSpacing * rng.Range(1.2f, 1.8f), across = room * rng.Range(0.8f, 1.f);
+            const glm::vec3 size = alongZ ? glm::vec3{across, 2.f * hh, along} : glm::vec3{along, 2.f * hh, across};
+            plan_.scenery.push_back({fmt::format("EdgeHill{}", plan_.scenery.size()), "edge_hill", kTagUntagged,
+                                     at - glm::vec3(0.f, hh, 0.f), size, 0.f, pick(e.hillColors)});
+        });
     }
 
     // ------------------------------------------------------------ props

@@ -133,6 +133,24 @@ struct VersusBorderLook {
     float glow = 0.5f;  // share of the colour it gives off whatever the light
 };
 
+// The edge of every play city: a low wall around it that no slime gets past, and scenery
+// beyond the wall so that the world goes on where the city stops. Outwards from the wall: a
+// row of park trees, a river, then hills, within sceneryWidth of the wall's outer face.
+struct CityEdge {
+    float wallHeight = 1.2f;
+    float wallThickness = 1.f;
+    Rgba wallColor{0.85f, 0.82f, 0.76f, 1.f};
+    float sceneryWidth = 90.f;
+    float treeSpacing = 8.f;
+    glm::vec3 treeSize{4.f, 6.f, 4.f};
+    std::vector<Rgba> treeColors;
+    float waterWidth = 18.f;
+    Rgba waterColor{0.25f, 0.50f, 0.72f, 1.f};
+    float hillSpacing = 28.f;
+    float minHillHeight = 6.f, maxHillHeight = 16.f;
+    std::vector<Rgba> hillColors;
+};
+
 struct CityContent {
     std::vector<PropKind> props;
     std::vector<MoverKind> cars;
@@ -142,6 +160,7 @@ struct CityContent {
     HomeSceneParams home;
     ArenaSceneParams arena;
     VersusBorderLook versusBorder;
+    CityEdge edge;
 
     const CitySceneParams* Scene(int buildIndex) const {
         for (const auto& s : scenes)

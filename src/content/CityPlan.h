@@ -97,7 +97,8 @@ struct CityPlan {
     float halfExtentX = 0.f, halfExtentZ = 0.f;
     PlanBox ground;
     std::vector<PlanBox> roads;       // flat road and sidewalk surfaces, untagged
-    std::vector<PlanBox> boundary;    // invisible walls around the city, untagged
+    std::vector<PlanBox> boundary;    // the low walls around the city, untagged, solid
+    std::vector<PlanBox> scenery;     // beyond the walls: trees, water and hills, out of reach
     std::vector<PlanBuilding> buildings;
     std::vector<PlanBox> props;       // swallowable props, tagged "Obs"
     std::vector<PlanPath> paths;
@@ -117,7 +118,7 @@ struct CityPlan {
         return n;
     }
     std::size_t ObjectCount() const {
-        return 1 + roads.size() + boundary.size() + buildings.size() + WindowLightCount() +
+        return 1 + roads.size() + boundary.size() + scenery.size() + buildings.size() + WindowLightCount() +
                props.size() + paths.size() + cars.size() + pedestrians.size() + 3 +
                wanderPoints.children.size() + playerWayPoints.children.size() +
                botStarts.children.size() + 1 + (hasNightVariant ? 1 : 0) + streetLights.size();

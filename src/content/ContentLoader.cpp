@@ -666,8 +666,37 @@ VersusBorderLook ParseVersusBorder(const JsonNode& b) {
     return look;
 }
 
+CityEdge ParseEdge(const JsonNode& e) {
+    e.OnlyFields({"wallHeight", "wallThickness", "wallColor", "sceneryWidth", "treeSpacing", "treeSize", "treeColors",
+                  "waterWidth", "waterColor", "hillSpacing", "minHillHeight", "maxHillHeight", "hillColors"});
+    CityEdge edge;
+    // Low enough to read as a kerb-high wall from the camera behind the slime, high enough to see.
+    edge.wallHeight = e.FloatIn("wallHeight", 0.3f, 4.f);
+    edge.wallThickness = e.FloatIn("wallThickness", 0.3f, 5.f);
+    edge.wallColor = e.Color("wallColor");
+    edge.treeSpacing = e.FloatIn("treeSpacing", 2.f, 100.f);
+    edge.treeSize = PositiveSize(e, "treeSize");
+    edge.treeColors = Colors(e, "treeColors");
+    edge.waterWidth = e.FloatIn("waterWidth", 1.f, 200.f);
+    edge.waterColor = e.Color("waterColor");
+    edge.hillSpacing = e.FloatIn("hillSpacing", 5.f, 500.f);
+    edge.minHillHeight = e.FloatIn("minHillHeight", 0.5f, 200.f);
+    edge.maxHillHeight = e.FloatIn("maxHillHeight", edge.minHillHeight, 200.f);
+    edge.hillColors = Colors(e, "hillColors");
+    // Outwards from the wall: the tree row, the river, then at least 10 of hills.
+    const float trees = 2.f * (std::max(edge.treeSize.x, edge.treeSize.z) / 2.f + 2.f) + 2.f;
+    const float needed = trees + edge.waterWidth + 12.f;
+    JsonNode width = e.Field("sceneryWidth", "a number");
+    edge.sceneryWidth = width.AsFloat();
+    if (!(edge.sceneryWidth >= needed) || edge.sceneryWidth > 1000.f)
+        width.Expected(fmt::format("from {:g} to 1000 (the row of trees, the {:g} wide river and at least 10 of hills "
+                                   "beyond the wall)",
+                                   needed, edge.waterWidth));
+    return edge;
+}
+
 CityContent ParseCity(const JsonNode& root) {
-    root.OnlyFields({"props", "cars", "pedestrians", "buildingColors", "scenes", "home", "arena", "versusBorder"});
+    root.OnlyFields({"props", "cars", "pedestrians", "buildingColors", "scenes", "home", "arena", "versusBorder", "edge"});
     CityContent c;
     std::set<std::string> kinds;
     bool band[7] = {};
@@ -737,6 +766,7 @@ CityContent ParseCity(const JsonNode& root) {
     c.arena.enemies = a.IntIn("enemies", 1, kMaxBots);
     c.arena.sun = ParseSun(a, "sun");
     c.versusBorder = ParseVersusBorder(root.Object("versusBorder"));
+    c.edge = ParseEdge(root.Object("edge"));
     return c;
 }
 

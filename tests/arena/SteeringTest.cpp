@@ -105,6 +105,59 @@ TEST_F(SteeringTest, VersusArenaBoundsBySceneIndex) {
     }
 }
 
+// The low walls around the city are solid: a slime steered into them from a corner of the city,
+// small or grown large, stays inside with its whole body, and so does a rival pushed into one.
+TEST_F(SteeringTest, SlimesDrivenAtTheCityWallStayInside) {
+    StartRound();
+    const CitySceneParams& city = *game().content().city.Scene(kPlaySceneSmall);
+    const float gx = city.halfExtentX + city.roadWidth / 2 + city.sidewalkWidth;
+    const float gz = city.halfExtentZ + city.roadWidth / 2 + city.sidewalkWidth;
+    auto* walls = engine().Find("Boundary");
+    ASSERT_TRUE(walls);
+    int solid = 0;
+    for (auto* box : walls->GetComponentsInChildren<platform::BoxCollider>()) solid += !box->isTrigger();
+    EXPECT_EQ(solid, 4);
+
+    auto& p = player();
+    auto inside = [&](const slimeCharacter& slime) {
+        const Vec3 at = slime.transform().position();
+        // Its footprint on the ground, where its trigger sphere meets it: 0.3 of its width.
+        const float r = 0.3f * slime.widthScale() - 1e-3f;
+        return std::fabs(at.x) + r <= gx && std::fabs(at.z) + r <= gz;
+    };
+    for (const float scale : {1.f, 12.f}) {
+        SCOPED_TRACE(scale);
+        p.transform().setLocalScale(Vec3(scale));
+        p.setTargetScale(scale);
+        p.transform().setPosition({gx - 0.3f * scale - 3.f, 0, gz - 0.3f * scale - 3.f});
+        for (const auto& [x, y] : {std::pair{1.f, 0.f}, std::pair{0.f, 1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 0.f}}) {
+            Hold(x, y);
+            for (int frame = 0; frame < 90; ++frame) {
+                StepFrames(1);
+                ASSERT_TRUE(inside(p)) << "stick " << x << "," << y << " at " << p.transform().position().x << ","
+                                       << p.transform().position().z;
+            }
+        }
+        // Pressed against the walls, not stopped short of them.
+        EXPECT_GT(p.transform().position().x, -gx);
+    }
+    Hold(0, 0);
+    // A long frame can carry a slime clean across the thin wall: it is back inside all the same.
+    p.transform().setPosition({gx + 40.f, 0, 0});
+    StepFrames(1);
+    EXPECT_TRUE(inside(p)) << p.transform().position().x;
+    for (const auto& ref : p.slimeCharacters) {
+        slimeCharacter* bot = ref.get();
+        if (!bot || bot == &p) continue;
+        bot->transform().setPosition({-gx - 0.2f, 0, 0});  // just into the west wall
+        StepFrames(1);
+        if (bot->object().activeInHierarchy()) {
+            EXPECT_TRUE(inside(*bot)) << bot->transform().position().x;
+        }
+        break;
+    }
+}
+
 // The dashed border stands on the edge of the square in a Versus round and nowhere else, and
 // every slime starts well inside that square.
 TEST_F(SteeringTest, VersusBorderShowsOnlyInVersusRoundsAroundSlimesThatStartInside) {

@@ -148,6 +148,83 @@ TEST(ContentCity, PlayScenesAreRealCities) {
 
 // Whatever the seed, the player's and the bots' start points lie well inside the Versus square
 // of their scene, on the streets, one slime to a point, and the player's a block apart.
+// The city is closed all round: every street runs into a wall at both ends, the walls meet at
+// the corners and stand just beyond the outer sidewalks, and the scenery lies wholly beyond
+// them, on the ground, with trees, water and hills in it.
+TEST(ContentCity, EveryStreetEndsAtAWallWithSceneryBeyond) {
+    CityGenerator gen(Shipped().city);
+    const CityEdge& edge = Shipped().city.edge;
+    for (int bi : {1, 2}) {
+        SCOPED_TRACE(bi);
+        const CitySceneParams& p = Scene(bi);
+        const CityPlan plan = gen.Generate(p);
+        const float gx = p.halfExtentX + p.roadWidth / 2.f + p.sidewalkWidth;
+        const float gz = p.halfExtentZ + p.roadWidth / 2.f + p.sidewalkWidth;
+        ASSERT_EQ(plan.boundary.size(), 4u);
+        std::vector<Foot> walls;
+        for (const auto& w : plan.boundary) {
+            EXPECT_FLOAT_EQ(w.size.y, edge.wallHeight) << w.name;
+            EXPECT_GT(w.color.a, 0.f) << w.name << " is seen";
+            walls.push_back(FootOf(w));
+        }
+        // Is the point (x, z) inside a wall?
+        auto walled = [&](float x, float z) {
+            for (const Foot& f : walls)
+                if (x >= f.x0 - 1e-3f && x <= f.x1 + 1e-3f && z >= f.z0 - 1e-3f && z <= f.z1 + 1e-3f) return true;
+            return false;
+        };
+        const float t = edge.wallThickness / 2.f;
+        // Every road reaches the wall at both its ends, across its whole width.
+        for (const auto& road : plan.roads) {
+            if (road.kind != "road") continue;
+            const Foot f = FootOf(road);
+            const bool alongZ = f.z1 - f.z0 > f.x1 - f.x0;
+            for (float s : {0.f, 0.5f, 1.f}) {
+                const float across = alongZ ? f.x0 + (f.x1 - f.x0) * s : f.z0 + (f.z1 - f.z0) * s;
+                if (alongZ) {
+                    EXPECT_TRUE(walled(across, gz + t)) << road.name;
+                    EXPECT_TRUE(walled(across, -gz - t)) << road.name;
+                } else {
+                    EXPECT_TRUE(walled(gx + t, across)) << road.name;
+                    EXPECT_TRUE(walled(-gx - t, across)) << road.name;
+                }
+            }
+        }
+        // No gap anywhere along the ring, corners included.
+        for (int k = 0; k <= 200; ++k) {
+            const float x = -gx - t + (2.f * gx + 2.f * t) * static_cast<float>(k) / 200.f;
+            const float z = -gz - t + (2.f * gz + 2.f * t) * static_cast<float>(k) / 200.f;
+            EXPECT_TRUE(walled(x, gz + t) && walled(x, -gz - t)) << "x " << x;
+            EXPECT_TRUE(walled(gx + t, z) && walled(-gx - t, z)) << "z " << z;
+        }
+        // Nothing of the city stands in or beyond the walls.
+        for (const auto& b : plan.props) {
+            const Foot f = FootOf(b);
+            EXPECT_TRUE(f.x0 >= -gx && f.x1 <= gx && f.z0 >= -gz && f.z1 <= gz) << b.name;
+        }
+        // Scenery lies beyond the walls' outer faces and on the ground.
+        const float ox = gx + edge.wallThickness, oz = gz + edge.wallThickness;
+        int trees = 0, water = 0, hills = 0;
+        const Foot ground = FootOf(plan.ground);
+        for (const auto& s : plan.scenery) {
+            const Foot f = FootOf(s);
+            EXPECT_TRUE(f.x1 <= -ox || f.x0 >= ox || f.z1 <= -oz || f.z0 >= oz) << s.name << " is beyond the walls";
+            EXPECT_TRUE(s.position.x > ground.x0 && s.position.x < ground.x1 && s.position.z > ground.z0 &&
+                        s.position.z < ground.z1)
+                << s.name << " stands on the ground";
+            trees += s.kind == "edge_tree";
+            water += s.kind == "edge_water";
+            hills += s.kind == "edge_hill";
+        }
+        EXPECT_GT(trees, 40);
+        EXPECT_EQ(water, 4);
+        EXPECT_GT(hills, 10);
+        // The ground reaches past the scenery: no void shows beyond the hills.
+        EXPECT_GE(ground.x1, ox + edge.sceneryWidth);
+        EXPECT_GE(ground.z1, oz + edge.sceneryWidth);
+    }
+}
+
 TEST(ContentCity, StartPointsLieWellInsideTheVersusSquare) {
     CityGenerator gen(Shipped().city);
     for (int bi : {1, 2}) {

@@ -263,7 +263,10 @@ TEST_F(DriverE2E, AWonLevelPaysWithCoinsFillsTheBarAndLeadsToTheNextLevel) {
     // the bar's start and its step.
     std::vector<int> requests;
     for (const auto& entry : answers["buzzes"]["log"]) requests.push_back(entry.value("milliseconds", 0));
-    const auto won = std::find(requests.begin(), requests.end(), 25);
+    // A rival the player eats on the way buzzes 25 as well (and its death 20): the level's is
+    // the 25 that the landing coins follow.
+    auto won = requests.begin();
+    while (won != requests.end() && !(*won == 25 && won + 1 != requests.end() && *(won + 1) == 15)) ++won;
     ASSERT_NE(won, requests.end());
     const std::vector<int> afterWin(won + 1, requests.end());
     ASSERT_GE(afterWin.size(), 12u);

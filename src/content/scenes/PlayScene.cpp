@@ -2,6 +2,7 @@
 #include "content/scenes/PlayScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -72,6 +73,46 @@ platform::Light& MakeSun(platform::Engine& engine, SceneObject* parent, const Pl
     return *sun.AddComponent<platform::Light>(platform::LightType::Directional, ToColor(plan.color), plan.intensity);
 }
 
+// The walls around the city are solid to every slime. Slimes move by their own steering, not
+// by the physics, so after every frame each one is kept within the walls' inner faces. It is a
+// bound, not a push out of each wall: a long frame (a hitch on a slow phone) can carry a fast
+// slime across a thin wall in one step, and it still ends up inside.
+class CityWalls : public platform::Behaviour {
+    PLATFORM_CLASS(CityWalls)
+public:
+    float halfX = 0.f, halfZ = 0.f;  // the inner faces of the walls, about the city's centre
+    // The body's footprint where it meets the ground: its trigger sphere (radius half its
+    // width, centre 0.4 of it up) cuts the ground in a circle of 0.3 of its width. Held that
+    // far off, a grown slime still reaches what lies against the wall.
+    static constexpr float kGroundReach = 0.3f;
+
+    void OnLateUpdate() override {
+        slimeCharacter* player = slimeCharacter::Player.get();
+        if (!player || halfX <= 0.f || halfZ <= 0.f) return;
+        Keep(*player);
+        for (const auto& ref : player->slimeCharacters)
+            if (auto* slime = ref.get(); slime && slime != player) Keep(*slime);
+    }
+
+private:
+    void Keep(slimeCharacter& slime) const {
+        if (!slime.object().activeInHierarchy()) return;
+        const Vec3 at = slime.transform().position();
+        const float r = kGroundReach * slime.widthScale();
+        const float bx = std::max(0.f, halfX - r), bz = std::max(0.f, halfZ - r);
+        const Vec3 kept(std::clamp(at.x, -bx, bx), at.y, std::clamp(at.z, -bz, bz));
+        if (kept != at) slime.transform().setPosition(kept);
+    }
+};
+
+const platform::ClassInfo& CityWalls::StaticClass() {
+    static const platform::ClassInfo info = platform::ClassBuilder<CityWalls>("CityWalls", &platform::Behaviour::StaticClass())
+                                                .Field("halfX", &CityWalls::halfX)
+                                                .Field("halfZ", &CityWalls::halfZ)
+                                                .Build();
+    return info;
+}
+
 struct City {
     SceneObject* wanderPoints = nullptr;
     SceneObject* playerWayPoints = nullptr;
@@ -89,10 +130,21 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto& roads = engine.CreateObject("Roads", &root);
     for (const auto& road : plan.roads) BuildBox(engine, &roads, road, PrimitiveMesh::Plane, ColorMaterial(engine, road.color));
     auto& walls = engine.CreateObject("Boundary", &root);
+    auto* keeper = walls.AddComponent<CityWalls>();
     for (const auto& wall : plan.boundary) {
-        auto& w = engine.CreateObject(wall.name.empty() ? "Wall" : wall.name, &walls);
-        w.transform().setLocalPosition(ToVec3(wall.position));
+        auto& w = BuildBox(engine, &walls, wall, PrimitiveMesh::Box, ColorMaterial(engine, wall.color));
         w.AddComponent<platform::BoxCollider>(Vec3(0, wall.size.y * 0.5f, 0), ToVec3(wall.size));
+        // The inner face of each wall, towards the centre.
+        if (wall.size.x < wall.size.z) keeper->halfX = std::max(keeper->halfX, std::fabs(wall.position.x) - wall.size.x / 2.f);
+        else keeper->halfZ = std::max(keeper->halfZ, std::fabs(wall.position.z) - wall.size.z / 2.f);
+    }
+    // Beyond the walls, out of every slime's reach: nothing there has a collider.
+    auto& scenery = engine.CreateObject("Scenery", &root);
+    for (const auto& piece : plan.scenery) {
+        platform::MeshPtr mesh = piece.kind == "edge_water"  ? platform::Mesh::Get(PrimitiveMesh::Plane)
+                                 : piece.kind == "edge_hill" ? platform::Mesh::Get(PrimitiveMesh::Sphere)
+                                                             : MeshForKind(piece.kind);
+        BuildBox(engine, &scenery, piece, std::move(mesh), ColorMaterial(engine, piece.color, 0.2f));
     }
 
     auto see = library.Get("SeeThrough");
