@@ -74,6 +74,14 @@ protected:
         return run;
     }
 
+    // A store the game must refuse: exit 2 with `message` on stderr, before any command runs.
+    void ExpectRefused(const std::string& store, const std::string& message) const {
+        const GameRun run = Game(store, "{\"op\":\"pref\",\"set\":\"Reward\",\"int\":5}\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "no command ran";
+    }
+
     fs::path dir_;
 };
 
@@ -99,10 +107,7 @@ TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
-        const GameRun run = Game(c.store, "{\"op\":\"pref\",\"set\":\"Reward\",\"int\":5}\n");
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(run.out, "") << "no command ran";
+        ExpectRefused(c.store, c.message);
     }
     EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "shopping list\n");
     EXPECT_EQ(ReadFile(dir_ / "other.db"), other);
@@ -129,10 +134,7 @@ TEST_F(StoreOption, PipesAndDevicesAreRefusedWithoutWaitingOnThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
-        const GameRun run = Game(c.store, "{\"op\":\"pref\",\"set\":\"Reward\",\"int\":5}\n");
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(run.out, "") << "no command ran";
+        ExpectRefused(c.store, c.message);
     }
 }
 
