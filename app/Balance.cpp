@@ -9,7 +9,7 @@
 
 #include "GreedySteering.h"
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/PreferenceStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"

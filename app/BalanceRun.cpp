@@ -18,7 +18,7 @@
 
 #include "Balance.h"
 #include "platform/OutputFile.h"
-#include "content/Game.h"
+#include "game/Game.h"
 
 namespace app {
 

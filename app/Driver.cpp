@@ -12,7 +12,7 @@
 
 #include "DriverCommands.h"
 #include "HeadlessHost.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/Engine.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 
 #include "DriverCommands.h"
 #include "DriverHost.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/Engine.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/ui/Image.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/UnlockSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "HeadlessHost.h"
 
-#include "content/Game.h"
+#include "game/Game.h"
 
 namespace app {
 

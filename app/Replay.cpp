@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "Options.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/Log.h"
 #include "platform/analytics/AnalyticsService.h"
 

@@ -1,7 +1,7 @@
 // What a replay compares and carries over: the round's end state and the persistent mode.
 #include "Replay.h"
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "round/GameMode.h"
 
 namespace app {

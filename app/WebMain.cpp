@@ -20,7 +20,7 @@
 #include "Options.h"
 #include "ReplayOffer.h"
 #include "WindowMode.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopFrontend.h"

@@ -6,7 +6,7 @@
 #include "Replay.h"
 #include "ReplayOffer.h"
 #include "WindowMode.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/BuildFlags.h"
 #include "platform/desktop/DesktopFrontend.h"
 

@@ -9,7 +9,7 @@
 #include "platform/BuildFlags.h"
 #include "platform/DataFolder.h"
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/desktop/DesktopFrontend.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include "Options.h"
 #include "Replay.h"
 #include "WindowMode.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/BuildFlags.h"
 #include "platform/desktop/DesktopFrontend.h"
 

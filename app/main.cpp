@@ -9,7 +9,7 @@
 #include "HeadlessDemo.h"
 #include "Replay.h"
 #include "Options.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/BuildFlags.h"
 #include "platform/DataFolder.h"
 

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "round/HalftimeController.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the instances, shadows, particles and trails, at the window sizes we measure.
 #include <benchmark/benchmark.h>
 
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/render/FramePlan.h"
 
 namespace {

@@ -34,7 +34,7 @@ target_link_options(slime PRIVATE
 # With -DCMAKE_UNITY_BUILD=ON (scripts/web.sh sets it: one compiler start per batch of files
 # halves the web build's time), these keep to themselves: their file-local names are also
 # used, differently, by files beside them.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/content/scenes/RoundHud.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/scenes/RoundHud.cpp
                             ${CMAKE_SOURCE_DIR}/src/platform/desktop/InspectorOverlay.cpp
                             ${CMAKE_SOURCE_DIR}/tools/synth_sounds.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

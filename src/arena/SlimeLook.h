@@ -13,8 +13,8 @@
 
 #include "platform/Engine.h"
 #include "platform/render/Animator.h"
-#include "content/ContentTypes.h"
-#include "content/Tunables.h"
+#include "core/ContentTypes.h"
+#include "core/Tunables.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace game {

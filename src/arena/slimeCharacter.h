@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/PlayingModes.h"
 #include "platform/Engine.h"
 #include "platform/Prefab.h"
 #include "platform/render/Material.h"
-#include "round/GameMode.h"
 
 namespace platform {
 class Animator;
@@ -60,7 +60,7 @@ private:
 class slimeCharacter : public platform::Behaviour {
     PLATFORM_CLASS(slimeCharacter)
 public:
-    using PlayingModes = GameMode::PlayingModes;
+    using PlayingModes = game::PlayingModes;
     using KillAction = KillActionEvent::KillAction;
 
     // Extra seconds the rewarded extra-time offer grants.

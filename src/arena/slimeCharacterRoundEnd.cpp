@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacterHelpers.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "economy/UnlockSystem.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arena/MakeTransparent.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/physics/Physics.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "content/scenes/Models.h"
+#include "scenes/Models.h"
 
 namespace game {
 

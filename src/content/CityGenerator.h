@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/CityParams.h"
-#include "content/CityPlan.h"
+#include "core/CityParams.h"
+#include "core/CityPlan.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "content/Content.h"
+#include "core/Content.h"
 
 namespace game {
 

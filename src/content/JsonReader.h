@@ -12,7 +12,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "content/Rgba.h"
+#include "core/Rgba.h"
 
 namespace game {
 

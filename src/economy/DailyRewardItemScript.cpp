@@ -1,10 +1,10 @@
 #include "economy/DailyRewardItemScript.h"
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Shadow.h"
 #include "round/StarSystem.h"

@@ -1,6 +1,6 @@
 #pragma once
 // One day of the daily reward row: its prize, its claimed mark and its colours.
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/Engine.h"
 
 namespace platform {

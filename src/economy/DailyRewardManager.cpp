@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/DailyRewardItemScript.h"
 #include "economy/HomePopups.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/StaticReset.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Button.h"

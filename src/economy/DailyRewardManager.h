@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/Engine.h"
 
 namespace platform {

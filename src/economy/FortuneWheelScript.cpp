@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/HomePopups.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

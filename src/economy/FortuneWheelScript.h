@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/Engine.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
 #include "economy/ShopController.h"
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/CoinsReward.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "economy/ShopItemScript.h"
 #include "economy/UpgradeManager.h"
 #include "platform/ui/Text.h"

@@ -1,8 +1,8 @@
 #include "economy/ShopItemScript.h"
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "services/SimpleFlash.h"

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/CoinsReward.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/StaticReset.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"

@@ -1,9 +1,9 @@
 #include "economy/UpgradeManager.h"
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "economy/HomePopups.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
 #include "platform/StaticReset.h"

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/StaticReset.h"
 #include "platform/ui/Text.h"
 #include "round/LevelManageLogic.h"

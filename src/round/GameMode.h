@@ -2,6 +2,7 @@
 // The playing mode the player chose, kept across scene loads; it prepares every scene for
 // that mode, tracks the eaten share of the Time mode with its saved best, and owns the one
 // vibration entry point with its 0.2 s guard.
+#include "core/PlayingModes.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace game {
 class GameMode : public platform::Behaviour {
     PLATFORM_CLASS(GameMode)
 public:
-    enum class PlayingModes { Classical = 0, Time = 1, VS = 2 };
+    using PlayingModes = game::PlayingModes;
 
     static GameMode* i;
 

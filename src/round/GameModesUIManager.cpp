@@ -1,8 +1,8 @@
 #include "round/GameModesUIManager.h"
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "round/GameMode.h"
 #include "services/DesignEvents.h"

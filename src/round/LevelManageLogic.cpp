@@ -4,8 +4,8 @@
 
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/StaticReset.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,6 +1,6 @@
 #include "round/LevelManager.h"
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/render/MaterialLibrary.h"
 
 namespace game {

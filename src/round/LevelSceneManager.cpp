@@ -1,7 +1,7 @@
 #include "round/LevelSceneManager.h"
 
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/StaticReset.h"
 
 namespace game {

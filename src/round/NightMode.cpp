@@ -1,7 +1,7 @@
 #include "round/NightMode.h"
 
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/render/Light.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/BuildFlags.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"

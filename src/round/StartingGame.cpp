@@ -1,7 +1,7 @@
 #include "round/StartingGame.h"
 
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "round/LevelLoder.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "round/stars.h"
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/ui/Image.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "services/AdUnitIDManager.h"
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/StaticReset.h"
 #include "platform/ads/AdvertService.h"
 #include "services/Monetization.h"

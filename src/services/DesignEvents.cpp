@@ -1,6 +1,6 @@
 #include "services/DesignEvents.h"
 
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"

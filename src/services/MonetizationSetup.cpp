@@ -1,6 +1,6 @@
 #include "services/MonetizationSetup.h"
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/Engine.h"
 #include "services/AdUnitIDManager.h"
 #include "services/Monetization.h"

@@ -1,7 +1,7 @@
 #include "services/Vibration.h"
 
-#include "content/Game.h"
-#include "economy/SaveKeys.h"
+#include "game/Game.h"
+#include "core/SaveKeys.h"
 #include "platform/Engine.h"
 #include "platform/audio/VibrationDevice.h"
 

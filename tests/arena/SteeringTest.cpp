@@ -7,7 +7,7 @@
 #include "arena/JoystickPlayerController.h"
 #include "arena/MakeTransparent.h"
 #include "arena/slimeCharacter.h"
-#include "content/Layers.h"
+#include "core/Layers.h"
 #include "game/GameFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"

@@ -2,7 +2,7 @@
 // the burst began, and each landing asks for a short buzz.
 #include <gtest/gtest.h>
 
-#include "content/scenes/SceneKit.h"
+#include "scenes/SceneKit.h"
 #include "economy/CoinsReward.h"
 #include "game/GameFixture.h"
 #include "platform/ui/UiRect.h"

@@ -2,7 +2,7 @@
 // each day's prize.
 #include <gtest/gtest.h>
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "economy/DailyRewardItemScript.h"
 #include "economy/DailyRewardManager.h"
 #include "game/GameFixture.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "economy/CoinsReward.h"
 #include "economy/FortuneWheelScript.h"
 #include "game/GameFixture.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "economy/UpgradeManager.h"
 #include "game/GameFixture.h"
 #include "platform/ads/AdvertService.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentTypes.h"
-#include "content/Game.h"
+#include "core/ContentTypes.h"
+#include "game/Game.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/FortuneWheelScript.h"
 #include "platform/Log.h"

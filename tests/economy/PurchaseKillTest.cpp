@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "content/ContentTypes.h"
-#include "content/Game.h"
+#include "core/ContentTypes.h"
+#include "game/Game.h"
 #include "economy/ShopItemScript.h"
 #include "economy/UpgradeManager.h"
 #include "platform/Log.h"

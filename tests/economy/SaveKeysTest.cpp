@@ -1,4 +1,4 @@
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

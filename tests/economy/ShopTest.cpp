@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemScript.h"
 #include "economy/SlimeSkinParentScript.h"

@@ -9,8 +9,8 @@
 
 #include "../game/GameFixture.h"
 #include "arena/slimeCharacter.h"
-#include "economy/SaveKeys.h"
-#include "economy/SavedProgressRanges.h"
+#include "core/SaveKeys.h"
+#include "core/SavedProgressRanges.h"
 #include "platform/Log.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"

@@ -1,7 +1,7 @@
 // The home screen's upgrades bought with cash.
 #include <gtest/gtest.h>
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "economy/UpgradeManager.h"
 #include "game/GameFixture.h"
 #include "platform/ads/AdvertService.h"

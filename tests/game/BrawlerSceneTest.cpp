@@ -9,7 +9,7 @@
 #include "brawler/Player.h"
 #include "brawler/elementScript.h"
 #include "dressing/Test.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Slider.h"

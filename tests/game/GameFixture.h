@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/PreferenceStore.h"
 #include "platform/analytics/AnalyticsService.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/navigation/NavMeshSurface.h"
 
 namespace game {

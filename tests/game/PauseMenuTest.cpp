@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "content/scenes/PauseMenu.h"
+#include "scenes/PauseMenu.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 

@@ -6,7 +6,7 @@
 
 #include "GameFixture.h"
 #include "arena/slimeCharacter.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "economy/UnlockSystem.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/ui/Button.h"

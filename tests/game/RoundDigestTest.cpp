@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
-#include "content/Game.h"
+#include "game/Game.h"
 #include "platform/ui/Text.h"
 #include "round/HalftimeController.h"
 

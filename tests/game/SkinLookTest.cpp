@@ -8,7 +8,7 @@
 #include "GameFixture.h"
 #include "arena/SlimeLook.h"
 #include "arena/slimeCharacter.h"
-#include "content/scenes/Icons.h"
+#include "scenes/Icons.h"
 #include "economy/FortuneWheelScript.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"

@@ -7,7 +7,7 @@
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
-#include "economy/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"

@@ -11,7 +11,8 @@
 
 #include "EngineTestSupport.h"
 #include "arena/slimeCharacter.h"
-#include "content/scenes/SceneKit.h"
+#include "round/GameMode.h"
+#include "scenes/SceneKit.h"
 #include "game/GameFixture.h"
 #include "platform/Log.h"
 #include "platform/ads/AdvertService.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "game/GameFixture.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "content/ContentTypes.h"
+#include "core/ContentTypes.h"
 #include "platform/Engine.h"
 #include "services/AdUnitIDManager.h"
 #include "services/MonetizationSetup.h"
