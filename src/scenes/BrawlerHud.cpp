@@ -15,7 +15,6 @@ using platform::Color;
 using platform::Vec2;
 
 void BuildBrawlerHud(platform::Engine& engine, const Content& content, GameManagerScript& results) {
-    constexpr Vec2 kTop{0.5f, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
     const auto& texts = content.brawler.texts;
     auto& hud = MakeCanvas(engine, "BrawlerCanvas", 2);
     // Low, under the player's figure, which stands near the bottom of the view at the start.

@@ -64,8 +64,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
-
 platform::Light& MakeSun(platform::Engine& engine, SceneObject* parent, const PlanLight& plan) {
     auto& sun = engine.CreateObject(plan.name.empty() ? "Sun" : plan.name, parent);
     const Vec3 dir = glm::normalize(ToVec3(plan.direction));

@@ -19,7 +19,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-constexpr Vec2 kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0}, kLeft{0, 0.5f};
 const Color kGold = Color::Hex(0xffd23f);
 const Color kGreen = Color::Hex(0x3fbf5f);
 

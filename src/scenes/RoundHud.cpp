@@ -22,7 +22,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
 constexpr Color kPanelBack{0, 0, 0, 0.45f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 const Color kHighlight = Color::Hex(0xffe14d);

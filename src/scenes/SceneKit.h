@@ -18,6 +18,10 @@ class Button;
 
 namespace game {
 
+// Anchor points on a parent's rectangle, for placing UI: x from the left edge, y from the bottom.
+inline constexpr platform::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f},
+    kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
+
 class ButtonAnimation;
 
 platform::Color ToColor(const Rgba& c);
