@@ -10,10 +10,15 @@ include("${SLIME_WEB_DEPS}")
 # Every object of ours: C++ exceptions (the game catches them in a few places) and tail calls
 # (the coroutines hand over to each other by one). This libc++ keeps the coroutine library
 # under std::experimental, which it warns about; that is known and no fault of ours.
-add_compile_options(-fexceptions -mtail-call)
+# The exceptions are WebAssembly's own (Chromium has them since 95, Firefox since 100, Safari
+# since 15.2, and so has the Node that runs the build's tools), not the JavaScript emulation,
+# which routes each call that may unwind through a JavaScript trampoline: that made the
+# page's sound synthesis about twice as slow, the round about a tenth slower and the program
+# half a megabyte larger.
+add_compile_options(-fwasm-exceptions -mtail-call)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 # Our SDL is SDL2 from its sources, never emscripten's own built-in SDL.
-add_link_options(-fexceptions -mtail-call -sUSE_SDL=0)
+add_link_options(-fwasm-exceptions -mtail-call -sUSE_SDL=0)
 
 function(slime_web_library target)
   cmake_parse_arguments(ARG "" "" "INCLUDE;LIBS;DEFINES" ${ARGN})

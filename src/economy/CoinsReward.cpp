@@ -67,8 +67,10 @@ void CoinsReward::Animate() {
         SceneObject& coin = e.Instantiate(rewardPrefab, object().transform().position(), platform::Quat(1, 0, 0, 0),
                                           parent.get());
         SetFlightPoint(coin, from, coinZPos);
-        const Vec2 spot(random.Range(from.x - xYOffset, from.x + xYOffset),
-                        random.Range(from.y - xYOffset, from.y + xYOffset));
+        // One draw at a time (a call's arguments have no set order), the height first as it
+        // has always been drawn.
+        const float spotY = random.Range(from.y - xYOffset, from.y + xYOffset);
+        const Vec2 spot(random.Range(from.x - xYOffset, from.x + xYOffset), spotY);
         Ref<SceneObject> c = &coin;
         const float z = coinZPos;
         auto get = [c] { return c ? Vec3(FlightPoint(*c), c->transform().localPosition().z) : Vec3(0); };

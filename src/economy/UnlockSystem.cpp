@@ -235,8 +235,10 @@ void UnlockSystem::spawnCoins() {
         SceneObject& coin =
             e.Instantiate(rewardPrefab, button->object().transform().position(), platform::Quat(1, 0, 0, 0), parent.get());
         SetFlightPoint(coin, from, 0);
-        const Vec2 spot(random.Range(from.x - kSpringRange, from.x + kSpringRange),
-                        random.Range(from.y - kSpringRange, from.y + kSpringRange));
+        // One draw at a time (a call's arguments have no set order), the height first as it
+        // has always been drawn.
+        const float spotY = random.Range(from.y - kSpringRange, from.y + kSpringRange);
+        const Vec2 spot(random.Range(from.x - kSpringRange, from.x + kSpringRange), spotY);
         Ref<SceneObject> c = &coin;
         auto get = [c] { return c ? Vec3(FlightPoint(*c), 0) : Vec3(0); };
         auto set = [c](const Vec3& p) {

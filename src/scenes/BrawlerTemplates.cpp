@@ -374,9 +374,13 @@ SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& co
     }
     // Everything else keeps off the trail, so that the way to the gate is clean but the
     // field around it is a temptation.
+    // Each draw is a statement of its own: the order in which a call's arguments are evaluated
+    // is the compiler's choice, and the desktop's and the web's compilers choose differently.
+    // (Depth before side: the order the levels have always been laid out in.)
     auto offTrail = [&](float clearance, float gap) {
         for (int tries = 0; tries < 80; ++tries) {
-            Vec3 q(rng.Range(-hw, hw), 0, rng.Range(arena.playerStart.z, z1));
+            const float qz = rng.Range(arena.playerStart.z, z1);
+            const Vec3 q(rng.Range(-hw, hw), 0, qz);
             if (std::abs(q.x - level.trailX) < clearance) continue;
             bool ok = glm::length(Vec3(q.x, 0, q.z) - arena.playerStart) > 4.f;
             for (const Vec3& u : used) ok = ok && glm::length(q - u) >= gap;
@@ -384,7 +388,8 @@ SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& co
             used.push_back(q);
             return q;
         }
-        Vec3 q(level.trailX + (rng.Chance(0.5f) ? 1.f : -1.f) * (clearance + 1.f), 0, rng.Range(z0, z1));
+        const float qz = rng.Range(z0, z1);
+        Vec3 q(level.trailX + (rng.Chance(0.5f) ? 1.f : -1.f) * (clearance + 1.f), 0, qz);
         q.x = std::clamp(q.x, -hw, hw);
         used.push_back(q);
         return q;
@@ -419,7 +424,8 @@ SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& co
         const auto* kind = BrawlerContent::Named(content.brawler.enemyKinds, placement.kind);
         Vec3 at(0);
         for (int tries = 0; tries < 60; ++tries) {
-            at = Vec3(rng.Range(-penX, penX), 0, rng.Range(penZ0, penZ1));
+            const float z = rng.Range(penZ0, penZ1);  // one draw at a time, depth first (see offTrail)
+            at = Vec3(rng.Range(-penX, penX), 0, z);
             bool ok = true;
             for (const Vec3& s : spots) ok = ok && glm::length(at - s) >= 1.9f;
             if (ok) break;
@@ -452,8 +458,10 @@ SceneObject& BuildEnvironment(Engine& e, SceneObject* parent, const Content& con
     auto material = ColorMaterial(e, env.propColor, 0.3f);
     for (int k = 0; k < env.props; ++k) {
         const float side = k % 2 ? 1.f : -1.f;
-        const Vec3 at(side * (arena.width / 2.f + rng.Range(3.f, 12.f)), mesh == platform::Mesh::Get(PrimitiveMesh::Sphere) ? rng.Range(2.f, 6.f) : 0.f,
-                      rng.Range(-arena.fieldLength, arena.fightLength + arena.penLength));
+        // One draw at a time, depth, height, then side (see offTrail in BuildLevelContent).
+        const float z = rng.Range(-arena.fieldLength, arena.fightLength + arena.penLength);
+        const float y = mesh == platform::Mesh::Get(PrimitiveMesh::Sphere) ? rng.Range(2.f, 6.f) : 0.f;
+        const Vec3 at(side * (arena.width / 2.f + rng.Range(3.f, 12.f)), y, z);
         const float size = rng.Range(1.5f, 3.5f);
         auto& p = Part(e, props, fmt::format("Prop{}", k), mesh, material, at, Vec3(size));
         if (k < env.spinners) p.AddComponent<AA_RotateObject>()->rotationSpeedY = rng.Range(6.f, 20.f);

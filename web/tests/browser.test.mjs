@@ -138,11 +138,6 @@ function withoutNoise(value, skip, at = '') {
   return value;
 }
 
-// The element brawler's rounds drift by a few frames between the two builds (its physics
-// settles a hair differently); its scripts' own checks hold in both, the exact answers are
-// still to be matched.
-const drifting = new Set(['brawler_death.jsonl', 'brawler_win.jsonl']);
-
 describe('the driver in the page', () => {
   const scripts = fs.readdirSync(path.join(root, 'tests', 'e2e')).filter((f) => f.endsWith('.jsonl')).sort();
   for (const name of scripts) {
@@ -168,7 +163,7 @@ describe('the driver in the page', () => {
           if (opOf(step.command) !== 'screenshot') assert.ok(answers[i].error.includes(e), `${where}: ${answers[i].error}`);
         }
       });
-      await t.test('the same answers as the native program', { todo: drifting.has(name) ? 'drifts by a few frames' : false }, () => {
+      await t.test('the same answers as the native program', () => {
         // A screenshot is the browser's business in a page: both answers are refusals.
         const comparable = (list) => list.map((a, i) => (opOf(steps[i].command) === 'screenshot' ? { ok: a.ok } : a));
         same(withoutNoise(comparable(answers), skip), withoutNoise(comparable(native), skip), name);
