@@ -10,6 +10,7 @@
 
 #include "content/BrawlerContentLoader.h"
 #include "content/CityGenerator.h"
+#include "content/FieldList.h"
 #include "content/JsonReader.h"
 #include "platform/DataFolder.h"
 
@@ -58,53 +59,74 @@ void CheckSingleSpaced(const JsonNode& node, const std::string& s) {
         node.Expected("words separated by single spaces");
 }
 
+// Readers for FieldReader::Value, for the kinds of member JsonNode has no reader of its own for.
+
+// An enum by its authored name.
+template <class E, std::size_t N> auto EnumOf(const std::array<std::pair<const char*, E>, N>& names) {
+    return [&names](const JsonNode& parent, const std::string& key) { return EnumField(parent, key, names); };
+}
+
+// A whole number whose message says what it stands for.
+auto WholeNumber(std::string what) {
+    return [what = std::move(what)](const JsonNode& parent, const std::string& key) {
+        return parent.Field(key, what).AsInt();
+    };
+}
+
+std::uint64_t Seed(const JsonNode& parent, const std::string& key) {
+    return parent.Field(key, "a whole number of 0 or more").AsUInt64();
+}
+
 // ------------------------------------------------------------------ levels
 
 LevelList ParseLevels(const JsonNode& root) {
-    root.OnlyFields({"Player", "Environment", "materials", "newItems", "levels"});
     LevelList list;
-    list.Player = root.NonEmptyString("Player");
-    list.Environment = root.NonEmptyString("Environment");
-
-    std::set<std::string> seen;
-    for (const JsonNode& m : root.Array("materials", 1)) {
-        m.OnlyFields({"name", "color", "gloss"});
-        BodyMaterial mat;
-        mat.name = m.NonEmptyString("name");
-        if (!seen.insert(mat.name).second)
-            m.Field("name", "").Expected("a material name not used before");
-        mat.color = m.Color("color");
-        mat.gloss = m.FloatIn("gloss", 0.f, 1.f);
-        list.materials.push_back(mat);
-    }
-    seen.clear();
-    for (const JsonNode& n : root.Array("newItems")) {
-        n.OnlyFields({"name", "Player", "Enviornment"});
-        NewUnlockedItem item;
-        item.name = n.NonEmptyString("name");
-        if (!seen.insert(item.name).second)
-            n.Field("name", "").Expected("an item name not used before");
-        item.Player = n.String("Player");
-        item.Enviornment = n.String("Enviornment");
-        list.newItems.push_back(item);
-    }
-    for (const JsonNode& l : root.Array("levels", 1)) {
-        l.OnlyFields({"EnemyAndCollectables", "NewItem", "SkinMat", "SkinColor", "AlwaysWin",
-                      "Environment", "AutoGrowValue"});
-        LevelRecord r;
-        r.EnemyAndCollectables = l.String("EnemyAndCollectables");
-        r.NewItem = l.String("NewItem");
-        if (!r.NewItem.empty() && !list.FindNewItem(r.NewItem))
-            l.Field("NewItem", "").Expected("empty or the name of an entry of newItems");
-        r.SkinMat = l.String("SkinMat");
-        if (!r.SkinMat.empty() && !list.FindMaterial(r.SkinMat))
-            l.Field("SkinMat", "").Expected("empty or the name of an entry of materials");
-        r.SkinColor = l.Color("SkinColor");
-        r.AlwaysWin = l.Bool("AlwaysWin");
-        r.Environment = l.String("Environment");
-        r.AutoGrowValue = l.Float("AutoGrowValue");
-        list.Levels.push_back(r);
-    }
+    std::set<std::string> materialNames, itemNames;
+    ReadFields(root, [&](auto& f) {
+        f.NonEmptyString("Player", list.Player);
+        f.NonEmptyString("Environment", list.Environment);
+        f.Array("materials", 1, [&](const JsonNode& m) {
+            BodyMaterial mat;
+            ReadFields(m, [&](auto& g) {
+                g.NonEmptyString("name", mat.name, [&](const JsonNode& name) {
+                    if (!materialNames.insert(mat.name).second) name.Expected("a material name not used before");
+                });
+                g.Color("color", mat.color);
+                g.FloatIn("gloss", mat.gloss, 0.f, 1.f);
+            });
+            list.materials.push_back(mat);
+        });
+        f.Array("newItems", 0, [&](const JsonNode& n) {
+            NewUnlockedItem item;
+            ReadFields(n, [&](auto& g) {
+                g.NonEmptyString("name", item.name, [&](const JsonNode& name) {
+                    if (!itemNames.insert(item.name).second) name.Expected("an item name not used before");
+                });
+                g.String("Player", item.Player);
+                g.String("Enviornment", item.Enviornment);
+            });
+            list.newItems.push_back(item);
+        });
+        f.Array("levels", 1, [&](const JsonNode& l) {
+            LevelRecord r;
+            ReadFields(l, [&](auto& g) {
+                g.String("EnemyAndCollectables", r.EnemyAndCollectables);
+                g.String("NewItem", r.NewItem, [&](const JsonNode& item) {
+                    if (!r.NewItem.empty() && !list.FindNewItem(r.NewItem))
+                        item.Expected("empty or the name of an entry of newItems");
+                });
+                g.String("SkinMat", r.SkinMat, [&](const JsonNode& mat) {
+                    if (!r.SkinMat.empty() && !list.FindMaterial(r.SkinMat))
+                        mat.Expected("empty or the name of an entry of materials");
+                });
+                g.Color("SkinColor", r.SkinColor);
+                g.Bool("AlwaysWin", r.AlwaysWin);
+                g.String("Environment", r.Environment);
+                g.Float("AutoGrowValue", r.AutoGrowValue);
+            });
+            list.Levels.push_back(r);
+        });
+    });
     return list;
 }
 
@@ -126,42 +148,49 @@ constexpr std::array<std::pair<const char*, BodyPattern>, 8> kPatternNames = {{
     {"Checker", BodyPattern::Checker}, {"Swirl", BodyPattern::Swirl}}};
 
 SkinCatalogue ParseSkins(const JsonNode& root) {
-    root.OnlyFields({"skins", "unlockOrder", "botDefaultBodyColor", "botDefaultTrailColor"});
     SkinCatalogue cat;
     std::set<int> ids;
     std::set<std::tuple<EyeStyle, HatStyle, BodyPattern>> looks;
-    for (const JsonNode& s : root.Array("skins", 1)) {
-        s.OnlyFields({"id", "name", "price", "bodyColor", "trailColor", "eyes", "hat", "hatColor",
-                      "pattern", "patternColor", "crownColor"});
-        SkinRecord r;
-        r.id = s.IntAtLeast("id", 0);
-        if (!ids.insert(r.id).second) s.Field("id", "").Expected("a skin id not used before");
-        r.name = s.NonEmptyString("name");
-        r.price = s.IntAtLeast("price", 0);
-        r.bodyColor = s.Color("bodyColor");
-        r.trailColor = s.Color("trailColor");
-        r.eyes = EnumField(s, "eyes", kEyeNames);
-        r.hat = EnumField(s, "hat", kHatNames);
-        r.hatColor = s.Color("hatColor");
-        r.pattern = EnumField(s, "pattern", kPatternNames);
-        r.patternColor = s.Color("patternColor");
-        if (!looks.insert({r.eyes, r.hat, r.pattern}).second)
-            s.Fail("expected a look (eyes, hat, pattern) that no earlier skin has");
-        r.crownColor = s.Color("crownColor");
-        cat.skins.push_back(r);
-    }
-    if (!ids.count(0)) root.Field("skins", "").Expected("a skin with id 0 (the default skin)");
-
     std::set<int> inOrder;
-    for (const JsonNode& u : root.Array("unlockOrder")) {
-        int id = u.AsInt();
-        if (!ids.count(id)) u.Expected("the id of a skin in skins");
-        if (id == 0) u.Expected("a skin other than the default skin 0, which is always owned");
-        if (!inOrder.insert(id).second) u.Expected("a skin id not listed before");
-        cat.unlockOrder.push_back(id);
-    }
-    cat.botDefaultBodyColor = root.Color("botDefaultBodyColor");
-    cat.botDefaultTrailColor = root.Color("botDefaultTrailColor");
+    ReadFields(root, [&](auto& f) {
+        f.Array(
+            "skins", 1,
+            [&](const JsonNode& s) {
+                SkinRecord r;
+                ReadFields(s, [&](auto& g) {
+                    g.IntAtLeast("id", r.id, 0, [&](const JsonNode& id) {
+                        if (!ids.insert(r.id).second) id.Expected("a skin id not used before");
+                    });
+                    g.NonEmptyString("name", r.name);
+                    g.IntAtLeast("price", r.price, 0);
+                    g.Color("bodyColor", r.bodyColor);
+                    g.Color("trailColor", r.trailColor);
+                    g.Value("eyes", r.eyes, EnumOf(kEyeNames));
+                    g.Value("hat", r.hat, EnumOf(kHatNames));
+                    g.Color("hatColor", r.hatColor);
+                    g.Value("pattern", r.pattern, EnumOf(kPatternNames));
+                    g.Color("patternColor", r.patternColor);
+                    g.Check([&](const auto&) {
+                        if (!looks.insert({r.eyes, r.hat, r.pattern}).second)
+                            s.Fail("expected a look (eyes, hat, pattern) that no earlier skin has");
+                    });
+                    g.Color("crownColor", r.crownColor);
+                });
+                cat.skins.push_back(r);
+            },
+            [&](const JsonNode& skins) {
+                if (!ids.count(0)) skins.Expected("a skin with id 0 (the default skin)");
+            });
+        f.Array("unlockOrder", 0, [&](const JsonNode& u) {
+            int id = u.AsInt();
+            if (!ids.count(id)) u.Expected("the id of a skin in skins");
+            if (id == 0) u.Expected("a skin other than the default skin 0, which is always owned");
+            if (!inOrder.insert(id).second) u.Expected("a skin id not listed before");
+            cat.unlockOrder.push_back(id);
+        });
+        f.Color("botDefaultBodyColor", cat.botDefaultBodyColor);
+        f.Color("botDefaultTrailColor", cat.botDefaultTrailColor);
+    });
     return cat;
 }
 
@@ -174,119 +203,139 @@ constexpr int kMaxCoinsPerBurst = 100;
 constexpr int kMaxPrize = 1'000'000;
 
 Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
-    root.OnlyFields({"costs", "daily", "wheel", "stars"});
     Economy e;
-    for (const JsonNode& c : root.Array("costs", 1)) {
-        int v = c.AsInt();
-        if (v < 0) c.Expected("a price of 0 or more");
-        e.costs.push_back(v);
-    }
-
     auto checkSkin = [&](const JsonNode& n, int id) {
         if (!skins.Find(id)) n.Expected("the id of a skin in skins.json");
     };
-
-    JsonNode d = root.Object("daily");
-    d.OnlyFields({"msToWait", "coinsPerBurst", "days", "colors"});
-    e.daily.msToWait = d.FloatAbove("msToWait", 0.f);
-    e.daily.coinsPerBurst = d.IntIn("coinsPerBurst", 1, kMaxCoinsPerBurst);
+    // A prize is a skin's id or an amount, as its kind says.
+    auto checkPrize = [&](const JsonNode& amount, bool isSkin, int value) {
+        if (isSkin)
+            checkSkin(amount, value);
+        else if (value <= 0 || value > kMaxPrize)
+            amount.Expected(fmt::format("an amount from 1 to {}", kMaxPrize));
+    };
     constexpr std::array<std::pair<const char*, DailyRewardType>, 3> kDaily = {
         {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin},
          {"stars", DailyRewardType::stars}}};
-    for (const JsonNode& day : d.Array("days", 1)) {
-        day.OnlyFields({"rewardType", "rewardAmount"});
-        DailyRewardDay r;
-        r.rewardType = EnumField(day, "rewardType", kDaily);
-        JsonNode amount = day.Field("rewardAmount", "a whole number");
-        r.rewardAmount = amount.AsInt();
-        if (r.rewardType == DailyRewardType::skin)
-            checkSkin(amount, r.rewardAmount);
-        else if (r.rewardAmount <= 0 || r.rewardAmount > kMaxPrize)
-            amount.Expected(fmt::format("an amount from 1 to {}", kMaxPrize));
-        e.daily.days.push_back(r);
-    }
-    JsonNode dc = d.Object("colors");
-    dc.OnlyFields({"bgImgClr", "bgShadowClr", "dayImgClr", "dayShadowClr", "brightBgClr",
-                   "brightShadowClr"});
-    e.daily.colors = {dc.Color("bgImgClr"),    dc.Color("bgShadowClr"), dc.Color("dayImgClr"),
-                      dc.Color("dayShadowClr"), dc.Color("brightBgClr"),
-                      dc.Color("brightShadowClr")};
-
-    JsonNode w = root.Object("wheel");
-    w.OnlyFields({"rotateSpeed", "deacceleration", "minRotateSpeed", "maxRotateSpeed", "loadAtLevel",
-                  "coinsPerBurst", "segments"});
-    e.wheel.rotateSpeed = w.FloatAbove("rotateSpeed", 0.f);
-    e.wheel.deacceleration = w.FloatAbove("deacceleration", 0.f);
-    e.wheel.minRotateSpeed = w.FloatAbove("minRotateSpeed", 2.f);
-    e.wheel.maxRotateSpeed = w.FloatAbove("maxRotateSpeed", e.wheel.minRotateSpeed);
-    if (e.wheel.rotateSpeed < e.wheel.minRotateSpeed || e.wheel.rotateSpeed > e.wheel.maxRotateSpeed)
-        w.Field("rotateSpeed", "").Expected("a speed between minRotateSpeed and maxRotateSpeed");
-    e.wheel.loadAtLevel = w.IntAtLeast("loadAtLevel", 0);
-    e.wheel.coinsPerBurst = w.IntIn("coinsPerBurst", 1, kMaxCoinsPerBurst);
-    JsonNode segs = w.Field("segments", "an array of six segments");
-    auto segNodes = segs.AsArray();
-    if (segNodes.size() != kWheelSegmentNames.size())
-        segs.Expected("an array of six segments (yellow, red, green, blue, pink, lightBlue)");
     constexpr std::array<std::pair<const char*, WheelReward>, 3> kWheel = {
         {{"cash", WheelReward::cash}, {"skin", WheelReward::skin}, {"points", WheelReward::points}}};
-    for (std::size_t i = 0; i < segNodes.size(); ++i) {
-        const JsonNode& s = segNodes[i];
-        s.OnlyFields({"color", "reward", "amount"});
-        WheelSegment seg;
-        seg.color = s.String("color");
-        if (seg.color != kWheelSegmentNames[i])
-            s.Field("color", "").Expected(fmt::format("\"{}\" (segments go yellow, red, green, "
-                                                      "blue, pink, lightBlue)",
-                                                      kWheelSegmentNames[i]));
-        seg.reward = EnumField(s, "reward", kWheel);
-        JsonNode amount = s.Field("amount", "a whole number");
-        seg.amount = amount.AsInt();
-        if (seg.reward == WheelReward::skin)
-            checkSkin(amount, seg.amount);
-        else if (seg.amount <= 0 || seg.amount > kMaxPrize)
-            amount.Expected(fmt::format("an amount from 1 to {}", kMaxPrize));
-        e.wheel.segments[i] = seg;
-    }
 
-    JsonNode st = root.Object("stars");
-    st.OnlyFields({"MaxPoints", "EnabledColor", "DisableColor", "Bronze", "Silver", "Gold"});
-    e.starMaxPoints = st.IntAtLeast("MaxPoints", 1);
-    e.starColors = {st.Color("EnabledColor"), st.Color("DisableColor"), st.Color("Bronze"),
-                    st.Color("Silver"), st.Color("Gold")};
+    ReadFields(root, [&](auto& f) {
+        f.Array("costs", 1, [&](const JsonNode& c) {
+            int v = c.AsInt();
+            if (v < 0) c.Expected("a price of 0 or more");
+            e.costs.push_back(v);
+        });
+        f.Object("daily", [&](const JsonNode& d) {
+            ReadFields(d, [&](auto& g) {
+                g.FloatAbove("msToWait", e.daily.msToWait, 0.f);
+                g.IntIn("coinsPerBurst", e.daily.coinsPerBurst, 1, kMaxCoinsPerBurst);
+                g.Array("days", 1, [&](const JsonNode& day) {
+                    DailyRewardDay r;
+                    ReadFields(day, [&](auto& h) {
+                        h.Value("rewardType", r.rewardType, EnumOf(kDaily));
+                        h.Int("rewardAmount", r.rewardAmount, [&](const JsonNode& amount) {
+                            checkPrize(amount, r.rewardType == DailyRewardType::skin, r.rewardAmount);
+                        });
+                    });
+                    e.daily.days.push_back(r);
+                });
+                g.Object("colors", [&](const JsonNode& dc) {
+                    ReadFields(dc, [&](auto& h) {
+                        h.Color("bgImgClr", e.daily.colors.bgImgClr);
+                        h.Color("bgShadowClr", e.daily.colors.bgShadowClr);
+                        h.Color("dayImgClr", e.daily.colors.dayImgClr);
+                        h.Color("dayShadowClr", e.daily.colors.dayShadowClr);
+                        h.Color("brightBgClr", e.daily.colors.brightBgClr);
+                        h.Color("brightShadowClr", e.daily.colors.brightShadowClr);
+                    });
+                });
+            });
+        });
+        f.Object("wheel", [&](const JsonNode& w) {
+            ReadFields(w, [&](auto& g) {
+                g.FloatAbove("rotateSpeed", e.wheel.rotateSpeed, 0.f);
+                g.FloatAbove("deacceleration", e.wheel.deacceleration, 0.f);
+                g.FloatAbove("minRotateSpeed", e.wheel.minRotateSpeed, 2.f);
+                g.FloatAbove("maxRotateSpeed", e.wheel.maxRotateSpeed, e.wheel.minRotateSpeed);
+                g.Check([&](const auto& read) {
+                    if (e.wheel.rotateSpeed < e.wheel.minRotateSpeed || e.wheel.rotateSpeed > e.wheel.maxRotateSpeed)
+                        read.NodeOf(e.wheel.rotateSpeed).Expected("a speed between minRotateSpeed and maxRotateSpeed");
+                });
+                g.IntAtLeast("loadAtLevel", e.wheel.loadAtLevel, 0);
+                g.IntIn("coinsPerBurst", e.wheel.coinsPerBurst, 1, kMaxCoinsPerBurst);
+                g.Field("segments", "an array of six segments", [&](const JsonNode& segs) {
+                    auto segNodes = segs.AsArray();
+                    if (segNodes.size() != kWheelSegmentNames.size())
+                        segs.Expected("an array of six segments (yellow, red, green, blue, pink, lightBlue)");
+                    for (std::size_t i = 0; i < segNodes.size(); ++i) {
+                        WheelSegment seg;
+                        ReadFields(segNodes[i], [&](auto& h) {
+                            h.String("color", seg.color, [&](const JsonNode& color) {
+                                if (seg.color != kWheelSegmentNames[i])
+                                    color.Expected(fmt::format("\"{}\" (segments go yellow, red, green, "
+                                                               "blue, pink, lightBlue)",
+                                                               kWheelSegmentNames[i]));
+                            });
+                            h.Value("reward", seg.reward, EnumOf(kWheel));
+                            h.Int("amount", seg.amount, [&](const JsonNode& amount) {
+                                checkPrize(amount, seg.reward == WheelReward::skin, seg.amount);
+                            });
+                        });
+                        e.wheel.segments[i] = seg;
+                    }
+                });
+            });
+        });
+        f.Object("stars", [&](const JsonNode& st) {
+            ReadFields(st, [&](auto& g) {
+                g.IntAtLeast("MaxPoints", e.starMaxPoints, 1);
+                g.Color("EnabledColor", e.starColors.EnabledColor);
+                g.Color("DisableColor", e.starColors.DisableColor);
+                g.Color("Bronze", e.starColors.Bronze);
+                g.Color("Silver", e.starColors.Silver);
+                g.Color("Gold", e.starColors.Gold);
+            });
+        });
+    });
     return e;
 }
 
 // ------------------------------------------------------------------ sounds
 
 SoundTable ParseSounds(const JsonNode& root) {
-    root.OnlyFields({"Music", "sounds"});
     SoundTable t;
-    t.Music = root.Bool("Music");
-    for (const JsonNode& s : root.Array("sounds", 1)) {
-        s.OnlyFields({"name", "clip", "Volume", "pitch", "loop"});
-        SoundEntry e;
-        e.name = s.NonEmptyString("name");
-        JsonNode clip = s.Field("clip", "a file name in assets/sounds ending in .wav or .ogg");
-        e.clip = clip.AsString();
-        if (!IsPlainClipName(e.clip))
-            clip.Expected("a plain file name (letters, digits, _ - .) ending in .wav or .ogg");
-        e.Volume = s.FloatIn("Volume", 0.f, 1.f);
-        e.pitch = s.FloatIn("pitch", 0.1f, 3.f);
-        e.loop = s.Bool("loop");
-        t.sounds.push_back(e);
-    }
-    for (const char* name : kRequiredSoundNames)
-        if (!t.Find(name))
-            root.Field("sounds", "").Fail(fmt::format("expected an entry named \"{}\"", name));
+    ReadFields(root, [&](auto& f) {
+        f.Bool("Music", t.Music);
+        f.Array(
+            "sounds", 1,
+            [&](const JsonNode& s) {
+                SoundEntry e;
+                ReadFields(s, [&](auto& g) {
+                    g.NonEmptyString("name", e.name);
+                    g.Field("clip", "a file name in assets/sounds ending in .wav or .ogg", [&](const JsonNode& clip) {
+                        e.clip = clip.AsString();
+                        if (!IsPlainClipName(e.clip))
+                            clip.Expected("a plain file name (letters, digits, _ - .) ending in .wav or .ogg");
+                    });
+                    g.FloatIn("Volume", e.Volume, 0.f, 1.f);
+                    g.FloatIn("pitch", e.pitch, 0.1f, 3.f);
+                    g.Bool("loop", e.loop);
+                });
+                t.sounds.push_back(e);
+            },
+            [&](const JsonNode& sounds) {
+                for (const char* name : kRequiredSoundNames)
+                    if (!t.Find(name)) sounds.Fail(fmt::format("expected an entry named \"{}\"", name));
+            });
+    });
     return t;
 }
 
 // --------------------------------------------------------------------- ads
 
 AdUnits ParseAds(const JsonNode& root) {
-    root.OnlyFields({"rewarded", "interstitial"});
     AdUnits ads;
-    JsonNode rv = root.Object("rewarded");
     std::set<std::string> used;
     auto readUnit = [&](const JsonNode& n) {
         const char* what = "an ad unit of exactly 16 lowercase hexadecimal characters";
@@ -295,14 +344,19 @@ AdUnits ParseAds(const JsonNode& root) {
         if (!used.insert(id).second) n.Expected("an ad unit not used by another placement");
         return id;
     };
-    for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i)
-        ads.rewarded[i] = readUnit(rv.Field(kRewardedPlacements[i], "an ad unit"));
-    for (auto it = rv.Raw().begin(); it != rv.Raw().end(); ++it) {
-        bool known = false;
-        for (const char* p : kRewardedPlacements) known = known || it.key() == p;
-        if (!known) rv.Field(it.key(), "").Fail("unexpected placement name");
-    }
-    ads.interstitial = readUnit(root.Field("interstitial", "an ad unit"));
+    ReadFields(root, [&](auto& f) {
+        // One member per rewarded placement, named as the placement.
+        f.Object("rewarded", [&](const JsonNode& rv) {
+            for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i)
+                ads.rewarded[i] = readUnit(rv.Field(kRewardedPlacements[i], "an ad unit"));
+            for (auto it = rv.Raw().begin(); it != rv.Raw().end(); ++it) {
+                bool known = false;
+                for (const char* p : kRewardedPlacements) known = known || it.key() == p;
+                if (!known) rv.Field(it.key(), "").Fail("unexpected placement name");
+            }
+        });
+        f.Field("interstitial", "an ad unit", [&](const JsonNode& n) { ads.interstitial = readUnit(n); });
+    });
     return ads;
 }
 
@@ -315,42 +369,46 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
     return out;
 }
 
+// A list of at least `minCount` texts.
+auto StringsOf(std::size_t minCount) {
+    return [minCount](const JsonNode& parent, const std::string& key) { return NonEmptyStrings(parent, key, minCount); };
+}
+
 HudTexts ParseHudTexts(const JsonNode& hud) {
-    hud.OnlyFields({"playersLeftSuffix", "halftimeCountdownCaption", "halftimeTitle", "halftimeQuestion",
-                    "halftimeVideoButton", "halftimeDeclineButton", "extraTimeTitle", "extraTimeQuestion",
-                    "extraTimeVideoButton", "extraTimeDeclineButton"});
     HudTexts h;
-    h.playersLeftSuffix = hud.NonEmptyString("playersLeftSuffix");
-    h.halftimeCountdownCaption = hud.NonEmptyString("halftimeCountdownCaption");
-    h.halftimeTitle = hud.NonEmptyString("halftimeTitle");
-    h.halftimeQuestion = hud.NonEmptyString("halftimeQuestion");
-    h.halftimeVideoButton = hud.NonEmptyString("halftimeVideoButton");
-    h.halftimeDeclineButton = hud.NonEmptyString("halftimeDeclineButton");
-    h.extraTimeTitle = hud.NonEmptyString("extraTimeTitle");
-    h.extraTimeQuestion = hud.NonEmptyString("extraTimeQuestion");
-    h.extraTimeVideoButton = hud.NonEmptyString("extraTimeVideoButton");
-    h.extraTimeDeclineButton = hud.NonEmptyString("extraTimeDeclineButton");
+    ReadFields(hud, [&](auto& f) {
+        f.NonEmptyString("playersLeftSuffix", h.playersLeftSuffix);
+        f.NonEmptyString("halftimeCountdownCaption", h.halftimeCountdownCaption);
+        f.NonEmptyString("halftimeTitle", h.halftimeTitle);
+        f.NonEmptyString("halftimeQuestion", h.halftimeQuestion);
+        f.NonEmptyString("halftimeVideoButton", h.halftimeVideoButton);
+        f.NonEmptyString("halftimeDeclineButton", h.halftimeDeclineButton);
+        f.NonEmptyString("extraTimeTitle", h.extraTimeTitle);
+        f.NonEmptyString("extraTimeQuestion", h.extraTimeQuestion);
+        f.NonEmptyString("extraTimeVideoButton", h.extraTimeVideoButton);
+        f.NonEmptyString("extraTimeDeclineButton", h.extraTimeDeclineButton);
+    });
     return h;
 }
 
 HomeTexts ParseHomeTexts(const JsonNode& home) {
-    home.OnlyFields({"modesButton", "modePanelTitle", "modePopupTitle", "tryNow",
-                     "shopButton", "shopTitle", "select", "selected", "shopCashVideo"});
     HomeTexts h;
-    h.modesButton = home.NonEmptyString("modesButton");
-    h.modePanelTitle = home.NonEmptyString("modePanelTitle");
-    h.modePopupTitle = home.NonEmptyString("modePopupTitle");
-    h.tryNow = home.NonEmptyString("tryNow");
-    h.shopButton = home.NonEmptyString("shopButton");
-    h.shopTitle = home.NonEmptyString("shopTitle");
-    h.select = home.NonEmptyString("select");
-    h.selected = home.NonEmptyString("selected");
-    h.shopCashVideo = home.NonEmptyString("shopCashVideo");
+    ReadFields(home, [&](auto& f) {
+        f.NonEmptyString("modesButton", h.modesButton);
+        f.NonEmptyString("modePanelTitle", h.modePanelTitle);
+        f.NonEmptyString("modePopupTitle", h.modePopupTitle);
+        f.NonEmptyString("tryNow", h.tryNow);
+        f.NonEmptyString("shopButton", h.shopButton);
+        f.NonEmptyString("shopTitle", h.shopTitle);
+        f.NonEmptyString("select", h.select);
+        f.NonEmptyString("selected", h.selected);
+        f.NonEmptyString("shopCashVideo", h.shopCashVideo);
+    });
     return h;
 }
 
 // A text with places for numbers ({} or {:02}): it must format with that many numbers.
-std::string FormatText(const JsonNode& root, const char* field, int places, const char* what) {
+std::string FormatText(const JsonNode& root, const std::string& field, int places, const char* what) {
     std::string s = root.NonEmptyString(field);
     try {
         if (places == 1) (void)fmt::format(fmt::runtime(s), 1);
@@ -361,91 +419,99 @@ std::string FormatText(const JsonNode& root, const char* field, int places, cons
     return s;
 }
 
+auto FormatOf(int places, const char* what) {
+    return [places, what](const JsonNode& parent, const std::string& key) { return FormatText(parent, key, places, what); };
+}
+
 RewardTexts ParseRewardTexts(const JsonNode& r) {
-    r.OnlyFields({"ChestReady", "ChestCountdown", "DailyTitle", "DayLabel", "OpenChest", "WheelTitle", "Spin",
-                  "SpinAgain", "ClaimVideo", "NoThanks", "Equip", "Close"});
     RewardTexts t;
-    t.ChestReady = r.NonEmptyString("ChestReady");
-    t.ChestCountdown = FormatText(r, "ChestCountdown", 3, "a countdown with three places ({}) for hours, minutes and seconds");
-    t.DailyTitle = r.NonEmptyString("DailyTitle");
-    t.DayLabel = FormatText(r, "DayLabel", 1, "a label with one place ({}) for the day number");
-    t.OpenChest = r.NonEmptyString("OpenChest");
-    t.WheelTitle = r.NonEmptyString("WheelTitle");
-    t.Spin = r.NonEmptyString("Spin");
-    t.SpinAgain = r.NonEmptyString("SpinAgain");
-    t.ClaimVideo = r.NonEmptyString("ClaimVideo");
-    t.NoThanks = r.NonEmptyString("NoThanks");
-    t.Equip = r.NonEmptyString("Equip");
-    t.Close = r.NonEmptyString("Close");
+    ReadFields(r, [&](auto& f) {
+        f.NonEmptyString("ChestReady", t.ChestReady);
+        f.Value("ChestCountdown", t.ChestCountdown,
+                FormatOf(3, "a countdown with three places ({}) for hours, minutes and seconds"));
+        f.NonEmptyString("DailyTitle", t.DailyTitle);
+        f.Value("DayLabel", t.DayLabel, FormatOf(1, "a label with one place ({}) for the day number"));
+        f.NonEmptyString("OpenChest", t.OpenChest);
+        f.NonEmptyString("WheelTitle", t.WheelTitle);
+        f.NonEmptyString("Spin", t.Spin);
+        f.NonEmptyString("SpinAgain", t.SpinAgain);
+        f.NonEmptyString("ClaimVideo", t.ClaimVideo);
+        f.NonEmptyString("NoThanks", t.NoThanks);
+        f.NonEmptyString("Equip", t.Equip);
+        f.NonEmptyString("Close", t.Close);
+    });
     return t;
 }
 
 Texts ParseTexts(const JsonNode& root, const CityContent& city) {
-    root.OnlyFields({"LevelCompleteText", "killComments", "botNames", "GoText", "LevelSucessMsg",
-                     "LevelFaildMsg", "noAdNotice", "modeNames", "timeUnlockHint",
-                     "versusUnlockHint", "brawlerWinMessages", "brawlerFailMessages", "labels", "hud", "home", "rewards", "adverts", "captions"});
     Texts t;
-    for (const JsonNode& n : root.Array("LevelCompleteText", 1)) {
-        std::string s = n.AsNonEmptyString();
-        CheckSingleSpaced(n, s);
-        t.LevelCompleteText.push_back(s);
-    }
-    // One for the first kill and at least one for every kill after it.
-    t.killComments = NonEmptyStrings(root, "killComments", 2);
-
     int mostBots = 0;
     for (const auto& s : city.scenes) mostBots = std::max(mostBots, s.bots);
-    JsonNode names = root.Field("botNames", "an array of names");
     std::set<std::string> seen;
-    for (const JsonNode& n : names.AsArray()) {
-        std::string s = n.AsNonEmptyString();
-        if (!seen.insert(s).second) n.Expected("a name not listed before");
-        t.botNames.push_back(s);
-    }
-    if (static_cast<int>(t.botNames.size()) < mostBots)
-        names.Expected(fmt::format("at least {} names (the bots of the biggest scene in city.json)",
-                                   mostBots));
-
-    t.GoText = root.NonEmptyString("GoText");
-    t.LevelSucessMsg = root.NonEmptyString("LevelSucessMsg");
-    t.LevelFaildMsg = root.NonEmptyString("LevelFaildMsg");
-    t.noAdNotice = root.NonEmptyString("noAdNotice");
-    JsonNode modes = root.Field("modeNames", "three names, for the Classical, Time and VS modes");
-    for (const JsonNode& n : modes.AsArray()) t.modeNames.push_back(n.AsNonEmptyString());
-    if (t.modeNames.size() != 3) modes.Expected("three names, for the Classical, Time and VS modes");
-    t.timeUnlockHint = root.NonEmptyString("timeUnlockHint");
-    t.versusUnlockHint = root.NonEmptyString("versusUnlockHint");
-    t.brawlerWinMessages = NonEmptyStrings(root, "brawlerWinMessages", 1);
-    t.brawlerFailMessages = NonEmptyStrings(root, "brawlerFailMessages", 1);
-    JsonNode labels = root.Object("labels");
-    std::vector<std::string> labelNames;
-    t.labels.Fields([&](const char* name, std::string&) { labelNames.emplace_back(name); });
-    labels.OnlyFields(labelNames);
-    t.labels.Fields([&](const char* name, std::string& text) { text = labels.NonEmptyString(name); });
-    t.hud = ParseHudTexts(root.Object("hud"));
-    t.home = ParseHomeTexts(root.Object("home"));
-    t.rewards = ParseRewardTexts(root.Object("rewards"));
-    JsonNode adverts = root.Object("adverts");
-    std::vector<std::string> advertNames;
-    t.adverts.Fields([&](const char* name, std::string&) { advertNames.emplace_back(name); });
-    adverts.OnlyFields(advertNames);
-    t.adverts.Fields([&](const char* name, std::string& text) {
-        const std::string_view field(name);
-        text = field == "rewardIn" || field == "adEndsIn"
-                   ? FormatText(adverts, name, 1, "a countdown with one place ({}) for the seconds")
-                   : adverts.NonEmptyString(name);
-    });
-    JsonNode captions = root.Object("captions");
-    std::vector<std::string> captionNames;
-    t.captions.Fields([&](const char* name, std::string&) { captionNames.emplace_back(name); });
-    captions.OnlyFields(captionNames);
-    t.captions.Fields([&](const char* name, std::string& text) {
-        text = captions.NonEmptyString(name);
-        try {
-            if (fmt::format(fmt::runtime(text), "\x01").find('\x01') == std::string::npos) throw fmt::format_error("");
-        } catch (const fmt::format_error&) {
-            captions.Field(name, "").Expected("a caption with one place ({}) for its value");
-        }
+    ReadFields(root, [&](auto& f) {
+        f.Array("LevelCompleteText", 1, [&](const JsonNode& n) {
+            std::string s = n.AsNonEmptyString();
+            CheckSingleSpaced(n, s);
+            t.LevelCompleteText.push_back(s);
+        });
+        // One for the first kill and at least one for every kill after it.
+        f.Value("killComments", t.killComments, StringsOf(2));
+        f.Field("botNames", "an array of names", [&](const JsonNode& names) {
+            for (const JsonNode& n : names.AsArray()) {
+                std::string s = n.AsNonEmptyString();
+                if (!seen.insert(s).second) n.Expected("a name not listed before");
+                t.botNames.push_back(s);
+            }
+            if (static_cast<int>(t.botNames.size()) < mostBots)
+                names.Expected(fmt::format("at least {} names (the bots of the biggest scene in city.json)",
+                                           mostBots));
+        });
+        f.NonEmptyString("GoText", t.GoText);
+        f.NonEmptyString("LevelSucessMsg", t.LevelSucessMsg);
+        f.NonEmptyString("LevelFaildMsg", t.LevelFaildMsg);
+        f.NonEmptyString("noAdNotice", t.noAdNotice);
+        f.Field("modeNames", "three names, for the Classical, Time and VS modes", [&](const JsonNode& modes) {
+            for (const JsonNode& n : modes.AsArray()) t.modeNames.push_back(n.AsNonEmptyString());
+            if (t.modeNames.size() != 3) modes.Expected("three names, for the Classical, Time and VS modes");
+        });
+        f.NonEmptyString("timeUnlockHint", t.timeUnlockHint);
+        f.NonEmptyString("versusUnlockHint", t.versusUnlockHint);
+        f.Value("brawlerWinMessages", t.brawlerWinMessages, StringsOf(1));
+        f.Value("brawlerFailMessages", t.brawlerFailMessages, StringsOf(1));
+        // The labels, adverts and captions list their own fields.
+        f.Object("labels", [&](const JsonNode& labels) {
+            ReadFields(labels, [&](auto& g) {
+                t.labels.Fields([&](const char* name, std::string& text) { g.NonEmptyString(name, text); });
+            });
+        });
+        f.Object("hud", [&](const JsonNode& hud) { t.hud = ParseHudTexts(hud); });
+        f.Object("home", [&](const JsonNode& home) { t.home = ParseHomeTexts(home); });
+        f.Object("rewards", [&](const JsonNode& rewards) { t.rewards = ParseRewardTexts(rewards); });
+        f.Object("adverts", [&](const JsonNode& adverts) {
+            ReadFields(adverts, [&](auto& g) {
+                t.adverts.Fields([&](const char* name, std::string& text) {
+                    const std::string_view field(name);
+                    if (field == "rewardIn" || field == "adEndsIn")
+                        g.Value(name, text, FormatOf(1, "a countdown with one place ({}) for the seconds"));
+                    else
+                        g.NonEmptyString(name, text);
+                });
+            });
+        });
+        f.Object("captions", [&](const JsonNode& captions) {
+            ReadFields(captions, [&](auto& g) {
+                t.captions.Fields([&](const char* name, std::string& text) {
+                    g.NonEmptyString(name, text, [&](const JsonNode& caption) {
+                        try {
+                            if (fmt::format(fmt::runtime(text), "\x01").find('\x01') == std::string::npos)
+                                throw fmt::format_error("");
+                        } catch (const fmt::format_error&) {
+                            caption.Expected("a caption with one place ({}) for its value");
+                        }
+                    });
+                });
+            });
+        });
     });
     return t;
 }
@@ -537,236 +603,247 @@ std::vector<Rgba> Colors(const JsonNode& parent, const std::string& key) {
 }
 
 SunLight ParseSun(const JsonNode& parent, const std::string& key) {
-    JsonNode s = parent.Object(key);
-    s.OnlyFields({"direction", "color", "intensity"});
     SunLight sun;
-    JsonNode dir = s.Field("direction", "an array of three numbers");
-    sun.direction = dir.AsVec3();
-    if (sun.direction.y >= 0.f) dir.Expected("a direction pointing down (negative y)");
-    sun.color = s.Color("color");
-    sun.intensity = s.FloatIn("intensity", 0.f, 8.f);
+    ReadFields(parent.Object(key), [&](auto& f) {
+        f.Vec3("direction", sun.direction, [&](const JsonNode& dir) {
+            if (sun.direction.y >= 0.f) dir.Expected("a direction pointing down (negative y)");
+        });
+        f.Color("color", sun.color);
+        f.FloatIn("intensity", sun.intensity, 0.f, 8.f);
+    });
     return sun;
 }
 
 MoverKind ParseMover(const JsonNode& m) {
-    m.OnlyFields({"kind", "size", "colors", "weight", "minSpeed", "maxSpeed"});
     MoverKind k;
-    k.kind = m.NonEmptyString("kind");
-    k.size = PositiveSize(m, "size");
-    k.colors = Colors(m, "colors");
-    k.weight = m.FloatIn("weight", 0.f, 1000.f);
-    k.minSpeed = m.FloatAbove("minSpeed", 0.f);
-    k.maxSpeed = m.FloatAbove("maxSpeed", 0.f);
-    if (k.maxSpeed < k.minSpeed) m.Field("maxSpeed", "").Expected("a speed of at least minSpeed");
+    ReadFields(m, [&](auto& f) {
+        f.NonEmptyString("kind", k.kind);
+        f.Value("size", k.size, PositiveSize);
+        f.Value("colors", k.colors, Colors);
+        f.FloatIn("weight", k.weight, 0.f, 1000.f);
+        f.FloatAbove("minSpeed", k.minSpeed, 0.f);
+        f.FloatAbove("maxSpeed", k.maxSpeed, 0.f, [&](const JsonNode& maxSpeed) {
+            if (k.maxSpeed < k.minSpeed) maxSpeed.Expected("a speed of at least minSpeed");
+        });
+    });
     return k;
 }
 
-CitySceneParams ParseCityScene(const JsonNode& s) {
-    s.OnlyFields({"buildIndex", "name", "seed", "halfExtentX", "halfExtentZ", "blockPitch",
-                  "roadWidth", "sidewalkWidth", "blocks", "propDensity", "outerDensity",
-                  "streetPropSpacing", "minBuildingHeight",
-                  "maxBuildingHeight", "cars", "carPaths", "pedestrians", "pedestrianPaths",
-                  "pedestrianXoffset", "wanderPoints", "wanderPointsNearStart", "PlayerWayPoints", "bots", "daySun",
-                  "hasNightVariant", "nightSun", "nightAmbient", "windowLightChance", "maxWindowLightsPerBuilding",
-                  "windowLightColor", "streetLightColor", "streetLightRange", "versusHalfSize",
-                  "versusStartInset"});
+// `earlier` holds the build indices of the scenes before this one.
+CitySceneParams ParseCityScene(const JsonNode& s, std::set<int>& earlier) {
     CitySceneParams p;
-    JsonNode bi = s.Field("buildIndex", "1 or 2");
-    p.buildIndex = bi.AsInt();
-    if (p.buildIndex != 1 && p.buildIndex != 2) bi.Expected("1 or 2 (the play scenes)");
-    p.name = s.NonEmptyString("name");
-    p.seed = s.Field("seed", "a whole number of 0 or more").AsUInt64();
-    p.roadWidth = s.FloatIn("roadWidth", 4.f, 30.f);
-    p.sidewalkWidth = s.FloatIn("sidewalkWidth", 1.f, 10.f);
-    const float street = p.roadWidth + 2.f * p.sidewalkWidth;
-    JsonNode pitch = s.Field("blockPitch", "a number");
-    p.blockPitch = pitch.AsFloat();
-    if (p.blockPitch < street + 16.f)
-        pitch.Expected(fmt::format("at least {} (road and sidewalks plus a 16 wide block)",
-                                   street + 16.f));
-    // The VS mode squeezes the wander points by (0.4, 1, 0.8) about the centre and keeps
-    // the player inside its square; the city must fit that squeeze.
-    p.versusHalfSize = s.FloatIn("versusHalfSize", p.blockPitch / 2.f, 1000.f);
-    p.versusStartInset = s.FloatIn("versusStartInset", 0.f, p.versusHalfSize / 2.f);
-    const float bound = p.versusHalfSize;
-    p.halfExtentX = s.FloatIn("halfExtentX", p.blockPitch / 2.f, bound / kVersusWanderSqueezeX);
-    p.halfExtentZ = s.FloatIn("halfExtentZ", p.blockPitch / 2.f, bound / kVersusWanderSqueezeZ);
+    // The street crossings of the city, where its wander points, start points and bots stand.
+    auto crossings = [&p] {
+        const int streetsX = std::max(1, static_cast<int>(2.f * p.halfExtentX / p.blockPitch + 0.5f));
+        const int streetsZ = std::max(1, static_cast<int>(2.f * p.halfExtentZ / p.blockPitch + 0.5f));
+        return (streetsX + 1) * (streetsZ + 1);
+    };
+    ReadFields(s, [&](auto& f) {
+        f.Value("buildIndex", p.buildIndex, WholeNumber("1 or 2"), [&](const JsonNode& bi) {
+            if (p.buildIndex != 1 && p.buildIndex != 2) bi.Expected("1 or 2 (the play scenes)");
+        });
+        f.NonEmptyString("name", p.name);
+        f.Value("seed", p.seed, Seed);
+        f.FloatIn("roadWidth", p.roadWidth, 4.f, 30.f);
+        f.FloatIn("sidewalkWidth", p.sidewalkWidth, 1.f, 10.f);
+        f.Float("blockPitch", p.blockPitch, [&](const JsonNode& pitch) {
+            const float street = p.roadWidth + 2.f * p.sidewalkWidth;
+            if (p.blockPitch < street + 16.f)
+                pitch.Expected(fmt::format("at least {} (road and sidewalks plus a 16 wide block)",
+                                           street + 16.f));
+        });
+        // The VS mode squeezes the wander points by (0.4, 1, 0.8) about the centre and keeps
+        // the player inside its square; the city must fit that squeeze.
+        f.FloatIn("versusHalfSize", p.versusHalfSize, p.blockPitch / 2.f, 1000.f);
+        f.FloatIn("versusStartInset", p.versusStartInset, 0.f, p.versusHalfSize / 2.f);
+        f.FloatIn("halfExtentX", p.halfExtentX, p.blockPitch / 2.f, p.versusHalfSize / kVersusWanderSqueezeX);
+        f.FloatIn("halfExtentZ", p.halfExtentZ, p.blockPitch / 2.f, p.versusHalfSize / kVersusWanderSqueezeZ);
 
-    JsonNode b = s.Object("blocks");
-    b.OnlyFields({"downtown", "residential", "park", "plaza", "parking"});
-    p.blocks = {b.FloatIn("downtown", 0.f, 100.f), b.FloatIn("residential", 0.f, 100.f),
-                b.FloatIn("park", 0.f, 100.f), b.FloatIn("plaza", 0.f, 100.f),
-                b.FloatIn("parking", 0.f, 100.f)};
-    if (p.blocks.downtown + p.blocks.residential + p.blocks.park + p.blocks.plaza +
-            p.blocks.parking <= 0.f)
-        b.Expected("at least one block weight above 0");
-    p.propDensity = s.FloatIn("propDensity", 0.1f, 4.f);
-    p.outerDensity = s.FloatIn("outerDensity", 0.f, 4.f);
-    p.streetPropSpacing = s.FloatIn("streetPropSpacing", 0.f, 100.f);
-    p.minBuildingHeight = s.FloatIn("minBuildingHeight", 3.f, 200.f);
-    p.maxBuildingHeight = s.FloatIn("maxBuildingHeight", p.minBuildingHeight, 200.f);
-    p.cars = s.IntIn("cars", 0, kMaxCars);
-    p.carPaths = s.IntIn("carPaths", 1, kMaxPaths);
-    p.pedestrians = s.IntIn("pedestrians", 0, kMaxPedestrians);
-    p.pedestrianPaths = s.IntIn("pedestrianPaths", 1, kMaxPaths);
-    p.pedestrianXoffset = s.FloatIn("pedestrianXoffset", 0.f, p.sidewalkWidth / 2.f);
+        f.Object("blocks", [&](const JsonNode& b) {
+            ReadFields(b, [&](auto& g) {
+                g.FloatIn("downtown", p.blocks.downtown, 0.f, 100.f);
+                g.FloatIn("residential", p.blocks.residential, 0.f, 100.f);
+                g.FloatIn("park", p.blocks.park, 0.f, 100.f);
+                g.FloatIn("plaza", p.blocks.plaza, 0.f, 100.f);
+                g.FloatIn("parking", p.blocks.parking, 0.f, 100.f);
+            });
+            if (p.blocks.downtown + p.blocks.residential + p.blocks.park + p.blocks.plaza +
+                    p.blocks.parking <= 0.f)
+                b.Expected("at least one block weight above 0");
+        });
+        f.FloatIn("propDensity", p.propDensity, 0.1f, 4.f);
+        f.FloatIn("outerDensity", p.outerDensity, 0.f, 4.f);
+        f.FloatIn("streetPropSpacing", p.streetPropSpacing, 0.f, 100.f);
+        f.FloatIn("minBuildingHeight", p.minBuildingHeight, 3.f, 200.f);
+        f.FloatIn("maxBuildingHeight", p.maxBuildingHeight, p.minBuildingHeight, 200.f);
+        f.IntIn("cars", p.cars, 0, kMaxCars);
+        f.IntIn("carPaths", p.carPaths, 1, kMaxPaths);
+        f.IntIn("pedestrians", p.pedestrians, 0, kMaxPedestrians);
+        f.IntIn("pedestrianPaths", p.pedestrianPaths, 1, kMaxPaths);
+        f.FloatIn("pedestrianXoffset", p.pedestrianXoffset, 0.f, p.sidewalkWidth / 2.f);
 
-    const int streetsX = std::max(1, static_cast<int>(2.f * p.halfExtentX / p.blockPitch + 0.5f));
-    const int streetsZ = std::max(1, static_cast<int>(2.f * p.halfExtentZ / p.blockPitch + 0.5f));
-    const int crossings = (streetsX + 1) * (streetsZ + 1);
-    JsonNode wp = s.Field("wanderPoints", "a whole number");
-    p.wanderPoints = wp.AsInt();
-    if (p.wanderPoints < 20 || p.wanderPoints > crossings)
-        wp.Expected(fmt::format("from 20 to {} (the street crossings of this city)", crossings));
-    p.playerWayPoints = s.IntIn("PlayerWayPoints", 5, kMaxWayPoints);
-    if (s.Has("wanderPointsNearStart")) p.wanderPointsNearStart = s.IntIn("wanderPointsNearStart", 0, 8);
-    // Four bots are drawn to grow with the player from all but the last, so at least five.
-    p.bots = s.IntIn("bots", 5, kMaxBots);
-    if (p.playerWayPoints + p.bots > crossings)
-        s.Field("bots", "").Expected(
-            fmt::format("start points that fit the {} street crossings", crossings));
-    p.daySun = ParseSun(s, "daySun");
-    p.hasNightVariant = s.Bool("hasNightVariant");
-    p.nightSun = ParseSun(s, "nightSun");
-    {
-        JsonNode a = s.Object("nightAmbient");
-        a.OnlyFields({"sky", "ground", "intensity"});
-        p.nightAmbient.sky = a.Color("sky");
-        p.nightAmbient.ground = a.Color("ground");
-        p.nightAmbient.intensity = a.FloatIn("intensity", 0.f, 4.f);
-    }
-    p.windowLightChance = s.FloatIn("windowLightChance", 0.f, 1.f);
-    p.maxWindowLightsPerBuilding = s.IntIn("maxWindowLightsPerBuilding", 0, kMaxWindowLights);
-    p.windowLightColor = s.Color("windowLightColor");
-    p.streetLightColor = s.Color("streetLightColor");
-    p.streetLightRange = s.FloatIn("streetLightRange", 1.f, 100.f);
-    // Every start point lies well inside the Versus square, so the square must have room
-    // for them on its streets.
-    const std::string fit = CityGenerator::StartPointsFit(p);
-    if (!fit.empty()) s.Field("versusStartInset", "").Fail("expected room for " + fit);
-    // The wander points lie on streets that the Versus squeeze takes onto other streets well
-    // inside its square; there are only so many such places.
-    const int wanderRoom = static_cast<int>(CityGenerator::WanderRoomOf(p).size());
-    if (p.wanderPoints > wanderRoom)
-        wp.Expected(fmt::format("at most {} (the places on this city's streets that stay on a street well inside "
-                                "the Versus square once squeezed into it)",
-                                wanderRoom));
+        f.Int("wanderPoints", p.wanderPoints, [&](const JsonNode& wp) {
+            if (p.wanderPoints < 20 || p.wanderPoints > crossings())
+                wp.Expected(fmt::format("from 20 to {} (the street crossings of this city)", crossings()));
+        });
+        f.IntIn("PlayerWayPoints", p.playerWayPoints, 5, kMaxWayPoints);
+        f.Read("wanderPointsNearStart", [&](const JsonNode& scene, const std::string& key) {
+            if (scene.Has(key)) p.wanderPointsNearStart = scene.IntIn(key, 0, 8);
+        });
+        // Four bots are drawn to grow with the player from all but the last, so at least five.
+        f.IntIn("bots", p.bots, 5, kMaxBots, [&](const JsonNode& bots) {
+            if (p.playerWayPoints + p.bots > crossings())
+                bots.Expected(fmt::format("start points that fit the {} street crossings", crossings()));
+        });
+        f.Value("daySun", p.daySun, ParseSun);
+        f.Bool("hasNightVariant", p.hasNightVariant);
+        f.Value("nightSun", p.nightSun, ParseSun);
+        f.Object("nightAmbient", [&](const JsonNode& a) {
+            ReadFields(a, [&](auto& g) {
+                g.Color("sky", p.nightAmbient.sky);
+                g.Color("ground", p.nightAmbient.ground);
+                g.FloatIn("intensity", p.nightAmbient.intensity, 0.f, 4.f);
+            });
+        });
+        f.FloatIn("windowLightChance", p.windowLightChance, 0.f, 1.f);
+        f.IntIn("maxWindowLightsPerBuilding", p.maxWindowLightsPerBuilding, 0, kMaxWindowLights);
+        f.Color("windowLightColor", p.windowLightColor);
+        f.Color("streetLightColor", p.streetLightColor);
+        f.FloatIn("streetLightRange", p.streetLightRange, 1.f, 100.f);
+        f.Check([&](const auto& read) {
+            // Every start point lies well inside the Versus square, so the square must have room
+            // for them on its streets.
+            const std::string fit = CityGenerator::StartPointsFit(p);
+            if (!fit.empty()) read.NodeOf(p.versusStartInset).Fail("expected room for " + fit);
+            // The wander points lie on streets that the Versus squeeze takes onto other streets
+            // well inside its square; there are only so many such places.
+            const int wanderRoom = static_cast<int>(CityGenerator::WanderRoomOf(p).size());
+            if (p.wanderPoints > wanderRoom)
+                read.NodeOf(p.wanderPoints)
+                    .Expected(fmt::format("at most {} (the places on this city's streets that stay on a street well "
+                                          "inside the Versus square once squeezed into it)",
+                                          wanderRoom));
+            if (!earlier.insert(p.buildIndex).second)
+                read.NodeOf(p.buildIndex).Expected("a build index not used by an earlier scene");
+        });
+    });
     return p;
 }
 
 VersusBorderLook ParseVersusBorder(const JsonNode& b) {
-    b.OnlyFields({"dashLength", "gapLength", "width", "height", "color", "glow"});
     VersusBorderLook look;
-    look.dashLength = b.FloatIn("dashLength", 0.1f, 100.f);
-    look.gapLength = b.FloatIn("gapLength", 0.f, 100.f);
-    look.width = b.FloatIn("width", 0.05f, 10.f);
-    look.height = b.FloatIn("height", 0.01f, 10.f);
-    look.color = b.Color("color");
-    look.glow = b.FloatIn("glow", 0.f, 1.f);
+    ReadFields(b, [&](auto& f) {
+        f.FloatIn("dashLength", look.dashLength, 0.1f, 100.f);
+        f.FloatIn("gapLength", look.gapLength, 0.f, 100.f);
+        f.FloatIn("width", look.width, 0.05f, 10.f);
+        f.FloatIn("height", look.height, 0.01f, 10.f);
+        f.Color("color", look.color);
+        f.FloatIn("glow", look.glow, 0.f, 1.f);
+    });
     return look;
 }
 
 CityEdge ParseEdge(const JsonNode& e) {
-    e.OnlyFields({"wallHeight", "wallThickness", "wallColor", "sceneryWidth", "treeSpacing", "treeSize", "treeColors",
-                  "waterWidth", "waterColor", "hillSpacing", "minHillHeight", "maxHillHeight", "hillColors"});
     CityEdge edge;
-    // Low enough to read as a kerb-high wall from the camera behind the slime, high enough to see.
-    edge.wallHeight = e.FloatIn("wallHeight", 0.3f, 4.f);
-    edge.wallThickness = e.FloatIn("wallThickness", 0.3f, 5.f);
-    edge.wallColor = e.Color("wallColor");
-    edge.treeSpacing = e.FloatIn("treeSpacing", 2.f, 100.f);
-    edge.treeSize = PositiveSize(e, "treeSize");
-    edge.treeColors = Colors(e, "treeColors");
-    edge.waterWidth = e.FloatIn("waterWidth", 1.f, 200.f);
-    edge.waterColor = e.Color("waterColor");
-    edge.hillSpacing = e.FloatIn("hillSpacing", 5.f, 500.f);
-    edge.minHillHeight = e.FloatIn("minHillHeight", 0.5f, 200.f);
-    edge.maxHillHeight = e.FloatIn("maxHillHeight", edge.minHillHeight, 200.f);
-    edge.hillColors = Colors(e, "hillColors");
-    // Outwards from the wall: the tree row, the river, then at least 10 of hills.
-    const float trees = 2.f * (std::max(edge.treeSize.x, edge.treeSize.z) / 2.f + 2.f) + 2.f;
-    const float needed = trees + edge.waterWidth + 12.f;
-    JsonNode width = e.Field("sceneryWidth", "a number");
-    edge.sceneryWidth = width.AsFloat();
-    if (!(edge.sceneryWidth >= needed) || edge.sceneryWidth > 1000.f)
-        width.Expected(fmt::format("from {:g} to 1000 (the row of trees, the {:g} wide river and at least 10 of hills "
-                                   "beyond the wall)",
-                                   needed, edge.waterWidth));
+    ReadFields(e, [&](auto& f) {
+        // Low enough to read as a kerb-high wall from the camera behind the slime, high enough to see.
+        f.FloatIn("wallHeight", edge.wallHeight, 0.3f, 4.f);
+        f.FloatIn("wallThickness", edge.wallThickness, 0.3f, 5.f);
+        f.Color("wallColor", edge.wallColor);
+        f.FloatIn("treeSpacing", edge.treeSpacing, 2.f, 100.f);
+        f.Value("treeSize", edge.treeSize, PositiveSize);
+        f.Value("treeColors", edge.treeColors, Colors);
+        f.FloatIn("waterWidth", edge.waterWidth, 1.f, 200.f);
+        f.Color("waterColor", edge.waterColor);
+        f.FloatIn("hillSpacing", edge.hillSpacing, 5.f, 500.f);
+        f.FloatIn("minHillHeight", edge.minHillHeight, 0.5f, 200.f);
+        f.FloatIn("maxHillHeight", edge.maxHillHeight, edge.minHillHeight, 200.f);
+        f.Value("hillColors", edge.hillColors, Colors);
+        f.Float("sceneryWidth", edge.sceneryWidth, [&](const JsonNode& width) {
+            // Outwards from the wall: the tree row, the river, then at least 10 of hills.
+            const float trees = 2.f * (std::max(edge.treeSize.x, edge.treeSize.z) / 2.f + 2.f) + 2.f;
+            const float needed = trees + edge.waterWidth + 12.f;
+            if (!(edge.sceneryWidth >= needed) || edge.sceneryWidth > 1000.f)
+                width.Expected(fmt::format("from {:g} to 1000 (the row of trees, the {:g} wide river and at least 10 of "
+                                           "hills beyond the wall)",
+                                           needed, edge.waterWidth));
+        });
+    });
     return edge;
 }
 
 CityContent ParseCity(const JsonNode& root) {
-    root.OnlyFields({"props", "cars", "pedestrians", "buildingColors", "scenes", "home", "arena", "versusBorder", "edge"});
     CityContent c;
     std::set<std::string> kinds;
     bool band[7] = {};
-    for (const JsonNode& p : root.Array("props", 1)) {
-        p.OnlyFields({"kind", "size", "colors", "placement", "weight"});
-        PropKind k;
-        k.kind = p.NonEmptyString("kind");
-        if (!kinds.insert(k.kind).second)
-            p.Field("kind", "").Expected("a kind name not used before");
-        k.size = PositiveSize(p, "size");
-        k.colors = Colors(p, "colors");
-        k.placement = EnumField(p, "placement", kPlacementNames);
-        k.weight = p.FloatIn("weight", 0.f, 1000.f);
-        band[SwallowPointsForSize(std::min(k.size.x, k.size.z))] = true;
-        c.props.push_back(k);
-    }
-    // Props must come in every points band, from under 2 to 10 and over.
-    constexpr const char* kBandNames[] = {"", "under 2", "2 to 4", "4 to 6", "", "6 to 10",
-                                          "10 and over"};
-    for (int pts : {1, 2, 3, 5, 6})
-        if (!band[pts])
-            root.Field("props", "").Fail(fmt::format(
-                "expected a prop kind whose smaller side is {} (every points band)",
-                kBandNames[pts]));
-    for (auto pl : kPlacementNames) {
-        bool any = false;
-        for (const auto& k : c.props) any = any || (k.placement == pl.second && k.weight > 0.f);
-        if (!any)
-            root.Field("props", "").Fail(fmt::format(
-                "expected a prop kind with placement \"{}\" and a weight above 0", pl.first));
-    }
-    for (const JsonNode& m : root.Array("cars", 1)) c.cars.push_back(ParseMover(m));
-    for (const JsonNode& m : root.Array("pedestrians", 1)) c.pedestrians.push_back(ParseMover(m));
-    c.buildingColors = Colors(root, "buildingColors");
-
     std::set<int> indices;
-    for (const JsonNode& s : root.Array("scenes", 2)) {
-        CitySceneParams p = ParseCityScene(s);
-        if (!indices.insert(p.buildIndex).second)
-            s.Field("buildIndex", "").Expected("a build index not used by an earlier scene");
-        c.scenes.push_back(p);
-    }
-
-    JsonNode h = root.Object("home");
-    h.OnlyFields({"seed", "plazaSize", "slimeStand", "sun"});
-    c.home.seed = h.Field("seed", "a whole number of 0 or more").AsUInt64();
-    c.home.plazaSize = h.FloatIn("plazaSize", 10.f, 200.f);
-    c.home.slimeStand = h.Vec3("slimeStand");
-    c.home.sun = ParseSun(h, "sun");
-
-    JsonNode a = root.Object("arena");
-    a.OnlyFields({"buildIndex", "seed", "width", "length", "wallHeight", "gateWidth", "orbs",
-                  "breakables", "obstacles", "enemyWayPoints", "enemies", "sun"});
-    JsonNode abi = a.Field("buildIndex", "a build index above 2");
-    c.arena.buildIndex = abi.AsInt();
-    if (c.arena.buildIndex <= 2) abi.Expected("a build index above 2 (0 to 2 are the slime game)");
-    c.arena.seed = a.Field("seed", "a whole number of 0 or more").AsUInt64();
-    c.arena.width = a.FloatIn("width", 16.f, 400.f);
-    c.arena.length = a.FloatIn("length", 40.f, 800.f);
-    c.arena.wallHeight = a.FloatIn("wallHeight", 1.f, 50.f);
-    c.arena.gateWidth = a.FloatIn("gateWidth", 2.f, c.arena.width - 2.f);
-    c.arena.orbs = a.IntIn("orbs", 1, kMaxArenaPieces);
-    c.arena.breakables = a.IntIn("breakables", 0, kMaxArenaPieces);
-    c.arena.obstacles = a.IntIn("obstacles", 0, kMaxArenaPieces);
-    // Enemies never walk to the last waypoint, so two are the fewest that let them move.
-    c.arena.enemyWayPoints = a.IntIn("enemyWayPoints", 2, kMaxWayPoints);
-    c.arena.enemies = a.IntIn("enemies", 1, kMaxBots);
-    c.arena.sun = ParseSun(a, "sun");
-    c.versusBorder = ParseVersusBorder(root.Object("versusBorder"));
-    c.edge = ParseEdge(root.Object("edge"));
+    ReadFields(root, [&](auto& f) {
+        f.Array(
+            "props", 1,
+            [&](const JsonNode& p) {
+                PropKind k;
+                ReadFields(p, [&](auto& g) {
+                    g.NonEmptyString("kind", k.kind, [&](const JsonNode& kind) {
+                        if (!kinds.insert(k.kind).second) kind.Expected("a kind name not used before");
+                    });
+                    g.Value("size", k.size, PositiveSize);
+                    g.Value("colors", k.colors, Colors);
+                    g.Value("placement", k.placement, EnumOf(kPlacementNames));
+                    g.FloatIn("weight", k.weight, 0.f, 1000.f);
+                });
+                band[SwallowPointsForSize(std::min(k.size.x, k.size.z))] = true;
+                c.props.push_back(k);
+            },
+            [&](const JsonNode& props) {
+                // Props must come in every points band, from under 2 to 10 and over.
+                constexpr const char* kBandNames[] = {"", "under 2", "2 to 4", "4 to 6", "", "6 to 10",
+                                                      "10 and over"};
+                for (int pts : {1, 2, 3, 5, 6})
+                    if (!band[pts])
+                        props.Fail(fmt::format("expected a prop kind whose smaller side is {} (every points band)",
+                                               kBandNames[pts]));
+                for (auto pl : kPlacementNames) {
+                    bool any = false;
+                    for (const auto& k : c.props) any = any || (k.placement == pl.second && k.weight > 0.f);
+                    if (!any)
+                        props.Fail(fmt::format("expected a prop kind with placement \"{}\" and a weight above 0",
+                                               pl.first));
+                }
+            });
+        f.Array("cars", 1, [&](const JsonNode& m) { c.cars.push_back(ParseMover(m)); });
+        f.Array("pedestrians", 1, [&](const JsonNode& m) { c.pedestrians.push_back(ParseMover(m)); });
+        f.Value("buildingColors", c.buildingColors, Colors);
+        f.Array("scenes", 2, [&](const JsonNode& s) { c.scenes.push_back(ParseCityScene(s, indices)); });
+        f.Object("home", [&](const JsonNode& h) {
+            ReadFields(h, [&](auto& g) {
+                g.Value("seed", c.home.seed, Seed);
+                g.FloatIn("plazaSize", c.home.plazaSize, 10.f, 200.f);
+                g.Vec3("slimeStand", c.home.slimeStand);
+                g.Value("sun", c.home.sun, ParseSun);
+            });
+        });
+        f.Object("arena", [&](const JsonNode& a) {
+            ReadFields(a, [&](auto& g) {
+                g.Value("buildIndex", c.arena.buildIndex, WholeNumber("a build index above 2"), [&](const JsonNode& abi) {
+                    if (c.arena.buildIndex <= 2) abi.Expected("a build index above 2 (0 to 2 are the slime game)");
+                });
+                g.Value("seed", c.arena.seed, Seed);
+                g.FloatIn("width", c.arena.width, 16.f, 400.f);
+                g.FloatIn("length", c.arena.length, 40.f, 800.f);
+                g.FloatIn("wallHeight", c.arena.wallHeight, 1.f, 50.f);
+                g.FloatIn("gateWidth", c.arena.gateWidth, 2.f, c.arena.width - 2.f);
+                g.IntIn("orbs", c.arena.orbs, 1, kMaxArenaPieces);
+                g.IntIn("breakables", c.arena.breakables, 0, kMaxArenaPieces);
+                g.IntIn("obstacles", c.arena.obstacles, 0, kMaxArenaPieces);
+                // Enemies never walk to the last waypoint, so two are the fewest that let them move.
+                g.IntIn("enemyWayPoints", c.arena.enemyWayPoints, 2, kMaxWayPoints);
+                g.IntIn("enemies", c.arena.enemies, 1, kMaxBots);
+                g.Value("sun", c.arena.sun, ParseSun);
+            });
+        });
+        f.Object("versusBorder", [&](const JsonNode& b) { c.versusBorder = ParseVersusBorder(b); });
+        f.Object("edge", [&](const JsonNode& e) { c.edge = ParseEdge(e); });
+    });
     return c;
 }
 

@@ -3,11 +3,13 @@
 #include "arena/slimeCharacter.h"
 #include "game/Game.h"
 #include "economy/HomePopups.h"
+#include "economy/PlayButton.h"
+#include "economy/SettingsToggles.h"
+#include "economy/ShopBadge.h"
 #include "core/SaveKeys.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/UiRect.h"
 #include "services/AdUnitIDManager.h"
 #include "services/Monetization.h"
 #include "platform/ui/Text.h"
@@ -76,8 +78,7 @@ void UpgradeManager::OnStart() {
         const std::string name = ReadPlayerName(prefs);
         if (name != SaveKeys::PlayerName.defaultValue) field->setText(name);
     }
-    if (auto* mark = VibrationOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::vibrations) != 0);
-    if (auto* mark = SoundOffImg.get()) mark->SetActive(Read(prefs, SaveKeys::Sound) != 1);
+    ShowSettingsMarks(prefs, VibrationOffImg.get(), SoundOffImg.get());
     SetProgress();
     ChangeSelectedText();
 }
@@ -110,22 +111,12 @@ void UpgradeManager::TapToPlay() {
 
 void UpgradeManager::VibrationButton() {
     auto& prefs = Prefs();
-    const bool off = Read(prefs, SaveKeys::vibrations) == 1;
-    Write(prefs, SaveKeys::vibrations, off ? 0 : 1);
-    if (auto* mark = VibrationOffImg.get()) mark->SetActive(!off);
+    FlipVibration(prefs, VibrationOffImg.get());
 }
 
 void UpgradeManager::SoundButton() {
     auto& prefs = Prefs();
-    if (Read(prefs, SaveKeys::Sound) == 1) {
-        Write(prefs, SaveKeys::Sound, 0);
-        if (auto* mark = SoundOffImg.get()) mark->SetActive(true);
-        if (AudioManager::instance) AudioManager::instance->StopAllSounds();
-    } else {
-        Write(prefs, SaveKeys::Sound, 1);
-        if (auto* mark = SoundOffImg.get()) mark->SetActive(false);
-        if (AudioManager::instance) AudioManager::instance->StartBGsounds();
-    }
+    FlipSound(prefs, SoundOffImg.get(), AudioManager::instance);
 }
 
 void UpgradeManager::ChangeSelectedText() {
@@ -175,11 +166,7 @@ int UpgradeManager::GetNotifAmount() const {
 void UpgradeManager::RefreshShopBtn() {
     if (engine().scenes().activeBuildIndex() != kHomeScene) return;
     const int n = GetNotifAmount();
-    auto* badge = shopNotif.get();
-    if (!badge) return;
-    badge->SetActive(n > 0);
-    if (n > 0)
-        if (auto* label = notifTxt.get()) label->text = std::to_string(n);
+    ShowShopBadge(shopNotif.get(), notifTxt.get(), n);
 }
 
 void UpgradeManager::ShopButton() {
@@ -278,11 +265,6 @@ void UpgradeManager::SetProgress() {
 
     const bool videosReady = upgradeVideosReady();
     builtWithVideos_ = videosReady;
-    auto movePlay = [&](float x) {
-        if (auto* play = playButtonGO.get())
-            if (auto* rect = play->GetComponent<platform::UiRect>())
-                rect->setAnchoredPosition(platform::Vec2(x, rect->anchoredPosition().y));
-    };
     for (int which = 0; which < 3; ++which) {
         Upgrade u = upgrade(which);
         const bool maxed = priceAt(Read(prefs, u.level)) < 0;
@@ -297,7 +279,7 @@ void UpgradeManager::SetProgress() {
     }
     if (auto* b = cashRVBtn.get()) b->SetActive(false);
     if (auto* b = startBiggerBtn.get()) b->SetActive(videosReady);
-    movePlay(videosReady ? playButtonOffset : 0.f);
+    MovePlayButton(playButtonGO.get(), videosReady ? playButtonOffset : 0.f);
     if (enterd) hideOffers();
     RefreshShopBtn();
 }
@@ -378,9 +360,7 @@ void UpgradeManager::StartBiggerRV() {
         auto* u = self.get();
         if (!u) return;
         if (auto* b = u->startBiggerBtn.get()) b->SetActive(false);
-        if (auto* play = u->playButtonGO.get())
-            if (auto* rect = play->GetComponent<platform::UiRect>())
-                rect->setAnchoredPosition(platform::Vec2(0, rect->anchoredPosition().y));
+        MovePlayButton(u->playButtonGO.get(), 0);
         if (auto* player = slimeCharacter::Player.get()) player->ShowAdNA();
     });
 }
@@ -397,9 +377,7 @@ void UpgradeManager::hideOffers() {
     if (auto* b = cashRVBtn.get()) b->SetActive(false);
     for (int which = 0; which < 3; ++which)
         if (auto* b = upgrade(which).button) b->interactable = false;
-    if (auto* b = playButtonGO.get())
-        if (auto* rect = b->GetComponent<platform::UiRect>())
-            rect->setAnchoredPosition(platform::Vec2(0, rect->anchoredPosition().y));
+    MovePlayButton(playButtonGO.get(), 0);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The home screen behind the upgrades, toggles, name field and play button. In play
 // scenes it is present too, and the countdown hands the round over through TapToPlay.
+// The buttons call its entry points; how the settings switches, the play button's place and
+// the shop badge work lives beside it (SettingsToggles.h, PlayButton.h, ShopBadge.h).
 #include <string>
 #include <vector>
 

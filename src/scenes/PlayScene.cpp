@@ -324,27 +324,62 @@ void PlaceStarRatings(platform::Engine& engine, const Content& content, const st
     }
 }
 
-}  // namespace
+// What each step of a play scene hands on to the steps after it.
+struct CameraRig {
+    SceneObject* rig = nullptr;
+    playerFollower* follower = nullptr;
+    SceneObject* camera = nullptr;
+    SceneObject* rayOrigin = nullptr;
+};
 
-void BuildPlayScene(platform::Engine& engine, const Content& content, int buildIndex) {
-    const CitySceneParams* params = content.city.Scene(buildIndex);
-    if (!params) {
-        platform::log::Line(fmt::format("Play scene {}: city.json has no scene with this build index", buildIndex));
-        return;
-    }
-    const auto& t = content.tunables;
-    BuildPersistentManagers(engine, content);
-    auto& gameManager = BuildSceneManagers(engine, content);
-    BuildPauseMenu(engine, content, /*inRound=*/true);
+struct Slimes {
+    slimeCharacter* player = nullptr;
+    SceneObject* enemies = nullptr;  // the bots' parent
+    std::vector<slimeCharacter*> bots;
+    ArrowNames* arrowNames = nullptr;
+};
+
+struct Hud {
+    SceneObject* canvas = nullptr;
+    ShowWith* cardShows = nullptr;  // the results' card, shown with the result panel
+    platform::Text* countdown = nullptr;
+    platform::Text* goText = nullptr;
+    platform::Text* tut = nullptr;
+    platform::Image* timerPanel = nullptr;
+    platform::Text* timer = nullptr;
+    platform::Image* killsPanel = nullptr;
+    platform::Text* kills = nullptr;
+    platform::Text* livePercent = nullptr;
+    platform::Text* endPercent = nullptr;
+    platform::Text* bestPercent = nullptr;
+    platform::Text* bestScore = nullptr;
+    Leaderboard* leaderboard = nullptr;
+    platform::Image* levelBadge = nullptr;
+    platform::Text* levelBadgeText = nullptr;
+    SceneObject* pointParent = nullptr;
+    platform::Prefab reminder;
+};
+
+struct ResultPanel {
+    platform::Text* scoreResult = nullptr;
+    platform::Text* rankText = nullptr;
+};
+
+// --- the city ---
+City BuildPlayCity(platform::Engine& engine, const Content& content, const CitySceneParams& params, int buildIndex) {
     // Cars and pedestrians matter only to the slimes that catch them: paired with every
     // building and prop they drive past, they would be most of the physics step.
     for (int layer = 0; layer < 32; ++layer)
         engine.physics().SetLayersCollide(kLayerWalkers, layer, layer == kLayerSlimes);
-    const CityPlan plan = CityGenerator(content.city).Generate(*params);
+    const CityPlan plan = CityGenerator(content.city).Generate(params);
     City city = BuildCity(engine, content, plan);
     BakeCityNavigation(engine, content, plan, buildIndex);
+    return city;
+}
 
-    // --- camera rig ---
+// --- camera rig ---
+CameraRig BuildCameraRig(platform::Engine& engine, const Content& content) {
+    const auto& t = content.tunables;
     auto& rig = engine.CreateObject("CameraRig");
     auto* follower = rig.AddComponent<playerFollower>();
     follower->lerpValue = t.playerFollower.lerpValue;
@@ -358,8 +393,14 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
     AddCameraTrigger(engine, content, cameraObject);
+    return {&rig, follower, &cameraObject, &rayOrigin};
+}
 
-    // --- slimes ---
+// --- slimes ---
+Slimes BuildSlimes(platform::Engine& engine, const Content& content, const City& city, const CameraRig& camera) {
+    const auto& t = content.tunables;
+    auto& rig = *camera.rig;
+    auto* follower = camera.follower;
     const float slimeScale = t.slimeCharacter.initialScale;
     SceneObject* firstStart = city.playerWayPoints->child(0);
     const Vec3 startAt = firstStart ? firstStart->transform().position() : Vec3(0);
@@ -404,8 +445,44 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         slimes.insert(slimes.end(), bots.begin(), bots.end());
         PlaceStarRatings(engine, content, slimes);
     }
+    return {&player, &enemies, std::move(bots), arrowNames};
+}
 
-    // --- HUD ---
+// The leaderboard: fixed slots from the top rank down, one bar per slime.
+// Anchored at the top centre so that the round's end can slide it to (-75, -900), under
+// the result headline.
+Leaderboard& BuildLeaderboard(platform::Engine& engine, SceneObject& hud, slimeCharacter& player,
+                              const std::vector<slimeCharacter*>& bots) {
+    // Compact enough for every slime's bar to fit down the left edge, clear of the timer.
+    constexpr float kBarWidth = 360, kBarHeight = 44, kBarStep = 48;
+    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 16 + kBarWidth / 2, -40},
+                         {kBarWidth, kBarStep * (bots.size() + 1)});
+    auto* leaderboard = board.AddComponent<Leaderboard>();
+    std::vector<slimeCharacter*> everyone{&player};
+    everyone.insert(everyone.end(), bots.begin(), bots.end());
+    for (std::size_t k = 0; k < everyone.size(); ++k) {
+        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight});
+        leaderboard->Slots.emplace_back(&slot);
+    }
+    for (std::size_t k = 0; k < everyone.size(); ++k) {
+        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight}, "rounded",
+                              Color(0, 0, 0, 0.4f));
+        auto* info = bar.object().AddComponent<ScoreBarInfo>();
+        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {14, 0}, {kBarWidth - 52, kBarHeight}, "00", 26);
+        row.alignment = platform::TextAlignment::MiddleLeft;
+        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-8, 0}, {36, 36}, "skull", Color::White());
+        skull.object().SetActive(false);
+        leaderboard->Scores.emplace_back(info);
+        everyone[k]->TotalPointText = &row;
+    }
+    return *leaderboard;
+}
+
+// --- HUD ---
+Hud BuildHud(platform::Engine& engine, const Content& content, const Slimes& slimes) {
+    auto& player = *slimes.player;
+    const auto& bots = slimes.bots;
+    auto* arrowNames = slimes.arrowNames;
     // The results' solid card lies beneath the HUD, so that the standings, which slide under
     // the headline when the round ends, show on it and the giant slime does not.
     auto& resultBack = MakeCanvas(engine, "ResultBackCanvas", 2);
@@ -434,31 +511,8 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto& bestPercent = MakeLabel(engine, bestPanel, "bestPercentText", kCenter, {0, 0}, {500, 60}, "", 40);
     auto& bestScore = MakeLabel(engine, hud, "BestScoreText", kTopRight, {-30, -130}, {320, 60}, "Best: 0", 38);
 
-    // The leaderboard: fixed slots from the top rank down, one bar per slime.
-    // Anchored at the top centre so that the round's end can slide it to (-75, -900), under
-    // the result headline.
-    // Compact enough for every slime's bar to fit down the left edge, clear of the timer.
-    constexpr float kBarWidth = 360, kBarHeight = 44, kBarStep = 48;
-    auto& board = MakeUi(engine, hud, "Leaderboard", kTop, {-540 + 16 + kBarWidth / 2, -40},
-                         {kBarWidth, kBarStep * (bots.size() + 1)});
-    auto* leaderboard = board.AddComponent<Leaderboard>();
-    std::vector<slimeCharacter*> everyone{&player};
-    everyone.insert(everyone.end(), bots.begin(), bots.end());
-    for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight});
-        leaderboard->Slots.emplace_back(&slot);
-    }
-    for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight}, "rounded",
-                              Color(0, 0, 0, 0.4f));
-        auto* info = bar.object().AddComponent<ScoreBarInfo>();
-        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {14, 0}, {kBarWidth - 52, kBarHeight}, "00", 26);
-        row.alignment = platform::TextAlignment::MiddleLeft;
-        auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-8, 0}, {36, 36}, "skull", Color::White());
-        skull.object().SetActive(false);
-        leaderboard->Scores.emplace_back(info);
-        everyone[k]->TotalPointText = &row;
-    }
+    auto* leaderboard = &BuildLeaderboard(engine, hud, player, bots);
+    auto& board = leaderboard->object();
 
     arrowNames->keepClear = {&timerPanel.object(), &killsPanel.object(), &board, &bestScore.object(),
                              &livePercent.object(), &bestPanel};
@@ -479,8 +533,41 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
                                   MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
                                   return r;
                               }};
+    return {&hud, cardShows, &countdown, &goText, &tut, &timerPanel, &timer, &killsPanel, &kills, &livePercent,
+            &endPercent, &bestPercent, &bestScore, leaderboard, &levelBadge, &levelBadgeText, &pointParent, reminder};
+}
 
-    // The result panel, for a won and a failed round alike.
+// Confetti bursts in front of the camera on a win.
+std::vector<SceneObject*> BuildConfetti(platform::Engine& engine, SceneObject& cameraObject) {
+    std::vector<SceneObject*> confetti;
+    for (int side : {-1, 1}) {
+        auto& c = engine.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight", &cameraObject);
+        c.transform().setLocalPosition({side * 3.f, -1.5f, 9.f});
+        auto* burst = c.AddComponent<platform::ParticleSystem>();
+        burst->playOnAwake = true;
+        burst->burstCount = 80;
+        burst->startSpeed = 7.f;
+        burst->startLifetime = 2.5f;
+        burst->gravityModifier = 0.4f;
+        burst->scaleWithTransform = false;
+        burst->startColor = Color::Hex(side < 0 ? 0xff5fa2 : 0x5fd3ff);
+        c.SetActive(false);
+        confetti.push_back(&c);
+    }
+    return confetti;
+}
+
+// The result panel, for a won and a failed round alike.
+ResultPanel BuildResultPanel(platform::Engine& engine, const Content& content, GameManagerScript& gameManager,
+                             const Hud& hud, SceneObject& cameraObject) {
+    auto* cardShows = hud.cardShows;
+    auto& timerPanel = *hud.timerPanel;
+    auto& killsPanel = *hud.killsPanel;
+    auto& bestScore = *hud.bestScore;
+    auto& tut = *hud.tut;
+    auto& pointParent = *hud.pointParent;
+    auto& levelBadge = *hud.levelBadge;
+    auto& levelBadgeText = *hud.levelBadgeText;
     auto& resultCanvas = MakeCanvas(engine, "ResultCanvas", 3);
     auto& panel = MakeImage(engine, resultCanvas, "LevelCompletePanal", kCenter, {0, 0}, {1080, 1920}, "rounded",
                             Color(0, 0, 0, 0.25f));
@@ -502,22 +589,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     BuildWatchReplayButton(engine, content, panel.object(), nextButton, retryButton);
     panel.object().SetActive(false);
 
-    // Confetti bursts in front of the camera on a win.
-    std::vector<SceneObject*> confetti;
-    for (int side : {-1, 1}) {
-        auto& c = engine.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight", &cameraObject);
-        c.transform().setLocalPosition({side * 3.f, -1.5f, 9.f});
-        auto* burst = c.AddComponent<platform::ParticleSystem>();
-        burst->playOnAwake = true;
-        burst->burstCount = 80;
-        burst->startSpeed = 7.f;
-        burst->startLifetime = 2.5f;
-        burst->gravityModifier = 0.4f;
-        burst->scaleWithTransform = false;
-        burst->startColor = Color::Hex(side < 0 ? 0xff5fa2 : 0x5fd3ff);
-        c.SetActive(false);
-        confetti.push_back(&c);
-    }
+    const std::vector<SceneObject*> confetti = BuildConfetti(engine, cameraObject);
 
     auto* results = &gameManager;
     results->LevelCompletePanal = &panel.object();
@@ -549,8 +621,31 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
         results->toDisable.emplace_back(hidden);
 
     BuildResultRewards(engine, content, *results, cameraObject);
+    return {&scoreResult, &rankText};
+}
 
-    // --- managers of the round ---
+// --- managers of the round ---
+void AddRoundManagers(platform::Engine& engine, const Content& content, int buildIndex, GameManagerScript& gameManager,
+                      const City& city, const CameraRig& camera, const Slimes& slimes, const Hud& hud,
+                      const ResultPanel& result) {
+    auto& player = *slimes.player;
+    auto* follower = camera.follower;
+    auto& rayOrigin = *camera.rayOrigin;
+    auto& enemies = *slimes.enemies;
+    auto& countdown = *hud.countdown;
+    auto& goText = *hud.goText;
+    auto& tut = *hud.tut;
+    auto& endPercent = *hud.endPercent;
+    auto& livePercent = *hud.livePercent;
+    auto& timer = *hud.timer;
+    auto& kills = *hud.kills;
+    auto* leaderboard = hud.leaderboard;
+    auto& bestPercent = *hud.bestPercent;
+    auto& bestScore = *hud.bestScore;
+    auto& scoreResult = *result.scoreResult;
+    auto& rankText = *result.rankText;
+    auto& pointParent = *hud.pointParent;
+    const auto& reminder = hud.reminder;
     auto& managers = gameManager.object();
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     auto* level = managers.AddComponent<LevelManageLogic>();
@@ -581,7 +676,26 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     player.PointParent = &pointParent;
     player.TimeReminderObj = reminder;
     player.PointObj = PointLabelTemplate(content);
-    BuildRoundHud(engine, content, player, hud);
+    BuildRoundHud(engine, content, player, *hud.canvas);
+}
+
+}  // namespace
+
+void BuildPlayScene(platform::Engine& engine, const Content& content, int buildIndex) {
+    const CitySceneParams* params = content.city.Scene(buildIndex);
+    if (!params) {
+        platform::log::Line(fmt::format("Play scene {}: city.json has no scene with this build index", buildIndex));
+        return;
+    }
+    BuildPersistentManagers(engine, content);
+    auto& gameManager = BuildSceneManagers(engine, content);
+    BuildPauseMenu(engine, content, /*inRound=*/true);
+    const City city = BuildPlayCity(engine, content, *params, buildIndex);
+    const CameraRig camera = BuildCameraRig(engine, content);
+    const Slimes slimes = BuildSlimes(engine, content, city, camera);
+    const Hud hud = BuildHud(engine, content, slimes);
+    const ResultPanel result = BuildResultPanel(engine, content, gameManager, hud, *camera.camera);
+    AddRoundManagers(engine, content, buildIndex, gameManager, city, camera, slimes, hud, result);
 }
 
 }  // namespace game

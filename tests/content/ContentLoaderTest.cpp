@@ -138,6 +138,14 @@ const BrokenCase kBroken[] = {
      {"levels.json: levels[2].AlwaysWin: expected true or false, but the field is missing"}},
     {"misspelt field", "levels.json", [](json& j) { j["levels"][0]["AutoGrowVal"] = 1; },
      {"levels.json: levels[0].AutoGrowVal: unexpected field"}},
+    // A renamed field is both unknown and missing: the unknown name is the one to report.
+    {"renamed field", "city.json",
+     [](json& j) {
+         auto& scene = j["scenes"][1];
+         scene["roadWdith"] = scene["roadWidth"];
+         scene.erase("roadWidth");
+     },
+     {"city.json: scenes[1].roadWdith: unexpected field (known fields: buildIndex,", "roadWidth"}},
     {"unknown material", "levels.json", [](json& j) { j["levels"][1]["SkinMat"] = "Plaid"; },
      {"levels.json: levels[1].SkinMat:", "materials", "\"Plaid\""}},
     {"duplicate skin id", "skins.json", [](json& j) { j["skins"][1]["id"] = j["skins"][0]["id"]; },
@@ -176,6 +184,13 @@ const BrokenCase kBroken[] = {
     {"city too wide for the VS squeeze", "city.json",
      [](json& j) { j["scenes"][0]["halfExtentX"] = 260; },
      {"city.json: scenes[0].halfExtentX: expected a number from"}},
+    // Checks across fields and across records still name the field to change.
+    {"two scenes with one build index", "city.json", [](json& j) { j["scenes"][1]["buildIndex"] = j["scenes"][0]["buildIndex"]; },
+     {"city.json: scenes[1].buildIndex: expected a build index not used by an earlier scene"}},
+    {"wheel speed outside its own bounds", "economy.json", [](json& j) { j["wheel"]["rotateSpeed"] = j["wheel"]["maxRotateSpeed"].get<float>() + 1; },
+     {"economy.json: wheel.rotateSpeed: expected a speed between minRotateSpeed and maxRotateSpeed"}},
+    {"a mover slower at most than at least", "city.json", [](json& j) { j["cars"][0]["maxSpeed"] = j["cars"][0]["minSpeed"].get<float>() / 2; },
+     {"city.json: cars[0].maxSpeed: expected a speed of at least minSpeed"}},
     {"start points that do not fit the VS square", "city.json", [](json& j) { j["scenes"][0]["versusStartInset"] = 40; },
      {"city.json: scenes[0].versusStartInset: expected room for 5 player start points on street crossings within 40 of the centre"}},
     {"no prop of 10 and over", "city.json",
