@@ -3,6 +3,7 @@
 #include "content/ContentLoader.h"
 #include "scenes/Icons.h"
 #include "game/Scenes.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "core/SavedProgressRanges.h"
 #include "platform/Log.h"
@@ -40,6 +41,8 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     game->engine_ = std::make_unique<platform::Engine>(options.seed);
     CurrentContentPointer() = &game->content_;
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
+    // Behaviours reach content and saved progress through their own engine from here on.
+    if (!InstallContext(*game->engine_, game->content_, error)) return nullptr;
     ProvideDefaultServices(*game);
     if (!options.navigationCache.empty())
         game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(platform::NavMeshCacheFolder{options.navigationCache}));
