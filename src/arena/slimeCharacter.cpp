@@ -385,7 +385,7 @@ void slimeCharacter::RefreshSkin() {
 
 void slimeCharacter::StartBigger() {
     transform().setLocalScale(transform().localScale() * 2.f);
-    DesignEvent("StartBigger");
+    DesignEvent(engine(), "StartBigger");
 }
 
 void slimeCharacter::setTargetScale(float scaleValue) {
@@ -415,8 +415,8 @@ void slimeCharacter::StartTheGame() {
     SetActive(UpgradeObj, false);
     SetParentActive(TotalPointText, true);
     const PlayingModes mode = GameMode::i ? GameMode::i->_playingMode : PlayingModes::Classical;
-    if (mode == PlayingModes::VS) DesignEventWithLevel("VSMode_Started");
-    if (mode == PlayingModes::Time) DesignEventWithLevel("TimeMode_Started");
+    if (mode == PlayingModes::VS) DesignEventWithLevel(engine(), "VSMode_Started");
+    if (mode == PlayingModes::Time) DesignEventWithLevel(engine(), "TimeMode_Started");
 }
 
 void slimeCharacter::ReadyToStart() {

@@ -114,7 +114,7 @@ void slimeCharacter::PlayerDied() {
     }
     if (auto* unlock = UnlockSystem::i) SetParentActive(unlock->AddedValueText, false);
     if (auto* gm = GameManagerScript::i) gm->levelFaild();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel("VS_Failed");
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel(engine(), "VS_Failed");
 }
 
 void slimeCharacter::UpdateOtherSlimeCount() {
@@ -153,7 +153,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             co_await platform::WaitSeconds(1.f);
         }
         const std::string unit = AdUnitIDManager::Instance ? AdUnitIDManager::Instance->TimeIncreaseRV : std::string();
-        if (unit.empty() || askedForTime || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(unit)) {
+        if (unit.empty() || askedForTime || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), unit)) {
             TimerOver();
             co_return;
         }
@@ -163,7 +163,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             TimerOver();
             co_return;
         }
-        OrvaneSDK::Monetization::ShowRewardedVideo(unit);
+        OrvaneSDK::Monetization::ShowRewardedVideo(engine(), unit);
         // The grant and the wait below fall due together; the scheduled call runs first.
         if (OrvaneSDK::Monetization::OnRewardedVideoSuccess == unit)
             Invoke("TimeIncreaseRV_Internal", kRewardGrantDelay);
@@ -173,7 +173,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             TimerOver();
             co_return;
         }
-        DesignEvent("AskForTimeRV_Purchased");
+        DesignEvent(engine(), "AskForTimeRV_Purchased");
     }
 }
 
@@ -203,7 +203,7 @@ void slimeCharacter::RegisterResponse(bool response) {
     timeResponse = response;
     engine().time().timeScale = 1.f;
     SetActive(increaseTimePanel, false);
-    if (!response) OrvaneSDK::Monetization::ShowInterstitial("NoThanksBtn");
+    if (!response) OrvaneSDK::Monetization::ShowInterstitial(engine(), "NoThanksBtn");
 }
 
 void slimeCharacter::closeTimeOffer() {
@@ -250,7 +250,7 @@ void slimeCharacter::TimerOver() {
             platform::tween::Scale(board->transform(), Vec3(1.15f, 1.15f, 0), 0.4f);
         }
     if (GameMode::i) GameMode::i->GameModeResult();
-    DesignEventWithLevel("TimerOver");
+    DesignEventWithLevel(engine(), "TimerOver");
 }
 
 void slimeCharacter::setupLevelCompleteScreen() {

@@ -221,7 +221,7 @@ void FortuneWheelScript::payPoints(int multiplier) {
 }
 
 bool FortuneWheelScript::IsRewardedVideoAvailable(const std::string& vID) const {
-    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(vID);
+    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), vID);
 }
 
 void FortuneWheelScript::ClaimCashBtn() {
@@ -234,7 +234,7 @@ void FortuneWheelScript::ClaimCashBtn() {
 }
 
 void FortuneWheelScript::ClaimCash_Internal() {
-    DesignEvent("CashWheelRV_Purchased");
+    DesignEvent(engine(), "CashWheelRV_Purchased");
     payCash(3, 5);
 }
 
@@ -253,7 +253,7 @@ void FortuneWheelScript::ClaimPointsBtn() {
 }
 
 void FortuneWheelScript::ClaimPoints_Internal() {
-    DesignEvent("PointsWheelRV_Purchased");
+    DesignEvent(engine(), "PointsWheelRV_Purchased");
     payPoints(5);
 }
 
@@ -282,7 +282,7 @@ void FortuneWheelScript::SpinRVBtn() {
 }
 
 void FortuneWheelScript::SpinRV_Internal() {
-    DesignEvent("SpinWheelRV_Purchased");
+    DesignEvent(engine(), "SpinWheelRV_Purchased");
     rotated = false;
     Spin();
 }

@@ -54,7 +54,7 @@ void ShopController::DeselectAll(ShopItemScript* last) {
 
 bool ShopController::IsRewardedVideoAvailable() const {
     auto* units = AdUnitIDManager::Instance;
-    return units && OrvaneSDK::Monetization::IsRewardedVideoAvailable(units->ShopCashRV);
+    return units && OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), units->ShopCashRV);
 }
 
 void ShopController::ShopCashRV() {
@@ -68,7 +68,7 @@ void ShopController::ShopCashRV() {
 }
 
 void ShopController::ShopCash_Internal() {
-    DesignEvent("ShopCashRV_Purchased");
+    DesignEvent(engine(), "ShopCashRV_Purchased");
     if (auto* burst = cashBtnRV.get()) burst->Animate();
     const int balance = Add(Prefs(), SaveKeys::Reward, 100);
     if (auto* label = costText.get()) label->text = std::to_string(balance);

@@ -148,7 +148,7 @@ void UpgradeManager::CashRVButton_Internal() {
     Add(Prefs(), SaveKeys::Reward, 100);
     if (auto* burst = coinsRewardRV.get()) burst->Animate();
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
-    DesignEvent("CashEXT_RV_Purchased");
+    DesignEvent(engine(), "CashEXT_RV_Purchased");
     RefreshShopBtn();
 }
 
@@ -242,7 +242,7 @@ int UpgradeManager::GetCurrentLevel() const {
 }
 
 bool UpgradeManager::IsRewardedVideoReady(const std::string& vID) const {
-    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(vID);
+    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), vID);
 }
 
 bool UpgradeManager::IsRewardedVideoReady(const std::string& vid1, const std::string& vid2,
@@ -353,7 +353,7 @@ void UpgradeManager::grant(int which) {
     // raise the level past the end of the price list.
     if (priceAt(Read(Prefs(), u.level)) >= 0) Add(Prefs(), u.level, 1);
     SetProgress();
-    DesignEvent(u.event);
+    DesignEvent(engine(), u.event);
     RefreshShopBtn();
 }
 
@@ -389,7 +389,7 @@ void UpgradeManager::StartBiggerRV_internal() {
     grantArrived();
     Write(Prefs(), SaveKeys::StartBigger, 1);
     EnterPlayMode();
-    DesignEvent("StartBiggerRV_Purchased");
+    DesignEvent(engine(), "StartBiggerRV_Purchased");
 }
 
 void UpgradeManager::hideOffers() {

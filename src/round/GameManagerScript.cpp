@@ -147,14 +147,14 @@ void GameManagerScript::levelComplete() {
     Write(prefs, SaveKeys::FirstGamePlayed, 1);
     switch (Mode()) {
         case GameMode::PlayingModes::Time:
-            DesignEvent("TimeMode_Completed" + std::to_string(currentLevel));
+            DesignEvent(engine(), "TimeMode_Completed" + std::to_string(currentLevel));
             break;
         case GameMode::PlayingModes::VS:
-            DesignEvent("VS_Completed" + std::to_string(currentLevel));
+            DesignEvent(engine(), "VS_Completed" + std::to_string(currentLevel));
             break;
         case GameMode::PlayingModes::Classical:
             OrvaneSDK::Tracking::TrackLevelComplete(currentLevel);
-            LevelFinished(true, 1, levelName);
+            LevelFinished(engine(), true, 1, levelName);
             break;
     }
     LevelcompleteEffect();
@@ -318,7 +318,7 @@ void GameManagerScript::ContinueBtn() {
 
 void GameManagerScript::NoThanksBtnLC() {
     advanceLevel();
-    OrvaneSDK::Monetization::ShowInterstitial("NextBtn");
+    OrvaneSDK::Monetization::ShowInterstitial(engine(), "NextBtn");
     leaveToHome();
 }
 
@@ -335,7 +335,7 @@ void GameManagerScript::doNext() {
 }
 
 void GameManagerScript::UnlockNowSkinLC_Internal() {
-    DesignEvent("UnlockNowSkinLCRV_Purchased");
+    DesignEvent(engine(), "UnlockNowSkinLCRV_Purchased");
     const int id = unlockSystem ? unlockSystem->globalID : 0;
     // Stored before anything is shown: the skin is the player's even if they leave at once.
     auto& prefs = Prefs();
@@ -380,7 +380,7 @@ platform::Sequence GameManagerScript::RotateAwardCr() {
 void GameManagerScript::doRetry() {
     // The press sounded "Tap" already (see doNext).
     SetObjectActive(RetryButton, false);
-    OrvaneSDK::Monetization::ShowInterstitial("RetryInt");
+    OrvaneSDK::Monetization::ShowInterstitial(engine(), "RetryInt");
     leaveToHome();
 }
 

@@ -117,7 +117,7 @@ void GameMode::Vibrate(long amount) {
     if (resetBool_) return;
     resetBool_ = true;
     StartSequence(ResetCr());
-    Vibration::Vibrate(amount);
+    Vibration::Vibrate(engine(), amount);
 }
 
 platform::Sequence GameMode::ResetCr() {

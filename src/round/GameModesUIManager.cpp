@@ -31,7 +31,7 @@ const platform::ClassInfo& GameModesUIManager::StaticClass() {
 void GameModesUIManager::OnEnable() {
     const int mode = GameMode::i ? static_cast<int>(GameMode::i->_playingMode) : 0;
     SetupPanel(mode);
-    DesignEvent("GameMode_ButtonPressed");
+    DesignEvent(engine(), "GameMode_ButtonPressed");
 }
 
 int GameModesUIManager::GetCurrentLevel() const {
