@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacterHelpers.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/UnlockSystem.h"
 #include "platform/render/ParticleSystem.h"
@@ -52,7 +52,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
     setTargetScale(heightScale() + SlimeScaleValue);
     ++TotalKill;
     if (!isEnemy) {
-        if (auto* label = KillsText.get()) label->text = FillCaption(CurrentContent().texts.captions.kills, std::to_string(TotalKill));
+        if (auto* label = KillsText.get()) label->text = FillCaption(ContentOf(engine()).texts.captions.kills, std::to_string(TotalKill));
         KilledOtherEnemy();
     }
 }
@@ -100,8 +100,8 @@ void slimeCharacter::PlayerDied() {
     if (auto* label = TotalPointText.get())
         if (auto* parent = label->object().parent())
             if (auto* panel = parent->parent()) panel->SetActive(false);
-    if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
-        Write(Prefs(), SaveKeys::BestScore, TotalPoints);
+    if (TotalPoints > Read(PrefsOf(engine()), SaveKeys::BestScore)) {
+        Write(PrefsOf(engine()), SaveKeys::BestScore, TotalPoints);
         bestAchived = true;
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
@@ -231,16 +231,16 @@ void slimeCharacter::TimerOver() {
     player->IsGameOver = true;
     if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
     if (auto* board = player->leaderboard.get()) board->UpdateSlots();
-    const int scoreLevel = Read(Prefs(), SaveKeys::ScoreLevel);
+    const int scoreLevel = Read(PrefsOf(engine()), SaveKeys::ScoreLevel);
     TotalPoints += scoreLevel * kPointsPerScoreLevel;
-    if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
-        Write(Prefs(), SaveKeys::BestScore, TotalPoints);
+    if (TotalPoints > Read(PrefsOf(engine()), SaveKeys::BestScore)) {
+        Write(PrefsOf(engine()), SaveKeys::BestScore, TotalPoints);
         bestAchived = true;
     }
     // The rank of the last ranking, before the bonus above is counted.
     // The cash upgrade's level is what it bought: more cash from every round that is won.
     if (auto* unlock = UnlockSystem::i)
-        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(Prefs(), SaveKeys::CashLevel) * cashPerUpgradeLevel;
+        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel;
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
@@ -256,9 +256,9 @@ void slimeCharacter::TimerOver() {
 void slimeCharacter::setupLevelCompleteScreen() {
     if (auto* player = Player.get()) player->UpdateRank();
     if (auto* label = ScoreResultText.get())
-        label->text = FillCaption(bestAchived ? CurrentContent().texts.captions.newBestScore : CurrentContent().texts.captions.score, std::to_string(TotalPoints));
+        label->text = FillCaption(bestAchived ? ContentOf(engine()).texts.captions.newBestScore : ContentOf(engine()).texts.captions.score, std::to_string(TotalPoints));
     SetParentActive(bestPercentText, false);
-    std::string headline = CurrentContent().texts.labels.levelComplete;
+    std::string headline = ContentOf(engine()).texts.labels.levelComplete;
     if (Rank <= 0) {
         if (auto* label = RankText.get()) label->text.clear();
     } else {

@@ -1,7 +1,7 @@
 #include "round/GameModesUIManager.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "round/GameMode.h"
@@ -36,7 +36,7 @@ void GameModesUIManager::OnEnable() {
 
 int GameModesUIManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
-    return SaturatingAdd(player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel), 1);
+    return SaturatingAdd(player ? player->CurrentLevel : Read(PrefsOf(engine()), SaveKeys::CurrentLevel), 1);
 }
 
 void GameModesUIManager::SetupPanel(int last) {
