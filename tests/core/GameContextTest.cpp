@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "brawler/Gameplay.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "game/Game.h"
@@ -12,7 +13,16 @@
 namespace game::testing {
 namespace {
 
-TEST(GameContextDeathTest, AnEngineWithoutAGameHasNoContextToHandOut) {
+// A behaviour that reads saved progress on an engine that runs no game stops the program with
+// one line; it used to get a throwaway store and lose whatever it wrote.
+TEST(GameContextDeathTest, AnEngineWithoutAGameHasNoSavedProgressToHandOut) {
+    EXPECT_DEATH(
+        {
+            platform::Engine engine;
+            engine.CreateObject("Managers").AddComponent<Gameplay>();
+            engine.Frame(1.f / 60);
+        },
+        "engine that runs no game");
     EXPECT_DEATH(
         {
             platform::Engine engine;
