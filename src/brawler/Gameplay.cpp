@@ -10,6 +10,7 @@
 #include "brawler/EnvironmntScript.h"
 #include "brawler/Player.h"
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
@@ -55,7 +56,7 @@ const platform::ClassInfo& Gameplay::StaticClass() {
 
 void Gameplay::OnCreate() {
     i = this;
-    CurrentLevel = Read(Prefs(), SaveKeys::CurrentLevel);
+    CurrentLevel = Read(PrefsOf(engine()), SaveKeys::CurrentLevel);
 }
 
 void Gameplay::OnStart() {

@@ -3,20 +3,13 @@
 #include "content/ContentLoader.h"
 #include "scenes/Icons.h"
 #include "game/Scenes.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "core/SavedProgressRanges.h"
-#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/navigation/NavMeshCache.h"
 
 namespace game {
-
-namespace {
-const Content*& CurrentContentPointer() {
-    static const Content* content = nullptr;
-    return content;
-}
-}  // namespace
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
     const std::string assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
@@ -38,8 +31,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     if (game->options_.soundDir.empty()) game->options_.soundDir = DefaultSoundDir();
     game->content_ = std::move(*loaded.content);
     game->engine_ = std::make_unique<platform::Engine>(options.seed);
-    CurrentContentPointer() = &game->content_;
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
+    // Behaviours reach content and saved progress through their own engine from here on.
+    if (!InstallContext(*game->engine_, game->content_, error)) return nullptr;
     ProvideDefaultServices(*game);
     if (!options.navigationCache.empty())
         game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(platform::NavMeshCacheFolder{options.navigationCache}));
@@ -52,7 +46,6 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
 Game::~Game() {
     // Behaviours may touch content and saved progress while they are destroyed.
     engine_.reset();
-    if (CurrentContentPointer() == &content_) CurrentContentPointer() = nullptr;
 }
 
 void Game::UseStore(const std::string& path) {
@@ -68,23 +61,6 @@ void Game::Start() { engine_->scenes().LoadScene(kHomeScene); }
 
 void Game::Step(int frames, float frameSeconds) {
     for (int i = 0; i < frames; ++i) engine_->Frame(frameSeconds);
-}
-
-const Content& CurrentContent() {
-    if (!CurrentContentPointer()) {
-        platform::log::Line("Content: asked for before the game loaded it");
-        std::abort();
-    }
-    return *CurrentContentPointer();
-}
-
-platform::PreferenceStore& Prefs() {
-    auto& engine = platform::Engine::Get();
-    if (auto* store = engine.services().Get<platform::PreferenceStore>()) return *store;
-    platform::log::Line("Saved progress: no store was opened; using a temporary one for this run");
-    std::shared_ptr<platform::PreferenceStore> memory(platform::PreferenceStore::Open(":memory:"));
-    engine.services().Provide<platform::PreferenceStore>(memory);
-    return *memory;
 }
 
 }  // namespace game

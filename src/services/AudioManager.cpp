@@ -1,6 +1,7 @@
 #include "services/AudioManager.h"
 
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/StaticReset.h"
 #include "platform/audio/AudioSource.h"
@@ -53,7 +54,7 @@ void AudioManager::OnDestroy() {
 }
 
 bool AudioManager::refreshSfx() {
-    SFX = Read(Prefs(), SaveKeys::Sound) == 1;
+    SFX = Read(PrefsOf(engine()), SaveKeys::Sound) == 1;
     return SFX;
 }
 

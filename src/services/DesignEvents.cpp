@@ -19,10 +19,8 @@ platform::StaticReset resetDesignEvents([] {
     missingServiceReported = false;
 });
 
-platform::AnalyticsService* Service() {
-    platform::AnalyticsService* service = nullptr;
-    if (platform::Engine::Exists())
-        service = platform::Engine::Get().services().Get<platform::AnalyticsService>();
+platform::AnalyticsService* Service(platform::Engine& engine) {
+    platform::AnalyticsService* service = engine.services().Get<platform::AnalyticsService>();
     if (!service && !missingServiceReported) {
         missingServiceReported = true;
         platform::log::Line("Analytics: no analytics service is running; events are not reported");
@@ -30,9 +28,8 @@ platform::AnalyticsService* Service() {
     return service;
 }
 
-int SavedShownLevel() {
-    if (!platform::Engine::Exists()) return 0;
-    auto* prefs = platform::Engine::Get().services().Get<platform::PreferenceStore>();
+int SavedShownLevel(platform::Engine& engine) {
+    auto* prefs = engine.services().Get<platform::PreferenceStore>();
     if (!prefs) return 0;
     return SaturatingAdd(SaturatingAdd(Read(*prefs, SaveKeys::LoopNumber), Read(*prefs, SaveKeys::CurrentLevel)), 1);
 }
@@ -41,22 +38,23 @@ int SavedShownLevel() {
 
 void SetCurrentLevelSource(std::function<int()> source) { levelSource = std::move(source); }
 
-int CurrentLevelForEvents() { return levelSource ? levelSource() : SavedShownLevel(); }
+int CurrentLevelForEvents(platform::Engine& engine) { return levelSource ? levelSource() : SavedShownLevel(engine); }
 
-std::string WithLevel(std::string_view prefix) {
-    return std::string(prefix) + std::to_string(CurrentLevelForEvents());
+std::string WithLevel(platform::Engine& engine, std::string_view prefix) {
+    return std::string(prefix) + std::to_string(CurrentLevelForEvents(engine));
 }
 
-void DesignEvent(std::string_view name) {
-    if (auto* analytics = Service()) analytics->NewDesignEvent(name);
+void DesignEvent(platform::Engine& engine, std::string_view name) {
+    if (auto* analytics = Service(engine)) analytics->NewDesignEvent(name);
 }
 
-void DesignEventWithLevel(std::string_view prefix) {
-    if (auto* analytics = Service()) analytics->NewDesignEvent(WithLevel(prefix));
+void DesignEventWithLevel(platform::Engine& engine, std::string_view prefix) {
+    if (auto* analytics = Service(engine)) analytics->NewDesignEvent(WithLevel(engine, prefix));
 }
 
-void LevelFinished(bool completed, float score, std::string_view levelNumber, nlohmann::json extraProperties) {
-    if (auto* analytics = Service()) analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
+void LevelFinished(platform::Engine& engine, bool completed, float score, std::string_view levelNumber,
+                   nlohmann::json extraProperties) {
+    if (auto* analytics = Service(engine)) analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
 }
 
 }  // namespace game

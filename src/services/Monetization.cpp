@@ -20,9 +20,8 @@ platform::StaticReset resetMonetization([] {
 });
 }  // namespace
 
-platform::AdvertService* Monetization::Service() {
-    platform::AdvertService* service = nullptr;
-    if (platform::Engine::Exists()) service = platform::Engine::Get().services().Get<platform::AdvertService>();
+platform::AdvertService* Monetization::Service(platform::Engine& engine) {
+    platform::AdvertService* service = engine.services().Get<platform::AdvertService>();
     if (!service && !missingServiceReported) {
         missingServiceReported = true;
         platform::log::Line("Adverts: no advert service is running; every advert reads as not ready");
@@ -30,13 +29,13 @@ platform::AdvertService* Monetization::Service() {
     return service;
 }
 
-bool Monetization::IsRewardedVideoAvailable(const std::string& id) {
-    auto* ads = Service();
+bool Monetization::IsRewardedVideoAvailable(platform::Engine& engine, const std::string& id) {
+    auto* ads = Service(engine);
     return ads && ads->IsRewardedReady(id);
 }
 
-void Monetization::ShowRewardedVideo(const std::string& adID) {
-    auto* ads = Service();
+void Monetization::ShowRewardedVideo(platform::Engine& engine, const std::string& adID) {
+    auto* ads = Service(engine);
     // R1: nothing ready, so start a load; it completes in the background.
     if (ads && !ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
     // R2: only an advert that was ready already can be shown now.
@@ -52,8 +51,8 @@ void Monetization::ShowRewardedVideo(const std::string& adID) {
     if (!ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
 }
 
-void Monetization::ShowInterstitial(const std::string& one) {
-    auto* ads = Service();
+void Monetization::ShowInterstitial(platform::Engine& engine, const std::string& one) {
+    auto* ads = Service(engine);
     if (!ads) return;
     if (InterstitialAdUnit.empty()) {
         platform::log::Line("Adverts: no interstitial ad unit is configured; '" + one + "' shows nothing");
@@ -65,16 +64,17 @@ void Monetization::ShowInterstitial(const std::string& one) {
 }
 
 Monetization::~Monetization() {
-    if (!subscribedTo_ || !platform::Engine::Exists()) return;
+    if (!subscribedTo_ || !engine_) return;
     // Ids are unique for the process, so this is harmless even if the service was replaced.
-    if (auto* ads = platform::Engine::Get().services().Get<platform::AdvertService>(); ads == subscribedTo_)
+    if (auto* ads = engine_->services().Get<platform::AdvertService>(); ads == subscribedTo_)
         ads->Unsubscribe(subscription_);
 }
 
-void Monetization::InitializeRewardedVideos() {
-    auto* ads = Service();
+void Monetization::InitializeRewardedVideos(platform::Engine& engine) {
+    auto* ads = Service(engine);
     if (!ads || subscribedTo_ == ads) return;
     subscribedTo_ = ads;
+    engine_ = &engine;
     subscription_ = ads->SubscribeRewardReceived(
         [this](const std::string& unit, const platform::AdReward& reward, const platform::AdInfo& info) {
             OnRewardedAdReceivedRewardEvent(unit, reward, info);
