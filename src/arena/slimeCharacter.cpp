@@ -43,27 +43,11 @@ using platform::Vec3;
 using namespace slime_detail;
 
 Ref<slimeCharacter> slimeCharacter::Player;
-KillActionEvent slimeCharacter::OnKilledOther;
+platform::Signal<> slimeCharacter::OnKilledOther;
 static platform::StaticReset resetPlayer([] {
     slimeCharacter::Player = nullptr;
-    slimeCharacter::OnKilledOther.Clear();
+    slimeCharacter::OnKilledOther.RemoveAllListeners();
 });
-
-KillActionEvent::HandlerId KillActionEvent::Add(KillAction handler) {
-    const HandlerId id = next_++;
-    handlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void KillActionEvent::Remove(HandlerId id) {
-    std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void KillActionEvent::Raise() const {
-    const auto snapshot = handlers_;  // a handler may change the list
-    for (const auto& [id, handler] : snapshot)
-        if (handler) handler();
-}
 
 namespace {
 constexpr const char* kNoNamePlaceholder = "Your Name...";

@@ -60,7 +60,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
 void slimeCharacter::KilledOtherEnemy() {
     if (GameMode::i) GameMode::i->Vibrate(25);
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
-    if (!OnKilledOther.empty()) OnKilledOther.Raise();
+    OnKilledOther.Invoke();
 }
 
 void slimeCharacter::Death() {

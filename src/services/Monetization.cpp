@@ -64,18 +64,13 @@ void Monetization::ShowInterstitial(const std::string& one) {
     if (ads->IsInterstitialReady(InterstitialAdUnit)) ads->ShowInterstitial(InterstitialAdUnit, one);
 }
 
-Monetization::~Monetization() {
-    if (!subscribedTo_ || !platform::Engine::Exists()) return;
-    // Ids are unique for the process, so this is harmless even if the service was replaced.
-    if (auto* ads = platform::Engine::Get().services().Get<platform::AdvertService>(); ads == subscribedTo_)
-        ads->Unsubscribe(subscription_);
-}
+Monetization::~Monetization() = default;
 
 void Monetization::InitializeRewardedVideos() {
     auto* ads = Service();
     if (!ads || subscribedTo_ == ads) return;
     subscribedTo_ = ads;
-    subscription_ = ads->SubscribeRewardReceived(
+    subscription_ = ads->rewardReceived.Connect(
         [this](const std::string& unit, const platform::AdReward& reward, const platform::AdInfo& info) {
             OnRewardedAdReceivedRewardEvent(unit, reward, info);
         });
