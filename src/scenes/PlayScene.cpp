@@ -18,7 +18,7 @@
 #include "scenes/ReplayButton.h"
 #include "scenes/ResultRewards.h"
 #include "scenes/RoundHud.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/SlimeBuilder.h"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/Game.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"

@@ -9,7 +9,7 @@
 #include "arena/slimeCharacter.h"
 #include "core/Layers.h"
 #include "scenes/AdNotice.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "scenes/SceneKit.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
