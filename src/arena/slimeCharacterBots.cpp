@@ -13,7 +13,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "round/FaceToCam.h"
+#include "arena/FaceToCam.h"
 #include "round/GameMode.h"
 
 namespace game {

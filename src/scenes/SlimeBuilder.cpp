@@ -20,7 +20,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/WorldText.h"
-#include "round/FaceToCam.h"
+#include "arena/FaceToCam.h"
 #include "services/SimpleFlash.h"
 
 namespace game {
