@@ -13,7 +13,7 @@
 #include "arena/slimeCharacterHelpers.h"
 #include "game/Game.h"
 #include "core/SaveKeys.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
 #include "platform/navigation/NavMeshAgent.h"

@@ -6,7 +6,7 @@
 #include "arena/slimeCharacter.h"
 #include "game/Game.h"
 #include "core/SaveKeys.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
 #include "platform/StaticReset.h"
 #include "platform/tween/Tween.h"

@@ -11,7 +11,7 @@
 #include "scenes/AdNotice.h"
 #include "content/Models.h"
 #include "scenes/SceneKit.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
