@@ -6,7 +6,6 @@
 #include "arena/slimeCharacter.h"
 #include "game/Game.h"
 #include "core/SaveKeys.h"
-#include "economy/UpgradeManager.h"
 #include "platform/StaticReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
@@ -21,7 +20,6 @@ const platform::ClassInfo& LevelManageLogic::StaticClass() {
     static const platform::ClassInfo info =
         platform::ClassBuilder<LevelManageLogic>("LevelManageLogic", &platform::Behaviour::StaticClass())
             .Field("PlayScene", &LevelManageLogic::PlayScene)
-            .Field("upgrade", &LevelManageLogic::upgrade)
             .Field("CountdownText", &LevelManageLogic::CountdownText)
             .Field("GoText", &LevelManageLogic::GoText)
             .Field("Tut", &LevelManageLogic::Tut)
@@ -83,7 +81,7 @@ platform::Sequence LevelManageLogic::Startcountdown() {
     if (auto* go = GoText.get())
         if (auto* parent = go->object().parent()) parent->SetActive(false);
     if (auto* tut = Tut.get()) tut->SetActive(false);
-    if (auto* up = upgrade.get()) up->TapToPlay();
+    onCountdownEnded.Invoke();
 }
 
 }  // namespace game

@@ -289,7 +289,9 @@ void BuildHomeScene(platform::Engine& engine, const Content& content) {
     });
     auto* level = managers.AddComponent<LevelManageLogic>();
     level->PlayScene = 0;
-    level->upgrade = upgrade;
+    level->onCountdownEnded.AddListener([up = platform::Ref<UpgradeManager>(upgrade)] {
+        if (auto* u = up.get()) u->TapToPlay();
+    });
     level->slimeChar = &player;
 
     player.UpgradeObj = &panel;

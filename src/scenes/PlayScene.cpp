@@ -557,7 +557,9 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     auto* level = managers.AddComponent<LevelManageLogic>();
     level->PlayScene = 1;
-    level->upgrade = upgrade;
+    level->onCountdownEnded.AddListener([up = platform::Ref<UpgradeManager>(upgrade)] {
+        if (auto* u = up.get()) u->TapToPlay();
+    });
     level->CountdownText = &countdown;
     level->GoText = &goText;
     level->Tut = &tut.object();
