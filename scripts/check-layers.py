@@ -36,6 +36,34 @@ TOLERATED = {
     "game/Game.h": "saved progress, the content and the scene indices, until the game context lands",
 }
 
+# Includes against the order that remain between arena, round and economy (built as one
+# library until they go). Exact file and header; an entry whose include is gone is itself
+# reported, so the list can only shrink.
+UPWARD = {
+    # The slime still drives the round's panels itself (the mode, the leaderboard, the score
+    # bars, the kill slider, the result panel). These go when the slime raises "swallowed",
+    # "died" and "round ended" and round/ listens.
+    ("src/arena/slimeCharacter.cpp", "round/GameManagerScript.h"),
+    ("src/arena/slimeCharacter.cpp", "round/GameMode.h"),
+    ("src/arena/slimeCharacter.cpp", "round/Leaderboard.h"),
+    ("src/arena/slimeCharacter.cpp", "round/LeftToKill.h"),
+    ("src/arena/slimeCharacter.cpp", "round/LevelManager.h"),
+    ("src/arena/slimeCharacter.cpp", "round/ScoreBarInfo.h"),
+    ("src/arena/slimeCharacterBots.cpp", "round/GameMode.h"),
+    ("src/arena/slimeCharacterPoints.cpp", "round/GameMode.h"),
+    ("src/arena/slimeCharacterPoints.cpp", "round/Leaderboard.h"),
+    ("src/arena/slimeCharacterPoints.cpp", "round/ScoreBarInfo.h"),
+    ("src/arena/slimeCharacterRoundEnd.cpp", "round/GameManagerScript.h"),
+    ("src/arena/slimeCharacterRoundEnd.cpp", "round/GameMode.h"),
+    ("src/arena/slimeCharacterRoundEnd.cpp", "round/Leaderboard.h"),
+    ("src/arena/slimeCharacterRoundEnd.cpp", "round/LeftToKill.h"),
+    ("src/arena/slimeCharacterRoundEnd.cpp", "round/ScoreBarInfo.h"),
+    ("src/arena/slimeCharacterSwallowing.cpp", "round/GameMode.h"),
+    # The round's end sets the unlock bar's reward, and the won panel starts the bar.
+    ("src/arena/slimeCharacterRoundEnd.cpp", "economy/UnlockSystem.h"),
+    ("src/round/GameManagerScript.cpp", "economy/UnlockSystem.h"),
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE = (".h", ".hpp", ".cpp", ".cc")
 
@@ -67,6 +95,7 @@ def main(argv):
     faults = []
     unknown = set()
     graph = {}
+    seen_upward = set()
     for rel, path, folder in sources(root):
         if folder not in layers:
             unknown.add(folder)
@@ -89,11 +118,16 @@ def main(argv):
                 to_rank, to_name = layers[to]
                 if to_rank <= rank or target in TOLERATED:
                     continue
+                if (rel, target) in UPWARD:
+                    seen_upward.add((rel, target))
+                    continue
                 faults.append(f"{rel}:{number}: {folder}/ ({name}) includes \"{target}\" "
                               f"from {to}/ ({to_name}), a higher layer")
     if "--graph" in argv:
         for (a, b), n in sorted(graph.items()):
             print(f"{a} -> {b}: {n}")
+    for rel, target in sorted(UPWARD - seen_upward):
+        faults.append(f"{rel}: no longer includes \"{target}\"; remove it from UPWARD in scripts/check-layers.py")
     for folder in sorted(unknown):
         faults.append(f"src/{folder}/: a folder with no layer; add it to LAYERS in scripts/check-layers.py")
     if faults:
