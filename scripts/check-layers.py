@@ -59,8 +59,9 @@ UPWARD = {
     ("src/arena/slimeCharacterRoundEnd.cpp", "round/LeftToKill.h"),
     ("src/arena/slimeCharacterRoundEnd.cpp", "round/ScoreBarInfo.h"),
     ("src/arena/slimeCharacterSwallowing.cpp", "round/GameMode.h"),
-    # The round's end sets the unlock bar's reward, and the won panel starts the bar.
-    ("src/arena/slimeCharacterRoundEnd.cpp", "economy/UnlockSystem.h"),
+    # The result panel's "unlock now" offer shows and grants the skin the unlock bar pictured,
+    # and the won panel starts the bar: the panel and the bar want one home, or the offer its
+    # own behaviour in economy/.
     ("src/round/GameManagerScript.cpp", "economy/UnlockSystem.h"),
 }
 

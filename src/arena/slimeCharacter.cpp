@@ -44,6 +44,8 @@ using namespace slime_detail;
 
 Ref<slimeCharacter> slimeCharacter::Player;
 platform::Signal<> slimeCharacter::OnKilledOther;
+platform::Signal<int> slimeCharacter::OnRoundCash;
+platform::Signal<> slimeCharacter::OnRoundLost;
 static platform::StaticReset resetPlayer([] {
     slimeCharacter::Player = nullptr;
     slimeCharacter::OnKilledOther.RemoveAllListeners();

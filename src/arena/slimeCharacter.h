@@ -155,6 +155,10 @@ public:
     static platform::Ref<slimeCharacter> Player;
     // Raised each time the player's slime eats another slime.
     static platform::Signal<> OnKilledOther;
+    // Raised as the player's round ends with the cash it pays (0 for a lost round), and again
+    // once the lost round's result panel is up; the unlock bar listens.
+    static platform::Signal<int> OnRoundCash;
+    static platform::Signal<> OnRoundLost;
 
     // --- hooks ---
     void OnCreate() override;
