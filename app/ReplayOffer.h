@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Replay.h"
-#include "services/RoundReplays.h"
+#include "round/RoundReplays.h"
 
 namespace game {
 class Game;

@@ -35,6 +35,9 @@ target_link_options(slime PRIVATE
 # halves the web build's time), these keep to themselves: their file-local names are also
 # used, differently, by files beside them.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/scenes/RoundHud.cpp
+                            ${CMAKE_SOURCE_DIR}/src/scenes/ResultRewards.cpp
+                            ${CMAKE_SOURCE_DIR}/src/round/GameManagerScript.cpp
+                            ${CMAKE_SOURCE_DIR}/src/economy/GameModesUIManager.cpp
                             ${CMAKE_SOURCE_DIR}/src/platform/desktop/InspectorOverlay.cpp
                             ${CMAKE_SOURCE_DIR}/tools/synth_sounds.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

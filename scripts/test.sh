@@ -20,6 +20,9 @@ run_suite() {  # build dir, extra cmake args...
   (cd "$dir" && ctest --no-tests=error --output-on-failure -j"$jobs" --timeout 900)
 }
 
+echo "== layer order (includes keep to the layers beneath) =="
+python3 "$root/scripts/check-layers.py" "$root"
+
 echo "== release build =="
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release -DSLIME_SANITIZE=OFF -DSLIME_BENCH=ON
 

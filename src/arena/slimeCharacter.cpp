@@ -14,7 +14,7 @@
 #include "game/Game.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -24,8 +24,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
-#include "round/FaceArrowScript.h"
-#include "round/FaceToCam.h"
+#include "arena/FaceArrowScript.h"
+#include "arena/FaceToCam.h"
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
 #include "round/Leaderboard.h"
@@ -44,27 +44,13 @@ using platform::Vec3;
 using namespace slime_detail;
 
 Ref<slimeCharacter> slimeCharacter::Player;
-KillActionEvent slimeCharacter::OnKilledOther;
+platform::Signal<> slimeCharacter::OnKilledOther;
+platform::Signal<int> slimeCharacter::OnRoundCash;
+platform::Signal<> slimeCharacter::OnRoundLost;
 static platform::StaticReset resetPlayer([] {
     slimeCharacter::Player = nullptr;
-    slimeCharacter::OnKilledOther.Clear();
+    slimeCharacter::OnKilledOther.RemoveAllListeners();
 });
-
-KillActionEvent::HandlerId KillActionEvent::Add(KillAction handler) {
-    const HandlerId id = next_++;
-    handlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void KillActionEvent::Remove(HandlerId id) {
-    std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void KillActionEvent::Raise() const {
-    const auto snapshot = handlers_;  // a handler may change the list
-    for (const auto& [id, handler] : snapshot)
-        if (handler) handler();
-}
 
 namespace {
 constexpr const char* kNoNamePlaceholder = "Your Name...";

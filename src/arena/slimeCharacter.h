@@ -17,6 +17,7 @@
 #include "core/PlayingModes.h"
 #include "platform/Engine.h"
 #include "platform/Prefab.h"
+#include "platform/Signal.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -38,30 +39,10 @@ class playerFollower;
 class ScoreBarInfo;
 class SlimeSkinParentScript;
 
-// A no-argument event: handlers are added and removed by the id Add returns, and Raise calls
-// each one once. Handlers may add or remove handlers while it runs; the change applies to
-// the next Raise.
-class KillActionEvent {
-public:
-    using KillAction = std::function<void()>;
-    using HandlerId = std::uint64_t;
-
-    HandlerId Add(KillAction handler);
-    void Remove(HandlerId id);
-    void Raise() const;
-    bool empty() const { return handlers_.empty(); }
-    void Clear() { handlers_.clear(); }
-
-private:
-    std::vector<std::pair<HandlerId, KillAction>> handlers_;
-    HandlerId next_ = 1;
-};
-
 class slimeCharacter : public platform::Behaviour {
     PLATFORM_CLASS(slimeCharacter)
 public:
     using PlayingModes = game::PlayingModes;
-    using KillAction = KillActionEvent::KillAction;
 
     // Extra seconds the rewarded extra-time offer grants.
     static constexpr int kExtraTimeSeconds = 30;
@@ -173,7 +154,11 @@ public:
     // once that slime is destroyed.
     static platform::Ref<slimeCharacter> Player;
     // Raised each time the player's slime eats another slime.
-    static KillActionEvent OnKilledOther;
+    static platform::Signal<> OnKilledOther;
+    // Raised as the player's round ends with the cash it pays (0 for a lost round), and again
+    // once the lost round's result panel is up; the unlock bar listens.
+    static platform::Signal<int> OnRoundCash;
+    static platform::Signal<> OnRoundLost;
 
     // --- hooks ---
     void OnCreate() override;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "arena/slimeCharacterHelpers.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "round/FaceToCam.h"
+#include "arena/FaceToCam.h"
 #include "round/GameMode.h"
 
 namespace game {

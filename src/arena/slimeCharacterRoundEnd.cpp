@@ -9,7 +9,6 @@
 #include "arena/slimeCharacterHelpers.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
-#include "economy/UnlockSystem.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
@@ -60,7 +59,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
 void slimeCharacter::KilledOtherEnemy() {
     if (GameMode::i) GameMode::i->Vibrate(25);
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
-    if (!OnKilledOther.empty()) OnKilledOther.Raise();
+    OnKilledOther.Invoke();
 }
 
 void slimeCharacter::Death() {
@@ -106,13 +105,13 @@ void slimeCharacter::PlayerDied() {
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
     if (GameMode::i) GameMode::i->Vibrate(25);
-    if (auto* unlock = UnlockSystem::i) unlock->AddReward = 0;  // a failed level pays no cash
+    OnRoundCash.Invoke(0);  // a failed level pays no cash
     setupLevelCompleteScreen();
     if (auto* label = RankText.get()) label->text.clear();
     if (auto* gm = GameManagerScript::i) {
         if (auto* msg = gm->LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
     }
-    if (auto* unlock = UnlockSystem::i) SetParentActive(unlock->AddedValueText, false);
+    OnRoundLost.Invoke();
     if (auto* gm = GameManagerScript::i) gm->levelFaild();
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel(engine(), "VS_Failed");
 }
@@ -239,8 +238,8 @@ void slimeCharacter::TimerOver() {
     }
     // The rank of the last ranking, before the bonus above is counted.
     // The cash upgrade's level is what it bought: more cash from every round that is won.
-    if (auto* unlock = UnlockSystem::i)
-        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel;
+    if (OnRoundCash.listenerCount())
+        OnRoundCash.Invoke(CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel);
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;

@@ -15,7 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Slider.h"
-#include "round/FaceArrowScript.h"
+#include "arena/FaceArrowScript.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/Signal.h"
 
 namespace platform {
 class Animator;
@@ -60,7 +60,7 @@ public:
 
     // Authored on the enemy template: the scene listens here to reward the player's kills
     // and to end the level when the last enemy falls. Called once, as the enemy dies.
-    platform::UiEvent<EnemyScript&> onDead;
+    platform::Signal<EnemyScript&> onDead;
 
     EnemyScript();
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "scenes/Models.h"
+#include "content/Models.h"
 
 namespace game {
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "arena/slimeCharacter.h"
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
 #include "services/AudioManager.h"
@@ -107,10 +108,20 @@ void UnlockSystem::OnCreate() {
     // The pointer is cleared when its scene's instance goes, so an empty one means none lives.
     if (!i) i = this;
     Write(PrefsOf(engine()), ShopItemPurchasedKey(0), 1);
+    roundCash_ = slimeCharacter::OnRoundCash.Connect([this](int cash) {
+        if (i == this) AddReward = cash;
+    });
+    roundLost_ = slimeCharacter::OnRoundLost.Connect([this] {
+        if (i != this) return;
+        if (auto* label = AddedValueText.get())
+            if (auto* row = label->object().parent()) row->SetActive(false);
+    });
 }
 
 void UnlockSystem::OnDestroy() {
     if (i == this) i = nullptr;
+    roundCash_.Disconnect();
+    roundLost_.Disconnect();
 }
 
 void UnlockSystem::OnStart() {

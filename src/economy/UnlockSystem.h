@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Signal.h"
 #include "platform/tween/TweenHandle.h"
 
 namespace platform {
@@ -87,6 +88,8 @@ private:
     bool anyCoinFlying() const;
 
     std::vector<platform::TweenHandle> flights_;
+    // The round's end, heard by the instance the game reaches as i.
+    platform::Connection roundCash_, roundLost_;
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@
 #include "services/RewardedOffer.h"
 #include "economy/CoinsReward.h"
 #include "economy/ShopController.h"
-#include "round/ModePopupController.h"
+#include "economy/ModePopupController.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "game/Game.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
 #include "platform/StaticReset.h"
 #include "platform/tween/Tween.h"

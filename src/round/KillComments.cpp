@@ -22,17 +22,15 @@ const platform::ClassInfo& KillComments::StaticClass() {
 }
 
 void KillComments::OnEnable() {
-    if (subscription_) return;
+    if (subscription_.connected()) return;
     platform::Ref<KillComments> self = this;
-    subscription_ = slimeCharacter::OnKilledOther.Add([self] {
+    subscription_ = slimeCharacter::OnKilledOther.Connect([self] {
         if (auto* comments = self.get()) comments->showKillComent();
     });
 }
 
 void KillComments::OnDisable() {
-    if (!subscription_) return;
-    slimeCharacter::OnKilledOther.Remove(subscription_);
-    subscription_ = 0;
+    subscription_.Disconnect();
 }
 
 const std::string* KillComments::pickComment() {

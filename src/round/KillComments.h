@@ -39,7 +39,7 @@ private:
     void playComment(platform::SceneObject& copy);
 
     int x = 0;
-    KillActionEvent::HandlerId subscription_ = 0;
+    platform::Connection subscription_;
 };
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "game/Game.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
-#include "economy/UpgradeManager.h"
 #include "platform/StaticReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
@@ -22,7 +21,6 @@ const platform::ClassInfo& LevelManageLogic::StaticClass() {
     static const platform::ClassInfo info =
         platform::ClassBuilder<LevelManageLogic>("LevelManageLogic", &platform::Behaviour::StaticClass())
             .Field("PlayScene", &LevelManageLogic::PlayScene)
-            .Field("upgrade", &LevelManageLogic::upgrade)
             .Field("CountdownText", &LevelManageLogic::CountdownText)
             .Field("GoText", &LevelManageLogic::GoText)
             .Field("Tut", &LevelManageLogic::Tut)
@@ -84,7 +82,7 @@ platform::Sequence LevelManageLogic::Startcountdown() {
     if (auto* go = GoText.get())
         if (auto* parent = go->object().parent()) parent->SetActive(false);
     if (auto* tut = Tut.get()) tut->SetActive(false);
-    if (auto* up = upgrade.get()) up->TapToPlay();
+    onCountdownEnded.Invoke();
 }
 
 }  // namespace game

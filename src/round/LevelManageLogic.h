@@ -4,6 +4,7 @@
 // start-bigger reward, re-selects the playing mode, and counts down "3", "2", "1", GO before
 // handing over to the player's slime. In the home scene it only registers itself.
 #include "platform/Engine.h"
+#include "platform/Signal.h"
 
 namespace platform {
 class Text;
@@ -12,7 +13,6 @@ class Text;
 namespace game {
 
 class slimeCharacter;
-class UpgradeManager;
 class JoystickPlayerController;
 
 class LevelManageLogic : public platform::Behaviour {
@@ -21,7 +21,9 @@ public:
     static LevelManageLogic* Instance;
 
     int PlayScene = 0;
-    platform::Ref<UpgradeManager> upgrade;
+    // Raised when the countdown has run and the round is the player's (the upgrade panel
+    // listens and hands over to the slime).
+    platform::Signal<> onCountdownEnded;
     platform::Ref<platform::Text> CountdownText;
     platform::Ref<platform::Text> GoText;
     platform::Ref<platform::SceneObject> Tut;

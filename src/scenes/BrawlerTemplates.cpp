@@ -16,7 +16,7 @@
 #include "brawler/WorldBar.h"
 #include "brawler/elementScript.h"
 #include "content/PlanRandom.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "scenes/SceneKit.h"
 #include "dressing/AA_RotateObject.h"
 #include "dressing/EnableRandom.h"

@@ -357,7 +357,9 @@ void AddHomeManagers(platform::Engine& engine, const Content& content, GameManag
     auto* upgrade = &AddUpgradeManager(managers, content, player, screen, loadingScreen);
     auto* level = managers.AddComponent<LevelManageLogic>();
     level->PlayScene = 0;
-    level->upgrade = upgrade;
+    level->onCountdownEnded.AddListener([up = platform::Ref<UpgradeManager>(upgrade)] {
+        if (auto* u = up.get()) u->TapToPlay();
+    });
     level->slimeChar = &player;
 
     player.UpgradeObj = &panel;

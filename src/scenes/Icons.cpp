@@ -5,7 +5,7 @@
 
 #include "arena/SlimeLook.h"
 #include "core/Content.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "scenes/SceneKit.h"
 #include "platform/render/MeshPicture.h"
 #include "platform/ui/Sprite.h"

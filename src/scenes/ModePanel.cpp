@@ -5,8 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "round/GameModesUIManager.h"
-#include "round/ModePopupController.h"
+#include "economy/GameModesUIManager.h"
+#include "economy/ModePopupController.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "scenes/ReplayButton.h"
 #include "scenes/ResultRewards.h"
 #include "scenes/RoundHud.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/SlimeBuilder.h"
@@ -44,8 +44,8 @@
 #include "arena/ShowPointsAdding.h"
 #include "round/ArrowNames.h"
 #include "round/ShowWith.h"
-#include "round/FaceArrowScript.h"
-#include "round/FaceToCam.h"
+#include "arena/FaceArrowScript.h"
+#include "arena/FaceToCam.h"
 #include "round/FollowOnScreen.h"
 #include "round/GameManagerScript.h"
 #include "round/Leaderboard.h"
@@ -650,7 +650,9 @@ void AddRoundManagers(platform::Engine& engine, const Content& content, int buil
     auto* upgrade = managers.AddComponent<UpgradeManager>();
     auto* level = managers.AddComponent<LevelManageLogic>();
     level->PlayScene = 1;
-    level->upgrade = upgrade;
+    level->onCountdownEnded.AddListener([up = platform::Ref<UpgradeManager>(upgrade)] {
+        if (auto* u = up.get()) u->TapToPlay();
+    });
     level->CountdownText = &countdown;
     level->GoText = &goText;
     level->Tut = &tut.object();

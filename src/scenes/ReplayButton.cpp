@@ -3,7 +3,7 @@
 #include "scenes/SceneKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "services/RoundReplays.h"
+#include "round/RoundReplays.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "scenes/Icons.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SlimeBuilder.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

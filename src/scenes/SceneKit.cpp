@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "content/Models.h"
 #include "core/GameContext.h"
-#include "scenes/Models.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"

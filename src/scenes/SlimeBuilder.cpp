@@ -9,9 +9,9 @@
 #include "arena/slimeCharacter.h"
 #include "core/Layers.h"
 #include "scenes/AdNotice.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "scenes/SceneKit.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
@@ -20,7 +20,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/WorldText.h"
-#include "round/FaceToCam.h"
+#include "arena/FaceToCam.h"
 #include "services/SimpleFlash.h"
 
 namespace game {

@@ -63,19 +63,13 @@ void Monetization::ShowInterstitial(platform::Engine& engine, const std::string&
     if (ads->IsInterstitialReady(InterstitialAdUnit)) ads->ShowInterstitial(InterstitialAdUnit, one);
 }
 
-Monetization::~Monetization() {
-    if (!subscribedTo_ || !engine_) return;
-    // Ids are unique for the process, so this is harmless even if the service was replaced.
-    if (auto* ads = engine_->services().Get<platform::AdvertService>(); ads == subscribedTo_)
-        ads->Unsubscribe(subscription_);
-}
+Monetization::~Monetization() = default;
 
 void Monetization::InitializeRewardedVideos(platform::Engine& engine) {
     auto* ads = Service(engine);
     if (!ads || subscribedTo_ == ads) return;
     subscribedTo_ = ads;
-    engine_ = &engine;
-    subscription_ = ads->SubscribeRewardReceived(
+    subscription_ = ads->rewardReceived.Connect(
         [this](const std::string& unit, const platform::AdReward& reward, const platform::AdInfo& info) {
             OnRewardedAdReceivedRewardEvent(unit, reward, info);
         });

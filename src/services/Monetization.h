@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Signal.h"
 #include "platform/ads/AdvertTypes.h"
 
 namespace platform {
@@ -47,9 +48,9 @@ public:
     static platform::AdvertService* Service(platform::Engine& engine);
 
 private:
-    platform::Engine* engine_ = nullptr;  // whose service subscribedTo_ is; the wrapper must not outlive it
     platform::AdvertService* subscribedTo_ = nullptr;
-    std::uint64_t subscription_ = 0;
+    // Ends with this object, or quietly if the service went first.
+    platform::Connection subscription_;
 };
 
 }  // namespace game::OrvaneSDK

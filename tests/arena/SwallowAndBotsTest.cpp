@@ -9,7 +9,7 @@
 #include "arena/MyNpc.h"
 #include "arena/ShowPointsAdding.h"
 #include "arena/slimeCharacter.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"

@@ -15,7 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
-#include "round/ModePopupController.h"
+#include "economy/ModePopupController.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/ContentTypes.h"
 #include "economy/ShopController.h"
 #include "economy/ShopItemScript.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "game/GameFixture.h"
 #include "platform/ads/AdvertService.h"
 #include "platform/ui/Text.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/slimeCharacter.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
 #include "game/GameFixture.h"
 #include "platform/ads/AdvertService.h"

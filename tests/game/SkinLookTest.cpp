@@ -10,7 +10,7 @@
 #include "arena/slimeCharacter.h"
 #include "scenes/Icons.h"
 #include "economy/FortuneWheelScript.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"

@@ -4,7 +4,7 @@
 #include "GameFixture.h"
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "core/SaveKeys.h"

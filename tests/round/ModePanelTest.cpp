@@ -5,8 +5,8 @@
 #include "game/GameFixture.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
-#include "round/GameModesUIManager.h"
-#include "round/ModePopupController.h"
+#include "economy/GameModesUIManager.h"
+#include "economy/ModePopupController.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,6 @@
 #include "platform/ads/AdvertService.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include <fmt/format.h>
 
@@ -13,12 +12,6 @@ namespace platform {
 const char* ToString(AdvertFormat format) {
     return format == AdvertFormat::Rewarded ? "rewarded" : "interstitial";
 }
-
-namespace {
-// Unique across every service of the process, so a stale id can never remove someone
-// else's handler.
-std::atomic<std::uint64_t> nextSubscription{1};
-}  // namespace
 
 AdvertService::AdvertService(Engine& engine, AdvertSettings settings, std::shared_ptr<AdvertPresenter> presenter)
     : engine_(engine),
@@ -53,16 +46,6 @@ bool AdvertService::IsInterstitialReady(std::string_view adUnit) {
 }
 bool AdvertService::ShowInterstitial(std::string_view adUnit, std::string_view placement) {
     return show(AdvertFormat::Interstitial, adUnit, placement);
-}
-
-AdvertService::SubscriptionId AdvertService::SubscribeRewardReceived(RewardHandler handler) {
-    const SubscriptionId id = nextSubscription++;
-    if (handler) rewardHandlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void AdvertService::Unsubscribe(SubscriptionId id) {
-    std::erase_if(rewardHandlers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void AdvertService::ForceReady(std::string_view adUnit, bool ready) {
@@ -185,9 +168,7 @@ void AdvertService::closed(const AdInfo& info, bool watched) {
     const AdReward reward{settings_.rewardLabel, settings_.rewardAmount};
     record(info.format, "reward", info.adUnit, info.placement,
            {{"label", reward.label}, {"amount", reward.amount}});
-    // Copied, so a handler may subscribe or unsubscribe while the event is raised.
-    const auto handlers = rewardHandlers_;
-    for (const auto& [id, handler] : handlers) handler(info.adUnit, reward, info);
+    rewardReceived.Invoke(info.adUnit, reward, info);
 }
 
 void AdvertService::SetPresenter(std::shared_ptr<AdvertPresenter> presenter) {

@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Random.h"
+#include "platform/Signal.h"
 #include "platform/ads/AdvertPresenter.h"
 #include "platform/ads/AdvertTypes.h"
 
@@ -44,8 +45,6 @@ class Engine;
 
 class AdvertService {
 public:
-    using RewardHandler = std::function<void(const std::string& adUnit, const AdReward& reward, const AdInfo& info)>;
-    using SubscriptionId = std::uint64_t;
 
     // A null presenter means the headless one.
     AdvertService(Engine& engine, AdvertSettings settings, std::shared_ptr<AdvertPresenter> presenter = nullptr);
@@ -74,9 +73,8 @@ public:
     // placement only labels the activity entry.
     bool ShowInterstitial(std::string_view adUnit, std::string_view placement = {});
 
-    // --- reward event ---
-    SubscriptionId SubscribeRewardReceived(RewardHandler handler);
-    void Unsubscribe(SubscriptionId id);
+    // --- reward event: the unit, the reward and the shown advert ---
+    Signal<const std::string&, const AdReward&, const AdInfo&> rewardReceived;
 
     // --- automation ---
     void ForceReady(std::string_view adUnit, bool ready);
@@ -124,7 +122,6 @@ private:
     std::map<Key, Slot> slots_;
     std::unordered_map<std::string, bool> forced_;
     std::unordered_map<std::string, std::string> placements_;
-    std::vector<std::pair<SubscriptionId, RewardHandler>> rewardHandlers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool showing_ = false;
     int loadsStarted_ = 0;

@@ -8,7 +8,7 @@
 #include "platform/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenHandle.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/Signal.h"
 
 namespace platform {
 
@@ -23,8 +23,8 @@ public:
     bool autoPlay = false;
 
     // Called when a play begins and when it reaches its end.
-    UiEvent<> onPlay;
-    UiEvent<> onComplete;
+    Signal<> onPlay;
+    Signal<> onComplete;
 
     void OnStart() override;
     void OnDestroy() override;

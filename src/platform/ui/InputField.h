@@ -6,7 +6,7 @@
 
 #include "platform/Ref.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/Signal.h"
 
 namespace platform {
 
@@ -18,8 +18,8 @@ public:
     // The label that shows the typed text, and the hint shown while the text is empty.
     Ref<Text> textComponent;
     Ref<Text> placeholder;
-    UiEvent<const std::string&> onValueChanged;
-    UiEvent<const std::string&> onEndEdit;
+    Signal<const std::string&> onValueChanged;
+    Signal<const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     // Setting the text cuts it to the limit and calls onValueChanged if it changed.

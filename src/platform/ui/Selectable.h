@@ -2,7 +2,7 @@
 // Base of the UI parts the player can press: buttons, sliders, input fields.
 #include "platform/Component.h"
 #include "platform/Ref.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/Signal.h"
 
 namespace platform {
 
@@ -18,10 +18,10 @@ public:
     // Pointer events, for behaviours that react to a press before its click (a button that
     // sinks while held) or to hovering. Down comes only while interactable; up always follows
     // a down, wherever the pointer is let go; enter and exit come in pairs.
-    UiEvent<> onPointerDown;
-    UiEvent<> onPointerUp;
-    UiEvent<> onPointerEnter;
-    UiEvent<> onPointerExit;
+    Signal<> onPointerDown;
+    Signal<> onPointerUp;
+    Signal<> onPointerEnter;
+    Signal<> onPointerExit;
 
     // Interactable, shown, enabled, and not switched off by a CanvasGroup above.
     bool IsInteractable() const;

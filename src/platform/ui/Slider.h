@@ -3,7 +3,7 @@
 // value, so the fill stretches across the bar; the handle child, if any, rides its end.
 #include "platform/Ref.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/Signal.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ public:
 
     Ref<UiRect> fillRect;
     Ref<UiRect> handleRect;
-    UiEvent<float> onValueChanged;
+    Signal<float> onValueChanged;
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }

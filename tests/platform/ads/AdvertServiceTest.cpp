@@ -136,7 +136,7 @@ TEST(AdsService, ShowingUsesTheAdvertUpAndFiresTheRewardAtTheEnd) {
     AdvertService ads(engine, Settings(0.5f, 1.f));
     ads.SetPlacementName(kUnit, "SpinWheelRV");
     std::vector<std::string> rewards;
-    ads.SubscribeRewardReceived([&](const std::string& unit, const AdReward& reward, const AdInfo& info) {
+    ads.rewardReceived.AddListener([&](const std::string& unit, const AdReward& reward, const AdInfo& info) {
         rewards.push_back(unit + "/" + reward.label + "/" + std::to_string(reward.amount) + "/" + info.placement);
     });
 
@@ -163,7 +163,7 @@ TEST(AdsService, InterstitialsShowWithoutReward) {
     Engine engine;
     AdvertService ads(engine, Settings(0.5f, 1.f));
     int rewards = 0;
-    ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
+    ads.rewardReceived.AddListener([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
     ads.LoadInterstitial(kOther);
     StepReal(engine, 0.6);
     EXPECT_TRUE(ads.ShowInterstitial(kOther, "NextBtn"));
@@ -200,7 +200,7 @@ TEST(AdsService, WindowCardRewardsOnlyWhenWatchedAndBlocksASecondShow) {
     settings.cardSeconds = 4.f;
     AdvertService ads(engine, settings, presenter);
     int rewards = 0;
-    ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
+    ads.rewardReceived.AddListener([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
     ads.ForceReady(kUnit, true);
     ads.ForceReady(kOther, true);
 
@@ -228,7 +228,7 @@ TEST(AdsService, CloseAfterTheServiceIsGoneIsHarmless) {
     int rewards = 0;
     {
         AdvertService ads(engine, Settings(0.5f, 1.f), presenter);
-        ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
+        ads.rewardReceived.AddListener([&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
         ads.ForceReady(kUnit, true);
         ASSERT_TRUE(ads.ShowRewarded(kUnit));
     }
@@ -242,9 +242,9 @@ TEST(AdsService, UnsubscribedHandlerIsNotCalled) {
     Engine engine;
     AdvertService ads(engine, Settings(0.5f, 1.f));
     int dropped = 0, kept = 0;
-    auto id = ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++dropped; });
-    ads.SubscribeRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) { ++kept; });
-    ads.Unsubscribe(id);
+    Connection dropping = ads.rewardReceived.Connect([&](const std::string&, const AdReward&, const AdInfo&) { ++dropped; });
+    ads.rewardReceived.AddListener([&](const std::string&, const AdReward&, const AdInfo&) { ++kept; });
+    dropping.Disconnect();
     ads.ForceReady(kUnit, true);
     ASSERT_TRUE(ads.ShowRewarded(kUnit));
     EXPECT_EQ(kept, 1) << "the reward was paid";

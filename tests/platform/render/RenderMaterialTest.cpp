@@ -3,7 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/MaterialLibrary.h"
-#include "scenes/Models.h"
+#include "content/Models.h"
 #include "platform/render/MeshRenderer.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "round/FaceToCam.h"
+#include "arena/FaceToCam.h"
 
 #include "platform/Log.h"
 #include "platform/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "round/FaceArrowScript.h"
+#include "arena/FaceArrowScript.h"
 
 #include <algorithm>
 #include <cmath>

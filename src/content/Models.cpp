@@ -1,4 +1,4 @@
-#include "scenes/Models.h"
+#include "content/Models.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/RoundReplays.h"
+#include "round/RoundReplays.h"
 
 #include "platform/Log.h"
 #include "platform/ui/Button.h"

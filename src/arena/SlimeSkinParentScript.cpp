@@ -1,4 +1,4 @@
-#include "economy/SlimeSkinParentScript.h"
+#include "arena/SlimeSkinParentScript.h"
 
 #include "platform/Log.h"
 #include "platform/render/Animator.h"

@@ -1,8 +1,8 @@
-#include "round/ModePopupController.h"
+#include "economy/ModePopupController.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "round/GameModesUIManager.h"
+#include "economy/GameModesUIManager.h"
 #include "services/DesignEvents.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "round/GameModesUIManager.h"
+#include "economy/GameModesUIManager.h"
 
 #include "arena/slimeCharacter.h"
 #include "core/GameContext.h"
