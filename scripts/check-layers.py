@@ -32,9 +32,7 @@ LAYERS = [
 
 # Headers a lower layer may still include while it moves to the game context it will reach
 # through its engine: each is named with the reason, and goes when its last include does.
-TOLERATED = {
-    "game/Game.h": "saved progress, the content and the scene indices, until the game context lands",
-}
+TOLERATED = {}
 
 # Includes against the order that remain between arena, round and economy (built as one
 # library until they go). Exact file and header; an entry whose include is gone is itself

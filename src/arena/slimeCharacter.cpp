@@ -11,7 +11,7 @@
 #include "arena/MakeTransparent.h"
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacterHelpers.h"
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "arena/SlimeSkinParentScript.h"

@@ -9,7 +9,7 @@
 #include "brawler/EnemyScript.h"
 #include "brawler/EnvironmntScript.h"
 #include "brawler/Player.h"
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/Log.h"

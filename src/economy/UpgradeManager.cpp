@@ -1,7 +1,7 @@
 #include "economy/UpgradeManager.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "economy/HomePopups.h"
 #include "economy/PlayButton.h"

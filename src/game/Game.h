@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Content.h"
+#include "core/SceneIndices.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -15,12 +16,6 @@ class PreferenceStore;
 }
 
 namespace game {
-
-// Build indices of the scenes.
-inline constexpr int kHomeScene = 0;
-inline constexpr int kPlaySceneSmall = 1;
-inline constexpr int kPlaySceneLarge = 2;
-inline constexpr int kBrawlerScene = 3;
 
 struct GameOptions {
     std::string assetDir;   // empty: the asset folder beside the program (or installed)

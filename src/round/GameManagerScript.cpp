@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "arena/SlimeSkinParentScript.h"

@@ -4,7 +4,7 @@
 
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/StaticReset.h"

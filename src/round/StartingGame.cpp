@@ -1,6 +1,5 @@
 #include "round/StartingGame.h"
 
-#include "game/Game.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "round/LevelLoder.h"

@@ -1,6 +1,6 @@
 #include "scenes/BrawlerEntry.h"
 
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "scenes/SceneKit.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"

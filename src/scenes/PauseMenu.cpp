@@ -1,7 +1,7 @@
 #include "scenes/PauseMenu.h"
 
 #include "core/Content.h"
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "scenes/SceneKit.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "services/AudioManager.h"
 
-#include "game/Game.h"
+#include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/StaticReset.h"
