@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -98,7 +98,7 @@ void EnemyScript::healthBarManager() {
 
 bool EnemyScript::RayHitEnemy() {
     const Vec3 origin = transform().position() + Vec3(0, yOffset, 0);
-    auto hit = platform::Physics::Raycast(origin, transform().forward(), RayLength, kSightMask);
+    auto hit = engine().physics().Raycast(origin, transform().forward(), RayLength, kSightMask);
     if (hit && hit->object && hit->object->CompareTag("Player")) {
         Opponent = hit->object;
         chaseOpponent();
@@ -159,7 +159,7 @@ bool EnemyScript::checkforEnemy() {
         if (!z) continue;
         const Vec3 dir = z->transform().position() - origin;
         if (glm::length(dir) < 1e-6f) continue;
-        auto hit = platform::Physics::Raycast(origin, glm::normalize(dir), RayLength, kSightMask);
+        auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength, kSightMask);
         if (hit && hit->object && hit->object->CompareTag("Player")) {
             platform::log::Line("Ray Hit .........>>>");
             return true;
@@ -192,7 +192,7 @@ void EnemyScript::OnTriggerEnd(platform::Collider& other) {
 
 void EnemyScript::AttackPlayer() {
     if (EnemyDead) return;
-    auto hit = platform::Physics::Raycast(transform().position(), transform().forward(), RayLength, kSightMask);
+    auto hit = engine().physics().Raycast(transform().position(), transform().forward(), RayLength, kSightMask);
     if (!hit || !hit->object) return;
     if (auto* player = hit->object->GetComponent<Player>()) player->GotHit(EnemyPowerForPlayer);
     if (auto* other = hit->object->GetComponent<EnemyScript>()) other->EnemyGotHit(EnemyPowerForOtherEnemies, false);

@@ -13,7 +13,7 @@
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -260,7 +260,7 @@ bool Player::checkforEnemy() {
         RayLength = glm::length(point - at);
         const Vec3 dir = point - origin;
         if (glm::length(dir) < 1e-6f) continue;
-        auto hit = platform::Physics::Raycast(origin, glm::normalize(dir), RayLength);
+        auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength);
         if (hit && hit->object &&
             (hit->object->CompareTag("Enemy") || hit->object->CompareTag("Breakable")))
             return true;
@@ -375,7 +375,7 @@ void Player::AttackEnemy() {
         if (!z) continue;
         const Vec3 dir = z->transform().position() - origin;
         if (glm::length(dir) < 1e-6f) continue;
-        auto hit = platform::Physics::Raycast(origin, glm::normalize(dir), RayLength);
+        auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength);
         if (!hit || !hit->object) continue;
         SceneObject& thing = *hit->object;
         if (thing.CompareTag("Enemy")) {

@@ -1165,6 +1165,13 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
     return (impl_->layers.meets[static_cast<std::size_t>(layerA)] >> static_cast<unsigned>(layerB)) & 1u;
 }
 
+std::uint32_t PhysicsWorld::LayerMask(std::initializer_list<int> layers) {
+    std::uint32_t mask = 0;
+    for (int layer : layers)
+        if (layer >= 0 && layer < 32) mask |= 1u << layer;
+    return mask;
+}
+
 void PhysicsWorld::ObjectLayerChanged(SceneObject& object) { impl_->refilter(&object, -1, -1); }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
