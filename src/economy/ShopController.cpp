@@ -58,10 +58,6 @@ bool ShopController::IsRewardedVideoAvailable() const {
 }
 
 void ShopController::ShopCashRV() {
-    if (engine().isEditor()) {
-        ShopCash_Internal();
-        return;
-    }
     OfferRewarded(*this, "ShopCashRV", "ShopCash_Internal", [] {
         if (auto* player = slimeCharacter::Player.get()) player->ShowAdNA();
     });
