@@ -386,7 +386,7 @@ TEST(EngineSceneLoading, BackgroundLoadReachesPointNineBeforeTheSwitch) {
     engine.scenes().Register(0, "Home", [](Engine& e) { e.CreateObject("HomeThing"); });
     engine.scenes().Register(1, "Play", [](Engine& e) { e.CreateObject("PlayThing"); });
     engine.scenes().LoadScene(0);
-    auto load = engine.scenes().LoadSceneAsync(1);
+    auto load = engine.scenes().LoadSceneDelayed(1);
     ASSERT_TRUE(load);
     std::vector<float> progress;
     bool sawNineBeforeSwitch = false;
@@ -432,7 +432,7 @@ TEST(EngineSceneLoading, UnknownBuildIndexIsReportedAndIgnored) {
     engine.scenes().LoadScene(0);
     log::Capture captured;
     EXPECT_FALSE(engine.scenes().LoadScene(9));
-    EXPECT_EQ(engine.scenes().LoadSceneAsync(-1), nullptr);
+    EXPECT_EQ(engine.scenes().LoadSceneDelayed(-1), nullptr);
     EXPECT_TRUE(captured.Contains("build index 9"));
     Step(engine, 10);
     EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
