@@ -5,6 +5,7 @@
 #include "brawler/BrawlerLayers.h"
 #include "brawler/Gameplay.h"
 #include "brawler/Player.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -13,7 +14,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Slider.h"
 #include "round/FaceArrowScript.h"
 
@@ -149,7 +150,7 @@ void EnemyScript::moveRandomly() {
     const Vec3 here = transform().position();
     const Vec3 there = chosen->transform().position();
     if (glm::length(Vec3(there.x - here.x, 0, there.z - here.z)) > 1e-4f)
-        platform::tween::LookAt(transform(), Vec3(there.x, here.y, there.z), kLookAtSeconds);
+        engine().tweens().LookAt(transform(), Vec3(there.x, here.y, there.z), kLookAtSeconds);
 }
 
 bool EnemyScript::checkforEnemy() {

@@ -8,8 +8,9 @@
 #include "economy/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
+#include "platform/Engine.h"
 #include "platform/StaticReset.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -189,7 +190,7 @@ platform::Sequence GameManagerScript::PlayWinSFX() {
 
 void GameManagerScript::appear(SceneObject& object) {
     object.transform().setLocalScale(Vec3(0.6f));
-    platform::tween::Scale(object.transform(), Vec3(1), kAppearSeconds).SetEase(platform::Ease::OutBack);
+    object.engine().tweens().Scale(object.transform(), Vec3(1), kAppearSeconds).SetEase(platform::Ease::OutBack);
 }
 
 platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color c, bool IsPass) {
@@ -204,7 +205,7 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     }
     Score = Score * 10 - 10;
     Ref<GameManagerScript> self = this;
-    platform::tween::Float([self] { return self ? self->myFloat : 0.f; },
+    engine().tweens().Float([self] { return self ? self->myFloat : 0.f; },
                            [self](float v) {
                                if (auto* s = self.get()) s->myFloat = v;
                            },
@@ -272,7 +273,7 @@ void GameManagerScript::Next() {
             s->doNext();
     };
     if (next)
-        platform::tween::PunchScale(next->object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete(go);
+        engine().tweens().PunchScale(next->object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete(go);
     else
         go();
 }
@@ -282,7 +283,7 @@ void GameManagerScript::Retry(platform::Button& b) {
     b.interactable = false;
     Vibrate(15);
     Ref<GameManagerScript> self = this;
-    platform::tween::PunchScale(b.object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete([self] {
+    engine().tweens().PunchScale(b.object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete([self] {
         if (auto* s = self.get()) s->doRetry();
     });
 }

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -585,7 +586,7 @@ TEST_F(SequenceFixture, AnOverlayOwningTheScreenHoldsTheGameUntilItGoes) {
     auto* card = overlay.AddComponent<Recorder>(&journal, "card");
     card->recordFrames = true;
     float tweened = 0;
-    tween::Float([&] { return tweened; }, [&](float v) { tweened = v; }, 1.f, 1.f).SetEase(Ease::Linear);
+    engine.tweens().Float([&] { return tweened; }, [&](float v) { tweened = v; }, 1.f, 1.f).SetEase(Ease::Linear);
     waiter->Invoke("Grant", 0.5f);
     waiter->StartSequence(waiter->WaitThenNote(0.5f, "scaled"));
     waiter->StartSequence(waiter->WaitRealThenNote(0.5f, "real"));
