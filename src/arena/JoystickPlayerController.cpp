@@ -24,7 +24,7 @@ const platform::ClassInfo& JoystickPlayerController::StaticClass() {
 }
 
 void JoystickPlayerController::OnStart() {
-    if (auto* camera = platform::Camera::main()) CameraTransform = &camera->object();
+    if (auto* camera = platform::Camera::main(engine())) CameraTransform = &camera->object();
 }
 
 void JoystickPlayerController::OnUpdate() {

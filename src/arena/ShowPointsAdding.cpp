@@ -62,7 +62,7 @@ float ShowPointsAdding::halfHeight() const {
 }
 
 void ShowPointsAdding::place() {
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     auto* slime = playerTransform.get();
     auto* rect = object().GetComponent<platform::UiRect>();
     if (!camera || !slime || !rect) return;

@@ -91,7 +91,7 @@ void EnemyScript::healthBarManager() {
     auto* bar = EnemyHealthBar.get();
     if (!bar || !bar->object().activeInHierarchy()) return;
     bar->setValue(static_cast<float>(EnemyHelath));
-    auto* cam = platform::Camera::main();
+    auto* cam = platform::Camera::main(engine());
     if (auto* canvas = WorldCanvas.get(); canvas && cam) canvas->transform().setRotation(cam->transform().rotation());
 }
 

@@ -109,7 +109,7 @@ void Player::OnStart() {
     auto& e = engine();
     if (Gameplay::i) Gameplay::i->_player = this;
     if (auto* stick = e.Find("Joystick")) joystick = stick;
-    Cam = platform::Camera::main();
+    Cam = platform::Camera::main(engine());
     rb = object().GetComponent<platform::Rigidbody>();
     auto virtualCamera = [&](const char* name) -> platform::VirtualCamera* {
         auto* o = e.Find(name);

@@ -26,8 +26,8 @@ void Component::setEnabled(bool on) {
 }
 
 nlohmann::json InspectObjectPath(const SceneObject* object) {
-    if (!object || !Engine::Exists()) return nullptr;
-    return Engine::Get().PathOf(*object);
+    if (!object) return nullptr;
+    return object->engine().PathOf(*object);
 }
 
 nlohmann::json InspectComponentPath(const Component* component) {

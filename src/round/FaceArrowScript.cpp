@@ -72,7 +72,7 @@ void FaceArrowScript::ActiveNameObj(bool enable) {
 
 void FaceArrowScript::PositionArrow() {
     auto* image = rendere.get();
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     if (!image || !camera) return;
     const platform::Vec3 v = camera->WorldToViewportPoint(transform().position());
     const bool behind = v.z < camera->nearClipPlane;

@@ -18,7 +18,7 @@ const platform::ClassInfo& FaceToCam::StaticClass() {
 }
 
 void FaceToCam::OnStart() {
-    if (auto* camera = platform::Camera::main()) CameraTransform = &camera->object();
+    if (auto* camera = platform::Camera::main(engine())) CameraTransform = &camera->object();
 }
 
 void FaceToCam::OnLateUpdate() {

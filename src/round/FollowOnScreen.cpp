@@ -22,7 +22,7 @@ void FollowOnScreen::OnLateUpdate() { place(); }
 void FollowOnScreen::place() {
     auto* rect = object().GetComponent<platform::UiRect>();
     auto* point = anchor.get();
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     if (!rect || !point || !camera) return;
     platform::Canvas* canvas = rect->canvas();
     if (!canvas) return;

@@ -255,7 +255,7 @@ TEST_F(ArenaHudTest, FirstKillShowsTheFirstCommentAndLaterKillsNeverDo) {
 
 TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
-    auto& camera = *platform::Camera::main();
+    auto& camera = *platform::Camera::main(engine());
     slimeCharacter& bot = *bots().front();
     auto* arrow = bot.object().GetComponent<FaceArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -315,7 +315,7 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
 
 TEST_F(ArenaHudTest, ArrowsHideOnceThePlayersSlimeIsGone) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
-    auto& camera = *platform::Camera::main();
+    auto& camera = *platform::Camera::main(engine());
     slimeCharacter& bot = *bots().front();
     auto* arrow = bot.object().GetComponent<FaceArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -335,7 +335,7 @@ TEST_F(ArenaHudTest, ArrowsHideOnceThePlayersSlimeIsGone) {
 
 TEST_F(ArenaHudTest, ArrowsAndNamesStayOffTheHudPanels) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
-    auto& camera = *platform::Camera::main();
+    auto& camera = *platform::Camera::main(engine());
     slimeCharacter& bot = *bots().front();
     auto* arrow = bot.object().GetComponent<FaceArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -392,7 +392,7 @@ TEST_F(ArenaHudTest, EverySlimeWearsAStarRatingOverItsNameTag) {
         EXPECT_TRUE(shownGroups(*r).empty()) << s->object().name();  // not before half a second
     }
     StepSeconds(0.6);
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     ASSERT_NE(camera, nullptr);
     for (auto* s : everyone) {
         SCOPED_TRACE(s->object().name());

@@ -32,7 +32,6 @@ void Camera::onActiveChanged(bool activeAndEnabled) {
         ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
-Camera* Camera::main() { return Engine::Exists() ? main(Engine::Get()) : nullptr; }
 
 Camera* Camera::main(const Engine& engine) {
     Camera* first = nullptr;

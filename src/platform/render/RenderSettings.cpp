@@ -29,7 +29,6 @@ void RenderSettings::onActiveChanged(bool activeAndEnabled) {
         ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
-RenderSettings* RenderSettings::Current() { return Engine::Exists() ? Current(Engine::Get()) : nullptr; }
 
 RenderSettings* RenderSettings::Current(const Engine& engine) {
     for (RenderSettings* settings : engine.Active<RenderSettings>())
