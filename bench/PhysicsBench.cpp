@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"

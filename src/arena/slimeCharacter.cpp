@@ -14,6 +14,7 @@
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
 #include "platform/navigation/NavMeshAgent.h"

@@ -1,5 +1,6 @@
 #include "brawler/Debri.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"

@@ -1,6 +1,7 @@
 #include "brawler/EnemyDoor.h"
 
 #include "brawler/Gameplay.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"

@@ -5,6 +5,7 @@
 #include "brawler/BrawlerLayers.h"
 #include "brawler/Gameplay.h"
 #include "brawler/Player.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/navigation/NavMeshAgent.h"

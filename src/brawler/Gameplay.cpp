@@ -11,6 +11,7 @@
 #include "brawler/Player.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
 #include "round/GameManagerScript.h"

@@ -9,6 +9,7 @@
 #include "brawler/Gameplay.h"
 #include "brawler/elementScript.h"
 #include "platform/BuildFlags.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

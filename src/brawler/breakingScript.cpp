@@ -1,6 +1,7 @@
 #include "brawler/breakingScript.h"
 
 #include "platform/BuildFlags.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"

@@ -1,5 +1,6 @@
 #include "brawler/elementScript.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenSystem.h"

@@ -1,5 +1,6 @@
 #include "economy/CoinsReward.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiRect.h"

@@ -2,6 +2,7 @@
 
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/ShopItemScript.h"
 #include "economy/UpgradeManager.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Text.h"
 #include "services/AdUnitIDManager.h"
 #include "services/DesignEvents.h"

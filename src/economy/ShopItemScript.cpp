@@ -3,6 +3,7 @@
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "services/SimpleFlash.h"

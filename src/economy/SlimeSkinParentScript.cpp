@@ -1,5 +1,6 @@
 #include "economy/SlimeSkinParentScript.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"

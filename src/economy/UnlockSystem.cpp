@@ -9,6 +9,7 @@
 #include "content/Game.h"
 #include "economy/CoinsReward.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/StaticReset.h"
 #include "platform/render/Animator.h"

@@ -4,6 +4,7 @@
 #include "content/Game.h"
 #include "economy/HomePopups.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"

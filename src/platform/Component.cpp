@@ -1,5 +1,6 @@
 #include "platform/Component.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ const ClassInfo& Component::StaticClass() {
 }
 
 Transform& Component::transform() const { return object_->transform(); }
+
+std::string_view Component::typeName() const { return classInfo().name(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 

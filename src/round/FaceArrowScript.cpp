@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Canvas.h"

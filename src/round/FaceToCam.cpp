@@ -1,5 +1,6 @@
 #include "round/FaceToCam.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"

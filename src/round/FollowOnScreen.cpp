@@ -1,5 +1,6 @@
 #include "round/FollowOnScreen.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"

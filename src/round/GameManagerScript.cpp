@@ -8,6 +8,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/StaticReset.h"
 #include "platform/tween/TweenSystem.h"

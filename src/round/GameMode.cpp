@@ -5,6 +5,7 @@
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/ui/Text.h"
 #include "round/LevelManageLogic.h"

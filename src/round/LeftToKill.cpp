@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Slider.h"

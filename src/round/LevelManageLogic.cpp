@@ -7,6 +7,7 @@
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "economy/UpgradeManager.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"

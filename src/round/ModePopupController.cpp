@@ -1,5 +1,6 @@
 #include "round/ModePopupController.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "round/GameModesUIManager.h"

@@ -1,5 +1,6 @@
 #include "round/ScoreBarInfo.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "round/GameMode.h"

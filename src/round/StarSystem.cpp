@@ -7,6 +7,7 @@
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "platform/BuildFlags.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"

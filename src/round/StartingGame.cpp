@@ -3,6 +3,7 @@
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
 #include "round/LevelLoder.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "arena/slimeCharacter.h"
 #include "content/Game.h"
 #include "economy/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Image.h"
 
 namespace game {

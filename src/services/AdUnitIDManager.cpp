@@ -1,6 +1,7 @@
 #include "services/AdUnitIDManager.h"
 
 #include "content/ContentTypes.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/ads/AdvertService.h"
 #include "services/Monetization.h"

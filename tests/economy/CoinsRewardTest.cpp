@@ -5,6 +5,7 @@
 #include "content/scenes/SceneKit.h"
 #include "economy/CoinsReward.h"
 #include "game/GameFixture.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/UiRect.h"
 
 namespace game {

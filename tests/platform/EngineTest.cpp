@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"

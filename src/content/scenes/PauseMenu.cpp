@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/Game.h"
 #include "content/scenes/SceneKit.h"
+#include "platform/ClassInfo.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

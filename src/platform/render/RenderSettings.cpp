@@ -1,5 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform {

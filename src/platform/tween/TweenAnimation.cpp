@@ -1,5 +1,6 @@
 #include "platform/tween/TweenAnimation.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/TweenSystem.h"
