@@ -38,7 +38,7 @@ constexpr float kMiddleScale = 2.5f;
 // the silhouettes of the body and of the crown, each taken as the sphere around its drawn width,
 // so that the blob's real size and the perspective of a near camera both count.
 float ScreenWidthShare(const game::slimeCharacter& slime) {
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(slime.engine());
     if (!camera) return 0;
     const platform::Vec3 eye = camera->transform().position();
     const platform::Vec3 right = camera->transform().right();

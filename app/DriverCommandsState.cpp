@@ -7,6 +7,7 @@
 #include "DriverCommands.h"
 #include "DriverHost.h"
 #include "game/Game.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/ui/Image.h"

@@ -196,7 +196,7 @@ platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slime
     d = glm::normalize(d);
     // The stick is read relative to the camera's heading; turn the world direction back.
     float heading = 0;
-    if (auto* camera = platform::Camera::main()) {
+    if (auto* camera = platform::Camera::main(engine)) {
         const platform::Vec3 f = camera->transform().forward();
         heading = std::atan2(f.x, f.z);
     }
@@ -206,7 +206,7 @@ platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slime
 
 int GreedySteering::SwallowableOnScreen(platform::Engine& engine, const game::slimeCharacter& player) {
     if (!collected_) collect(engine);
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine);
     if (!camera) return 0;
     int n = 0;
     for (const auto& ref : things_) {

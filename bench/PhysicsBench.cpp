@@ -12,9 +12,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -156,7 +156,7 @@ void BM_PhysicsRaycastAll_City(benchmark::State& state) {
     city.engine.physics().Step(0.02f);
     std::size_t hits = 0;
     for (auto _ : state) {
-        auto all = Physics::RaycastAll({0, 30, -60}, {0, -30, 60}, 67.f);
+        auto all = city.engine.physics().RaycastAll({0, 30, -60}, {0, -30, 60}, 67.f);
         hits += all.size();
         benchmark::DoNotOptimize(all);
     }
@@ -176,8 +176,8 @@ void BM_PhysicsCameraRay_City(benchmark::State& state) {
     std::size_t hits = 0;
     for (auto _ : state) {
         city.Move(0.02f);
-        auto all = Physics::RaycastAll({0, 30, -60}, glm::normalize(Vec3(0, -30, 60)), 67.f, 1u << kTallLayer,
-                                       QueryTriggers::Ignore);
+        auto all = city.engine.physics().RaycastAll({0, 30, -60}, glm::normalize(Vec3(0, -30, 60)), 67.f, 1u << kTallLayer,
+                                                 QueryTriggers::Ignore);
         hits += all.size();
         benchmark::DoNotOptimize(all);
     }

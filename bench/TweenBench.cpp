@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ void BM_TransformTweensUpdate(benchmark::State& state) {
         auto& o = engine.CreateObject("Prop", &holder);
         const float f = static_cast<float>(i);
         switch (i % 3) {
-            case 0: tween::Move(o.transform(), Vec3(f, 1, -f), 1.f).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: tween::Scale(o.transform(), Vec3(2), 0.7f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
-            default: tween::PunchScale(o.transform(), Vec3(0.3f), 0.6f, 10, 1.f).SetLoops(-1); break;
+            case 0: engine.tweens().Move(o.transform(), Vec3(f, 1, -f), 1.f).SetLoops(-1, LoopType::Yoyo); break;
+            case 1: engine.tweens().Scale(o.transform(), Vec3(2), 0.7f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+            default: engine.tweens().PunchScale(o.transform(), Vec3(0.3f), 0.6f, 10, 1.f).SetLoops(-1); break;
         }
     }
     const TimeState time = FrameTime();
@@ -42,7 +42,7 @@ void BM_FloatTweensUpdate(benchmark::State& state) {
     std::vector<float> values(static_cast<std::size_t>(count), 0.f);
     int updates = 0;
     for (float& v : values)
-        tween::Float([&v] { return v; }, [&v](float x) { v = x; }, 100.f, 0.45f)
+        engine.tweens().Float([&v] { return v; }, [&v](float x) { v = x; }, 100.f, 0.45f)
             .SetLoops(-1)
             .OnUpdate([&updates] { ++updates; });
     const TimeState time = FrameTime();
@@ -62,9 +62,9 @@ void BM_TweenChurnFrame(benchmark::State& state) {
     auto launch = [&] {
         for (int i = 0; i < 20; ++i) {
             Transform& t = coins[next++ % coins.size()]->transform();
-            TweenSequence s = tween::Sequence();
-            s.Append(tween::Move(t, Vec3(1, 1, 100), 0.4f).SetEase(Ease::OutBack))
-                .Append(tween::Move(t, Vec3(-500, 900, 100), 0.4f).SetEase(Ease::Linear));
+            TweenSequence s = engine.tweens().Sequence();
+            s.Append(engine.tweens().Move(t, Vec3(1, 1, 100), 0.4f).SetEase(Ease::OutBack))
+                .Append(engine.tweens().Move(t, Vec3(-500, 900, 100), 0.4f).SetEase(Ease::Linear));
         }
     };
     for (int i = 0; i < 60; ++i) {  // warm up to the steady state

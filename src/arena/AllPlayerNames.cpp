@@ -1,5 +1,6 @@
 #include "arena/AllPlayerNames.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 
 namespace game {

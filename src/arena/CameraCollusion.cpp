@@ -1,6 +1,7 @@
 #include "arena/CameraCollusion.h"
 
 #include "arena/MakeTransparent.h"
+#include "platform/ClassInfo.h"
 #include "platform/physics/Collider.h"
 
 namespace game {

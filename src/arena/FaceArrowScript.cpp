@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Canvas.h"
@@ -72,7 +73,7 @@ void FaceArrowScript::ActiveNameObj(bool enable) {
 
 void FaceArrowScript::PositionArrow() {
     auto* image = rendere.get();
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     if (!image || !camera) return;
     const platform::Vec3 v = camera->WorldToViewportPoint(transform().position());
     const bool behind = v.z < camera->nearClipPlane;

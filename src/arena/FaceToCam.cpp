@@ -1,5 +1,6 @@
 #include "arena/FaceToCam.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,7 +19,7 @@ const platform::ClassInfo& FaceToCam::StaticClass() {
 }
 
 void FaceToCam::OnStart() {
-    if (auto* camera = platform::Camera::main()) CameraTransform = &camera->object();
+    if (auto* camera = platform::Camera::main(engine())) CameraTransform = &camera->object();
 }
 
 void FaceToCam::OnLateUpdate() {

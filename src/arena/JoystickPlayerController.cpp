@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -24,7 +25,7 @@ const platform::ClassInfo& JoystickPlayerController::StaticClass() {
 }
 
 void JoystickPlayerController::OnStart() {
-    if (auto* camera = platform::Camera::main()) CameraTransform = &camera->object();
+    if (auto* camera = platform::Camera::main(engine())) CameraTransform = &camera->object();
 }
 
 void JoystickPlayerController::OnUpdate() {

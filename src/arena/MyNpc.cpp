@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/ClassInfo.h"
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -62,7 +63,7 @@ float ShowPointsAdding::halfHeight() const {
 }
 
 void ShowPointsAdding::place() {
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     auto* slime = playerTransform.get();
     auto* rect = object().GetComponent<platform::UiRect>();
     if (!camera || !slime || !rect) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FramePlan.h"
 

@@ -1,5 +1,6 @@
 #include "arena/SlimeSkinParentScript.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"

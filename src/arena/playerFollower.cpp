@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& playerFollower::StaticClass() {

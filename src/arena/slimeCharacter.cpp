@@ -15,6 +15,7 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "arena/SlimeSkinParentScript.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
 #include "platform/navigation/NavMeshAgent.h"

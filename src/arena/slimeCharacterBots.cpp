@@ -8,10 +8,11 @@
 
 #include "arena/slimeCharacterHelpers.h"
 #include "arena/SlimeSkinParentScript.h"
+#include "platform/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
 #include "arena/FaceToCam.h"
 #include "round/GameMode.h"
@@ -124,7 +125,7 @@ void slimeCharacter::moveRandomly() {
     const Vec3 point = chosen->transform().position();
     if (auto* a = agent.get()) a->SetDestination(point);
     const Vec3 me = transform().position();
-    platform::tween::LookAt(transform(), Vec3(point.x, me.y, point.z), 0.7f);
+    engine().tweens().LookAt(transform(), Vec3(point.x, me.y, point.z), 0.7f);
 }
 
 void slimeCharacter::makeEnemiesAutoGrow() {

@@ -9,8 +9,9 @@
 #include "arena/slimeCharacterHelpers.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/Engine.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
 #include "round/GameManagerScript.h"
 #include "round/GameMode.h"
@@ -83,7 +84,7 @@ void slimeCharacter::Death() {
         burst->Detach();
         burst->Play();
         platform::Ref<SceneObject> burstObject = &burst->object();
-        platform::tween::Sequence().AppendInterval(kDeathBurstSeconds).AppendCallback([burstObject] {
+        engine().tweens().Sequence().AppendInterval(kDeathBurstSeconds).AppendCallback([burstObject] {
             if (auto* b = burstObject.get()) b->engine().Destroy(b);
         });
     }
@@ -181,7 +182,7 @@ void slimeCharacter::showTimeReminder(int seconds) {
         SceneObject& reminder = engine().Instantiate(TimeReminderObj, PointParent.get());
         const Vec3 at = reminder.transform().localPosition();
         platform::Ref<SceneObject> made = &reminder;
-        platform::tween::LocalMove(reminder.transform(), at + Vec3(0, 500, 0), 1.f).OnComplete([made] {
+        engine().tweens().LocalMove(reminder.transform(), at + Vec3(0, 500, 0), 1.f).OnComplete([made] {
             if (auto* r = made.get()) r->engine().Destroy(r);
         });
         if (auto* child = reminder.child(2))
@@ -245,8 +246,8 @@ void slimeCharacter::TimerOver() {
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
     if (!timeMode)
         if (auto* board = leaderboardObject()) {
-            platform::tween::LocalMove(board->transform(), Vec3(-75, -900, 0), 0.4f);
-            platform::tween::Scale(board->transform(), Vec3(1.15f, 1.15f, 0), 0.4f);
+            engine().tweens().LocalMove(board->transform(), Vec3(-75, -900, 0), 0.4f);
+            engine().tweens().Scale(board->transform(), Vec3(1.15f, 1.15f, 0), 0.4f);
         }
     if (GameMode::i) GameMode::i->GameModeResult();
     DesignEventWithLevel(engine(), "TimerOver");

@@ -7,7 +7,7 @@
 
 #include "arena/MakeTransparent.h"
 #include "core/GameContext.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ void slimeCharacter::checkIfObjectBlockingView() {
     // Solid obstacles only: the ray ends inside the slime's own trigger, and walkers and
     // wander points are triggers too; any of them would keep the list from ever clearing.
     if (distance > 1e-4f)
-        hits = platform::Physics::RaycastAll(from, (to - from) / distance, distance, Hitlayer,
+        hits = engine().physics().RaycastAll(from, (to - from) / distance, distance, Hitlayer,
                                              platform::QueryTriggers::Ignore);
     if (!hits.empty()) {
         for (const auto& hit : hits) {

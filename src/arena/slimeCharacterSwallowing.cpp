@@ -5,10 +5,11 @@
 
 #include "arena/MyNpc.h"
 #include "arena/slimeCharacterHelpers.h"
+#include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Animator.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "round/GameMode.h"
 #include "services/AudioManager.h"
 
@@ -75,10 +76,10 @@ void slimeCharacter::Absorbe(SceneObject& target) {
     playMouthOpen();
     platform::Ref<slimeCharacter> self = this;
     platform::Ref<SceneObject> thing = &target;
-    platform::tween::LocalMove(target.transform(), Vec3(0), 1.f).OnComplete([self] {
+    engine().tweens().LocalMove(target.transform(), Vec3(0), 1.f).OnComplete([self] {
         if (auto* s = self.get()) s->playJiggleEffect();
     });
-    platform::tween::Scale(target.transform(), Vec3(0), 1.5f)
+    engine().tweens().Scale(target.transform(), Vec3(0), 1.5f)
         .SetEase(platform::Ease::Linear)
         .OnComplete([self, thing] {
             if (auto* s = self.get())
@@ -98,7 +99,7 @@ void slimeCharacter::pulseBody() {
     auto* a = anim.get();
     SceneObject* body = a ? a->object().parent() : nullptr;
     if (!body || growthPulse <= 0 || growthPulseSeconds <= 0 || engine().tweens().IsTweening(*body)) return;
-    platform::tween::PunchScale(body->transform(), Vec3(growthPulse), growthPulseSeconds, 1, 0.f);
+    engine().tweens().PunchScale(body->transform(), Vec3(growthPulse), growthPulseSeconds, 1, 0.f);
 }
 
 void slimeCharacter::playJiggleEffect() {

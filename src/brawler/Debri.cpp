@@ -1,9 +1,11 @@
 #include "brawler/Debri.h"
 
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace game {
 
@@ -47,7 +49,7 @@ void Debri::OnTriggerBegin(platform::Collider& other) {
     if (!piclable || shrinking_ || !other.object().CompareTag("Player")) return;
     shrinking_ = true;
     platform::Ref<platform::SceneObject> self = &object();
-    platform::tween::Scale(transform(), platform::Vec3(0), kShrinkSeconds).OnComplete([self] {
+    engine().tweens().Scale(transform(), platform::Vec3(0), kShrinkSeconds).OnComplete([self] {
         if (auto* o = self.get()) o->engine().Destroy(o);
     });
 }

@@ -1,6 +1,7 @@
 #include "brawler/EnemyAttack.h"
 
 #include "brawler/EnemyScript.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

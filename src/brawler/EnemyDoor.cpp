@@ -1,9 +1,11 @@
 #include "brawler/EnemyDoor.h"
 
 #include "brawler/Gameplay.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace game {
 
@@ -22,8 +24,8 @@ namespace {
 void MoveToHeight(platform::Transform& t, float height) {
     platform::Vec3 to = t.position();
     to.y = height;
-    platform::tween::KillTarget(t);
-    platform::tween::Move(t, to, EnemyDoor::kMoveSeconds);
+    t.object().engine().tweens().KillTarget(t);
+    t.object().engine().tweens().Move(t, to, EnemyDoor::kMoveSeconds);
 }
 
 }  // namespace

@@ -5,15 +5,17 @@
 #include "brawler/BrawlerLayers.h"
 #include "brawler/Gameplay.h"
 #include "brawler/Player.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Slider.h"
 #include "arena/FaceArrowScript.h"
 
@@ -90,7 +92,7 @@ void EnemyScript::healthBarManager() {
     auto* bar = EnemyHealthBar.get();
     if (!bar || !bar->object().activeInHierarchy()) return;
     bar->setValue(static_cast<float>(EnemyHelath));
-    auto* cam = platform::Camera::main();
+    auto* cam = platform::Camera::main(engine());
     if (auto* canvas = WorldCanvas.get(); canvas && cam) canvas->transform().setRotation(cam->transform().rotation());
 }
 
@@ -98,7 +100,7 @@ void EnemyScript::healthBarManager() {
 
 bool EnemyScript::RayHitEnemy() {
     const Vec3 origin = transform().position() + Vec3(0, yOffset, 0);
-    auto hit = platform::Physics::Raycast(origin, transform().forward(), RayLength, kSightMask);
+    auto hit = engine().physics().Raycast(origin, transform().forward(), RayLength, kSightMask);
     if (hit && hit->object && hit->object->CompareTag("Player")) {
         Opponent = hit->object;
         chaseOpponent();
@@ -149,7 +151,7 @@ void EnemyScript::moveRandomly() {
     const Vec3 here = transform().position();
     const Vec3 there = chosen->transform().position();
     if (glm::length(Vec3(there.x - here.x, 0, there.z - here.z)) > 1e-4f)
-        platform::tween::LookAt(transform(), Vec3(there.x, here.y, there.z), kLookAtSeconds);
+        engine().tweens().LookAt(transform(), Vec3(there.x, here.y, there.z), kLookAtSeconds);
 }
 
 bool EnemyScript::checkforEnemy() {
@@ -159,7 +161,7 @@ bool EnemyScript::checkforEnemy() {
         if (!z) continue;
         const Vec3 dir = z->transform().position() - origin;
         if (glm::length(dir) < 1e-6f) continue;
-        auto hit = platform::Physics::Raycast(origin, glm::normalize(dir), RayLength, kSightMask);
+        auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength, kSightMask);
         if (hit && hit->object && hit->object->CompareTag("Player")) {
             platform::log::Line("Ray Hit .........>>>");
             return true;
@@ -192,7 +194,7 @@ void EnemyScript::OnTriggerEnd(platform::Collider& other) {
 
 void EnemyScript::AttackPlayer() {
     if (EnemyDead) return;
-    auto hit = platform::Physics::Raycast(transform().position(), transform().forward(), RayLength, kSightMask);
+    auto hit = engine().physics().Raycast(transform().position(), transform().forward(), RayLength, kSightMask);
     if (!hit || !hit->object) return;
     if (auto* player = hit->object->GetComponent<Player>()) player->GotHit(EnemyPowerForPlayer);
     if (auto* other = hit->object->GetComponent<EnemyScript>()) other->EnemyGotHit(EnemyPowerForOtherEnemies, false);

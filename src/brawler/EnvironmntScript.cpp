@@ -1,5 +1,7 @@
 #include "brawler/EnvironmntScript.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& EnvironmntScript::StaticClass() {

@@ -12,6 +12,7 @@
 #include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
 #include "round/GameManagerScript.h"

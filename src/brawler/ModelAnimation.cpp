@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ClassInfo.h"
 #include "platform/render/Animator.h"
 
 namespace game {

@@ -9,18 +9,20 @@
 #include "brawler/Gameplay.h"
 #include "brawler/elementScript.h"
 #include "platform/BuildFlags.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/VirtualCamera.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -33,7 +35,6 @@ using platform::Animator;
 using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
-namespace tween = platform::tween;
 
 namespace {
 
@@ -109,7 +110,7 @@ void Player::OnStart() {
     auto& e = engine();
     if (Gameplay::i) Gameplay::i->_player = this;
     if (auto* stick = e.Find("Joystick")) joystick = stick;
-    Cam = platform::Camera::main();
+    Cam = platform::Camera::main(engine());
     rb = object().GetComponent<platform::Rigidbody>();
     auto virtualCamera = [&](const char* name) -> platform::VirtualCamera* {
         auto* o = e.Find(name);
@@ -260,7 +261,7 @@ bool Player::checkforEnemy() {
         RayLength = glm::length(point - at);
         const Vec3 dir = point - origin;
         if (glm::length(dir) < 1e-6f) continue;
-        auto hit = platform::Physics::Raycast(origin, glm::normalize(dir), RayLength);
+        auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength);
         if (hit && hit->object &&
             (hit->object->CompareTag("Enemy") || hit->object->CompareTag("Breakable")))
             return true;
@@ -329,13 +330,13 @@ void Player::Collect() {
     if (MonsterLevel < last) {
         if (model) {
             auto& t = model->transform();
-            tween::KillTarget(t, true);
+            engine().tweens().KillTarget(t, true);
             const float step = (L1_scaleLimit - 1.f) / static_cast<float>(std::max(1, evolutionPoint));
-            tween::Scale(t, t.localScale() + Vec3(step), kGrowSeconds).SetEase(GrowEaseCurve);
+            engine().tweens().Scale(t, t.localScale() + Vec3(step), kGrowSeconds).SetEase(GrowEaseCurve);
         }
     } else {
-        if (model && !tween::IsTweening(kModelPunchId))
-            tween::PunchScale(model->transform(), Vec3(0.15f), 0.3f, 1, 0.f).SetId(kModelPunchId);
+        if (model && !engine().tweens().IsTweening(kModelPunchId))
+            engine().tweens().PunchScale(model->transform(), Vec3(0.15f), 0.3f, 1, 0.f).SetId(kModelPunchId);
         if (auto* holder = PowerBarParent.get()) holder->SetActive(false);
         if (auto* gate = gateOpen.get()) {
             gate->Restart();
@@ -345,8 +346,8 @@ void Player::Collect() {
     auto* holder = PowerBarParent.get();
     if (holder && holder->activeInHierarchy()) {
         if (auto* bar = PowerBar.get()) bar->setValue(static_cast<float>(collectedPoints));
-        if (SceneObject* outer = holder->parent(); outer && !tween::IsTweening(kBarPunchId))
-            tween::PunchScale(outer->transform(), Vec3(0.1f), 0.3f).SetId(kBarPunchId);
+        if (SceneObject* outer = holder->parent(); outer && !engine().tweens().IsTweening(kBarPunchId))
+            engine().tweens().PunchScale(outer->transform(), Vec3(0.1f), 0.3f).SetId(kBarPunchId);
     }
     vibrate(15);
 }
@@ -375,7 +376,7 @@ void Player::AttackEnemy() {
         if (!z) continue;
         const Vec3 dir = z->transform().position() - origin;
         if (glm::length(dir) < 1e-6f) continue;
-        auto hit = platform::Physics::Raycast(origin, glm::normalize(dir), RayLength);
+        auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength);
         if (!hit || !hit->object) continue;
         SceneObject& thing = *hit->object;
         if (thing.CompareTag("Enemy")) {
@@ -420,10 +421,10 @@ platform::Sequence Player::afterBreaking(std::vector<Ref<SceneObject>> pieces) {
 }
 
 void Player::PlayerKilledEnemy() {
-    if (tween::IsTweening(kKillGrowId)) tween::Kill(kKillGrowId, true);
+    if (engine().tweens().IsTweening(kKillGrowId)) engine().tweens().Kill(kKillGrowId, true);
     const float s = transform().localScale().x;
     if (s < MaximumScaleLimit)
-        tween::Scale(transform(), Vec3(s + WholePlayerGrowValue), kGrowSeconds).SetEase(GrowEaseCurve).SetId(kKillGrowId);
+        engine().tweens().Scale(transform(), Vec3(s + WholePlayerGrowValue), kGrowSeconds).SetEase(GrowEaseCurve).SetId(kKillGrowId);
     PlayerPower += 5;
 }
 

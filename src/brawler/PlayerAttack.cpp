@@ -1,6 +1,7 @@
 #include "brawler/PlayerAttack.h"
 
 #include "brawler/Player.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 
 namespace game {

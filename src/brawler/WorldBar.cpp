@@ -1,5 +1,6 @@
 #include "brawler/WorldBar.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/ui/Slider.h"
 
 namespace game {

@@ -1,14 +1,14 @@
 #include "brawler/breakingScript.h"
 
 #include "platform/BuildFlags.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace game {
-
-namespace tween = platform::tween;
 
 const platform::ClassInfo& breakingScript::StaticClass() {
     static const platform::ClassInfo info =
@@ -26,8 +26,8 @@ void breakingScript::OnUpdate() {
 }
 
 void breakingScript::grow(platform::SceneObject* /*debri*/) {
-    if (tween::IsTweening(kGrowId)) return;
-    tween::Scale(transform(), transform().localScale() + platform::Vec3(kGrowStep), 0.3f).SetEase(ease).SetId(kGrowId);
+    if (engine().tweens().IsTweening(kGrowId)) return;
+    engine().tweens().Scale(transform(), transform().localScale() + platform::Vec3(kGrowStep), 0.3f).SetEase(ease).SetId(kGrowId);
 }
 
 void breakingScript::OnTriggerBegin(platform::Collider& other) {
@@ -39,8 +39,8 @@ void breakingScript::OnTriggerBegin(platform::Collider& other) {
     }
     if (auto* mesh = piece.GetComponent<platform::MeshCollider>()) mesh->setEnabled(false);
     piece.SetParent(&object(), true);
-    tween::LocalMove(piece.transform(), platform::Vec3(0), 0.3f);
-    tween::Scale(piece.transform(), platform::Vec3(0), 0.35f).SetEase(ease2);
+    engine().tweens().LocalMove(piece.transform(), platform::Vec3(0), 0.3f);
+    engine().tweens().Scale(piece.transform(), platform::Vec3(0), 0.35f).SetEase(ease2);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "brawler/elementScript.h"
 
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace game {
 
@@ -23,7 +25,7 @@ void elementScript::gotCollected() {
         left.SetParent(nullptr, true);
         burst->Play();
         platform::Ref<platform::SceneObject> gone = &left;
-        platform::tween::Sequence().AppendInterval(kBurstLifetime).AppendCallback([gone] {
+        engine().tweens().Sequence().AppendInterval(kBurstLifetime).AppendCallback([gone] {
             if (auto* o = gone.get()) o->engine().Destroy(o);
         }).SetTarget(&left);
     }

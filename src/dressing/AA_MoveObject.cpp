@@ -1,5 +1,7 @@
 #include "dressing/AA_MoveObject.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& AA_MoveObject::StaticClass() {

@@ -1,5 +1,7 @@
 #include "dressing/AA_RotateObject.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& AA_RotateObject::StaticClass() {

@@ -1,5 +1,7 @@
 #include "dressing/AA_RotateOnPress.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& AA_RotateOnPress::StaticClass() {

@@ -1,5 +1,6 @@
 #include "dressing/CityBuildEditor.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,5 +1,6 @@
 #include "dressing/DisableMesh.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game {

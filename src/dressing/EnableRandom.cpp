@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 
 namespace game {

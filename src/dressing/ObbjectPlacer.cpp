@@ -1,5 +1,7 @@
 #include "dressing/ObbjectPlacer.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& ObbjectPlacer::StaticClass() {

@@ -2,6 +2,7 @@
 
 #include "brawler/Gameplay.h"
 #include "round/GameManagerScript.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ClassInfo.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/NumberParse.h"
 #include "platform/ui/InputField.h"

@@ -1,6 +1,8 @@
 #include "economy/CoinsReward.h"
 
-#include "platform/tween/Tween.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiRect.h"
 #include "round/GameMode.h"
 
@@ -77,11 +79,11 @@ void CoinsReward::Animate() {
         auto set = [c, z](const Vec3& p) {
             if (auto* o = c.get()) SetFlightPoint(*o, Vec2(p), z);
         };
-        auto out = platform::tween::Vector(get, set, Vec3(spot, z), random.Range(0.3f, 0.6f))
+        auto out = engine().tweens().Vector(get, set, Vec3(spot, z), random.Range(0.3f, 0.6f))
                        .SetEase(platform::Ease::OutBack);
-        auto in = platform::tween::Vector(get, set, Vec3(to, z), random.Range(0.25f, 0.5f))
+        auto in = engine().tweens().Vector(get, set, Vec3(to, z), random.Range(0.25f, 0.5f))
                       .SetEase(platform::Ease::Linear);
-        platform::tween::Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([c, engine = &e] {
+        engine().tweens().Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([c, engine = &e] {
             Vibrate(15);
             if (auto* o = c.get()) engine->Destroy(o);
         });

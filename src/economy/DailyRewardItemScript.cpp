@@ -5,6 +5,7 @@
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Shadow.h"
 #include "round/StarSystem.h"

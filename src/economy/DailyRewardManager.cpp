@@ -9,6 +9,7 @@
 #include "economy/DailyRewardItemScript.h"
 #include "economy/HomePopups.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Button.h"

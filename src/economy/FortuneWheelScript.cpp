@@ -9,6 +9,7 @@
 #include "economy/DailyRewardManager.h"
 #include "economy/HomePopups.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -6,6 +6,7 @@
 #include "economy/UpgradeManager.h"
 #include "round/GameMode.h"
 #include "services/DesignEvents.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

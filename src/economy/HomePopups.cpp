@@ -1,5 +1,7 @@
 #include "economy/HomePopups.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& HomePopups::StaticClass() {

@@ -1,5 +1,6 @@
 #include "economy/ModePopupController.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "economy/GameModesUIManager.h"

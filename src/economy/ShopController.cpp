@@ -6,6 +6,7 @@
 #include "core/SaveKeys.h"
 #include "economy/ShopItemScript.h"
 #include "economy/UpgradeManager.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Text.h"
 #include "services/AdUnitIDManager.h"
 #include "services/DesignEvents.h"
@@ -58,10 +59,6 @@ bool ShopController::IsRewardedVideoAvailable() const {
 }
 
 void ShopController::ShopCashRV() {
-    if (engine().isEditor()) {
-        ShopCash_Internal();
-        return;
-    }
     OfferRewarded(*this, "ShopCashRV", "ShopCash_Internal", [] {
         if (auto* player = slimeCharacter::Player.get()) player->ShowAdNA();
     });

@@ -3,6 +3,7 @@
 #include "arena/slimeCharacter.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "services/SimpleFlash.h"

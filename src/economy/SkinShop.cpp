@@ -1,5 +1,7 @@
 #include "economy/SkinShop.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& SkinShop::StaticClass() {

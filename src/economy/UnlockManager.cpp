@@ -1,5 +1,7 @@
 #include "economy/UnlockManager.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& UnlockManager::StaticClass() {

@@ -9,9 +9,11 @@
 #include "core/GameContext.h"
 #include "economy/CoinsReward.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/StaticReset.h"
 #include "platform/render/Animator.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -222,7 +224,7 @@ platform::Sequence UnlockSystem::showing() {
     ShowObject(ItemImg, true);
     ShowObject(blackDisplayImage, true);
     Ref<UnlockSystem> self = this;
-    platform::tween::Float([self] { return self ? self->CurrentfillAmount : 0.f; },
+    engine().tweens().Float([self] { return self ? self->CurrentfillAmount : 0.f; },
                            [self](float v) {
                                if (auto* u = self.get()) u->CurrentfillAmount = v;
                            },
@@ -255,12 +257,12 @@ void UnlockSystem::spawnCoins() {
         auto set = [c](const Vec3& p) {
             if (auto* o = c.get()) SetFlightPoint(*o, Vec2(p), 0);
         };
-        auto out = platform::tween::Vector(get, set, Vec3(spot, 0), random.Range(0.3f, 0.6f))
+        auto out = engine().tweens().Vector(get, set, Vec3(spot, 0), random.Range(0.3f, 0.6f))
                        .SetEase(platform::Ease::OutBack);
-        auto in = platform::tween::Vector(get, set, Vec3(to, 0), random.Range(0.25f, 0.35f))
+        auto in = engine().tweens().Vector(get, set, Vec3(to, 0), random.Range(0.25f, 0.35f))
                       .SetEase(platform::Ease::Linear);
         Ref<UnlockSystem> self = this;
-        flights_.push_back(platform::tween::Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([self, c] {
+        flights_.push_back(engine().tweens().Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([self, c] {
             if (auto* u = self.get()) u->coinComplete(c.get());
         }));
     }
@@ -272,8 +274,8 @@ bool UnlockSystem::anyCoinFlying() const {
 
 void UnlockSystem::coinComplete(SceneObject* dist) {
     Vibrate(15);
-    if (auto* counter = Destination.get(); counter && !platform::tween::IsTweening(counter->transform()))
-        platform::tween::PunchScale(counter->transform(), Vec3(0.3f), 0.3f, 1, 0.f);
+    if (auto* counter = Destination.get(); counter && !engine().tweens().IsTweening(counter->transform()))
+        engine().tweens().PunchScale(counter->transform(), Vec3(0.3f), 0.3f, 1, 0.f);
     ++s;
     if (dist) engine().Destroy(dist);
     if (!RewardAdded) payReward();
@@ -289,7 +291,7 @@ void UnlockSystem::payReward() {
     if (MultiPly >= 2) {
         if (auto* multi = MultiTxt.get()) {
             multi->text = fmt::format("X{}", MultiPly);
-            platform::tween::PunchScale(multi->object().transform(), Vec3(0.2f), 0.3f, 1, 0.f);
+            engine().tweens().PunchScale(multi->object().transform(), Vec3(0.2f), 0.3f, 1, 0.f);
         }
         r *= MultiPly;
     }
@@ -317,7 +319,7 @@ void UnlockSystem::ShowContinueButton() {
         CurrentfillAmount = FillTo;
         if (FillTo >= 1.0f) {
             if (auto* item = Currentitem.get())
-                platform::tween::PunchScale(item->transform(), Vec3(0.15f), 0.6f, 1, 0.f);
+                engine().tweens().PunchScale(item->transform(), Vec3(0.15f), 0.6f, 1, 0.f);
             Vibrate(22);
             // The empty bar and the offered mark land together, or the skin would be skipped
             // or offered twice after a crash.

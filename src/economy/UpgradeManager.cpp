@@ -8,6 +8,7 @@
 #include "economy/SettingsToggles.h"
 #include "economy/ShopBadge.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -351,10 +352,6 @@ void UpgradeManager::PurchaseScore_internal() { grant(1); }
 void UpgradeManager::PurchaseCash_internal() { grant(2); }
 
 void UpgradeManager::StartBiggerRV() {
-    if (engine().isEditor()) {
-        StartBiggerRV_internal();
-        return;
-    }
     if (enterd) return;  // play is already on its way: a grant now could not be kept
     platform::Ref<UpgradeManager> self = this;
     grantsDue += OfferRewarded(*this, "StartBiggerRV", "StartBiggerRV_internal", [self] {

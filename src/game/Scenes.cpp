@@ -27,7 +27,7 @@ void ProvideDefaultServices(Game& game) {
     const auto& t = game.content().tunables;
     // Headless play still knows each clip's length; a window replaces this with real sound.
     engine.services().Provide<platform::AudioDevice>(
-        std::make_shared<platform::HeadlessAudioDevice>(game.options().soundDir));
+        std::make_shared<platform::HeadlessAudioDevice>(game.options().soundDir, &engine.time()));
     platform::AdvertSettings adverts;
     adverts.loadSeconds = t.Adverts.loadSeconds;
     adverts.fillRate = t.Adverts.fillRate;

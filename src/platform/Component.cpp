@@ -1,5 +1,6 @@
 #include "platform/Component.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ const ClassInfo& Component::StaticClass() {
 }
 
 Transform& Component::transform() const { return object_->transform(); }
+
+std::string_view Component::typeName() const { return classInfo().name(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
@@ -26,8 +29,8 @@ void Component::setEnabled(bool on) {
 }
 
 nlohmann::json InspectObjectPath(const SceneObject* object) {
-    if (!object || !Engine::Exists()) return nullptr;
-    return Engine::Get().PathOf(*object);
+    if (!object) return nullptr;
+    return object->engine().PathOf(*object);
 }
 
 nlohmann::json InspectComponentPath(const Component* component) {

@@ -2,12 +2,12 @@
 // Base of everything attached to a scene object: behaviours, colliders, renderers, UI parts.
 #include <string_view>
 
-#include "platform/ClassInfo.h"
 #include "platform/Ref.h"
 
 namespace platform {
 
 class Behaviour;
+class ClassInfo;
 class SceneObject;
 class Transform;
 
@@ -30,7 +30,7 @@ public:
     // Name and inspectable fields of the concrete class.
     virtual const ClassInfo& classInfo() const { return StaticClass(); }
     static const ClassInfo& StaticClass();
-    std::string_view typeName() const { return classInfo().name(); }
+    std::string_view typeName() const;
 
     // The component as a behaviour, or null. The engine asks this of every component it
     // switches on, off or destroys; a virtual call costs far less than a cast that walks the
@@ -57,3 +57,12 @@ private:
 };
 
 }  // namespace platform
+
+// Declares the class table of a component class. Define StaticClass() in the .cpp file, with
+// ClassBuilder (ClassInfo.h).
+#define PLATFORM_CLASS(Class)                                                          \
+public:                                                                                \
+    static const ::platform::ClassInfo& StaticClass();                                 \
+    const ::platform::ClassInfo& classInfo() const override { return StaticClass(); }  \
+                                                                                       \
+private:

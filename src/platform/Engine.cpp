@@ -147,7 +147,7 @@ void Engine::Frame(float unscaledDelta) {
     compactBehaviours();
     if (inputTap_) inputTap_->AfterFrame(*this);
     if (!frameHeld_) {
-        scenes_.AdvanceBackgroundLoads();
+        scenes_.AdvanceDelayedLoads();
         scenes_.PerformPendingLoads();
     }
     processDestroyQueue();  // copies a new scene removed on creation

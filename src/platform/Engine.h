@@ -113,8 +113,6 @@ public:
     // the UI layout share. Headless runs keep the 1080 x 1920 reference size.
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size);
-    // Whether the game runs inside an authoring editor. We have none, so never.
-    bool isEditor() const { return false; }
 
     // --- objects ---
     // Creates an object, active, at the origin, under parent (or at the scene root).

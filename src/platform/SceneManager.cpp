@@ -31,26 +31,26 @@ bool SceneManager::LoadScene(int buildIndex) {
     return true;
 }
 
-std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<DelayedSceneLoad> SceneManager::LoadSceneDelayed(int buildIndex) {
     if (!IsRegistered(buildIndex)) {
         log::Line(fmt::format("Scene load: no scene has build index {}; staying in the current scene", buildIndex));
         return nullptr;
     }
-    auto load = std::make_shared<AsyncLoad>();
+    auto load = std::make_shared<DelayedSceneLoad>();
     load->buildIndex_ = buildIndex;
-    load->framesLeft_ = kBackgroundLoadFrames;
+    load->framesLeft_ = kDelayedLoadFrames;
     loads_.push_back(load);
     return load;
 }
 
-void SceneManager::AdvanceBackgroundLoads() {
+void SceneManager::AdvanceDelayedLoads() {
     // The first load in the queue makes progress; it switches the scene once it reaches 0.9.
     if (loads_.empty()) return;
     auto& load = loads_.front();
     if (load->framesLeft_ > 0) {
         --load->framesLeft_;
-        const int done = kBackgroundLoadFrames - load->framesLeft_;
-        load->progress_ = 0.9f * static_cast<float>(done) / kBackgroundLoadFrames;
+        const int done = kDelayedLoadFrames - load->framesLeft_;
+        load->progress_ = 0.9f * static_cast<float>(done) / kDelayedLoadFrames;
         return;
     }
     // A frame has passed with progress at 0.9: switch now.

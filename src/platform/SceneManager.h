@@ -1,5 +1,5 @@
 #pragma once
-// Scenes registered by build index, loaded at once or in the background.
+// Scenes registered by build index, loaded at once or after a few frames of shown progress.
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,9 +13,10 @@ class Engine;
 // Builds the content of one scene into the (empty) engine.
 using SceneBuilder = std::function<void(Engine&)>;
 
-// A background load: progress rises from 0 to 0.9 over several frames while the scene
+// A delayed load (not a background one: the scene is built in one go at the switch):
+// progress rises from 0 to 0.9 over several frames while the scene
 // "loads", then the engine switches to it at the end of a frame and the load is done.
-class AsyncLoad {
+class DelayedSceneLoad {
 public:
     int buildIndex() const { return buildIndex_; }
     float progress() const { return progress_; }
@@ -31,8 +32,8 @@ private:
 
 class SceneManager {
 public:
-    // How many frames a background load takes before the switch.
-    static constexpr int kBackgroundLoadFrames = 6;
+    // How many frames a delayed load takes before the switch.
+    static constexpr int kDelayedLoadFrames = 6;
 
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -43,8 +44,8 @@ public:
     // Replaces the scene at the end of the current frame (at once outside a frame).
     // An unknown build index is reported in the log and changes nothing.
     bool LoadScene(int buildIndex);
-    // Starts a background load; null (and a log line) for an unknown build index.
-    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+    // Starts a delayed load; null (and a log line) for an unknown build index.
+    std::shared_ptr<DelayedSceneLoad> LoadSceneDelayed(int buildIndex);
 
     // Build index of the active scene; -1 before any scene was loaded.
     int activeBuildIndex() const { return active_; }
@@ -57,8 +58,8 @@ public:
     // Called just before the active scene is unloaded for another one, while it still stands.
     void SetUnloadListener(std::function<void()> listener) { unloadListener_ = std::move(listener); }
 
-    // Called by the engine: advances background loads, and performs due switches.
-    void AdvanceBackgroundLoads();
+    // Called by the engine: advances delayed loads, and performs due switches.
+    void AdvanceDelayedLoads();
     void PerformPendingLoads();
     bool hasPendingLoad() const { return pending_ >= 0; }
 
@@ -71,7 +72,7 @@ private:
     };
     Engine& engine_;
     std::map<int, Entry> scenes_;
-    std::vector<std::shared_ptr<AsyncLoad>> loads_;
+    std::vector<std::shared_ptr<DelayedSceneLoad>> loads_;
     int active_ = -1;
     int pending_ = -1;
     std::vector<int> history_;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/Behaviour.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"

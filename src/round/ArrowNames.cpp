@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ClassInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 

@@ -1,5 +1,6 @@
 #include "round/FollowOnScreen.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
@@ -22,7 +23,7 @@ void FollowOnScreen::OnLateUpdate() { place(); }
 void FollowOnScreen::place() {
     auto* rect = object().GetComponent<platform::UiRect>();
     auto* point = anchor.get();
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     if (!rect || !point || !camera) return;
     platform::Canvas* canvas = rect->canvas();
     if (!canvas) return;

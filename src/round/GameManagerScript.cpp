@@ -9,8 +9,10 @@
 #include "core/SaveKeys.h"
 #include "arena/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/StaticReset.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -190,7 +192,7 @@ platform::Sequence GameManagerScript::PlayWinSFX() {
 
 void GameManagerScript::appear(SceneObject& object) {
     object.transform().setLocalScale(Vec3(0.6f));
-    platform::tween::Scale(object.transform(), Vec3(1), kAppearSeconds).SetEase(platform::Ease::OutBack);
+    object.engine().tweens().Scale(object.transform(), Vec3(1), kAppearSeconds).SetEase(platform::Ease::OutBack);
 }
 
 platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color c, bool IsPass) {
@@ -205,7 +207,7 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     }
     Score = Score * 10 - 10;
     Ref<GameManagerScript> self = this;
-    platform::tween::Float([self] { return self ? self->myFloat : 0.f; },
+    engine().tweens().Float([self] { return self ? self->myFloat : 0.f; },
                            [self](float v) {
                                if (auto* s = self.get()) s->myFloat = v;
                            },
@@ -273,7 +275,7 @@ void GameManagerScript::Next() {
             s->doNext();
     };
     if (next)
-        platform::tween::PunchScale(next->object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete(go);
+        engine().tweens().PunchScale(next->object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete(go);
     else
         go();
 }
@@ -283,7 +285,7 @@ void GameManagerScript::Retry(platform::Button& b) {
     b.interactable = false;
     Vibrate(15);
     Ref<GameManagerScript> self = this;
-    platform::tween::PunchScale(b.object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete([self] {
+    engine().tweens().PunchScale(b.object().transform(), Vec3(1), kPunchSeconds, 1, 0.f).OnComplete([self] {
         if (auto* s = self.get()) s->doRetry();
     });
 }

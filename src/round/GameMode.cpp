@@ -5,6 +5,7 @@
 #include "arena/slimeCharacter.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/ui/Text.h"
 #include "round/LevelManageLogic.h"

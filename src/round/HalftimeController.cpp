@@ -1,6 +1,7 @@
 #include "round/HalftimeController.h"
 
 #include "arena/slimeCharacter.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 #include "services/DesignEvents.h"

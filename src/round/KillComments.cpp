@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -57,18 +59,17 @@ void KillComments::showKillComent() {
 }
 
 void KillComments::playComment(platform::SceneObject& copy) {
-    namespace tween = platform::tween;
     platform::Ref<platform::SceneObject> made = &copy;
     copy.transform().setLocalScale(Vec3(kPopStartScale));
-    auto show = tween::Sequence();
-    show.Append(tween::Scale(copy.transform(), Vec3(1), popSeconds).SetEase(platform::Ease::OutBack));
-    show.Join(tween::LocalMove(copy.transform(), Vec3(0, riseDistance, 0), showSeconds));
+    auto show = engine().tweens().Sequence();
+    show.Append(engine().tweens().Scale(copy.transform(), Vec3(1), popSeconds).SetEase(platform::Ease::OutBack));
+    show.Join(engine().tweens().LocalMove(copy.transform(), Vec3(0, riseDistance, 0), showSeconds));
     if (auto* label = copy.GetComponent<platform::Text>()) {
         platform::Ref<platform::Text> text = label;
         platform::Color clear = label->color;
         clear.a = 0;
         show.Insert(std::max(0.f, showSeconds - fadeSeconds),
-                    tween::ColorTo([text] { return text ? text->color : platform::Color(); },
+                    engine().tweens().ColorTo([text] { return text ? text->color : platform::Color(); },
                                    [text](const platform::Color& c) {
                                        if (auto* t = text.get()) t->color = c;
                                    },

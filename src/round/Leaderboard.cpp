@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiRect.h"
 #include "round/ScoreBarInfo.h"
 
@@ -95,7 +97,7 @@ void Leaderboard::moveTo(const std::vector<ScoreBarInfo*>& order) {
         row.moves = !keep[j];
         row.from = row.size;
         // A slide started on the bar itself gives way to the board's.
-        platform::tween::KillTarget(row.bar->transform(), /*complete=*/false);
+        engine().tweens().KillTarget(row.bar->transform(), /*complete=*/false);
     }
     progress_ = 0;
     arranged_ = false;

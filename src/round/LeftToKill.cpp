@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "arena/slimeCharacter.h"
-#include "platform/tween/Tween.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -63,10 +65,10 @@ void LeftToKill::UpdateKillSlider() {
 }
 
 void LeftToKill::slideToDied() {
-    if (platform::tween::IsTweening(kFillTweenId)) platform::tween::Kill(kFillTweenId, /*complete=*/true);
+    if (engine().tweens().IsTweening(kFillTweenId)) engine().tweens().Kill(kFillTweenId, /*complete=*/true);
     if (auto* slider = KillSlider.get()) {
         platform::Ref<platform::Slider> bar = slider;
-        platform::tween::Float([bar] { return bar ? bar->value() : 0.f; },
+        engine().tweens().Float([bar] { return bar ? bar->value() : 0.f; },
                                [bar](float v) {
                                    if (auto* s = bar.get()) s->setValue(v);
                                },

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
 
@@ -23,7 +24,7 @@ void LevelLoder::OnStart() { StartSequence(LoadAsync(1)); }
 void LevelLoder::loadLevel(int SceneIndex) { StartSequence(LoadAsync(SceneIndex)); }
 
 platform::Sequence LevelLoder::LoadAsync(int sceneIndex) {
-    auto load = engine().scenes().LoadSceneAsync(sceneIndex);
+    auto load = engine().scenes().LoadSceneDelayed(sceneIndex);
     if (!load) co_return;
     while (!load->isDone()) {
         // The engine reports 0 to 0.9 while loading, so the bar is full when the data are in.

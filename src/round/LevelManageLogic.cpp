@@ -7,6 +7,7 @@
 #include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"

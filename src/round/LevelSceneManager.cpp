@@ -3,6 +3,7 @@
 #include "core/SceneIndices.h"
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
 #include "platform/ui/Image.h"
 #include "round/AnimationEvents.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
+#include "platform/ClassInfo.h"
 #include "platform/render/Light.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "round/RoundReplays.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,8 @@
 #include "round/ScoreBarInfo.h"
 
-#include "platform/tween/Tween.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
+#include "platform/tween/TweenSystem.h"
 #include "round/GameMode.h"
 
 namespace game {
@@ -21,8 +23,8 @@ void ScoreBarInfo::OnStart() {
 }
 
 void ScoreBarInfo::UpdatePosition(const platform::SceneObject& Target) {
-    platform::tween::KillTarget(transform(), /*complete=*/false);
-    platform::tween::LocalMove(transform(), Target.transform().localPosition(), 0.3f);
+    engine().tweens().KillTarget(transform(), /*complete=*/false);
+    engine().tweens().LocalMove(transform(), Target.transform().localPosition(), 0.3f);
 }
 
 void ScoreBarInfo::SlimeDied() {

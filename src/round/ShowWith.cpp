@@ -1,5 +1,7 @@
 #include "round/ShowWith.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& ShowWith::StaticClass() {

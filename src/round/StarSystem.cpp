@@ -7,7 +7,9 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/BuildFlags.h"
-#include "platform/tween/Tween.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -57,7 +59,7 @@ void StarSystem::UpdateStar() {
     auto& prefs = PrefsOf(engine());
     // A fill still running ends first, on the state it started from, so the state read below
     // is the one it leaves (a star it earns is then counted once, not again by this fill).
-    if (platform::tween::IsTweening(kFillTweenId)) platform::tween::Kill(kFillTweenId, /*complete*/ true);
+    if (engine().tweens().IsTweening(kFillTweenId)) engine().tweens().Kill(kFillTweenId, /*complete*/ true);
     const int tier = Read(prefs, SaveKeys::FullStars);
     if (tier > 3) {  // every tier done: the bar stays as it is
         Write(prefs, SaveKeys::Star, 3);
@@ -83,7 +85,7 @@ void StarSystem::UpdateStar() {
     } else if (bar) {
         platform::Ref<platform::Slider> barRef = bar;
         platform::Ref<StarSystem> self = this;
-        platform::tween::Float([barRef] { return barRef ? barRef->value() : 0.f; },
+        engine().tweens().Float([barRef] { return barRef ? barRef->value() : 0.f; },
                                [barRef](float v) {
                                    if (auto* s = barRef.get()) s->setValue(v);  // clamps at MaxPoints
                                },
@@ -123,7 +125,7 @@ void StarSystem::SliderTweeningComplete() {
         if (EnabledStar == 3) progressionPoints = MaxPoints;
         colourStars();
         platform::Image* earned = EnabledStar == 1 ? Star1.get() : EnabledStar == 2 ? Star2.get() : Star3.get();
-        if (earned) platform::tween::PunchScale(earned->transform(), platform::Vec3(0.3f), 0.6f, 10, 1.f);
+        if (earned) engine().tweens().PunchScale(earned->transform(), platform::Vec3(0.3f), 0.6f, 10, 1.f);
     }
     unit.Commit();
     if (auto* bar = slider.get()) bar->setValue(static_cast<float>(progressionPoints));

@@ -3,6 +3,7 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "round/LevelLoder.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "scenes/SceneKit.h"
 #include "platform/Engine.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -29,7 +29,7 @@ platform::Prefab AdNoticePrefab(const Content& content) {
         platform::Ref<platform::SceneObject> root = &canvas;
         auto* rect = box.object().GetComponent<platform::UiRect>();
         platform::Ref<platform::UiRect> rectRef = rect;
-        platform::tween::Float([rectRef] { auto* r = rectRef.get(); return r ? r->anchoredPosition().y : 0.f; },
+        engine.tweens().Float([rectRef] { auto* r = rectRef.get(); return r ? r->anchoredPosition().y : 0.f; },
                                [rectRef](float y) {
                                    if (auto* r = rectRef.get()) r->setAnchoredPosition({r->anchoredPosition().x, y});
                                },
@@ -41,7 +41,7 @@ platform::Prefab AdNoticePrefab(const Content& content) {
             });
         platform::Ref<platform::Text> labelRef = &label;
         platform::Ref<platform::Image> boxRef = &box;
-        platform::tween::Float([] { return 1.f; },
+        engine.tweens().Float([] { return 1.f; },
                                [labelRef, boxRef](float a) {
                                    if (auto* l = labelRef.get()) l->color.a = a;
                                    if (auto* b = boxRef.get()) b->color.a = 0.85f * a;

@@ -2,7 +2,8 @@
 
 #include "core/SceneIndices.h"
 #include "scenes/SceneKit.h"
-#include "platform/tween/Tween.h"
+#include "platform/Engine.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "round/GameMode.h"
 
@@ -18,7 +19,7 @@ void BuildBrawlerEntry(platform::Engine& engine, platform::SceneObject& homePane
         if (!b || !b->interactable) return;
         b->interactable = false;  // one press, one scene load
         if (GameMode::i) GameMode::i->Vibrate(15);
-        platform::tween::PunchScale(b->object().transform(), platform::Vec3(0.2f), 0.25f, 1, 0.f).OnComplete([self] {
+        b->object().engine().tweens().PunchScale(b->object().transform(), platform::Vec3(0.2f), 0.25f, 1, 0.f).OnComplete([self] {
             if (auto* pressed = self.get()) pressed->object().engine().scenes().LoadScene(kBrawlerScene);
         });
     });

@@ -3,6 +3,7 @@
 #include "core/Content.h"
 #include "core/SceneIndices.h"
 #include "scenes/SceneKit.h"
+#include "platform/ClassInfo.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -24,6 +24,7 @@
 #include "scenes/SlimeBuilder.h"
 #include "core/SaveKeys.h"
 #include "economy/UpgradeManager.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/navigation/PathFollower.h"
 #include "platform/physics/BoxCollider.h"

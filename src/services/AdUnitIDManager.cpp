@@ -1,6 +1,7 @@
 #include "services/AdUnitIDManager.h"
 
 #include "core/ContentTypes.h"
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 #include "platform/ads/AdvertService.h"
 #include "services/Monetization.h"

@@ -1,5 +1,7 @@
 #include "services/Analytics.h"
 
+#include "platform/ClassInfo.h"
+
 namespace game {
 
 const platform::ClassInfo& Analytics::StaticClass() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "services/AudioManager.h"
+#include "platform/ClassInfo.h"
 
 namespace game {
 

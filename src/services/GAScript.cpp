@@ -1,5 +1,6 @@
 #include "services/GAScript.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/StaticReset.h"
 
 namespace game {

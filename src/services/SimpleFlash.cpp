@@ -1,5 +1,6 @@
 #include "services/SimpleFlash.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 

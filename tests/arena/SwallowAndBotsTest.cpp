@@ -133,7 +133,7 @@ TEST_F(ArenaRulesTest, FloatingPointsShowTheirAmountFollowTheSlimeAndGo) {
         auto* tag = player().object().GetComponentInChildren<platform::WorldText>();
         ASSERT_NE(tag, nullptr);
         auto* rect = label.object().GetComponent<platform::UiRect>();
-        const platform::Vec3 v = platform::Camera::main()->WorldToViewportPoint(tag->worldPosition());
+        const platform::Vec3 v = platform::Camera::main(engine())->WorldToViewportPoint(tag->worldPosition());
         const float tagTop = v.y * rect->canvas()->size().y + tag->fontSize * 0.6f + tag->platePadding;
         const float bottom = rect->canvasPosition().y - label.halfHeight();
         EXPECT_GE(bottom, tagTop);

@@ -13,6 +13,7 @@
 #include "brawler/EnvironmntScript.h"
 #include "brawler/ModelAnimation.h"
 #include "brawler/PlayerAttack.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "round/LevelManager.h"
 

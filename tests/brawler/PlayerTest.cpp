@@ -5,9 +5,10 @@
 #include "arena/playerFollower.h"
 #include "brawler/PlayerController.h"
 #include "brawler/elementScript.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/BuildFlags.h"
 
 namespace game::testing {
@@ -55,7 +56,7 @@ TEST_F(PlayerTest, TheGateOpensOnceAndLaterOrbsOnlyPunch) {
     for (int k = 0; k < 3; ++k) p.Collect();
     EXPECT_EQ(gate->playCount(), 1);
     EXPECT_EQ(p.MonsterLevel, 1);
-    EXPECT_TRUE(platform::tween::IsTweening(Player::kModelPunchId));
+    EXPECT_TRUE(engine_.tweens().IsTweening(Player::kModelPunchId));
 }
 
 TEST_F(PlayerTest, ContactsHurtByTheirKind) {

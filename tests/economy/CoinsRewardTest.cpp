@@ -5,6 +5,7 @@
 #include "scenes/SceneKit.h"
 #include "economy/CoinsReward.h"
 #include "game/GameFixture.h"
+#include "platform/ClassInfo.h"
 #include "platform/ui/UiRect.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
 #include "round/AnimationEvents.h"

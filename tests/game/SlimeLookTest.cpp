@@ -28,8 +28,8 @@ const platform::RenderPart* Mouth(const platform::Renderer& body) {
 }
 
 // How much of the screen's height a box covers.
-float ScreenShare(const Bounds& b) {
-    const platform::Camera* camera = platform::Camera::main();
+float ScreenShare(const platform::Engine& engine, const Bounds& b) {
+    const platform::Camera* camera = platform::Camera::main(engine);
     float low = 1e9f, high = -1e9f;
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f, (corner & 4) ? 1.f : -1.f);
@@ -112,8 +112,8 @@ TEST_F(SlimeLookTest, ABigLeadersCrownKeepsWithinItsShareOfTheScreen) {
     StepSeconds(3);  // the camera pulls back
     crown->SetActive(true);
     StepFrames(1);
-    ASSERT_GT(ScreenShare(drawn->worldBounds()), cap);  // a crown that would be too big
-    EXPECT_LE(ScreenShare(drawn->drawnBounds()), cap * 1.05f);
+    ASSERT_GT(ScreenShare(engine(), drawn->worldBounds()), cap);  // a crown that would be too big
+    EXPECT_LE(ScreenShare(engine(), drawn->drawnBounds()), cap * 1.05f);
     // It still sits on the head, not floating above it.
     EXPECT_LE(drawn->drawnBounds().min().y, drawn->worldBounds().min().y);
 }

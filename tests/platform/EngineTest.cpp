@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/StaticReset.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -386,7 +388,7 @@ TEST(EngineSceneLoading, BackgroundLoadReachesPointNineBeforeTheSwitch) {
     engine.scenes().Register(0, "Home", [](Engine& e) { e.CreateObject("HomeThing"); });
     engine.scenes().Register(1, "Play", [](Engine& e) { e.CreateObject("PlayThing"); });
     engine.scenes().LoadScene(0);
-    auto load = engine.scenes().LoadSceneAsync(1);
+    auto load = engine.scenes().LoadSceneDelayed(1);
     ASSERT_TRUE(load);
     std::vector<float> progress;
     bool sawNineBeforeSwitch = false;
@@ -432,7 +434,7 @@ TEST(EngineSceneLoading, UnknownBuildIndexIsReportedAndIgnored) {
     engine.scenes().LoadScene(0);
     log::Capture captured;
     EXPECT_FALSE(engine.scenes().LoadScene(9));
-    EXPECT_EQ(engine.scenes().LoadSceneAsync(-1), nullptr);
+    EXPECT_EQ(engine.scenes().LoadSceneDelayed(-1), nullptr);
     EXPECT_TRUE(captured.Contains("build index 9"));
     Step(engine, 10);
     EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
@@ -585,7 +587,7 @@ TEST_F(SequenceFixture, AnOverlayOwningTheScreenHoldsTheGameUntilItGoes) {
     auto* card = overlay.AddComponent<Recorder>(&journal, "card");
     card->recordFrames = true;
     float tweened = 0;
-    tween::Float([&] { return tweened; }, [&](float v) { tweened = v; }, 1.f, 1.f).SetEase(Ease::Linear);
+    engine.tweens().Float([&] { return tweened; }, [&](float v) { tweened = v; }, 1.f, 1.f).SetEase(Ease::Linear);
     waiter->Invoke("Grant", 0.5f);
     waiter->StartSequence(waiter->WaitThenNote(0.5f, "scaled"));
     waiter->StartSequence(waiter->WaitRealThenNote(0.5f, "real"));

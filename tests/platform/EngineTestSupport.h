@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform::testing {

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 using namespace platform;
 using platform::testing::Recorder;
@@ -30,7 +31,7 @@ protected:
     // A linear float tween from `from` to `to` writing into value.
     Tween FloatTween(float from, float to, float duration) {
         value = from;
-        return tween::Float([this] { return value; }, [this](float v) { value = v; }, to, duration)
+        return engine.tweens().Float([this] { return value; }, [this](float v) { value = v; }, to, duration)
             .SetEase(Ease::Linear);
     }
 
@@ -48,7 +49,7 @@ using TweenSafetyTest = TweenTest;
 
 TEST_F(TweenTest, MoveReachesItsTargetExactlyAtItsDuration) {
     const Vec3 target(3.1f, -0.7f, 12.3f);
-    Tween t = tween::Move(a.transform(), target, 0.5f).OnComplete([&] { ++completions; });
+    Tween t = engine.tweens().Move(a.transform(), target, 0.5f).OnComplete([&] { ++completions; });
     Run(29);
     EXPECT_NE(a.transform().position(), target);
     EXPECT_GT(a.transform().position().z, 12.f);  // default ease is well past halfway by now
@@ -68,8 +69,8 @@ TEST_F(TweenTest, MoveIsInWorldSpaceAndLocalMoveInTheParentsSpace) {
     parent.transform().setPosition({10, 0, 0});
     SceneObject& child = engine.CreateObject("Child", &parent);
     SceneObject& other = engine.CreateObject("Other", &parent);
-    tween::Move(child.transform(), Vec3(0, 1, 0), 0.2f);
-    tween::LocalMove(other.transform(), Vec3(0, 1, 0), 0.2f);
+    engine.tweens().Move(child.transform(), Vec3(0, 1, 0), 0.2f);
+    engine.tweens().LocalMove(other.transform(), Vec3(0, 1, 0), 0.2f);
     Run(12);
     ExpectNear(child.transform().position(), {0, 1, 0});
     ExpectNear(child.transform().localPosition(), {-10, 1, 0});
@@ -79,7 +80,7 @@ TEST_F(TweenTest, MoveIsInWorldSpaceAndLocalMoveInTheParentsSpace) {
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheStartIsReadWhenTheDelayEnds) {
     value = 0;
     bool started = false;
-    tween::Float([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f)
+    engine.tweens().Float([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f)
         .SetDelay(0.5f)
         .OnStart([&] { started = true; });
     Run(15);
@@ -147,7 +148,7 @@ TEST_F(TweenTest, CurveEaseShapesTheTween) {
     // A there-and-back curve: the tween ends where it started.
     const AnimationCurve peak =
         AnimationCurve::Through({{0, 0}, {0.5f, 1}, {1, 0}}, AnimationCurve::Interpolation::Linear);
-    tween::Scale(a.transform(), Vec3(3), 1.f).SetEase(peak);
+    engine.tweens().Scale(a.transform(), Vec3(3), 1.f).SetEase(peak);
     Run(30);
     ExpectNear(a.transform().localScale(), Vec3(3), 1e-3f);
     Run(30);
@@ -156,11 +157,11 @@ TEST_F(TweenTest, CurveEaseShapesTheTween) {
 
 TEST_F(TweenTest, TurnsReachTheirFacing) {
     a.transform().setEulerAngles({0, 90, 0});  // facing +x
-    tween::LookAt(a.transform(), Vec3(0, 0, 10), 0.7f);
+    engine.tweens().LookAt(a.transform(), Vec3(0, 0, 10), 0.7f);
     b.transform().setPosition({5, 0, 0});
-    tween::Rotate(b.transform(), Vec3(0, 180, 0), 0.5f);
+    engine.tweens().Rotate(b.transform(), Vec3(0, 180, 0), 0.5f);
     SceneObject& spinner = engine.CreateObject("Spinner");
-    tween::LocalRotate(spinner.transform(), Vec3(0, 360, 0), 1.f).SetRelative().SetEase(Ease::Linear);
+    engine.tweens().LocalRotate(spinner.transform(), Vec3(0, 360, 0), 1.f).SetRelative().SetEase(Ease::Linear);
 
     Run(30);
     ExpectNear(b.transform().forward(), {0, 0, -1});
@@ -175,9 +176,9 @@ TEST_F(TweenTest, GetterSetterTweensForFloatsColoursAndVectors) {
     Color colour = Color::Black();
     Vec3 anchor(0);
     FloatTween(5, 3, 0.5f).SetRelative();
-    tween::ColorTo([&] { return colour; }, [&](const Color& c) { colour = c; }, Color(1, 0.5f, 0, 0), 0.5f)
+    engine.tweens().ColorTo([&] { return colour; }, [&](const Color& c) { colour = c; }, Color(1, 0.5f, 0, 0), 0.5f)
         .SetEase(Ease::Linear);
-    tween::Vector([&] { return anchor; }, [&](const Vec3& v) { anchor = v; }, Vec3(-75, -900, 0), 0.5f);
+    engine.tweens().Vector([&] { return anchor; }, [&](const Vec3& v) { anchor = v; }, Vec3(-75, -900, 0), 0.5f);
     Run(15);
     EXPECT_NEAR(value, 6.5f, 1e-4f);
     EXPECT_NEAR(colour.g, 0.25f, 1e-4f);
@@ -205,7 +206,7 @@ TEST_F(TweenTest, PunchScaleSwingsAroundTheStartAndEndsOnIt) {
     };
     for (const Case& c : cases) {
         a.transform().setLocalScale(Vec3(2));
-        Tween t = tween::PunchScale(a.transform(), Vec3(c.strength), c.duration, c.vibrato, c.elasticity)
+        Tween t = engine.tweens().PunchScale(a.transform(), Vec3(c.strength), c.duration, c.vibrato, c.elasticity)
                       .OnComplete([&] { ++completions; });
         float lo = 2, hi = 2;
         while (t.IsActive()) {
@@ -221,7 +222,7 @@ TEST_F(TweenTest, PunchScaleSwingsAroundTheStartAndEndsOnIt) {
     EXPECT_EQ(completions, 2);
     // With elasticity the punch goes below the start too.
     a.transform().setLocalScale(Vec3(1));
-    tween::PunchScale(a.transform(), Vec3(0.3f), 0.6f, 10, 1.f);
+    engine.tweens().PunchScale(a.transform(), Vec3(0.3f), 0.6f, 10, 1.f);
     float lo = 1;
     for (int i = 0; i < 36; ++i) {
         Run(1);
@@ -263,17 +264,17 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     // Forever, until killed; completing it lands on the end of the current run.
     Tween forever = FloatTween(0, 1, 0.5f).SetLoops(-1, LoopType::Yoyo).SetId(5);
     Run(600);
-    EXPECT_TRUE(tween::IsTweening(5));
+    EXPECT_TRUE(engine.tweens().IsTweening(5));
     Run(20);
-    tween::Kill(5, true);
+    engine.tweens().Kill(5, true);
     EXPECT_EQ(value, 1.f);
     EXPECT_FALSE(forever.IsActive());
 }
 
 TEST_F(TweenTest, ScaledTweensSlowWithTheTimeScaleAndUnscaledOnesDoNot) {
     engine.time().timeScale = 0.1f;
-    tween::Move(a.transform(), Vec3(1, 0, 0), 1.f).SetEase(Ease::Linear);
-    Tween real = tween::Move(b.transform(), Vec3(1, 0, 0), 1.f).SetEase(Ease::Linear).SetUnscaled();
+    engine.tweens().Move(a.transform(), Vec3(1, 0, 0), 1.f).SetEase(Ease::Linear);
+    Tween real = engine.tweens().Move(b.transform(), Vec3(1, 0, 0), 1.f).SetEase(Ease::Linear).SetUnscaled();
     Run(60);
     EXPECT_FALSE(real.IsActive());
     EXPECT_EQ(b.transform().position().x, 1.f);
@@ -285,8 +286,8 @@ TEST_F(TweenTest, ScaledTweensSlowWithTheTimeScaleAndUnscaledOnesDoNot) {
 
     // Paused at the halftime scale, a scaled tween barely moves; the unscaled UI still plays.
     engine.time().timeScale = 0.0001f;
-    tween::Move(a.transform(), Vec3(0, 0, 0), 0.5f);
-    Tween ui = tween::Scale(b.transform(), Vec3(2), 0.5f).SetUnscaled();
+    engine.tweens().Move(a.transform(), Vec3(0, 0, 0), 0.5f);
+    Tween ui = engine.tweens().Scale(b.transform(), Vec3(2), 0.5f).SetUnscaled();
     Run(30);
     EXPECT_GT(a.transform().position().x, 0.99f);
     EXPECT_FALSE(ui.IsActive());
@@ -299,56 +300,56 @@ TEST_F(TweenTest, IdsRunningTestAndKillWithOrWithoutCompleting) {
         completions = 0;
         FloatTween(0, 10, 1.f).SetId(42).OnComplete([&] { ++completions; });
         Run(30);
-        EXPECT_TRUE(tween::IsTweening(42));
-        EXPECT_FALSE(tween::IsTweening(43));
-        EXPECT_EQ(tween::Kill(42, complete), 1);
-        EXPECT_FALSE(tween::IsTweening(42));
+        EXPECT_TRUE(engine.tweens().IsTweening(42));
+        EXPECT_FALSE(engine.tweens().IsTweening(43));
+        EXPECT_EQ(engine.tweens().Kill(42, complete), 1);
+        EXPECT_FALSE(engine.tweens().IsTweening(42));
         EXPECT_EQ(value, complete ? 10.f : 5.f) << complete;
         EXPECT_EQ(completions, complete ? 1 : 0) << complete;
         Run(60);
         EXPECT_EQ(value, complete ? 10.f : 5.f) << complete;
         EXPECT_EQ(completions, complete ? 1 : 0) << complete;
     }
-    EXPECT_EQ(tween::Kill(42, true), 0);
+    EXPECT_EQ(engine.tweens().Kill(42, true), 0);
 
     // Completing a tween still in its delay reads its start then jumps to the end.
     FloatTween(3, 9, 1.f).SetDelay(5).SetId(7);
     Run(1);
-    tween::Kill(7, true);
+    engine.tweens().Kill(7, true);
     EXPECT_EQ(value, 9.f);
 
     // The id is free again once the tween has finished by itself.
     FloatTween(0, 1, 0.1f).SetId(8);
     Run(6);
-    EXPECT_FALSE(tween::IsTweening(8));
+    EXPECT_FALSE(engine.tweens().IsTweening(8));
 }
 
 TEST_F(TweenTest, KillTargetStopsOnlyThatTargetsTweens) {
     auto* slider = b.AddComponent<Recorder>();
-    tween::Move(a.transform(), Vec3(1, 0, 0), 1.f);
-    tween::Scale(a.transform(), Vec3(3), 1.f).OnComplete([&] { ++completions; });
-    tween::Move(b.transform(), Vec3(1, 0, 0), 1.f);
+    engine.tweens().Move(a.transform(), Vec3(1, 0, 0), 1.f);
+    engine.tweens().Scale(a.transform(), Vec3(3), 1.f).OnComplete([&] { ++completions; });
+    engine.tweens().Move(b.transform(), Vec3(1, 0, 0), 1.f);
     FloatTween(0, 1, 1.f).SetTarget(slider).OnComplete([&] { ++completions; });
     Run(10);
-    EXPECT_TRUE(tween::IsTweening(a.transform()));
+    EXPECT_TRUE(engine.tweens().IsTweening(a.transform()));
 
-    EXPECT_EQ(tween::KillTarget(a.transform(), false), 2);
-    EXPECT_FALSE(tween::IsTweening(a));
-    EXPECT_TRUE(tween::IsTweening(b));
-    EXPECT_TRUE(tween::IsTweening(*slider));
+    EXPECT_EQ(engine.tweens().KillTarget(a.transform(), false), 2);
+    EXPECT_FALSE(engine.tweens().IsTweening(a));
+    EXPECT_TRUE(engine.tweens().IsTweening(b));
+    EXPECT_TRUE(engine.tweens().IsTweening(*slider));
     EXPECT_EQ(completions, 0);
 
-    EXPECT_EQ(tween::KillTarget(*slider, true), 1);
+    EXPECT_EQ(engine.tweens().KillTarget(*slider, true), 1);
     EXPECT_EQ(value, 1.f);
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(tween::IsTweening(b));  // the object's move is not the component's
+    EXPECT_TRUE(engine.tweens().IsTweening(b));  // the object's move is not the component's
 
     // A sequence that moves the object counts as tweening it.
-    TweenSequence s = tween::Sequence();
-    s.Append(tween::Move(a.transform(), Vec3(0, 5, 0), 0.5f));
+    TweenSequence s = engine.tweens().Sequence();
+    s.Append(engine.tweens().Move(a.transform(), Vec3(0, 5, 0), 0.5f));
     Run(1);
-    EXPECT_TRUE(tween::IsTweening(a));
-    EXPECT_EQ(tween::KillTarget(a, true), 1);
+    EXPECT_TRUE(engine.tweens().IsTweening(a));
+    EXPECT_EQ(engine.tweens().KillTarget(a, true), 1);
     EXPECT_EQ(a.transform().position(), Vec3(0, 5, 0));
 }
 
@@ -356,35 +357,35 @@ TEST_F(TweenTest, KillTargetStopsOnlyThatTargetsTweens) {
 // killing with completion fires the callbacks in the order the tweens were made.
 TEST_F(TweenTest, KillTargetFollowsRetargetingAndCreationOrder) {
     std::vector<int> fired;
-    tween::Scale(a.transform(), Vec3(2), 1.f).OnComplete([&] { fired.push_back(1); });
+    engine.tweens().Scale(a.transform(), Vec3(2), 1.f).OnComplete([&] { fired.push_back(1); });
     FloatTween(0, 1, 1.f).SetTarget(&b).SetTarget(&a).OnComplete([&] { fired.push_back(2); });
-    TweenSequence s = tween::Sequence();
-    s.Append(tween::Move(a.transform(), Vec3(0, 1, 0), 0.5f)).OnComplete([&] { fired.push_back(3); });
-    tween::Move(a.transform(), Vec3(2, 0, 0), 1.f).OnComplete([&] { fired.push_back(4); });
+    TweenSequence s = engine.tweens().Sequence();
+    s.Append(engine.tweens().Move(a.transform(), Vec3(0, 1, 0), 0.5f)).OnComplete([&] { fired.push_back(3); });
+    engine.tweens().Move(a.transform(), Vec3(2, 0, 0), 1.f).OnComplete([&] { fired.push_back(4); });
     Run(1);
-    EXPECT_FALSE(tween::IsTweening(b));
-    EXPECT_EQ(tween::KillTarget(a, true), 4);
+    EXPECT_FALSE(engine.tweens().IsTweening(b));
+    EXPECT_EQ(engine.tweens().KillTarget(a, true), 4);
     EXPECT_EQ(fired, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_FALSE(tween::IsTweening(a));
+    EXPECT_FALSE(engine.tweens().IsTweening(a));
     // Killed tweens are freed; new ones on the same target are found again.
     Run(1);
-    tween::Move(a.transform(), Vec3(0), 1.f);
-    EXPECT_TRUE(tween::IsTweening(a));
+    engine.tweens().Move(a.transform(), Vec3(0), 1.f);
+    EXPECT_TRUE(engine.tweens().IsTweening(a));
 }
 
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
     auto* label = b.AddComponent<Recorder>();
-    Tween move = tween::Move(a.transform(), Vec3(5, 0, 0), 1.f)
+    Tween move = engine.tweens().Move(a.transform(), Vec3(5, 0, 0), 1.f)
                      .SetId(1)
                      .OnUpdate([&] { ++updates; })
                      .OnComplete([&] { ++completions; });
     int writes = 0;
-    tween::Float([] { return 0.f; }, [&](float) { ++writes; }, 1.f, 1.f)
+    engine.tweens().Float([] { return 0.f; }, [&](float) { ++writes; }, 1.f, 1.f)
         .SetTarget(label)
         .OnComplete([&] { ++completions; });
     SceneObject& coin = engine.CreateObject("Coin");
-    TweenSequence flight = tween::Sequence();
-    flight.Append(tween::Move(coin.transform(), Vec3(1, 1, 0), 0.3f)).Append(tween::Move(coin.transform(), Vec3(0), 0.3f));
+    TweenSequence flight = engine.tweens().Sequence();
+    flight.Append(engine.tweens().Move(coin.transform(), Vec3(1, 1, 0), 0.3f)).Append(engine.tweens().Move(coin.transform(), Vec3(0), 0.3f));
     flight.OnComplete([&] { ++completions; });
 
     Run(10);
@@ -393,7 +394,7 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
     engine.Destroy(&a);
     engine.Destroy(label);
     engine.Destroy(&coin);
-    EXPECT_FALSE(tween::IsTweening(1));
+    EXPECT_FALSE(engine.tweens().IsTweening(1));
     EXPECT_FALSE(move.IsActive());
     move.Kill(true);  // a kept handle does nothing now
     Run(120);
@@ -409,12 +410,12 @@ TEST_F(TweenSequenceTest, AppendJoinIntervalAndCallbackTimings) {
     std::vector<std::string> events;
     auto note = [&](const char* what) { return [&events, what] { events.push_back(what); }; };
     value = 0;
-    TweenSequence s = tween::Sequence();
-    s.Append(tween::Move(a.transform(), Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear).OnComplete(note("move")))
-        .Join(tween::Scale(a.transform(), Vec3(2), 0.25f).OnComplete(note("scale")))
+    TweenSequence s = engine.tweens().Sequence();
+    s.Append(engine.tweens().Move(a.transform(), Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear).OnComplete(note("move")))
+        .Join(engine.tweens().Scale(a.transform(), Vec3(2), 0.25f).OnComplete(note("scale")))
         .AppendInterval(0.2f)
         .AppendCallback(note("callback"))
-        .Append(tween::Float([&] { return value; }, [&](float v) { value = v; }, 1.f, 0.3f).OnStart(note("float")));
+        .Append(engine.tweens().Float([&] { return value; }, [&](float v) { value = v; }, 1.f, 0.3f).OnStart(note("float")));
     s.OnComplete(note("sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
 
@@ -438,9 +439,9 @@ TEST_F(TweenSequenceTest, AppendJoinIntervalAndCallbackTimings) {
 TEST_F(TweenSequenceTest, SecondMoveStartsWhereTheFirstEnded) {
     // The coin flight: spring out with overshoot, then fly to the counter.
     a.transform().setPosition({0, 0, 100});
-    TweenSequence s = tween::Sequence();
-    s.Append(tween::Move(a.transform(), Vec3(10, 10, 100), 0.5f).SetEase(Ease::OutBack))
-        .Append(tween::Move(a.transform(), Vec3(-500, 900, 100), 0.5f).SetEase(Ease::Linear));
+    TweenSequence s = engine.tweens().Sequence();
+    s.Append(engine.tweens().Move(a.transform(), Vec3(10, 10, 100), 0.5f).SetEase(Ease::OutBack))
+        .Append(engine.tweens().Move(a.transform(), Vec3(-500, 900, 100), 0.5f).SetEase(Ease::Linear));
     s.OnComplete([&] { ++completions; });
     Run(30);
     ExpectNear(a.transform().position(), {10, 10, 100});
@@ -453,9 +454,9 @@ TEST_F(TweenSequenceTest, SecondMoveStartsWhereTheFirstEnded) {
 
 TEST_F(TweenSequenceTest, LoopingSequenceRewindsAndFiresItsCallbacksEachTime) {
     int calls = 0;
-    TweenSequence s = tween::Sequence();
-    s.Append(tween::Move(a.transform(), Vec3(1, 0, 0), 0.5f).SetEase(Ease::Linear))
-        .Append(tween::Move(a.transform(), Vec3(1, 1, 0), 0.5f).SetEase(Ease::Linear))
+    TweenSequence s = engine.tweens().Sequence();
+    s.Append(engine.tweens().Move(a.transform(), Vec3(1, 0, 0), 0.5f).SetEase(Ease::Linear))
+        .Append(engine.tweens().Move(a.transform(), Vec3(1, 1, 0), 0.5f).SetEase(Ease::Linear))
         .AppendCallback([&] { ++calls; })
         .SetLoops(2, LoopType::Restart)
         .OnComplete([&] { ++completions; });
@@ -469,8 +470,8 @@ TEST_F(TweenSequenceTest, LoopingSequenceRewindsAndFiresItsCallbacksEachTime) {
 
     // Yoyo: forward, then back through the same path.
     b.transform().setPosition({0, 0, 0});
-    TweenSequence y = tween::Sequence();
-    y.Append(tween::Move(b.transform(), Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
+    TweenSequence y = engine.tweens().Sequence();
+    y.Append(engine.tweens().Move(b.transform(), Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
     Run(45);
     ExpectNear(b.transform().position(), {1, 0, 0}, 1e-3f);
     Run(15);
@@ -479,14 +480,14 @@ TEST_F(TweenSequenceTest, LoopingSequenceRewindsAndFiresItsCallbacksEachTime) {
 
 TEST_F(TweenSequenceTest, CompletingJumpsThroughTheRestAndRefusesLateChanges) {
     int calls = 0;
-    TweenSequence s = tween::Sequence();
-    s.Append(tween::Move(a.transform(), Vec3(1, 0, 0), 0.5f))
+    TweenSequence s = engine.tweens().Sequence();
+    s.Append(engine.tweens().Move(a.transform(), Vec3(1, 0, 0), 0.5f))
         .AppendCallback([&] { ++calls; })
-        .Append(tween::Scale(a.transform(), Vec3(4), 0.5f));
+        .Append(engine.tweens().Scale(a.transform(), Vec3(4), 0.5f));
     s.OnComplete([&] { ++completions; });
     Run(5);
     log::Capture capture;
-    Tween late = tween::Move(b.transform(), Vec3(1), 0.5f);
+    Tween late = engine.tweens().Move(b.transform(), Vec3(1), 0.5f);
     s.Append(late);  // the sequence is already playing
     EXPECT_TRUE(capture.Contains("already started"));
 
@@ -511,16 +512,16 @@ TEST_F(TweenSafetyTest, CallbacksMayMakeAndKillTweens) {
     // Making many tweens from a completion (the storage grows under the running loop),
     // and killing by id from inside a kill.
     std::vector<float> values(200, 0.f);
-    tween::Move(a.transform(), Vec3(1), 0.1f).OnComplete([&] {
-        for (float& v : values) tween::Float([&v] { return v; }, [&v](float x) { v = x; }, 1.f, 0.1f).SetId(9);
-        tween::Scale(a.transform(), Vec3(2), 0.1f).SetId(10).OnComplete([&] { tween::Kill(10, true); });
+    engine.tweens().Move(a.transform(), Vec3(1), 0.1f).OnComplete([&] {
+        for (float& v : values) engine.tweens().Float([&v] { return v; }, [&v](float x) { v = x; }, 1.f, 0.1f).SetId(9);
+        engine.tweens().Scale(a.transform(), Vec3(2), 0.1f).SetId(10).OnComplete([&] { engine.tweens().Kill(10, true); });
     });
     Run(6);
-    EXPECT_TRUE(tween::IsTweening(9));
+    EXPECT_TRUE(engine.tweens().IsTweening(9));
     EXPECT_EQ(values[0], 0.f);  // made during this frame's pass: they move from the next frame
     Run(1);
     EXPECT_GT(values[0], 0.f);
-    EXPECT_EQ(tween::Kill(9, true), 200);
+    EXPECT_EQ(engine.tweens().Kill(9, true), 200);
     EXPECT_EQ(values[199], 1.f);
     Run(24);
     EXPECT_EQ(completions, 1);
@@ -553,7 +554,7 @@ TEST(TweenLifetime, HandlesOutliveTheEngine) {
     {
         Engine engine;
         SceneObject& o = engine.CreateObject("O");
-        kept = tween::Move(o.transform(), Vec3(1), 1.f).SetLoops(-1);
+        kept = engine.tweens().Move(o.transform(), Vec3(1), 1.f).SetLoops(-1);
         engine.Frame(kFrame);
     }
     EXPECT_FALSE(kept.IsActive());

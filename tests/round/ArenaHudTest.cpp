@@ -256,7 +256,7 @@ TEST_F(ArenaHudTest, FirstKillShowsTheFirstCommentAndLaterKillsNeverDo) {
 
 TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
-    auto& camera = *platform::Camera::main();
+    auto& camera = *platform::Camera::main(engine());
     slimeCharacter& bot = *bots().front();
     auto* arrow = bot.object().GetComponent<FaceArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -316,7 +316,7 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
 
 TEST_F(ArenaHudTest, ArrowsHideOnceThePlayersSlimeIsGone) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
-    auto& camera = *platform::Camera::main();
+    auto& camera = *platform::Camera::main(engine());
     slimeCharacter& bot = *bots().front();
     auto* arrow = bot.object().GetComponent<FaceArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -336,7 +336,7 @@ TEST_F(ArenaHudTest, ArrowsHideOnceThePlayersSlimeIsGone) {
 
 TEST_F(ArenaHudTest, ArrowsAndNamesStayOffTheHudPanels) {
     StartRound(Mode::Classical, /*sendBotsAway=*/false);
-    auto& camera = *platform::Camera::main();
+    auto& camera = *platform::Camera::main(engine());
     slimeCharacter& bot = *bots().front();
     auto* arrow = bot.object().GetComponent<FaceArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -393,7 +393,7 @@ TEST_F(ArenaHudTest, EverySlimeWearsAStarRatingOverItsNameTag) {
         EXPECT_TRUE(shownGroups(*r).empty()) << s->object().name();  // not before half a second
     }
     StepSeconds(0.6);
-    auto* camera = platform::Camera::main();
+    auto* camera = platform::Camera::main(engine());
     ASSERT_NE(camera, nullptr);
     for (auto* s : everyone) {
         SCOPED_TRACE(s->object().name());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "round/Leaderboard.h"
 #include "round/ScoreBarInfo.h"

@@ -4,7 +4,8 @@
 #include "arena/slimeCharacter.h"
 #include "core/ContentTypes.h"
 #include "game/GameFixture.h"
-#include "platform/tween/Tween.h"
+#include "platform/Engine.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -56,7 +57,7 @@ TEST_F(StarSystemTest, AFullBarEarnsOneStarAndKeepsTheRest) {
     EXPECT_EQ(b.Star1->color, b.EnabledColor);
     EXPECT_EQ(b.Star2->color, b.EnabledColor);
     EXPECT_TRUE(shown(b.Star3));
-    EXPECT_TRUE(platform::tween::IsTweening(b.Star2->transform())) << "the new star is punched";
+    EXPECT_TRUE(engine().tweens().IsTweening(b.Star2->transform())) << "the new star is punched";
 }
 
 TEST_F(StarSystemTest, PointsForTwoStarsTakeTwoFills) {
@@ -109,7 +110,7 @@ TEST_F(StarSystemTest, PointsPaidWhileTheBarFillsAreCountedOnce) {
         prefs().SetInt("OldVal", 0);
         Home();
         StepFrames(2);
-        ASSERT_TRUE(platform::tween::IsTweening(StarSystem::kFillTweenId));
+        ASSERT_TRUE(engine().tweens().IsTweening(StarSystem::kFillTweenId));
         prefs().SetInt("Progression", c.points + c.paid);  // a daily or wheel prize
         bar().UpdateStar();
         StepSeconds(2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ClassInfo.h"
 #include "platform/EngineTestSupport.h"
 #include "services/GAScript.h"
 

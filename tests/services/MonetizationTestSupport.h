@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ContentTypes.h"
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "services/AdUnitIDManager.h"
 #include "services/MonetizationSetup.h"

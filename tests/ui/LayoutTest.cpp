@@ -116,7 +116,7 @@ public:
         ASSERT_GE(player().slimeCharacters.size(), 11u) << "ten rivals wanted";
     }
     void RivalsOffOneEdge(float viewportX) {
-        auto& camera = *platform::Camera::main();
+        auto& camera = *platform::Camera::main(engine());
         for (int frame = 0; frame < 2; ++frame) {
             int k = 0;
             for (const auto& slime : player().slimeCharacters) {
@@ -209,7 +209,7 @@ const Screen kScreens[] = {
      [](LayoutTest& t) {
          t.RoundWithRivals();
          if (t.HasFatalFailure()) return;
-         auto& camera = *platform::Camera::main();
+         auto& camera = *platform::Camera::main(t.engine());
          for (int frame = 0; frame < 2; ++frame) {
              int k = 0;
              for (const auto& slime : t.player().slimeCharacters)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 
@@ -48,7 +49,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    if (voice_ < 0 || !Engine::Exists()) return false;
+    if (voice_ < 0) return false;
     auto* device = object().engine().services().Get<AudioDevice>();
     return device && device->IsPlaying(voice_);
 }
@@ -62,14 +63,14 @@ void AudioSource::onActiveChanged(bool activeAndEnabled) {
     if (activeAndEnabled && !awoken_) {
         awoken_ = true;
         if (playOnAwake) Play();
-    } else if (!activeAndEnabled && voice_ >= 0 && Engine::Exists()) {
+    } else if (!activeAndEnabled && voice_ >= 0) {
         // A hidden or disabled source falls silent, quietly: this is not the game stopping it.
         if (auto* device = object().engine().services().Get<AudioDevice>()) device->Stop(voice_);
     }
 }
 
 void AudioSource::onDetached() {
-    if (voice_ >= 0 && Engine::Exists())
+    if (voice_ >= 0)
         if (auto* device = object().engine().services().Get<AudioDevice>()) device->Stop(voice_);
 }
 

@@ -10,14 +10,15 @@ namespace platform {
 
 AudioDevice& AudioDevice::Of(Engine& engine) {
     if (auto* device = engine.services().Get<AudioDevice>()) return *device;
-    auto created = std::make_shared<HeadlessAudioDevice>();
+    auto created = std::make_shared<HeadlessAudioDevice>(std::string(), &engine.time());
     engine.services().Provide<AudioDevice>(created);
     return *created;
 }
 
-HeadlessAudioDevice::HeadlessAudioDevice(std::string soundFolder) : soundFolder_(std::move(soundFolder)) {}
+HeadlessAudioDevice::HeadlessAudioDevice(std::string soundFolder, const TimeState* time)
+    : soundFolder_(std::move(soundFolder)), time_(time) {}
 
-double HeadlessAudioDevice::Now() { return Engine::Exists() ? Engine::Get().time().unscaledTime : 0.0; }
+double HeadlessAudioDevice::Now() const { return time_ ? time_->unscaledTime : 0.0; }
 
 double HeadlessAudioDevice::ClipLength(const std::string& clipName) const {
     if (auto it = lengths_.find(clipName); it != lengths_.end()) return it->second;

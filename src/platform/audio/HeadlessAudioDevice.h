@@ -13,12 +13,15 @@
 
 namespace platform {
 
+struct TimeState;
+
 class HeadlessAudioDevice : public AudioDevice {
 public:
     static constexpr double kDefaultLength = 1.0;
 
-    // Time is the live engine's real (unscaled) time: sound does not slow with the game.
-    explicit HeadlessAudioDevice(std::string soundFolder = {});
+    // Time is the given clock's real (unscaled) time, normally the engine's: sound does not slow
+    // with the game. Without a clock time stands at 0 and nothing ends by itself.
+    explicit HeadlessAudioDevice(std::string soundFolder = {}, const TimeState* time = nullptr);
 
     int Load(const std::string& clipName) override;
     void Play(int voice, const std::string& clipName, float volume, float pitch, bool loop) override;
@@ -41,9 +44,10 @@ private:
         double endsAt = 0;
         float volume = 1;
     };
-    static double Now();
+    double Now() const;
 
     std::string soundFolder_;
+    const TimeState* time_;
     mutable std::map<std::string, double> lengths_;
     std::vector<Voice> voices_;
     float masterVolume_ = 1;

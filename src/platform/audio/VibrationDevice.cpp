@@ -5,15 +5,19 @@
 namespace platform {
 
 void VibrationDevice::Vibrate(int milliseconds) {
-    if (Engine::Exists()) Engine::Get().activity().Add("vibrate", {{"milliseconds", milliseconds}});
+    if (activity_) activity_->Add("vibrate", {{"milliseconds", milliseconds}});
     if (milliseconds > 0) Buzz(milliseconds);
 }
 
 VibrationDevice& VibrationDevice::Of(Engine& engine) {
-    if (auto* device = engine.services().Get<VibrationDevice>()) return *device;
-    auto created = std::make_shared<HeadlessVibrationDevice>();
-    engine.services().Provide<VibrationDevice>(created);
-    return *created;
+    VibrationDevice* device = engine.services().Get<VibrationDevice>();
+    if (!device) {
+        auto created = std::make_shared<HeadlessVibrationDevice>();
+        engine.services().Provide<VibrationDevice>(created);
+        device = created.get();
+    }
+    device->activity_ = &engine.activity();
+    return *device;
 }
 
 }  // namespace platform

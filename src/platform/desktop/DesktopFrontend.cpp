@@ -23,7 +23,7 @@ public:
         app_.AddEventSink(&input_);
         app_.AddOverlay(&ui_);
         app_.WarmUpShaders();
-        engine_.services().Provide<AudioDevice>(SdlAudioDevice::Open(options.soundFolder));
+        engine_.services().Provide<AudioDevice>(SdlAudioDevice::Open(options.soundFolder, engine_.time()));
         engine_.services().Provide<VibrationDevice>(std::make_shared<RumbleVibrator>(input_));
         if (auto* adverts = engine_.services().Get<AdvertService>())
             adverts->SetPresenter(std::make_shared<CardAdvertPresenter>(engine_));

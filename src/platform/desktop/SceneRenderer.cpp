@@ -98,6 +98,96 @@ void BlendedState() {
 
 }  // namespace
 
+// Every pipeline the scene is drawn with: its program, the pass it is drawn in, and the state
+// its draws change and put back within that pass. The draws take that state from here and the
+// shader warm-up draws every row once, so the pipelines warmed are the ones drawn and a new
+// draw state is one new row.
+struct ScenePipeline {
+    enum class Pass { Solid, Blended, Either };
+    enum Row { kLit, kBuilding, kSoft, kGround, kSky, kShadow, kTrail, kParticle, kCount };
+
+    ShaderProgram SceneRenderer::*program;
+    // The sources: their size stands for what the compile costs.
+    const char* vertex;
+    const char* fragment;
+    Pass pass;
+    bool bothSides = false;     // back faces drawn too
+    bool noDepthWrite = false;  // in the solid pass: depth tested, not written
+    float offsetFactor = 0, offsetUnits = 0;  // pulled towards the camera unless both are 0
+    // The vertex setup and a draw that covers nothing, on the warm-up's zero buffers.
+    void (*warmDraw)(WarmupVertices& zeros) = nullptr;
+
+    static const ScenePipeline rows[kCount];
+
+    bool offset() const { return offsetFactor != 0 || offsetUnits != 0; }
+    void Enter() const {
+        if (bothSides) glDisable(GL_CULL_FACE);
+        if (noDepthWrite) glDepthMask(GL_FALSE);
+        if (offset()) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(offsetFactor, offsetUnits);
+        }
+    }
+    void Leave() const {
+        if (offset()) glDisable(GL_POLYGON_OFFSET_FILL);
+        if (noDepthWrite) glDepthMask(GL_TRUE);
+        if (bothSides) glEnable(GL_CULL_FACE);
+    }
+};
+
+namespace {
+
+// Meshes: solid and see-through, as drawRange draws them.
+void WarmMesh(WarmupVertices& zeros) {
+    MeshLayout();
+    zeros.BindInstances();
+    InstanceLayout(0);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+}
+
+}  // namespace
+
+const ScenePipeline ScenePipeline::rows[kCount] = {
+    {.program = &SceneRenderer::lit_, .vertex = shaders::kLitVertex, .fragment = shaders::kLitFragment,
+     .pass = Pass::Either, .warmDraw = WarmMesh},
+    {.program = &SceneRenderer::building_, .vertex = shaders::kBuildingVertex, .fragment = shaders::kBuildingFragment,
+     .pass = Pass::Either, .warmDraw = WarmMesh},
+    {.program = &SceneRenderer::soft_, .vertex = shaders::kSoftVertex, .fragment = shaders::kSoftFragment,
+     .pass = Pass::Either, .warmDraw = WarmMesh},
+    {.program = &SceneRenderer::ground_, .vertex = shaders::kGroundVertex, .fragment = shaders::kGroundFragment,
+     .pass = Pass::Solid, .bothSides = true,
+     .warmDraw = [](WarmupVertices&) {
+         GroundLayout();
+         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+     }},
+    {.program = &SceneRenderer::sky_, .vertex = shaders::kSkyVertex, .fragment = shaders::kSkyFragment,
+     .pass = Pass::Solid, .bothSides = true, .noDepthWrite = true,
+     .warmDraw = [](WarmupVertices&) { glDrawArrays(GL_TRIANGLES, 0, 3); }},
+    {.program = &SceneRenderer::shadow_, .vertex = shaders::kShadowVertex, .fragment = shaders::kShadowFragment,
+     .pass = Pass::Blended, .bothSides = true, .offsetFactor = -1.f, .offsetUnits = -4.f,
+     .warmDraw = [](WarmupVertices& zeros) {
+         InstancedQuadsOn();
+         zeros.BindInstances();
+         ShadowLayout();
+         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+     }},
+    {.program = &SceneRenderer::trail_, .vertex = shaders::kTrailVertex, .fragment = shaders::kTrailFragment,
+     .pass = Pass::Blended, .bothSides = true, .offsetFactor = -1.f, .offsetUnits = -8.f,
+     .warmDraw = [](WarmupVertices&) {
+         TrailsOn();
+         TrailLayout();
+         glDrawArrays(GL_TRIANGLES, 0, 3);
+     }},
+    {.program = &SceneRenderer::particle_, .vertex = shaders::kParticleVertex, .fragment = shaders::kParticleFragment,
+     .pass = Pass::Blended, .bothSides = true,
+     .warmDraw = [](WarmupVertices& zeros) {
+         InstancedQuadsOn();
+         zeros.BindInstances();
+         ParticleLayout();
+         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+     }},
+};
+
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
@@ -173,84 +263,22 @@ bool SceneRenderer::Init(std::string* error) {
 
 void SceneRenderer::AddWarmups(ShaderWarmup& warmup) const {
     if (!ready_) return;
-    using namespace shaders;
-    auto cost = [](const char* vertex, const char* fragment) { return std::strlen(vertex) + std::strlen(fragment); };
-    // Meshes: solid and see-through, as drawRange draws them.
-    const std::pair<const ShaderProgram*, std::size_t> meshPrograms[] = {
-        {&lit_, cost(kLitVertex, kLitFragment)},
-        {&building_, cost(kBuildingVertex, kBuildingFragment)},
-        {&soft_, cost(kSoftVertex, kSoftFragment)},
-    };
-    for (const auto& [program, size] : meshPrograms)
-        for (bool blended : {false, true})
-            warmup.Add({program->id(), [id = program->id(), blended] {
+    for (const ScenePipeline& row : ScenePipeline::rows) {
+        const GLuint id = (this->*row.program).id();
+        const std::size_t cost = std::strlen(row.vertex) + std::strlen(row.fragment);
+        for (bool blended : {false, true}) {
+            if (row.pass == (blended ? ScenePipeline::Pass::Solid : ScenePipeline::Pass::Blended)) continue;
+            warmup.Add({id, [id, blended, &row] {
                             OpaqueState();
                             if (blended) BlendedState();
                             glUseProgram(id);
                             WarmupVertices zeros;
-                            MeshLayout();
-                            zeros.BindInstances();
-                            InstanceLayout(0);
-                            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+                            row.Enter();
+                            row.warmDraw(zeros);
                         },
-                        size});
-    warmup.Add({ground_.id(), [id = ground_.id()] {
-                    OpaqueState();
-                    glUseProgram(id);
-                    WarmupVertices zeros;
-                    GroundLayout();
-                    glDisable(GL_CULL_FACE);
-                    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-                },
-                cost(kGroundVertex, kGroundFragment)});
-    warmup.Add({sky_.id(), [id = sky_.id()] {
-                    OpaqueState();
-                    glUseProgram(id);
-                    glDepthMask(GL_FALSE);
-                    glDisable(GL_CULL_FACE);
-                    WarmupVertices zeros;
-                    glDrawArrays(GL_TRIANGLES, 0, 3);
-                },
-                cost(kSkyVertex, kSkyFragment)});
-    warmup.Add({shadow_.id(), [id = shadow_.id()] {
-                    OpaqueState();
-                    BlendedState();
-                    glUseProgram(id);
-                    WarmupVertices zeros;
-                    InstancedQuadsOn();
-                    zeros.BindInstances();
-                    ShadowLayout();
-                    glDisable(GL_CULL_FACE);
-                    glEnable(GL_POLYGON_OFFSET_FILL);
-                    glPolygonOffset(-1.f, -4.f);
-                    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
-                },
-                cost(kShadowVertex, kShadowFragment)});
-    warmup.Add({trail_.id(), [id = trail_.id()] {
-                    OpaqueState();
-                    BlendedState();
-                    glUseProgram(id);
-                    WarmupVertices zeros;
-                    TrailsOn();
-                    TrailLayout();
-                    glDisable(GL_CULL_FACE);
-                    glEnable(GL_POLYGON_OFFSET_FILL);
-                    glPolygonOffset(-1.f, -8.f);
-                    glDrawArrays(GL_TRIANGLES, 0, 3);
-                },
-                cost(kTrailVertex, kTrailFragment)});
-    warmup.Add({particle_.id(), [id = particle_.id()] {
-                    OpaqueState();
-                    BlendedState();
-                    glUseProgram(id);
-                    WarmupVertices zeros;
-                    InstancedQuadsOn();
-                    zeros.BindInstances();
-                    ParticleLayout();
-                    glDisable(GL_CULL_FACE);
-                    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
-                },
-                cost(kParticleVertex, kParticleFragment)});
+                        cost});
+        }
+    }
 }
 
 void SceneRenderer::setSceneUniforms(ShaderProgram& p, const FrameView& f) {
@@ -370,9 +398,10 @@ void SceneRenderer::drawGround(const FrameView& f) {
     ground_.Set("uGroundCenter", Vec3(f.cameraPos.x, f.groundHeight - 0.02f, f.cameraPos.z));
     ground_.Set("uGroundSize", f.groundHalfSize);
     glBindVertexArray(groundVao_);
-    glDisable(GL_CULL_FACE);
+    const ScenePipeline& state = ScenePipeline::rows[ScenePipeline::kGround];
+    state.Enter();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glEnable(GL_CULL_FACE);
+    state.Leave();
     ++stats_.drawCalls;
 }
 
@@ -387,12 +416,11 @@ void SceneRenderer::drawSky(const FrameView& f) {
     sky_.Set("uSunDir", f.lightDir[0]);
     sky_.Set("uSunColor", f.lightColor[0]);
     sky_.Set("uNight", f.night);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    const ScenePipeline& state = ScenePipeline::rows[ScenePipeline::kSky];
+    state.Enter();
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
+    state.Leave();
     ++stats_.drawCalls;
 }
 
@@ -408,12 +436,10 @@ void SceneRenderer::drawShadows(const FrameView& f) {
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowStream_.id());
     ShadowLayout();
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.f, -4.f);
+    const ScenePipeline& state = ScenePipeline::rows[ScenePipeline::kShadow];
+    state.Enter();
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowData_.size() / 2));
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    state.Leave();
     ++stats_.drawCalls;
 }
 
@@ -429,9 +455,10 @@ void SceneRenderer::drawParticles(const FrameView& f) {
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleStream_.id());
         ParticleLayout();
-        glDisable(GL_CULL_FACE);
+        const ScenePipeline& state = ScenePipeline::rows[ScenePipeline::kParticle];
+        state.Enter();
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size() / 2));
-        glEnable(GL_CULL_FACE);
+        state.Leave();
         ++stats_.drawCalls;
     }
 }
@@ -445,12 +472,10 @@ void SceneRenderer::drawTrails(const FrameView& f) {
     glBindVertexArray(trailVao_);
     glBindBuffer(GL_ARRAY_BUFFER, trailStream_.id());
     TrailLayout();
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.f, -8.f);
+    const ScenePipeline& state = ScenePipeline::rows[ScenePipeline::kTrail];
+    state.Enter();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailData_.size() / 8));
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    state.Leave();
     ++stats_.drawCalls;
 }
 

@@ -56,6 +56,9 @@ public:
     void AddWarmups(ShaderWarmup& warmup) const;
 
 private:
+    // The table of the scene's pipelines and their draw states (SceneRenderer.cpp).
+    friend struct ScenePipeline;
+
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;

@@ -21,19 +21,19 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 1;
 }  // namespace
 
-std::shared_ptr<AudioDevice> SdlAudioDevice::Open(const std::string& soundFolder) {
+std::shared_ptr<AudioDevice> SdlAudioDevice::Open(const std::string& soundFolder, const TimeState& time) {
     bool ownsSubsystem = false;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log::Line(std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently");
-            return std::make_shared<HeadlessAudioDevice>(soundFolder);
+            return std::make_shared<HeadlessAudioDevice>(soundFolder, &time);
         }
         ownsSubsystem = true;
     }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024) != 0) {
         log::Line(std::string("Audio: cannot open the mixer (") + Mix_GetError() + "); playing silently");
         if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_shared<HeadlessAudioDevice>(soundFolder);
+        return std::make_shared<HeadlessAudioDevice>(soundFolder, &time);
     }
     Mix_AllocateChannels(16);
     std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(soundFolder));

@@ -15,6 +15,10 @@
 
 struct Mix_Chunk;
 
+namespace platform {
+struct TimeState;
+}
+
 namespace platform::desktop {
 
 class SdlAudioDevice : public AudioDevice {
@@ -22,8 +26,8 @@ public:
     static constexpr float kDuckedVolume = 0.2f;
 
     // Opens the mixer, or, when there is no audio device, logs one line and returns a headless
-    // device instead, so the game runs silently.
-    static std::shared_ptr<AudioDevice> Open(const std::string& soundFolder);
+    // device on the given clock instead, so the game runs silently.
+    static std::shared_ptr<AudioDevice> Open(const std::string& soundFolder, const TimeState& time);
     ~SdlAudioDevice() override;
 
     int Load(const std::string& clipName) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/navigation/NavMeshSurface.h"

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 

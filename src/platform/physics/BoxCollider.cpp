@@ -1,5 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Renderer.h"
 

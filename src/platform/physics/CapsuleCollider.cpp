@@ -1,5 +1,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
+#include "platform/ClassInfo.h"
+
 namespace platform {
 
 const ClassInfo& CapsuleCollider::StaticClass() {

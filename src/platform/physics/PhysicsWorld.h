@@ -20,18 +20,33 @@
 // destroyed, or faces one that is, ends its contacts silently: its side is going away, and no
 // game code should run while a scene unloads or the engine shuts down.
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/physics/Physics.h"
 
 namespace platform {
 
 class Engine;
 class Collider;
 class Rigidbody;
+class SceneObject;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 1, 0};
+    float distance = 0;
+};
+
+enum class QueryTriggers { Collide, Ignore };
+
+inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class PhysicsWorld {
 public:
@@ -43,10 +58,28 @@ public:
     // One simulation step of dt seconds with its trigger events.
     void Step(float dt);
 
-    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                      std::uint32_t layerMask, QueryTriggers triggers);
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                       std::uint32_t layerMask, QueryTriggers triggers);
+    // Ray casts see every enabled collider on an active object, triggers included unless asked
+    // otherwise, filtered by a 32-bit layer mask (bit n = layer n). A ray that starts inside a
+    // collider does not report that collider.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                      std::uint32_t layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+                                      std::uint32_t layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+    }
+    // Every collider the ray passes through, nearest first, each once.
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                       std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide) {
+        return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+    }
+    // Mask with the bits of the given layers set.
+    static std::uint32_t LayerMask(std::initializer_list<int> layers);
 
     Vec3 gravity() const;
     void setGravity(const Vec3& g);

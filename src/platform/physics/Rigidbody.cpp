@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"

@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/ClassInfo.h"
+
 namespace platform {
 
 const ClassInfo& SphereCollider::StaticClass() {

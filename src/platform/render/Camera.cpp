@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 #include <cmath>
@@ -32,7 +33,6 @@ void Camera::onActiveChanged(bool activeAndEnabled) {
         ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
-Camera* Camera::main() { return Engine::Exists() ? main(Engine::Get()) : nullptr; }
 
 Camera* Camera::main(const Engine& engine) {
     Camera* first = nullptr;

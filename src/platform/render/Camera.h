@@ -29,8 +29,6 @@ public:
 
     // The main camera: the first active camera tagged "MainCamera", or else the first active
     // camera; null when there is none.
-    // main() asks the live engine.
-    static Camera* main();
     static Camera* main(const Engine& engine);
 
     // The screen this camera draws to: the engine's screen size, in window units.

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -29,7 +30,6 @@ void RenderSettings::onActiveChanged(bool activeAndEnabled) {
         ActiveListOf(*this).Remove(this, activeSlot_);
 }
 
-RenderSettings* RenderSettings::Current() { return Engine::Exists() ? Current(Engine::Get()) : nullptr; }
 
 RenderSettings* RenderSettings::Current(const Engine& engine) {
     for (RenderSettings* settings : engine.Active<RenderSettings>())

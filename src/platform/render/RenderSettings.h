@@ -36,8 +36,7 @@ public:
     // 0 day, 1 night; negative means judge it from the directional lights.
     float nightAmount = -1.f;
 
-    // The first active settings of the live engine, or null.
-    static RenderSettings* Current();
+    // The first active settings of the engine, or null.
     static RenderSettings* Current(const Engine& engine);
 
     ~RenderSettings() override;

@@ -1,5 +1,6 @@
 #include "platform/render/TrailRenderer.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform {

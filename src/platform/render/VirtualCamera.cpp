@@ -1,5 +1,6 @@
 #include "platform/render/VirtualCamera.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 #include <cmath>

@@ -1,7 +1,9 @@
 #include "platform/tween/TweenAnimation.h"
 
+#include "platform/ClassInfo.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace platform {
 
@@ -33,7 +35,7 @@ void TweenAnimation::Restart() {
     ++playCount_;
     const Vec3 to = relative ? from_ + endValue : endValue;
     Ref<TweenAnimation> self = this;
-    tween_ = tween::Move(transform(), to, duration).SetEase(ease).SetDelay(delay).OnComplete([self] {
+    tween_ = engine().tweens().Move(transform(), to, duration).SetEase(ease).SetDelay(delay).OnComplete([self] {
         if (auto* s = self.get()) s->onComplete.Invoke();
     });
     onPlay.Invoke();

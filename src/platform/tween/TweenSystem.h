@@ -2,8 +2,23 @@
 // The tween system: runs every tween once per frame, after the timed sequences and before the
 // after-frame hooks, on scaled time unless a tween asks for real time.
 //
-// Game code reaches it through the tween:: calls in Tween.h. Calls return handles (see
-// TweenHandle.h) that stay safe to use after the tween is gone.
+// Game code reaches it through its own engine, the one way to make a tween:
+//
+//   engine().tweens().Move(transform, Vec3(0, 2, 0), 0.5f).SetEase(Ease::OutBack).OnComplete([this] { ... });
+//   engine().tweens().PunchScale(button.transform(), Vec3(1), 0.4f, /*vibrato*/ 1, /*elasticity*/ 0.f);
+//   if (!engine().tweens().IsTweening(3)) engine().tweens().PunchScale(model, Vec3(0.15f), 0.3f, 1, 0.f).SetId(3);
+//   engine().tweens().Kill(4, /*complete*/ true);
+//   engine().tweens().KillTarget(bar.transform(), /*complete*/ false);  // stop it where it is
+//
+//   TweenSequence flight = engine().tweens().Sequence();
+//   flight.Append(engine().tweens().Move(token, spot, 0.4f).SetEase(Ease::OutBack))
+//         .Append(engine().tweens().Move(token, counter, 0.3f).SetEase(Ease::Linear));
+//   flight.OnComplete([token] { ... });
+//
+// Each call returns a handle (TweenHandle.h): keep it by value, it goes inert when the tween
+// ends. Start values are read when a tween starts (after its delay), and tweens run on scaled
+// time unless SetUnscaled() is called. Tweens on a transform end quietly when its object is
+// destroyed; give getter/setter tweens a target (SetTarget) for the same protection.
 //
 // Tweens may be made, killed and completed from anywhere, callbacks included: a tween made
 // while the system is updating first moves in the next frame, and a tween killed from its own

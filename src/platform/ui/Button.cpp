@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ClassInfo.h"
+
 
 namespace platform {
 

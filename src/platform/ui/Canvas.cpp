@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -30,11 +31,11 @@ void Canvas::onActiveChanged(bool activeAndEnabled) {
 }
 
 Vec2 Canvas::screenSize() const {
-    // A canvas that is only used for its screen mapping sits on no object: it reads the live
-    // engine's screen.
+    // A canvas that is only used for its screen mapping sits on no object: it maps onto the
+    // screen it was given, or else the 1080 x 1920 reference screen.
     if (isAttached()) return object().engine().screenSize();
     if (detachedScreen_.x > 0 && detachedScreen_.y > 0) return detachedScreen_;
-    return Engine::Exists() ? Engine::Get().screenSize() : Vec2(1080, 1920);
+    return Vec2(1080, 1920);
 }
 
 float Canvas::scaleFactor() const {

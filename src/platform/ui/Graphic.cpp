@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ClassInfo.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 

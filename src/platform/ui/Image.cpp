@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ClassInfo.h"
+
 namespace platform {
 
 const ClassInfo& Image::StaticClass() {

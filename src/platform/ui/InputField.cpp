@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Text.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/RawImage.h"
 
+#include "platform/ClassInfo.h"
+
 namespace platform {
 
 const ClassInfo& RawImage::StaticClass() {

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Graphic.h"
 

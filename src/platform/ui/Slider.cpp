@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClassInfo.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
 #include "platform/SceneObject.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ClassInfo.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
 

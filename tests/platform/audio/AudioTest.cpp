@@ -14,7 +14,7 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     Engine engine;
-    std::shared_ptr<HeadlessAudioDevice> device = std::make_shared<HeadlessAudioDevice>();
+    std::shared_ptr<HeadlessAudioDevice> device = std::make_shared<HeadlessAudioDevice>(std::string(), &engine.time());
     SceneObject& manager = engine.CreateObject("AudioManager");
 
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "PhysicsTestSupport.h"
+#include "platform/ClassInfo.h"
 
 using namespace platform;
 using namespace platform::testing;

@@ -8,7 +8,6 @@
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace platform;
@@ -51,11 +50,11 @@ struct Change {
 };
 
 // The rays: bit patterns of distance and normal for each, so two colliders compare exactly.
-std::vector<std::uint32_t> Probe(const Vec3& at, std::uint32_t mask) {
+std::vector<std::uint32_t> Probe(Engine& engine, const Vec3& at, std::uint32_t mask) {
     std::vector<std::uint32_t> bits;
     const Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0.6f, -0.3f, 0.74f}};
     for (const Vec3& d : dirs) {
-        auto hit = Physics::Raycast(at - 20.f * glm::normalize(d), d, 40.f, mask);
+        auto hit = engine.physics().Raycast(at - 20.f * glm::normalize(d), d, 40.f, mask);
         if (!hit) {
             bits.push_back(0xffffffffu);
             continue;
@@ -103,7 +102,7 @@ TEST(PhysicsMoverPose, ASlidingColliderSitsWhereOnePlacedThereSitsToTheBit) {
             engine.Frame(kStep);
             ASSERT_TRUE(slid.child->GetComponent<Collider>()->inWorld());
             const Vec3 at = slid.child->GetComponent<Collider>()->bounds().center;
-            const auto a = Probe(at, 1u << 5), b = Probe(at, 1u << 6);
+            const auto a = Probe(engine, at, 1u << 5), b = Probe(engine, at, 1u << 6);
             EXPECT_LT(std::count(a.begin(), a.end(), 0xffffffffu), 3) << "the rays mostly miss";
             EXPECT_EQ(a, b);
         }

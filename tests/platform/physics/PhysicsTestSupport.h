@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"

@@ -7,7 +7,6 @@
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace platform;
@@ -27,7 +26,7 @@ struct PhysicsRaycast : ::testing::Test {
 };
 
 TEST_F(PhysicsRaycast, AllReturnsBothHitsNearestFirst) {
-    const auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f);
+    const auto hits = engine.physics().RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].object, &near_);
     EXPECT_EQ(hits[1].object, &far_);
@@ -37,7 +36,7 @@ TEST_F(PhysicsRaycast, AllReturnsBothHitsNearestFirst) {
     EXPECT_NEAR(hits[0].point.x, 4.5f, 1e-3f);
     EXPECT_NEAR(hits[0].normal.x, -1.f, 1e-3f);
 
-    const auto first = Physics::Raycast(Ray{{0, 0, 0}, {1, 0, 0}});
+    const auto first = engine.physics().Raycast(Ray{{0, 0, 0}, {1, 0, 0}});
     ASSERT_TRUE(first);
     EXPECT_EQ(first->object, &near_);
 }
@@ -52,7 +51,7 @@ TEST_F(PhysicsRaycast, LimitsAndMasks) {
     };
     const std::vector<Case> cases = {
         {"mask without the near box's layer", {1, 0, 0}, 100.f, ~(1u << 3), {"Far"}},
-        {"mask of the near box's layer only", {1, 0, 0}, 100.f, Physics::LayerMask({3}), {"Near"}},
+        {"mask of the near box's layer only", {1, 0, 0}, 100.f, PhysicsWorld::LayerMask({3}), {"Near"}},
         {"empty mask", {1, 0, 0}, 100.f, 0u, {}},
         {"too short to reach", {1, 0, 0}, 4.f, kAllLayers, {}},
         {"reaches the near box only", {1, 0, 0}, 6.f, kAllLayers, {"Near"}},
@@ -63,40 +62,40 @@ TEST_F(PhysicsRaycast, LimitsAndMasks) {
         {"negative distance", {1, 0, 0}, -1.f, kAllLayers, {}},
     };
     for (const Case& c : cases) {
-        const auto hits = Physics::RaycastAll({0, 0, 0}, c.direction, c.maxDistance, c.mask);
+        const auto hits = engine.physics().RaycastAll({0, 0, 0}, c.direction, c.maxDistance, c.mask);
         std::vector<std::string> names;
         for (const auto& h : hits) names.push_back(h.object->name());
         EXPECT_EQ(names, std::vector<std::string>(c.expected.begin(), c.expected.end())) << c.what;
-        EXPECT_EQ(Physics::Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask).has_value(), !c.expected.empty())
+        EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask).has_value(), !c.expected.empty())
             << c.what;
     }
 }
 
 TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     near_.GetComponent<Collider>()->setIsTrigger(true);
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
 
     // A prop moved out of the way counts as moving from the next step on; from then on
     // queries follow it without waiting for a step.
     near_.transform().setPosition({5, 10, 0});
     engine.physics().Step(0.02f);
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
     near_.transform().setPosition({5, 0, 0});
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
 
     // A query that cannot meet a moved collider leaves it to the step; one that can still
     // finds it where it now is.
     near_.transform().setPosition({5, 10, 0});
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
     near_.transform().setPosition({5, 0, 0});
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, ~(1u << 3))->object, &far_);
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, ~(1u << 3))->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
 
     near_.GetComponent<Collider>()->setEnabled(false);
     near_.transform().setPosition({5, 0, 0});
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
 }
 
 }  // namespace
@@ -114,7 +113,7 @@ TEST(PhysicsRaycastFromInside, TheShapeARayStartsInIsNotHit) {
     engine.Frame(1.f / 60);
     for (float y : {0.2f, 0.5f, 1.0f}) {
         SCOPED_TRACE(y);
-        const auto hit = Physics::Raycast({0, y, 0}, {0, 0, 1}, 10.f);
+        const auto hit = engine.physics().Raycast({0, y, 0}, {0, 0, 1}, 10.f);
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->object, &target);
     }
@@ -133,7 +132,7 @@ TEST(PhysicsRaycastAll, FollowsCollidersChangedAfterTheirLayerWasFirstCastThroug
     const std::uint32_t mask = 1u << 3;
     auto cast = [&]() {
         std::vector<std::pair<std::string, float>> out;
-        for (const auto& hit : Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f, mask))
+        for (const auto& hit : engine.physics().RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f, mask))
             out.emplace_back(hit.object->name(), std::round(hit.distance * 100.f) / 100.f);
         return out;
     };
@@ -179,8 +178,8 @@ TEST(PhysicsRaycastSolidMovers, AQueryIgnoringTriggersFollowsAMoverThatStoppedBe
     engine.Frame(kStep);  // moved once: a mover from now on
     auto* box = door.GetComponent<Collider>();
     auto firstHit = [&](QueryTriggers triggers) {
-        auto all = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f, kAllLayers, triggers);
-        auto one = Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100.f, kAllLayers, triggers);
+        auto all = engine.physics().RaycastAll({0, 0, 0}, {1, 0, 0}, 100.f, kAllLayers, triggers);
+        auto one = engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, 100.f, kAllLayers, triggers);
         EXPECT_EQ(all.empty(), !one.has_value());
         return one ? std::round(one->distance * 100.f) / 100.f : -1.f;
     };

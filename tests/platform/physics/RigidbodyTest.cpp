@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -59,7 +58,7 @@ TEST(PhysicsRigidbody, RemovedAtRunTimeLeavesThePropAsAPlainCollider) {
     EXPECT_EQ(prop.GetComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(engine.physics().stats().bodies, 0u);
     EXPECT_NEAR(prop.transform().position().y, y, 1e-5f);
-    auto hit = Physics::Raycast({0, 0, 0}, {0, 1, 0});
+    auto hit = engine.physics().Raycast({0, 0, 0}, {0, 1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &prop);
 

@@ -255,9 +255,9 @@ TEST(PhysicsLayers, LayersThatDoNotMeetNeverReportAndSwitchingEndsOrBeginsContac
     SceneObject& slime = MakeSphere(engine, "Slime", {1.5f, 0, 0}, 1.f);
     slime.setLayer(kSlimes);
     auto* slimeHooks = slime.AddComponent<TriggerRecorder>();
-    Physics::IgnoreLayerCollision(kCars, kProps);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kProps, kCars));  // both ways
-    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kCars, kSlimes));
+    engine.physics().SetLayersCollide(kCars, kProps, false);
+    EXPECT_FALSE(engine.physics().LayersCollide(kProps, kCars));  // both ways
+    EXPECT_TRUE(engine.physics().LayersCollide(kCars, kSlimes));
     SceneObject& car = MakeBox(engine, "Car", {0.5f, 0, 0}, {1, 1, 2}, true);
     car.setLayer(kCars);
     auto* carHooks = car.AddComponent<TriggerRecorder>();
@@ -276,11 +276,11 @@ TEST(PhysicsLayers, LayersThatDoNotMeetNeverReportAndSwitchingEndsOrBeginsContac
     EXPECT_EQ(Seen(*slimeHooks, "begin:Prop"), 1);  // other layers are left alone
 
     // Switched off while touching: the contact ends; back on, it begins again.
-    Physics::IgnoreLayerCollision(kCars, kSlimes);
+    engine.physics().SetLayersCollide(kCars, kSlimes, false);
     run(2);
     EXPECT_EQ(carHooks->own.back(), "end:Slime");
     EXPECT_EQ(carHooks->count("end"), 1);
-    Physics::IgnoreLayerCollision(kCars, kSlimes, false);
+    engine.physics().SetLayersCollide(kCars, kSlimes, true);
     run(1);
     EXPECT_EQ(Seen(*carHooks, "begin:Slime"), 2);
 
@@ -304,7 +304,7 @@ TEST(PhysicsLayers, BodyFallsThroughAFloorOnALayerItIgnores) {
     SceneObject& ghost = MakeBox(engine, "Ghost", {5, 2, 0}, {1, 1, 1});
     ghost.AddComponent<Rigidbody>();
     ghost.setLayer(3);  // after the body joined
-    Physics::IgnoreLayerCollision(3, 4);
+    engine.physics().SetLayersCollide(3, 4, false);
     crate.setLayer(0);
     Frames(engine, 100);
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);

@@ -87,11 +87,11 @@ TEST_F(RenderCamera, ScreenRayStartsOnTheNearPlaneAndPassesThroughThePoint) {
 TEST_F(RenderCamera, MainPrefersTheTaggedCameraAndForgetsDestroyedOnes) {
     auto& other = engine.CreateObject("Minimap");
     auto* second = other.AddComponent<Camera>();
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(Camera::main(engine), camera);
     engine.Destroy(&camera->object());
-    EXPECT_EQ(Camera::main(), second);
+    EXPECT_EQ(Camera::main(engine), second);
     other.SetActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(engine), nullptr);
 }
 
 struct RenderCameraBrain : ::testing::Test {
