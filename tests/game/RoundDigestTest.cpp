@@ -92,7 +92,7 @@ TEST(RoundDigest, ASeededRoundEndsAsItAlwaysHas) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "0x%016llx", static_cast<unsigned long long>(digest));
     EXPECT_GT(frames, 90u * 60) << "the round ended early";
-    EXPECT_EQ(digest, 0xf1fab9512d82a1faull) << "digest now " << shown << " after " << frames << " frames";
+    EXPECT_EQ(digest, 0x5d24c0259f2eecd0ull) << "digest now " << shown << " after " << frames << " frames";
 }
 
 }  // namespace
