@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Load(kPlaySceneSmall);
-        StepSeconds(3.3);
+        StepPastCountdown();
     }
 };
 
