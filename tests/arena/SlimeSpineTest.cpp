@@ -1,7 +1,7 @@
 // The level start sequence and the slime character core, in the shipped scenes.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
 #include "economy/SlimeSkinParentScript.h"
