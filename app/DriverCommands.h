@@ -28,7 +28,7 @@ class DriverHost;
 
 // State that lives for one driver run.
 struct DriverSession {
-    explicit DriverSession(DriverHost& host) : host(host) {}
+    explicit DriverSession(DriverHost& runHost) : host(runHost) {}
 
     game::Game& game() const;
     platform::Engine& engine() const;

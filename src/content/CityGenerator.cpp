@@ -88,8 +88,10 @@ void StreetLines(const CitySceneParams& p, std::vector<float>& xs, std::vector<f
     const int nz = std::max(1, static_cast<int>(2.f * p.halfExtentZ / p.blockPitch + 0.5f));
     xs.clear();
     zs.clear();
-    for (int i = 0; i <= nx; ++i) xs.push_back(-p.halfExtentX + 2.f * p.halfExtentX * static_cast<float>(i) / nx);
-    for (int j = 0; j <= nz; ++j) zs.push_back(-p.halfExtentZ + 2.f * p.halfExtentZ * static_cast<float>(j) / nz);
+    for (int i = 0; i <= nx; ++i)
+        xs.push_back(-p.halfExtentX + 2.f * p.halfExtentX * static_cast<float>(i) / static_cast<float>(nx));
+    for (int j = 0; j <= nz; ++j)
+        zs.push_back(-p.halfExtentZ + 2.f * p.halfExtentZ * static_cast<float>(j) / static_cast<float>(nz));
 }
 
 // One generation run.
@@ -126,9 +128,13 @@ private:
         halfStreet_ = p_.roadWidth / 2.f + p_.sidewalkWidth;
     }
 
+    // The centre lines of the streets, by index across x and across z.
+    float LineX(int i) const { return xs_[static_cast<std::size_t>(i)]; }
+    float LineZ(int j) const { return zs_[static_cast<std::size_t>(j)]; }
+
     Rect BlockRect(int i, int j) const {
-        return {xs_[i] + halfStreet_, zs_[j] + halfStreet_, xs_[i + 1] - halfStreet_,
-                zs_[j + 1] - halfStreet_};
+        return {LineX(i) + halfStreet_, LineZ(j) + halfStreet_, LineX(i + 1) - halfStreet_,
+                LineZ(j + 1) - halfStreet_};
     }
 
     void GroundAndRoads() {
@@ -137,11 +143,11 @@ private:
         const Rgba pavement{0.62f, 0.62f, 0.60f, 1.f};
         for (int i = 0; i <= nx_; ++i)
             plan_.roads.push_back({fmt::format("StreetX{}", i), "road", kTagUntagged,
-                                   {xs_[i], 0.f, 0.f},
+                                   {LineX(i), 0.f, 0.f},
                                    {p_.roadWidth, 0.02f, 2.f * hz + p_.roadWidth}, 0.f, asphalt});
         for (int j = 0; j <= nz_; ++j)
             plan_.roads.push_back({fmt::format("StreetZ{}", j), "road", kTagUntagged,
-                                   {0.f, 0.f, zs_[j]},
+                                   {0.f, 0.f, LineZ(j)},
                                    {2.f * hx + p_.roadWidth, 0.02f, p_.roadWidth}, 0.f, asphalt});
         for (int i = 0; i < nx_; ++i)
             for (int j = 0; j < nz_; ++j) {
@@ -184,12 +190,12 @@ private:
             const int nx = std::max(1, static_cast<int>(2.f * ax / spacing));
             const int nz = std::max(1, static_cast<int>(2.f * az / spacing));
             for (int k = 0; k <= nx; ++k) {
-                const float x = -ax + 2.f * ax * static_cast<float>(k) / nx;
+                const float x = -ax + 2.f * ax * static_cast<float>(k) / static_cast<float>(nx);
                 place(glm::vec3{x, 0.f, -az}, false);
                 place(glm::vec3{x, 0.f, az}, false);
             }
             for (int k = 1; k < nz; ++k) {
-                const float z = -az + 2.f * az * static_cast<float>(k) / nz;
+                const float z = -az + 2.f * az * static_cast<float>(k) / static_cast<float>(nz);
                 place(glm::vec3{-ax, 0.f, z}, true);
                 place(glm::vec3{ax, 0.f, z}, true);
             }
@@ -276,7 +282,7 @@ private:
         spacing /= std::sqrt(DensityAt((area.x0 + area.x1) / 2.f, (area.z0 + area.z1) / 2.f));
         const int cx = std::max(1, static_cast<int>(area.Width() / spacing));
         const int cz = std::max(1, static_cast<int>(area.Depth() / spacing));
-        const float cw = area.Width() / cx, cd = area.Depth() / cz;
+        const float cw = area.Width() / static_cast<float>(cx), cd = area.Depth() / static_cast<float>(cz);
         for (int a = 0; a < cx; ++a)
             for (int b = 0; b < cz; ++b) {
                 if (!rng_.Chance(fill)) continue;
@@ -350,9 +356,9 @@ private:
             }
         };
         for (int j = 0; j <= nz_; ++j)
-            for (int i = 0; i < nx_; ++i) along(true, zs_[j], xs_[i] + halfStreet_, xs_[i + 1] - halfStreet_);
+            for (int i = 0; i < nx_; ++i) along(true, LineZ(j), LineX(i) + halfStreet_, LineX(i + 1) - halfStreet_);
         for (int i = 0; i <= nx_; ++i)
-            for (int j = 0; j < nz_; ++j) along(false, xs_[i], zs_[j] + halfStreet_, zs_[j + 1] - halfStreet_);
+            for (int j = 0; j < nz_; ++j) along(false, LineX(i), LineZ(j) + halfStreet_, LineZ(j + 1) - halfStreet_);
     }
 
     // Props along the kerb of each side of a block, lamp posts at a steady rhythm.
@@ -423,7 +429,7 @@ private:
         const int perFloor = 2 * colsX + 2 * colsZ;
         const int total = floors * perFloor;
         int want = std::min(p_.maxWindowLightsPerBuilding,
-                            static_cast<int>(std::lround(total * p_.windowLightChance)));
+                            static_cast<int>(std::lround(static_cast<float>(total) * p_.windowLightChance)));
         std::vector<int> picked;
         for (int tries = 0; static_cast<int>(picked.size()) < want && tries < want * 8; ++tries) {
             int k = rng_.Range(0, total);
@@ -437,17 +443,21 @@ private:
             glm::vec3 pos;
             float yaw;
             if (col < colsX) {
-                pos = {c.x - s.x / 2.f + s.x * (col + 0.5f) / colsX, y, c.z - s.z / 2.f - 0.05f};
+                pos = {c.x - s.x / 2.f + s.x * (static_cast<float>(col) + 0.5f) / static_cast<float>(colsX), y,
+                       c.z - s.z / 2.f - 0.05f};
                 yaw = 0.f;
             } else if ((col -= colsX) < colsX) {
-                pos = {c.x - s.x / 2.f + s.x * (col + 0.5f) / colsX, y, c.z + s.z / 2.f + 0.05f};
+                pos = {c.x - s.x / 2.f + s.x * (static_cast<float>(col) + 0.5f) / static_cast<float>(colsX), y,
+                       c.z + s.z / 2.f + 0.05f};
                 yaw = 180.f;
             } else if ((col -= colsX) < colsZ) {
-                pos = {c.x - s.x / 2.f - 0.05f, y, c.z - s.z / 2.f + s.z * (col + 0.5f) / colsZ};
+                pos = {c.x - s.x / 2.f - 0.05f, y,
+                       c.z - s.z / 2.f + s.z * (static_cast<float>(col) + 0.5f) / static_cast<float>(colsZ)};
                 yaw = 90.f;
             } else {
                 col -= colsZ;
-                pos = {c.x + s.x / 2.f + 0.05f, y, c.z - s.z / 2.f + s.z * (col + 0.5f) / colsZ};
+                pos = {c.x + s.x / 2.f + 0.05f, y,
+                       c.z - s.z / 2.f + s.z * (static_cast<float>(col) + 0.5f) / static_cast<float>(colsZ)};
                 yaw = 270.f;
             }
             b.windowLights.push_back({fmt::format("{}_Window{}", b.box.name, b.windowLights.size()),
@@ -473,12 +483,13 @@ private:
             case BlockKind::downtown: {
                 const int lx = rng_.Range(1, 4), lz = rng_.Range(1, 3) + (lx == 1 ? 1 : 0);
                 const float gap = 3.f;
-                const float lw = (r.Width() - gap * (lx - 1)) / lx;
-                const float ld = (r.Depth() - gap * (lz - 1)) / lz;
+                const float lw = (r.Width() - gap * static_cast<float>(lx - 1)) / static_cast<float>(lx);
+                const float ld = (r.Depth() - gap * static_cast<float>(lz - 1)) / static_cast<float>(lz);
                 for (int a = 0; a < lx; ++a)
                     for (int b = 0; b < lz; ++b) {
                         if (lx * lz > 2 && rng_.Chance(0.2f)) continue;  // a small square instead
-                        float x0 = r.x0 + a * (lw + gap), z0 = r.z0 + b * (ld + gap);
+                        float x0 = r.x0 + static_cast<float>(a) * (lw + gap);
+                        float z0 = r.z0 + static_cast<float>(b) * (ld + gap);
                         AddBuilding({x0, z0, x0 + lw, z0 + ld}, 0.6f + 0.8f * central);
                     }
                 Fill(r, PropPlacement::plaza, 0.6f);
@@ -533,7 +544,7 @@ private:
             const bool clockwise = rng_.Chance(0.5f);
             // Keep to the right: inside the loop when driving clockwise, outside otherwise.
             const float o = clockwise ? lane : -lane;
-            Rect r{xs_[i0] + o, zs_[j0] + o, xs_[i1] - o, zs_[j1] - o};
+            Rect r{LineX(i0) + o, LineZ(j0) + o, LineX(i1) - o, LineZ(j1) - o};
             PlanPath path;
             path.name = fmt::format("CarPath{}", n);
             path.points = RectLoop(r, p_.roadWidth / 2.f, clockwise);
@@ -575,10 +586,11 @@ private:
         for (auto& q : quarters) rng_.Shuffle(q);
         plan_.wanderPoints.name = kWanderPointsName;
         std::vector<std::size_t> next(4, 0);
-        for (int taken = 0, q = 0; taken < p_.wanderPoints; q = (q + 1) % 4) {
+        std::size_t q = 0;
+        for (int taken = 0; taken < p_.wanderPoints; q = (q + 1) % 4) {
             if (next[q] >= quarters[q].size()) {
                 bool any = false;
-                for (int k = 0; k < 4; ++k) any = any || next[k] < quarters[k].size();
+                for (std::size_t k = 0; k < 4; ++k) any = any || next[k] < quarters[k].size();
                 if (!any) break;
                 continue;
             }
@@ -786,7 +798,7 @@ HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
         const PropKind& kind = *decor[static_cast<std::size_t>(rng.Range(0, static_cast<int>(decor.size())))];
         float t = static_cast<float>(k) / slots * 4.f;
         int side = static_cast<int>(t);
-        float f = (t - side) * 2.f - 1.f;
+        float f = (t - static_cast<float>(side)) * 2.f - 1.f;
         glm::vec3 pos = side == 0 ? glm::vec3{f * radius, 0.f, -radius}
                         : side == 1 ? glm::vec3{radius, 0.f, f * radius}
                         : side == 2 ? glm::vec3{-f * radius, 0.f, radius}
@@ -804,7 +816,8 @@ HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
         const float width = s * 2.f;
         for (int k = 0; k < n; ++k) {
             float w = rng.Range(4.f, 9.f), h2 = rng.Range(minH, maxH);
-            glm::vec3 pos{-width / 2.f + width * (k + 0.5f) / n, 0.f, s * 0.9f + rng.Range(0.f, 8.f)};
+            glm::vec3 pos{-width / 2.f + width * (static_cast<float>(k) + 0.5f) / static_cast<float>(n), 0.f,
+                          s * 0.9f + rng.Range(0.f, 8.f)};
             Rgba c = content_.buildingColors[static_cast<std::size_t>(
                 rng.Range(0, static_cast<int>(content_.buildingColors.size())))];
             c = {c.r * darken, c.g * darken, c.b * darken, 1.f};
@@ -815,7 +828,7 @@ HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
                     if (rng.Chance(0.4f))
                         h.nightWindowLights.push_back(
                             {fmt::format("{}{}_Window{}", prefix, k, f), "window_light", kTagUntagged,
-                             pos + glm::vec3(0.f, 4.f * f, -3.05f), {1.4f, 1.8f, 0.1f}, 0.f,
+                             pos + glm::vec3(0.f, 4.f * static_cast<float>(f), -3.05f), {1.4f, 1.8f, 0.1f}, 0.f,
                              {1.f, 0.86f, 0.5f, 1.f}});
         }
     };

@@ -22,7 +22,8 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     // Colour from 0xRRGGBB.
     static constexpr Color Hex(unsigned rgb, float alpha = 1.f) {
-        return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, alpha};
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.f, static_cast<float>((rgb >> 8) & 0xff) / 255.f,
+                static_cast<float>(rgb & 0xff) / 255.f, alpha};
     }
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };

@@ -81,14 +81,14 @@ struct SequenceWait {
 
 // Awaitables. Each records its wait on the running sequence and suspends it.
 struct WaitSeconds {
-    explicit WaitSeconds(float seconds) : seconds(seconds) {}
+    explicit WaitSeconds(float duration) : seconds(duration) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
-    explicit WaitRealSeconds(float seconds) : seconds(seconds) {}
+    explicit WaitRealSeconds(float duration) : seconds(duration) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(co::coroutine_handle<> h) const;
@@ -100,7 +100,7 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+    explicit WaitUntil(std::function<bool()> until) : condition(std::move(until)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(co::coroutine_handle<> h) const;

@@ -34,6 +34,8 @@ public:
 
     static constexpr float kCountStepSeconds = 0.85f;
     static constexpr float kGoSeconds = 0.6f;
+    // The whole start countdown: three counted steps ("3", "2", "1"), then "Go".
+    static constexpr float kCountdownSeconds = 3 * kCountStepSeconds + kGoSeconds;
 
     // The swallow points the scene holds in all: every prop, building, car and walker, worth what
     // a swallow of it pays. The Time mode's eaten share is out of this.

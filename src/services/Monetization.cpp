@@ -36,18 +36,18 @@ bool Monetization::IsRewardedVideoAvailable(platform::Engine& engine, const std:
 
 void Monetization::ShowRewardedVideo(platform::Engine& engine, const std::string& adID) {
     auto* ads = Service(engine);
-    // R1: nothing ready, so start a load; it completes in the background.
+    // Nothing ready: start a load; it completes in the background.
     if (ads && !ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
-    // R2: only an advert that was ready already can be shown now.
+    // Only an advert that was ready already can be shown now.
     if (!ads || !ads->IsRewardedReady(adID)) {
         // Nothing is shown, so the marker must not go on naming an earlier placement.
         OnRewardedVideoSuccess.clear();
         return;
     }
-    // R3, R4: the marker names this unit from the moment the show is asked for.
+    // The marker names this unit from the moment the show is asked for, then it shows.
     OnRewardedVideoSuccess = adID;
     ads->ShowRewarded(adID);
-    // R5: showing used the advert up; fetch the next one.
+    // Showing used the advert up; fetch the next one.
     if (!ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
 }
 
@@ -58,7 +58,7 @@ void Monetization::ShowInterstitial(platform::Engine& engine, const std::string&
         platform::log::Line("Adverts: no interstitial ad unit is configured; '" + one + "' shows nothing");
         return;
     }
-    // I1 to I3: no cap and no counter; whenever one is ready it is shown.
+    // No cap and no counter: load when none is ready, and whenever one is ready it is shown.
     if (!ads->IsInterstitialReady(InterstitialAdUnit)) ads->LoadInterstitial(InterstitialAdUnit);
     if (ads->IsInterstitialReady(InterstitialAdUnit)) ads->ShowInterstitial(InterstitialAdUnit, one);
 }

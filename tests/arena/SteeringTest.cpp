@@ -28,7 +28,7 @@ protected:
     // Into the round, with the stick switched on and the round's own steps out of the way.
     void StartRound(int scene = kPlaySceneSmall) {
         Load(scene);
-        StepSeconds(3.3);
+        StepPastCountdown();
         ASSERT_TRUE(player().IsGameStarted);
         ASSERT_TRUE(player().playerController);
     }
@@ -167,7 +167,7 @@ TEST_F(SteeringTest, VersusBorderShowsOnlyInVersusRoundsAroundSlimesThatStartIns
             SCOPED_TRACE(::testing::Message() << "scene " << scene << ", mode " << static_cast<int>(mode));
             Load(scene);
             GameMode::i->_playingMode = mode;
-            StepSeconds(3.3);
+            StepPastCountdown();
             ASSERT_TRUE(player().IsGameStarted);
             auto* border = player().BorderDashLine.get();
             ASSERT_TRUE(border);

@@ -42,7 +42,7 @@ protected:
     void StartRound(int scene = kPlaySceneSmall) {
         engine().activity().Record(true);
         Load(scene);
-        StepSeconds(3.3);
+        StepPastCountdown();
         ASSERT_TRUE(player().IsGameStarted);
     }
     // Out of the city, where nothing but the test's own props can touch the slime.
@@ -77,7 +77,7 @@ TEST_F(ArenaRulesTest, PropsBeforeTheStartAreLeftAndAfterItLoseTheirMeshCollider
     EXPECT_TRUE(early.GetComponent<platform::BoxCollider>()->enabled());
     EXPECT_EQ(player().TotalPoints, 0);
 
-    StepSeconds(3.3);
+    StepPastCountdown();
     auto& big = Prop({40, 10, 40}, true);
     Touch(player(), big);
     EXPECT_FALSE(big.GetComponent<platform::MeshCollider>()->enabled());

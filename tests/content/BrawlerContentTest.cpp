@@ -93,9 +93,9 @@ TEST_P(BrawlerContentDamaged, IsTurnedAwayNamingFileAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BrawlerContent, BrawlerContentDamaged, ::testing::ValuesIn(kDamage),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
+                         [](const ::testing::TestParamInfo<Damage>& test) {
                              std::string n;
-                             for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : std::string(test.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return n;
                          });
 

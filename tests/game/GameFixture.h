@@ -10,12 +10,14 @@
 #include "game/Game.h"
 #include "platform/PreferenceStore.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "round/LevelManageLogic.h"
 
 namespace game::testing {
 
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.f / 60;
+    static constexpr double kPastCountdownSeconds = 0.15;
 
     void SetUp() override {
         GameOptions options;
@@ -39,6 +41,9 @@ protected:
         const double until = engine().time().time + seconds - 1e-9;
         while (engine().time().time < until) game_->Step(1, kFrame);
     }
+    // Steps past a play scene's start countdown and a few frames on, so the round's first
+    // frames (its timer, the bots' first moves) have run.
+    void StepPastCountdown() { StepSeconds(LevelManageLogic::kCountdownSeconds + kPastCountdownSeconds); }
     // Steps frames until the condition holds or the limit passes; returns the game time then.
     double StepUntil(const std::function<bool()>& condition, double limitSeconds = 10) {
         const double start = engine().time().time;

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(GameModeTest, TimeHidesTheBotsAndTheLeaderboardForGood) {
     Load(kPlaySceneSmall);
-    StepSeconds(3.3);
+    StepPastCountdown();
     auto* bots = player().EnemyParent.get();
     auto* board = player().leaderboardObject();
     ASSERT_TRUE(bots && board);
@@ -47,7 +47,7 @@ TEST_F(GameModeTest, ModeCarriesIntoTheNextSceneAndPreparesIt) {
     EXPECT_EQ(mode()._playingMode, Mode::Time);
     EXPECT_FALSE(player().EnemyParent->activeSelf());
     EXPECT_TRUE(mode().LivePercentageText->object().activeSelf());
-    StepSeconds(3.3);
+    StepPastCountdown();
     EXPECT_EQ(EventCount("TimeMode_Started1"), 0);  // that one is sent by the home screen's play
     EXPECT_FALSE(player().KillsText->object().parent()->activeSelf());
     EXPECT_FALSE(player().leaderboardObject()->activeSelf());
@@ -62,7 +62,7 @@ TEST_F(GameModeTest, EatingTheWholeCityReadsOneHundredPercent) {
         StepFrames(1);
         mode().SelectMode(Mode::Time);
         Load(scene);
-        StepSeconds(3.3);
+        StepPastCountdown();
         ASSERT_TRUE(player().playerStartedPlaying);
         EXPECT_EQ(mode().TotalEatenByPlayer, 0);
         auto& p = player();
@@ -130,7 +130,7 @@ TEST_F(GameModeTest, EachTimeRoundCountsItsOwnShare) {
     mode().SelectMode(Mode::Time);
     mode().TotalEatenByPlayer = 40;
     Load(kPlaySceneSmall);
-    StepSeconds(3.3);
+    StepPastCountdown();
     EXPECT_EQ(mode().TotalEatenByPlayer, 0);
 }
 

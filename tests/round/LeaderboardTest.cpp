@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Reorder{"FirstDropsToTheBottom", {1, 9, 8, 7, 6}, {}},
                       Reorder{"NewRanksMidMove", {10, 9, 8, 7, 11}, {{6, {10, 9, 8, 12, 11}}, {12, {13, 9, 8, 12, 11}}}},
                       Reorder{"BackAgainMidMove", {10, 8, 9, 7, 6}, {{9, {10, 9, 8, 7, 6}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace game

@@ -18,11 +18,11 @@ TEST(MonetizationWrapper, ShowRewardedVideoStepsByReadiness) {
         bool markerIsUnit;
         int newLoads;  // loads started by the call
     } cases[] = {
-        // R3 marks, R4 shows, R5 starts the next load.
+        // Ready: the marker names the unit, the advert shows, and the next load starts.
         {"ready", Before::Ready, true, true, 1},
-        // R1 starts a load, R2 returns: nothing is shown and the marker is emptied.
+        // Never loaded: a load starts, but nothing is shown and the marker is emptied.
         {"never loaded", Before::NeverLoaded, false, false, 1},
-        // R1's request joins the load under way.
+        // Loading: the request joins the load under way rather than starting another.
         {"loading", Before::Loading, false, false, 0},
     };
     for (const auto& c : cases) {
@@ -74,7 +74,7 @@ TEST(MonetizationWrapper, AvailabilityOnlyAsks) {
 
 TEST(MonetizationWrapper, InterstitialShowsEachTimeOneIsReadyWithNoCap) {
     AdvertFixture f;
-    Monetization::ShowInterstitial(f.engine, "NextBtn");  // I1 loads, I3 nothing to show yet
+    Monetization::ShowInterstitial(f.engine, "NextBtn");  // starts a load; nothing to show yet
     EXPECT_EQ(f.engine.activity().OfKind("interstitial.show").size(), 0u);
     EXPECT_EQ(f.engine.activity().OfKind("interstitial.load").size(), 1u);
 

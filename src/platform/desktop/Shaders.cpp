@@ -32,18 +32,18 @@ void main() {
     vec3 base = mix(iColor.rgb * aColor.rgb, aColor.rgb, aColor.w);
     vec3 V = normalize(uCameraPos - world.xyz);
     vec3 light = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     float gloss = iEmission.w;
     for (int i = 0; i < 2; ++i) {
         vec3 L = -uLightDir[i];
         float d = max(dot(n, L), 0.0);
         light += uLightColor[i] * d;
         vec3 H = normalize(L + V);
-        spec += uLightColor[i] * (pow(max(dot(n, H), 0.0), 8.0 + gloss * 72.0) * gloss * 0.7 * step(0.001, d));
+        specular += uLightColor[i] * (pow(max(dot(n, H), 0.0), 8.0 + gloss * 72.0) * gloss * 0.7 * step(0.001, d));
     }
     // Darker low down on walls and sides, so things sit on the ground; open ground stays lit.
     float ao = mix(mix(0.7, 1.0, clamp(world.y * 0.7, 0.0, 1.0)), 1.0, clamp(n.y * 2.0 - 1.0, 0.0, 1.0));
-    vColor = vec4(base * light * ao + spec + iEmission.rgb, iColor.a);
+    vColor = vec4(base * light * ao + specular + iEmission.rgb, iColor.a);
     gl_Position = uViewProj * world;
 }
 )";
@@ -188,17 +188,17 @@ void main() {
     vec3 base = vColor.rgb;
     float gloss = vEmission.w;
     vec3 diffuse = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < 2; ++i) {
         vec3 L = -uLightDir[i];
         // Wrapped diffuse: light bleeds past the terminator as it does through a soft, translucent body.
         diffuse += uLightColor[i] * max((dot(n, L) + 0.45) / 1.45, 0.0);
         vec3 H = normalize(L + V);
-        spec += uLightColor[i] * pow(max(dot(n, H), 0.0), 20.0 + gloss * 110.0) * (0.25 + gloss * 1.1);
+        specular += uLightColor[i] * pow(max(dot(n, H), 0.0), 20.0 + gloss * 110.0) * (0.25 + gloss * 1.1);
     }
     float facing = max(dot(n, V), 0.0);
     float rim = pow(1.0 - facing, 3.0);
-    vec3 c = base * diffuse * 0.92 + spec + rim * mix(base, vec3(1.0), 0.55) * 0.5 + vEmission.rgb;
+    vec3 c = base * diffuse * 0.92 + specular + rim * mix(base, vec3(1.0), 0.55) * 0.5 + vEmission.rgb;
     fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
 }
 )";

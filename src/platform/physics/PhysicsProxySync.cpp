@@ -62,10 +62,10 @@ void SizeShape(btConvexInternalShape& shape, const ColliderShape& d, const Vec3&
 
 void PhysicsWorld::Impl::countMover(const ColliderProxy& p, int delta) {
     const std::uint32_t bit = 1u << static_cast<unsigned>(p.layer);
-    auto count = [&](std::array<std::uint32_t, 32>& counts, std::uint32_t& layers) {
+    auto count = [&](std::array<std::uint32_t, 32>& counts, std::uint32_t& mask) {
         std::uint32_t& n = counts[static_cast<std::size_t>(p.layer)];
         n += static_cast<std::uint32_t>(delta);
-        layers = n ? layers | bit : layers & ~bit;
+        mask = n ? mask | bit : mask & ~bit;
     };
     count(moversOn, moverLayers);
     if (p.solidMover) count(solidMoversOn, solidMoverLayers);

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) {
+MeshRenderer::MeshRenderer(MeshPtr shown, MaterialPtr material) : mesh(std::move(shown)) {
     if (material) setSharedMaterial(std::move(material));
 }
 
@@ -14,7 +14,7 @@ const ClassInfo& MeshRenderer::StaticClass() {
     return info;
 }
 
-SkinnedMeshRenderer::SkinnedMeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) {
+SkinnedMeshRenderer::SkinnedMeshRenderer(MeshPtr shown, MaterialPtr material) : mesh(std::move(shown)) {
     if (material) setSharedMaterial(std::move(material));
 }
 

@@ -100,7 +100,7 @@ void TweenState::applyAt(std::int64_t loop, double share) {
 }
 
 void TweenState::applySequence(std::int64_t loop, float e) {
-    const double target = static_cast<double>(e) * duration;
+    const double to = static_cast<double>(e) * duration;
     if (loop != pass) {
         // Finish the pass the playhead is in, then turn round (yoyo) or rewind (restart).
         const bool wasBackward = loopType == LoopType::Yoyo && pass % 2 != 0;
@@ -115,8 +115,8 @@ void TweenState::applySequence(std::int64_t loop, float e) {
         }
         pass = loop;
     }
-    scrub(playhead, target);
-    playhead = target;
+    scrub(playhead, to);
+    playhead = to;
 }
 
 void TweenState::scrub(double from, double to) {

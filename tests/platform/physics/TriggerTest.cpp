@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0, true, true},
         HookCase{"DeactivatesItself", [](Engine&, SceneObject& self, SceneObject&) { self.SetActive(false); }, 1, true,
                  false}),
-    [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HookCase>& test) { return std::string(test.param.name); });
 
 TEST(PhysicsTrigger, ColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
     Engine engine;

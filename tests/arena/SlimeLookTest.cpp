@@ -1,7 +1,7 @@
 // How a slime draws a swallow and its crown: drawing only, in the shipped play scene.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "arena/SlimeLook.h"
 #include "arena/slimeCharacter.h"
 #include "platform/physics/BoxCollider.h"
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Load(kPlaySceneSmall);
-        StepSeconds(3.3);
+        StepPastCountdown();
     }
 };
 

@@ -60,7 +60,7 @@ protected:
     }
     fs::path Record(const std::string& script) {
         const fs::path file = dir_ / (script + ".replay");
-        const SlimeRun run = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/replay/" + script + "' --record '" +
+        const SlimeRun run = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/app/replay/" + script + "' --record '" +
                               file.string() + "'");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(fs::exists(file)) << run.err;
@@ -160,7 +160,7 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
     const std::string xvfb = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24'";
     const fs::path windowed = dir_ / "window.replay";
     const SlimeRun played = Slime("--window --size 180x320 --script '" + std::string(SLIME_TEST_DIR) +
-                                      "/replay/card_round.jsonl' --record '" + windowed.string() + "'",
+                                      "/app/replay/card_round.jsonl' --record '" + windowed.string() + "'",
                                   xvfb);
     if (played.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
     ASSERT_EQ(played.status, 0) << played.err;
@@ -193,7 +193,7 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
         EXPECT_EQ(answer["end"], RecordedEnd(file));
     }
     // A window's replay is still one this game wrote: the next round may replace it.
-    const SlimeRun again = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/replay/short_round.jsonl' --record '" +
+    const SlimeRun again = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/app/replay/short_round.jsonl' --record '" +
                                  windowed.string() + "'");
     EXPECT_EQ(again.status, 0) << again.err;
 }
@@ -372,7 +372,7 @@ protected:
             std::fputs(lines.c_str(), driver);
             std::fflush(driver);
         };
-        send(Slurp(fs::path(SLIME_TEST_DIR) / "replay" / "watch_round.jsonl"));
+        send(Slurp(fs::path(SLIME_TEST_DIR) / "app" / "replay" / "watch_round.jsonl"));
         // Waits (without a clock: the round takes as long as the machine needs) for the panel.
         for (int tries = 0; tries < 6000 && Slurp(out).find("\"id\":\"offered\"") == std::string::npos; ++tries)
             ::usleep(50 * 1000);

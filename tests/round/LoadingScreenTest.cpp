@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -406,9 +406,9 @@ TEST_P(LayoutTest, NothingOverlapsOverflowsOrLeavesTheSafeArea) {
 INSTANTIATE_TEST_SUITE_P(EveryScreen, LayoutTest,
                          ::testing::Combine(::testing::ValuesIn(kScreens),
                                             ::testing::Values(Size{540, 960}, Size{1080, 1920})),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::to_string(std::get<1>(info.param).width);
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" +
+                                    std::to_string(std::get<1>(test.param).width);
                          });
 
 }  // namespace

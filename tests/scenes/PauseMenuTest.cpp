@@ -2,7 +2,7 @@
 // focus pauses a round but not the home screen; home and quit do what they say.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "scenes/PauseMenu.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"

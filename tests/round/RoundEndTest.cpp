@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "arena/slimeCharacter.h"
 #include "core/SaveKeys.h"
 #include "economy/UnlockSystem.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "arena/slimeCharacter.h"
 #include "core/SaveKeys.h"
 #include "economy/UnlockSystem.h"

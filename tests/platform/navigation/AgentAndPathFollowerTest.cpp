@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "PhysicsTestSupport.h"
+#include "physics/PhysicsTestSupport.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/PathFollower.h"
 

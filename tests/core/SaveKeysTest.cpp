@@ -19,12 +19,12 @@ using platform::PreferenceStore;
 namespace {
 
 // The saved-progress table typed out independently of SaveKeys.h: key, type and the default when read.
-struct SpecRow {
+struct SavedFormatRow {
     const char* name;
     std::variant<int, float, std::string> defaultValue;
 };
-const std::vector<SpecRow>& SpecTable() {
-    static const std::vector<SpecRow> rows = {
+const std::vector<SavedFormatRow>& SavedFormatTable() {
+    static const std::vector<SavedFormatRow> rows = {
         {"Reward", 0},          {"SpeedLevel", 0},        {"ScoreLevel", 0},
         {"CashLevel", 0},       {"StartBigger", 0},       {"PlayerName", std::string("Your Name...")},
         {"Sound", 1},           {"vibrations", 0},        {"ShownTimePopup", 0},
@@ -77,13 +77,13 @@ protected:
     std::unique_ptr<PreferenceStore> store_;
 };
 
-TEST_F(SaveKeysTest, TableHasThirtyDistinctKeysMatchingTheAgreedFormat) {
-    ASSERT_EQ(SpecTable().size(), 30u);
+TEST_F(SaveKeysTest, TableHasThirtyDistinctKeysMatchingTheSavedFormat) {
+    ASSERT_EQ(SavedFormatTable().size(), 30u);
     ASSERT_EQ(Constants().size(), 30u);
     ASSERT_EQ(K::Table.size(), 30u);
     std::set<std::string_view> names;
-    for (size_t i = 0; i < SpecTable().size(); ++i) {
-        const auto& row = SpecTable()[i];
+    for (size_t i = 0; i < SavedFormatTable().size(); ++i) {
+        const auto& row = SavedFormatTable()[i];
         const auto& key = Constants()[i];
         EXPECT_EQ(NameOf(key), row.name);
         EXPECT_EQ(K::Table[i].name, row.name);
@@ -95,10 +95,10 @@ TEST_F(SaveKeysTest, TableHasThirtyDistinctKeysMatchingTheAgreedFormat) {
     EXPECT_TRUE(K::Table[17].prefix && K::Table[18].prefix && K::Table[21].prefix);
 }
 
-TEST_F(SaveKeysTest, FreshStoreReadsTheSpecDefaultForEveryKey) {
+TEST_F(SaveKeysTest, FreshStoreReadsTheSavedFormatDefaultForEveryKey) {
     platform::log::Capture capture;
-    for (size_t i = 0; i < SpecTable().size(); ++i) {
-        const auto& row = SpecTable()[i];
+    for (size_t i = 0; i < SavedFormatTable().size(); ++i) {
+        const auto& row = SavedFormatTable()[i];
         std::visit(
             [&](const auto& key) {
                 using Key = std::decay_t<decltype(key)>;

@@ -2,7 +2,7 @@
 // shipped scenes' freedom from test stands.
 #include <set>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "brawler/EnemyScript.h"
 #include "brawler/EnvironmntScript.h"
 #include "brawler/Gameplay.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "arena/SlimeLook.h"
 #include "arena/slimeCharacter.h"
 #include "scenes/Icons.h"

@@ -143,8 +143,8 @@ TEST_P(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
 INSTANTIATE_TEST_SUITE_P(Scales, DesktopWindowSmoke,
                          ::testing::Values(SmokeCase{"", kDesktopGl}, SmokeCase{"--render-scale 0.5", kDesktopGl},
                                            SmokeCase{"", kEs}, SmokeCase{"--render-scale 0.5", kEs}),
-                         [](const ::testing::TestParamInfo<SmokeCase>& info) {
-                             return std::string(info.param.gl) + (info.param.arguments[0] ? "HalfScale" : "FullScale");
+                         [](const ::testing::TestParamInfo<SmokeCase>& test) {
+                             return std::string(test.param.gl) + (test.param.arguments[0] ? "HalfScale" : "FullScale");
                          });
 
 // The frame-rate readout draws its first text after two seconds and closes its font at exit,

@@ -2,7 +2,7 @@
 // animation events that load a scene by build index.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "platform/ClassInfo.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"

@@ -1,7 +1,7 @@
 // The level start sequence and the slime character core, in the shipped scenes.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
 #include "arena/SlimeSkinParentScript.h"
@@ -157,7 +157,7 @@ TEST_F(SpineTest, SpeedUpgradeIsFeltAtEverySize) {
     auto speedAt = [&](int speedLevel, float scale) {
         prefs().SetInt("SpeedLevel", speedLevel);
         Load(kPlaySceneSmall);
-        StepSeconds(3.3);  // into the round, after frames in the lowest band
+        StepPastCountdown();  // into the round, after frames in the lowest band
         auto& p = player();
         p.transform().setLocalScale(Vec3(scale));
         p.targetScale = scale;
@@ -211,7 +211,7 @@ TEST_F(SpineTest, StartBiggerWaitsInTheHomeScene) {
 
 TEST_F(SpineTest, SecondReadyToStartDoesNothing) {
     Load(kPlaySceneSmall);
-    StepSeconds(3.3);
+    StepPastCountdown();
     ASSERT_TRUE(player().IsGameStarted);
     auto* timer = player().TimerText.get();
     StepSeconds(5);
@@ -224,7 +224,7 @@ TEST_F(SpineTest, SecondReadyToStartDoesNothing) {
 
 TEST_F(SpineTest, BotCreatedAfterTheRoundEndedStandsStill) {
     Load(kPlaySceneSmall);
-    StepSeconds(3.3);
+    StepPastCountdown();
     player().IsGameOver = true;
     auto* original = engine().Find("EnemyParent")->child(0);
     // A copy of a bot made now: its start sees the round over.
@@ -321,7 +321,7 @@ TEST_F(SpineTest, PointsBySizeAndTheFitTest) {
 
 TEST_F(SpineTest, SwallowedPropShrinksIntoTheMouthAndGrowsTheSlime) {
     Load(kPlaySceneSmall);
-    StepSeconds(3.3);
+    StepPastCountdown();
     auto& p = player();
     // A small prop placed on the slime: the next physics step swallows it.
     auto& prop = engine().CreateObject("TestProp");
