@@ -15,7 +15,6 @@
 #include "core/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
@@ -42,12 +41,8 @@ using platform::SceneObject;
 using platform::Vec3;
 using namespace slime_detail;
 
-Ref<slimeCharacter> slimeCharacter::Player;
-KillActionEvent slimeCharacter::OnKilledOther;
-static platform::StaticReset resetPlayer([] {
-    slimeCharacter::Player = nullptr;
-    slimeCharacter::OnKilledOther.Clear();
-});
+platform::EngineSlot<slimeCharacter> slimeCharacter::Player;
+platform::EngineValue<KillActionEvent> slimeCharacter::OnKilledOther;
 
 KillActionEvent::HandlerId KillActionEvent::Add(KillAction handler) {
     const HandlerId id = next_++;
@@ -175,7 +170,7 @@ platform::SceneObject* slimeCharacter::leaderboardObject() const {
 
 void slimeCharacter::OnCreate() {
     if (!isEnemy) {
-        Player = this;
+        Player.Claim(this);
         CurrentLevel = Read(Prefs(), SaveKeys::CurrentLevel);
     }
     if (auto* t = tail.get()) t->object().SetActive(false);
@@ -246,7 +241,7 @@ void slimeCharacter::OnStart() {
         }
         if (!destinationWayPoint) moveRandomly();
         const Color c = tailColor(object().GetComponentInChildren<platform::ParticleSystem>());
-        if (auto* names = AllPlayerNames::i) PlayerName = names->getUniqueName();
+        if (auto* names = AllPlayerNames::i.get()) PlayerName = names->getUniqueName();
         if (auto* tag = object().GetComponentInChildren<FaceToCam>()) tag->setName(PlayerName);
         if (auto* arrow = object().GetComponent<FaceArrowScript>()) {
             arrow->changeArrowColor(c);
@@ -287,7 +282,7 @@ void slimeCharacter::ActiveTrails(bool enable) {
 // --- level record and skin ------------------------------------------------------------------
 
 void slimeCharacter::setupSlime() {
-    auto* manager = GameManagerScript::i ? GameManagerScript::i->levelManager.get() : nullptr;
+    auto* manager = GameManagerScript::i.get() ? GameManagerScript::i->levelManager.get() : nullptr;
     if (!manager || manager->Levels.empty()) {
         platform::log::Line("slimeCharacter: no level list in this scene; the slime keeps its authored look");
         return;

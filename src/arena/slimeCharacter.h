@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Prefab.h"
 #include "platform/render/Material.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Animator;
@@ -171,9 +172,9 @@ public:
 
     // The player's slime of the current scene. Not cleared when its scene unloads; reads empty
     // once that slime is destroyed.
-    static platform::Ref<slimeCharacter> Player;
+    static platform::EngineSlot<slimeCharacter> Player;
     // Raised each time the player's slime eats another slime.
-    static KillActionEvent OnKilledOther;
+    static platform::EngineValue<KillActionEvent> OnKilledOther;
 
     // --- hooks ---
     void OnCreate() override;

@@ -9,7 +9,6 @@
 #include "economy/DailyRewardItemScript.h"
 #include "economy/HomePopups.h"
 #include "core/SaveKeys.h"
-#include "platform/StaticReset.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -17,10 +16,9 @@
 
 namespace game {
 
-platform::Ref<DailyRewardManager> DailyRewardManager::Instance;
+platform::EngineSlot<DailyRewardManager> DailyRewardManager::Instance;
 
 namespace {
-platform::StaticReset resetDailyRewardManager([] { DailyRewardManager::Instance = nullptr; });
 }
 
 const platform::ClassInfo& DailyRewardManager::StaticClass() {
@@ -38,7 +36,7 @@ const platform::ClassInfo& DailyRewardManager::StaticClass() {
     return info;
 }
 
-void DailyRewardManager::OnCreate() { Instance = this; }
+void DailyRewardManager::OnCreate() { Instance.Claim(this); }
 
 float DailyRewardManager::remainingSeconds() const {
     // Unsigned on purpose: an opening stored in the future (the clock moved back) gives a huge

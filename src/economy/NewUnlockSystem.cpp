@@ -2,12 +2,10 @@
 
 #include "game/Game.h"
 #include "core/SaveKeys.h"
-#include "platform/StaticReset.h"
 
 namespace game {
 
-NewUnlockSystem* NewUnlockSystem::Instance = nullptr;
-static platform::StaticReset resetNewUnlockSystem([] { NewUnlockSystem::Instance = nullptr; });
+platform::EngineSlot<NewUnlockSystem> NewUnlockSystem::Instance;
 
 const platform::ClassInfo& NewUnlockSystem::StaticClass() {
     static const platform::ClassInfo info =
@@ -18,10 +16,10 @@ const platform::ClassInfo& NewUnlockSystem::StaticClass() {
     return info;
 }
 
-void NewUnlockSystem::OnCreate() { Instance = this; }
+void NewUnlockSystem::OnCreate() { Instance.Claim(this); }
 
 void NewUnlockSystem::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void NewUnlockSystem::SetupLevelComplete() {

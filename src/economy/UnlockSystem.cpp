@@ -9,7 +9,6 @@
 #include "game/Game.h"
 #include "economy/CoinsReward.h"
 #include "core/SaveKeys.h"
-#include "platform/StaticReset.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -26,8 +25,7 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-UnlockSystem* UnlockSystem::i = nullptr;
-static platform::StaticReset resetUnlockSystem([] { UnlockSystem::i = nullptr; });
+platform::EngineSlot<UnlockSystem> UnlockSystem::i;
 
 namespace {
 void Vibrate(long amount) {
@@ -104,13 +102,12 @@ const platform::ClassInfo& UnlockSystem::StaticClass() {
 }
 
 void UnlockSystem::OnCreate() {
-    // The pointer is cleared when its scene's instance goes, so an empty one means none lives.
-    if (!i) i = this;
+    i.Claim(this);
     Write(Prefs(), ShopItemPurchasedKey(0), 1);
 }
 
 void UnlockSystem::OnDestroy() {
-    if (i == this) i = nullptr;
+    i.Release(this);
 }
 
 void UnlockSystem::OnStart() {
@@ -171,13 +168,13 @@ void UnlockSystem::DoUnlock() { StartSequence(showing()); }
 void UnlockSystem::climButtonClick() {
     claimed = true;
     if (GameMode::i)
-        if (auto* label = GameMode::i->EndScreenPercentageText.get()) label->object().SetActive(false);
+        if (auto* label = GameMode::i.get()->EndScreenPercentageText.get()) label->object().SetActive(false);
     Play("Cash");
     Play("CoinDrop");
 }
 
 void UnlockSystem::NextLevel() {
-    auto* results = GameManagerScript::i;
+    auto* results = GameManagerScript::i.get();
     // Once the level has its result, completing it again would pay its progression twice
     // and hiding the bar would stop it half way.
     if (results && results->levelEnded()) return;
@@ -317,7 +314,7 @@ void UnlockSystem::ShowContinueButton() {
             Vibrate(18);
         }
     }
-    if (auto* results = GameManagerScript::i) results->showNextButton();
+    if (auto* results = GameManagerScript::i.get()) results->showNextButton();
 }
 
 }  // namespace game

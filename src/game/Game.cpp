@@ -11,13 +11,6 @@
 
 namespace game {
 
-namespace {
-const Content*& CurrentContentPointer() {
-    static const Content* content = nullptr;
-    return content;
-}
-}  // namespace
-
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* error) {
     const std::string assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
     // A store the player named must not cost them a file of their own.
@@ -38,7 +31,8 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     if (game->options_.soundDir.empty()) game->options_.soundDir = DefaultSoundDir();
     game->content_ = std::move(*loaded.content);
     game->engine_ = std::make_unique<platform::Engine>(options.seed);
-    CurrentContentPointer() = &game->content_;
+    // The engine's behaviours read the content of their own game (the game outlives it).
+    game->engine_->services().Provide(std::shared_ptr<Content>(&game->content_, [](Content*) {}));
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
     ProvideDefaultServices(*game);
     if (!options.navigationCache.empty())
@@ -52,7 +46,6 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
 Game::~Game() {
     // Behaviours may touch content and saved progress while they are destroyed.
     engine_.reset();
-    if (CurrentContentPointer() == &content_) CurrentContentPointer() = nullptr;
 }
 
 void Game::UseStore(const std::string& path) {
@@ -71,11 +64,13 @@ void Game::Step(int frames, float frameSeconds) {
 }
 
 const Content& CurrentContent() {
-    if (!CurrentContentPointer()) {
+    const Content* content =
+        platform::Engine::Exists() ? platform::Engine::Get().services().Get<Content>() : nullptr;
+    if (!content) {
         platform::log::Line("Content: asked for before the game loaded it");
         std::abort();
     }
-    return *CurrentContentPointer();
+    return *content;
 }
 
 platform::PreferenceStore& Prefs() {

@@ -10,8 +10,18 @@
 // While an overlay owns the screen (see AddScreenOwner) the game beneath it is paused: a
 // frame runs only the overlay's own start, per-frame and after-frame hooks, and the rest waits.
 //
-// Only one Engine lives at a time; Engine::Get() reaches it. Creating one resets the game's
-// registered statics (see StaticReset).
+// Several engines may live in one process (two games side by side in a test, one per worker
+// thread in a balance run); each keeps its own one-of-a-kind objects and run-long values in
+// instances() (see EngineSlot.h). The static fields the game reaches them by resolve through
+// the engine bound to the calling thread, as an immediate-mode UI library resolves its
+// current context:
+//  - an engine binds itself to its thread when it is constructed, at the start of each
+//    Frame(), whenever it runs game hooks (creating, enabling or destroying behaviours) and
+//    when it loads a scene, so game code always sees the engine that called it;
+//  - on destruction it unbinds, and the thread falls back to the latest engine made on it
+//    that still lives (none when it was the last);
+//  - an engine is made, run and destroyed on one thread.
+// Engine::Get() answers the bound engine.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +30,7 @@
 
 #include "platform/ActiveList.h"
 #include "platform/ActivityLog.h"
+#include "platform/EngineInstances.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 #include "platform/InputTap.h"
@@ -46,7 +57,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The live engine. Only valid while one exists.
+    // The engine bound to the calling thread. Only valid while one exists.
     static Engine& Get();
     static bool Exists();
 
@@ -102,6 +113,9 @@ public:
     SequenceRunner& sequences() { return sequences_; }
     TweenSystem& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
+    // This engine's one-of-a-kind objects and run-long values, reached through the game's
+    // static fields (see EngineSlot.h).
+    Instances& instances() { return instances_; }
     // The live, active components of each class that keeps such a list (renderers, lights,
     // cameras, canvases, ...), for code that visits them every frame.
     template <class T>
@@ -176,6 +190,10 @@ private:
     friend class Component;
     friend class Behaviour;
     friend class SceneManager;
+    friend class Instances;
+
+    // Makes this the engine that static fields resolve through on the calling thread.
+    void bindToThread();
 
     template <class F>
     static void visitTree(SceneObject& o, F& f) {
@@ -223,7 +241,8 @@ private:
         Engine& engine_;
     };
 
-    // Before the objects, so that it is still there while they are destroyed.
+    // Before the objects, so that they are still there while the objects are destroyed.
+    Instances instances_;
     ActiveComponents activeComponents_;
     Vec2 screenSize_{1080, 1920};
     TimeState time_;

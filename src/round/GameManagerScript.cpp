@@ -8,7 +8,6 @@
 #include "core/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
-#include "platform/StaticReset.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -27,8 +26,7 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
 
-GameManagerScript* GameManagerScript::i = nullptr;
-static platform::StaticReset resetGameManager([] { GameManagerScript::i = nullptr; });
+platform::EngineSlot<GameManagerScript> GameManagerScript::i;
 
 namespace {
 void SetActive(const Ref<SceneObject>& object, bool active) {
@@ -96,7 +94,7 @@ const platform::ClassInfo& GameManagerScript::StaticClass() {
 }
 
 void GameManagerScript::OnCreate() {
-    if (!i) i = this;
+    i.Claim(this);
     // Event names end in the level number this screen shows.
     SetCurrentLevelSource([] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
     if (manullyChangeLevel) Write(Prefs(), SaveKeys::CurrentLevel, LevelIndex);
@@ -104,7 +102,7 @@ void GameManagerScript::OnCreate() {
 
 void GameManagerScript::OnDestroy() {
     if (i != this) return;
-    i = nullptr;
+    i.Release(this);
     SetCurrentLevelSource({});
 }
 
@@ -213,7 +211,7 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     if (!IsPass) co_return;
     // The unlock bar pays the level and ends by showing the Next button. A scene without one
     // (the brawler's) shows the button at once.
-    if (auto* unlock = UnlockSystem::i)
+    if (auto* unlock = UnlockSystem::i.get())
         unlock->DoUnlock();
     else
         showNextButton();

@@ -24,14 +24,14 @@ const platform::ClassInfo& KillComments::StaticClass() {
 void KillComments::OnEnable() {
     if (subscription_) return;
     platform::Ref<KillComments> self = this;
-    subscription_ = slimeCharacter::OnKilledOther.Add([self] {
+    subscription_ = slimeCharacter::OnKilledOther->Add([self] {
         if (auto* comments = self.get()) comments->showKillComent();
     });
 }
 
 void KillComments::OnDisable() {
     if (!subscription_) return;
-    slimeCharacter::OnKilledOther.Remove(subscription_);
+    slimeCharacter::OnKilledOther->Remove(subscription_);
     subscription_ = 0;
 }
 

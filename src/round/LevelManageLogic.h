@@ -4,6 +4,7 @@
 // start-bigger reward, re-selects the playing mode, and counts down "3", "2", "1", GO before
 // handing over to the player's slime. In the home scene it only registers itself.
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Text;
@@ -18,7 +19,7 @@ class JoystickPlayerController;
 class LevelManageLogic : public platform::Behaviour {
     PLATFORM_CLASS(LevelManageLogic)
 public:
-    static LevelManageLogic* Instance;
+    static platform::EngineSlot<LevelManageLogic> Instance;
 
     int PlayScene = 0;
     platform::Ref<UpgradeManager> upgrade;

@@ -2,29 +2,26 @@
 
 #include "core/SaveKeys.h"
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/StaticReset.h"
 #include "platform/analytics/AnalyticsService.h"
 
 namespace game {
 
 namespace {
 
-std::function<int()> levelSource;
-bool missingServiceReported = false;
-
-platform::StaticReset resetDesignEvents([] {
-    levelSource = nullptr;
-    missingServiceReported = false;
-});
+// Both belong to the running engine: the screen that names the level, and whether this
+// engine has said once that it runs without analytics.
+const platform::EngineValue<std::function<int()>> levelSource;
+const platform::EngineValue<bool> missingServiceReported;
 
 platform::AnalyticsService* Service() {
     platform::AnalyticsService* service = nullptr;
     if (platform::Engine::Exists())
         service = platform::Engine::Get().services().Get<platform::AnalyticsService>();
-    if (!service && !missingServiceReported) {
-        missingServiceReported = true;
+    if (!service && (!platform::Engine::Exists() || !*missingServiceReported)) {
+        if (platform::Engine::Exists()) missingServiceReported = true;
         platform::log::Line("Analytics: no analytics service is running; events are not reported");
     }
     return service;
@@ -39,9 +36,14 @@ int SavedShownLevel() {
 
 }  // namespace
 
-void SetCurrentLevelSource(std::function<int()> source) { levelSource = std::move(source); }
+void SetCurrentLevelSource(std::function<int()> source) {
+    if (platform::Engine::Exists()) levelSource = std::move(source);
+}
 
-int CurrentLevelForEvents() { return levelSource ? levelSource() : SavedShownLevel(); }
+int CurrentLevelForEvents() {
+    if (!platform::Engine::Exists() || !*levelSource) return SavedShownLevel();
+    return (*levelSource)();
+}
 
 std::string WithLevel(std::string_view prefix) {
     return std::string(prefix) + std::to_string(CurrentLevelForEvents());

@@ -2,29 +2,23 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "platform/ads/AdvertService.h"
 
 namespace game::OrvaneSDK {
 
-std::string Monetization::OnRewardedVideoSuccess;
-std::string Monetization::InterstitialAdUnit;
+platform::EngineValue<std::string> Monetization::OnRewardedVideoSuccess;
+platform::EngineValue<std::string> Monetization::InterstitialAdUnit;
 
 namespace {
-bool missingServiceReported = false;
-
-platform::StaticReset resetMonetization([] {
-    Monetization::OnRewardedVideoSuccess.clear();
-    Monetization::InterstitialAdUnit.clear();
-    missingServiceReported = false;
-});
+// Each engine says once that it runs without adverts.
+const platform::EngineValue<bool> missingServiceReported;
 }  // namespace
 
 platform::AdvertService* Monetization::Service() {
     platform::AdvertService* service = nullptr;
     if (platform::Engine::Exists()) service = platform::Engine::Get().services().Get<platform::AdvertService>();
-    if (!service && !missingServiceReported) {
-        missingServiceReported = true;
+    if (!service && (!platform::Engine::Exists() || !*missingServiceReported)) {
+        if (platform::Engine::Exists()) missingServiceReported = true;
         platform::log::Line("Adverts: no advert service is running; every advert reads as not ready");
     }
     return service;
@@ -42,7 +36,7 @@ void Monetization::ShowRewardedVideo(const std::string& adID) {
     // R2: only an advert that was ready already can be shown now.
     if (!ads || !ads->IsRewardedReady(adID)) {
         // Nothing is shown, so the marker must not go on naming an earlier placement.
-        OnRewardedVideoSuccess.clear();
+        OnRewardedVideoSuccess->clear();
         return;
     }
     // R3, R4: the marker names this unit from the moment the show is asked for.
@@ -55,13 +49,14 @@ void Monetization::ShowRewardedVideo(const std::string& adID) {
 void Monetization::ShowInterstitial(const std::string& one) {
     auto* ads = Service();
     if (!ads) return;
-    if (InterstitialAdUnit.empty()) {
+    const std::string& unit = *InterstitialAdUnit;
+    if (unit.empty()) {
         platform::log::Line("Adverts: no interstitial ad unit is configured; '" + one + "' shows nothing");
         return;
     }
     // I1 to I3: no cap and no counter; whenever one is ready it is shown.
-    if (!ads->IsInterstitialReady(InterstitialAdUnit)) ads->LoadInterstitial(InterstitialAdUnit);
-    if (ads->IsInterstitialReady(InterstitialAdUnit)) ads->ShowInterstitial(InterstitialAdUnit, one);
+    if (!ads->IsInterstitialReady(unit)) ads->LoadInterstitial(unit);
+    if (ads->IsInterstitialReady(unit)) ads->ShowInterstitial(unit, one);
 }
 
 Monetization::~Monetization() {

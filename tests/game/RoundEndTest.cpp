@@ -133,7 +133,7 @@ TEST_F(RoundEndTest, DuelRuleBySizeAndTheVersusPointsException) {
 TEST_F(RoundEndTest, PlayerKillCountsShowsAndRaisesTheKillEvent) {
     StartRound();
     int raised = 0;
-    const auto id = slimeCharacter::OnKilledOther.Add([&] { ++raised; });
+    const auto id = slimeCharacter::OnKilledOther->Add([&] { ++raised; });
     slimeCharacter& bot = *bots().front();
     Size(player(), 2.f);
     Size(bot, 1.f);
@@ -154,7 +154,7 @@ TEST_F(RoundEndTest, PlayerKillCountsShowsAndRaisesTheKillEvent) {
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(player().KillsText->text, "Kills : 1");
 
-    slimeCharacter::OnKilledOther.Remove(id);
+    slimeCharacter::OnKilledOther->Remove(id);
     Size(player(), 5.f);
     Size(a, 1.f);
     Touch(player(), a);
@@ -396,7 +396,7 @@ TEST_F(RoundEndTest, DeclinedOfferAsksForAnInterstitialAndEnds) {
     StartRound();
     SendBotsAway();
     ads().ForceReady(timeUnit(), true);
-    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit, true);
+    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
     auto& offer = *player().increaseTimePanel;
     FastForwardUntil([&] { return offer.activeSelf(); }, 100);
     ASSERT_TRUE(offer.activeSelf());
