@@ -2,6 +2,7 @@
 // run-long values, content and saved progress, so a round stepped in turn with another
 // ends exactly as it does alone.
 #include <cstdint>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,27 @@ TEST(TwoGames, RoundsSteppedInTurnEndAsEachDoesAlone) {
     EXPECT_EQ(second.digest(), alone);
     EXPECT_EQ(first.frames(), aloneFrames);
     EXPECT_EQ(second.frames(), aloneFrames);
+}
+
+// As the balance run plays its rounds: each thread makes, plays and ends a game of its own.
+TEST(TwoGames, RoundsOnThreadsEndAsEachDoesAlone) {
+    SeededRound alone;
+    alone.Finish();
+    std::uint64_t digests[2] = {0, 0};
+    std::thread a([&] {
+        SeededRound round;
+        round.Finish();
+        digests[0] = round.digest();
+    });
+    std::thread b([&] {
+        SeededRound round;
+        round.Finish();
+        digests[1] = round.digest();
+    });
+    a.join();
+    b.join();
+    EXPECT_EQ(digests[0], alone.digest());
+    EXPECT_EQ(digests[1], alone.digest());
 }
 
 }  // namespace
