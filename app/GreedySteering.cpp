@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -156,7 +156,7 @@ platform::Vec2 GreedySteering::Stick(platform::Engine& engine, const game::slime
     if (!collected_) collect(engine);
     // A Versus round keeps the slime inside its square: what lies beyond is out of reach.
     const bool versus = game::GameMode::i && game::GameMode::i->_playingMode == game::GameMode::PlayingModes::VS;
-    square_ = versus ? game::CurrentContent().city.VersusHalfSize(player.sceneIndex)
+    square_ = versus ? game::ContentOf(engine).city.VersusHalfSize(player.sceneIndex)
                      : std::numeric_limits<float>::infinity();
     const platform::Vec3 me = player.transform().position();
     const double now = engine.time().time;

@@ -12,6 +12,7 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacterHelpers.h"
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "platform/Log.h"
@@ -171,7 +172,7 @@ platform::SceneObject* slimeCharacter::leaderboardObject() const {
 void slimeCharacter::OnCreate() {
     if (!isEnemy) {
         Player.Claim(this);
-        CurrentLevel = Read(Prefs(), SaveKeys::CurrentLevel);
+        CurrentLevel = Read(PrefsOf(engine()), SaveKeys::CurrentLevel);
     }
     if (auto* t = tail.get()) t->object().SetActive(false);
 }
@@ -183,14 +184,14 @@ void slimeCharacter::OnStart() {
     if (auto* best = bestPercentText.get()) {
         if (mode == PlayingModes::Time) {
             SetParentActive(bestPercentText, true);
-            best->text = FillCaption(CurrentContent().texts.captions.hudBestPercent, TwoDecimals(Read(Prefs(), SaveKeys::BestPercent)));
+            best->text = FillCaption(ContentOf(engine()).texts.captions.hudBestPercent, TwoDecimals(Read(PrefsOf(engine()), SaveKeys::BestPercent)));
         } else {
             SetParentActive(bestPercentText, false);
         }
     }
     if (!isEnemy && mode == PlayingModes::Time && KillsText) SetParentActive(KillsText, false);
     if (Player) Player->slimeCharacters.emplace_back(this);
-    if (!isEnemy && slimeSkinParent) CrownObj = slimeSkinParent->GetCrown(Read(Prefs(), SaveKeys::LastSelectID));
+    if (!isEnemy && slimeSkinParent) CrownObj = slimeSkinParent->GetCrown(Read(PrefsOf(engine()), SaveKeys::LastSelectID));
     SetActive(CrownObj, false);
     originalScaleValue = SlimeScaleValue;
     OriginalSpeedMultiplier = SpeedMultiplyer;
@@ -202,7 +203,7 @@ void slimeCharacter::OnStart() {
         RefreshSkin();
         if (auto* controller = object().GetComponent<JoystickPlayerController>()) {
             playerController = controller;
-            upgradeSpeed = static_cast<float>(Read(Prefs(), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
+            upgradeSpeed = static_cast<float>(Read(PrefsOf(engine()), SaveKeys::SpeedLevel)) * speedPerUpgradeLevel;
             controller->MoveSpeed += upgradeSpeed;
             initialMoveSpeed = controller->MoveSpeed;
         }
@@ -210,13 +211,13 @@ void slimeCharacter::OnStart() {
         if (TotalPointText && sceneIndex != kPlaySceneSmall && sceneIndex != kPlaySceneLarge)
             SetParentActive(TotalPointText, false);
         if (auto* board = leaderboardObject()) board->SetActive(false);
-        if (auto* best = BestScoreText.get()) best->text = FillCaption(CurrentContent().texts.captions.bestScore, std::to_string(Read(Prefs(), SaveKeys::BestScore)));
+        if (auto* best = BestScoreText.get()) best->text = FillCaption(ContentOf(engine()).texts.captions.bestScore, std::to_string(Read(PrefsOf(engine()), SaveKeys::BestScore)));
         if (auto* bots = EnemyParent.get()) {
             const Vec3 me = transform().position();
             const Vec3 at = bots->transform().position();
             bots->transform().setPosition({me.x, at.y, me.z});
         }
-        std::string name = ReadPlayerName(Prefs());
+        std::string name = ReadPlayerName(PrefsOf(engine()));
         if (name == kNoNamePlaceholder || name.empty()) name = "You";
         PlayerName = name;
         if (auto* tag = object().GetComponentInChildren<FaceToCam>()) {
@@ -311,7 +312,7 @@ void slimeCharacter::setupSlime() {
     if (newSkinMat) {
         for (auto* r : {Body.get(), Tongue.get(), eyes.get()})
             if (r) r->setMaterial(newSkinMat);
-        const Color c = slimeSkinParent ? trailColourFor(Read(Prefs(), SaveKeys::LastSelectID)) : currentSlimeColor;
+        const Color c = slimeSkinParent ? trailColourFor(Read(PrefsOf(engine()), SaveKeys::LastSelectID)) : currentSlimeColor;
         if (auto* t = tail.get()) t->startColor = c;
         if (auto* d = DeathParticle.get()) d->startColor = c;
         if (badge) badge->color = c;
@@ -366,7 +367,7 @@ Color slimeCharacter::trailColourFor(int skinId) const {
 
 void slimeCharacter::RefreshSkin() {
     platform::Image* badge = ImageOnParentOf(TotalPointText);
-    const int skinId = Read(Prefs(), SaveKeys::LastSelectID);
+    const int skinId = Read(PrefsOf(engine()), SaveKeys::LastSelectID);
     dressInSkin(skinId);
     if (!slimeSkinParent) return;
     const Color c = trailColourFor(skinId);
@@ -380,7 +381,7 @@ void slimeCharacter::RefreshSkin() {
 
 void slimeCharacter::StartBigger() {
     transform().setLocalScale(transform().localScale() * 2.f);
-    DesignEvent("StartBigger");
+    DesignEvent(engine(), "StartBigger");
 }
 
 void slimeCharacter::setTargetScale(float scaleValue) {
@@ -397,7 +398,7 @@ void slimeCharacter::ResizeSlime() {
 }
 
 void slimeCharacter::refreshCash() {
-    if (auto* cash = CashText.get()) cash->text = std::to_string(Read(Prefs(), SaveKeys::Reward));
+    if (auto* cash = CashText.get()) cash->text = std::to_string(Read(PrefsOf(engine()), SaveKeys::Reward));
 }
 
 void slimeCharacter::ShowAdNA() {
@@ -410,8 +411,8 @@ void slimeCharacter::StartTheGame() {
     SetActive(UpgradeObj, false);
     SetParentActive(TotalPointText, true);
     const PlayingModes mode = GameMode::i ? GameMode::i->_playingMode : PlayingModes::Classical;
-    if (mode == PlayingModes::VS) DesignEventWithLevel("VSMode_Started");
-    if (mode == PlayingModes::Time) DesignEventWithLevel("TimeMode_Started");
+    if (mode == PlayingModes::VS) DesignEventWithLevel(engine(), "VSMode_Started");
+    if (mode == PlayingModes::Time) DesignEventWithLevel(engine(), "TimeMode_Started");
 }
 
 void slimeCharacter::ReadyToStart() {
@@ -506,7 +507,7 @@ void slimeCharacter::OnLateUpdate() {
 }
 
 void slimeCharacter::applySizeBand(float dt) {
-    const auto& band = CurrentContent().tunables.SlimeSizeBands;
+    const auto& band = ContentOf(engine()).tunables.SlimeSizeBands;
     const float y = heightScale();
     const float step = std::min(1.f, dt);
     auto easeTowards = [&](float v) { SpeedMultiplyer += (v - SpeedMultiplyer) * step; };

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacterHelpers.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/UnlockSystem.h"
 #include "platform/render/ParticleSystem.h"
@@ -52,7 +52,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
     setTargetScale(heightScale() + SlimeScaleValue);
     ++TotalKill;
     if (!isEnemy) {
-        if (auto* label = KillsText.get()) label->text = FillCaption(CurrentContent().texts.captions.kills, std::to_string(TotalKill));
+        if (auto* label = KillsText.get()) label->text = FillCaption(ContentOf(engine()).texts.captions.kills, std::to_string(TotalKill));
         KilledOtherEnemy();
     }
 }
@@ -100,8 +100,8 @@ void slimeCharacter::PlayerDied() {
     if (auto* label = TotalPointText.get())
         if (auto* parent = label->object().parent())
             if (auto* panel = parent->parent()) panel->SetActive(false);
-    if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
-        Write(Prefs(), SaveKeys::BestScore, TotalPoints);
+    if (TotalPoints > Read(PrefsOf(engine()), SaveKeys::BestScore)) {
+        Write(PrefsOf(engine()), SaveKeys::BestScore, TotalPoints);
         bestAchived = true;
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
@@ -114,7 +114,7 @@ void slimeCharacter::PlayerDied() {
     }
     if (auto* unlock = UnlockSystem::i.get()) SetParentActive(unlock->AddedValueText, false);
     if (auto* gm = GameManagerScript::i.get()) gm->levelFaild();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel("VS_Failed");
+    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel(engine(), "VS_Failed");
 }
 
 void slimeCharacter::UpdateOtherSlimeCount() {
@@ -153,7 +153,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             co_await platform::WaitSeconds(1.f);
         }
         const std::string unit = AdUnitIDManager::Instance ? AdUnitIDManager::Instance->TimeIncreaseRV : std::string();
-        if (unit.empty() || askedForTime || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(unit)) {
+        if (unit.empty() || askedForTime || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), unit)) {
             TimerOver();
             co_return;
         }
@@ -163,7 +163,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             TimerOver();
             co_return;
         }
-        OrvaneSDK::Monetization::ShowRewardedVideo(unit);
+        OrvaneSDK::Monetization::ShowRewardedVideo(engine(), unit);
         // The grant and the wait below fall due together; the scheduled call runs first.
         if (OrvaneSDK::Monetization::OnRewardedVideoSuccess == unit)
             Invoke("TimeIncreaseRV_Internal", kRewardGrantDelay);
@@ -173,7 +173,7 @@ platform::Sequence slimeCharacter::Timer(int time) {
             TimerOver();
             co_return;
         }
-        DesignEvent("AskForTimeRV_Purchased");
+        DesignEvent(engine(), "AskForTimeRV_Purchased");
     }
 }
 
@@ -203,7 +203,7 @@ void slimeCharacter::RegisterResponse(bool response) {
     timeResponse = response;
     engine().time().timeScale = 1.f;
     SetActive(increaseTimePanel, false);
-    if (!response) OrvaneSDK::Monetization::ShowInterstitial("NoThanksBtn");
+    if (!response) OrvaneSDK::Monetization::ShowInterstitial(engine(), "NoThanksBtn");
 }
 
 void slimeCharacter::closeTimeOffer() {
@@ -231,16 +231,16 @@ void slimeCharacter::TimerOver() {
     player->IsGameOver = true;
     if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
     if (auto* board = player->leaderboard.get()) board->UpdateSlots();
-    const int scoreLevel = Read(Prefs(), SaveKeys::ScoreLevel);
+    const int scoreLevel = Read(PrefsOf(engine()), SaveKeys::ScoreLevel);
     TotalPoints += scoreLevel * kPointsPerScoreLevel;
-    if (TotalPoints > Read(Prefs(), SaveKeys::BestScore)) {
-        Write(Prefs(), SaveKeys::BestScore, TotalPoints);
+    if (TotalPoints > Read(PrefsOf(engine()), SaveKeys::BestScore)) {
+        Write(PrefsOf(engine()), SaveKeys::BestScore, TotalPoints);
         bestAchived = true;
     }
     // The rank of the last ranking, before the bonus above is counted.
     // The cash upgrade's level is what it bought: more cash from every round that is won.
     if (auto* unlock = UnlockSystem::i.get())
-        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(Prefs(), SaveKeys::CashLevel) * cashPerUpgradeLevel;
+        unlock->AddReward = CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel;
     setupLevelCompleteScreen();
     if (auto* gm = GameManagerScript::i.get()) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
@@ -250,15 +250,15 @@ void slimeCharacter::TimerOver() {
             platform::tween::Scale(board->transform(), Vec3(1.15f, 1.15f, 0), 0.4f);
         }
     if (GameMode::i) GameMode::i->GameModeResult();
-    DesignEventWithLevel("TimerOver");
+    DesignEventWithLevel(engine(), "TimerOver");
 }
 
 void slimeCharacter::setupLevelCompleteScreen() {
     if (auto* player = Player.get()) player->UpdateRank();
     if (auto* label = ScoreResultText.get())
-        label->text = FillCaption(bestAchived ? CurrentContent().texts.captions.newBestScore : CurrentContent().texts.captions.score, std::to_string(TotalPoints));
+        label->text = FillCaption(bestAchived ? ContentOf(engine()).texts.captions.newBestScore : ContentOf(engine()).texts.captions.score, std::to_string(TotalPoints));
     SetParentActive(bestPercentText, false);
-    std::string headline = CurrentContent().texts.labels.levelComplete;
+    std::string headline = ContentOf(engine()).texts.labels.levelComplete;
     if (Rank <= 0) {
         if (auto* label = RankText.get()) label->text.clear();
     } else {

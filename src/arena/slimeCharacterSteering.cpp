@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arena/MakeTransparent.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "platform/physics/Physics.h"
 
 namespace game {
@@ -44,7 +44,7 @@ void slimeCharacter::checkIfObjectBlockingView() {
 
 void slimeCharacter::ClampPlayerPosition() {
     // The big city's square in its own scene, the small city's anywhere else.
-    const float bound = CurrentContent().city.VersusHalfSize(sceneIndex);
+    const float bound = ContentOf(engine()).city.VersusHalfSize(sceneIndex);
     Vec3 p = transform().position();
     p.x = std::clamp(p.x, -bound, bound);
     p.z = std::clamp(p.z, -bound, bound);

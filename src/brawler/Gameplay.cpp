@@ -10,6 +10,7 @@
 #include "brawler/EnvironmntScript.h"
 #include "brawler/Player.h"
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/Log.h"
 #include "round/GameManagerScript.h"
@@ -50,7 +51,7 @@ const platform::ClassInfo& Gameplay::StaticClass() {
 
 void Gameplay::OnCreate() {
     i.Claim(this);
-    CurrentLevel = Read(Prefs(), SaveKeys::CurrentLevel);
+    CurrentLevel = Read(PrefsOf(engine()), SaveKeys::CurrentLevel);
 }
 
 void Gameplay::OnStart() {

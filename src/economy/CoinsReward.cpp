@@ -79,9 +79,9 @@ void CoinsReward::Animate() {
                        .SetEase(platform::Ease::OutBack);
         auto in = platform::tween::Vector(get, set, Vec3(to, z), random.Range(0.25f, 0.5f))
                       .SetEase(platform::Ease::Linear);
-        platform::tween::Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([c] {
+        platform::tween::Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([c, engine = &e] {
             Vibrate(15);
-            if (auto* o = c.get()) platform::Engine::Get().Destroy(o);
+            if (auto* o = c.get()) engine->Destroy(o);
         });
     }
 }

@@ -1,7 +1,7 @@
 #include "economy/DailyRewardItemScript.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
 #include "core/SaveKeys.h"
@@ -24,7 +24,7 @@ const platform::ClassInfo& DailyRewardItemScript::StaticClass() {
 }
 
 void DailyRewardItemScript::RewardGift() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     auto* manager = DailyRewardManager::Instance.get();
     auto* player = slimeCharacter::Player.get();
     switch (rewardType) {
@@ -87,7 +87,7 @@ void DailyRewardItemScript::DisableTick() {
 
 void DailyRewardItemScript::SetupPanel() {
     // Read for its side of the record only; nothing depends on the value.
-    (void)Read(Prefs(), DailyRewardItemKey(id));
+    (void)Read(PrefsOf(engine()), DailyRewardItemKey(id));
 }
 
 }  // namespace game

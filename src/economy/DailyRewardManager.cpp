@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "economy/DailyRewardItemScript.h"
 #include "economy/HomePopups.h"
 #include "core/SaveKeys.h"
@@ -50,19 +50,19 @@ float DailyRewardManager::remainingSeconds() const {
 bool DailyRewardManager::IsChestReady() {
     const bool ready = remainingSeconds() < 0;
     if (ready)
-        if (auto* label = timerTxt.get()) label->text = CurrentContent().texts.rewards.ChestReady;
+        if (auto* label = timerTxt.get()) label->text = ContentOf(engine()).texts.rewards.ChestReady;
     return ready;
 }
 
 void DailyRewardManager::OnStart() {
-    lastChestOpen = ReadLastChestOpen(Prefs());
+    lastChestOpen = ReadLastChestOpen(PrefsOf(engine()));
     // The button starts closed whatever state the scene was built or left in: the per-frame
     // step opens it once the wait has passed (at its first run when it already has), and until
     // then counts down. A chest claimed before a round must stay shut after it.
     if (auto* chest = chestButton.get()) chest->interactable = false;
     if (!IsChestReady()) {
         if (auto* panel = panelGO.get()) panel->SetActive(false);
-    } else if (Read(Prefs(), SaveKeys::FirstGamePlayed) != 0) {
+    } else if (Read(PrefsOf(engine()), SaveKeys::FirstGamePlayed) != 0) {
         if (auto* panel = panelGO.get()) {
             panel->SetActive(true);
             HomePopups::Opened(engine(), *panel);
@@ -77,7 +77,7 @@ void DailyRewardManager::OnEnable() {
 
 int DailyRewardManager::latestDay() const {
     const int last = static_cast<int>(items.size()) - 1;
-    return std::clamp(Read(Prefs(), SaveKeys::LatestDailyUnlock), -1, last);
+    return std::clamp(Read(PrefsOf(engine()), SaveKeys::LatestDailyUnlock), -1, last);
 }
 
 void DailyRewardManager::refreshRow() {
@@ -95,11 +95,11 @@ void DailyRewardManager::refreshRow() {
         if (items[static_cast<std::size_t>(k)]) items[static_cast<std::size_t>(k)]->EnableTick();
 }
 
-std::string DailyRewardManager::CountdownText(float secondsLeft) {
+std::string DailyRewardManager::CountdownText(platform::Engine& engine, float secondsLeft) {
     // Rounded once, before splitting, so 59.6 s reads "1m 00s" and never "0m 60s".
     const long total = std::max(0L, std::lround(secondsLeft));
     const long h = total / 3600, m = total % 3600 / 60, s = total % 60;
-    return fmt::format(fmt::runtime(CurrentContent().texts.rewards.ChestCountdown), h, m, s);
+    return fmt::format(fmt::runtime(ContentOf(engine).texts.rewards.ChestCountdown), h, m, s);
 }
 
 void DailyRewardManager::OnUpdate() {
@@ -109,13 +109,13 @@ void DailyRewardManager::OnUpdate() {
         chest->interactable = true;
         return;
     }
-    if (auto* label = timerTxt.get()) label->text = CountdownText(remainingSeconds());
+    if (auto* label = timerTxt.get()) label->text = CountdownText(engine(), remainingSeconds());
 }
 
 void DailyRewardManager::ChectClick() {
     // Only a chest whose wait has passed opens, however the click arrives.
     if (items.empty() || !IsChestReady()) return;
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     lastChestOpen = engine().clock().NowTicks();
     if (auto* chest = chestButton.get()) chest->interactable = false;
     // After the last day the row starts again from day 0, rather than claiming a day that

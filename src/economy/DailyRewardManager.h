@@ -49,7 +49,7 @@ public:
     void UpdateStars();
 
     // The countdown text for a number of seconds left ("Next Reward\n0h 04m 05s").
-    static std::string CountdownText(float secondsLeft);
+    static std::string CountdownText(platform::Engine& engine, float secondsLeft);
     // The last claimed day as stored, read into -1 .. last day.
     int latestDay() const;
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "economy/CoinsReward.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/HomePopups.h"
@@ -156,7 +156,7 @@ void FortuneWheelScript::prizeStep(int segment) {
         showPrize(cashObj.get());
         break;
     case Rewards::skin:
-        Write(Prefs(), ShopItemPurchasedKey(amount), 1);  // owned from this moment, whatever comes next
+        Write(PrefsOf(engine()), ShopItemPurchasedKey(amount), 1);  // owned from this moment, whatever comes next
         skinIndex = amount;
         if (auto* picture = displayImg.get())
             if (auto* source = (segment == 0 ? yellowImg : greenImg).get()) {
@@ -208,20 +208,20 @@ void FortuneWheelScript::payCash(int coinsMultiplier, int cashMultiplier) {
         burst->Animate();
         burst->amount /= coinsMultiplier;
     }
-    Add(Prefs(), SaveKeys::Reward, cashMultiplier * latestCoinsAmount);
+    Add(PrefsOf(engine()), SaveKeys::Reward, cashMultiplier * latestCoinsAmount);
     RefreshCash();
     EnableBackBtns();
 }
 
 void FortuneWheelScript::payPoints(int multiplier) {
     Show(skinBGImg, false);
-    Add(Prefs(), SaveKeys::Progression, multiplier * latestPointsAmount);
+    Add(PrefsOf(engine()), SaveKeys::Progression, multiplier * latestPointsAmount);
     UpdateStarBar();
     EnableBackBtns();
 }
 
 bool FortuneWheelScript::IsRewardedVideoAvailable(const std::string& vID) const {
-    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(vID);
+    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), vID);
 }
 
 void FortuneWheelScript::ClaimCashBtn() {
@@ -234,7 +234,7 @@ void FortuneWheelScript::ClaimCashBtn() {
 }
 
 void FortuneWheelScript::ClaimCash_Internal() {
-    DesignEvent("CashWheelRV_Purchased");
+    DesignEvent(engine(), "CashWheelRV_Purchased");
     payCash(3, 5);
 }
 
@@ -253,7 +253,7 @@ void FortuneWheelScript::ClaimPointsBtn() {
 }
 
 void FortuneWheelScript::ClaimPoints_Internal() {
-    DesignEvent("PointsWheelRV_Purchased");
+    DesignEvent(engine(), "PointsWheelRV_Purchased");
     payPoints(5);
 }
 
@@ -263,7 +263,7 @@ void FortuneWheelScript::NoThanksPointsBtn() {
 }
 
 void FortuneWheelScript::EquipSkinBtn() {
-    Write(Prefs(), SaveKeys::LastSelectID, skinIndex);
+    Write(PrefsOf(engine()), SaveKeys::LastSelectID, skinIndex);
     if (auto* player = slimeCharacter::Player.get()) player->RefreshSkin();
     Show(skinBGImg, false);
     EnableBackBtns();
@@ -282,7 +282,7 @@ void FortuneWheelScript::SpinRVBtn() {
 }
 
 void FortuneWheelScript::SpinRV_Internal() {
-    DesignEvent("SpinWheelRV_Purchased");
+    DesignEvent(engine(), "SpinWheelRV_Purchased");
     rotated = false;
     Spin();
 }

@@ -1,6 +1,6 @@
 #include "economy/NewUnlockSystem.h"
 
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 
 namespace game {
@@ -23,7 +23,7 @@ void NewUnlockSystem::OnDestroy() {
 }
 
 void NewUnlockSystem::SetupLevelComplete() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     [[maybe_unused]] const int lastSkin = Read(prefs, SaveKeys::LastSkinUnlockedLC);
     [[maybe_unused]] const float lastFill = Read(prefs, SaveKeys::LastFillProgLC);
 }

@@ -1,7 +1,7 @@
 #include "economy/ShopController.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "economy/CoinsReward.h"
 #include "core/SaveKeys.h"
 #include "economy/ShopItemScript.h"
@@ -28,7 +28,7 @@ const platform::ClassInfo& ShopController::StaticClass() {
 
 void ShopController::OnCreate() {
     // The default skin is owned by everyone, from the first time the shop exists.
-    Write(Prefs(), ShopItemPurchasedKey(0), 1);
+    Write(PrefsOf(engine()), ShopItemPurchasedKey(0), 1);
 }
 
 void ShopController::OnEnable() {
@@ -41,7 +41,7 @@ void ShopController::OnDisable() {
 }
 
 void ShopController::RefreshCash() {
-    if (auto* label = costText.get()) label->text = std::to_string(Read(Prefs(), SaveKeys::Reward));
+    if (auto* label = costText.get()) label->text = std::to_string(Read(PrefsOf(engine()), SaveKeys::Reward));
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
 }
 
@@ -54,7 +54,7 @@ void ShopController::DeselectAll(ShopItemScript* last) {
 
 bool ShopController::IsRewardedVideoAvailable() const {
     auto* units = AdUnitIDManager::Instance.get();
-    return units && OrvaneSDK::Monetization::IsRewardedVideoAvailable(units->ShopCashRV);
+    return units && OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), units->ShopCashRV);
 }
 
 void ShopController::ShopCashRV() {
@@ -68,9 +68,9 @@ void ShopController::ShopCashRV() {
 }
 
 void ShopController::ShopCash_Internal() {
-    DesignEvent("ShopCashRV_Purchased");
+    DesignEvent(engine(), "ShopCashRV_Purchased");
     if (auto* burst = cashBtnRV.get()) burst->Animate();
-    const int balance = Add(Prefs(), SaveKeys::Reward, 100);
+    const int balance = Add(PrefsOf(engine()), SaveKeys::Reward, 100);
     if (auto* label = costText.get()) label->text = std::to_string(balance);
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
 }
@@ -79,17 +79,17 @@ void ShopController::OrvaneSDK_OnRewardedVideoSuccess(const std::string& s) {
     if (s == "ShopCashRV") ShopCash_Internal();
 }
 
-bool ShopController::IsOwned(int skinId) {
-    return skinId == 0 || Read(Prefs(), ShopItemPurchasedKey(skinId)) != 0;
+bool ShopController::IsOwned(platform::Engine& engine, int skinId) {
+    return skinId == 0 || Read(PrefsOf(engine), ShopItemPurchasedKey(skinId)) != 0;
 }
 
 int ShopController::GetNotifAmount() const {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     const int balance = Read(prefs, SaveKeys::Reward);
     int n = 0;
     for (const auto& ref : items) {
         const auto* item = ref.get();
-        if (item && !IsOwned(item->id) && balance >= item->data.price) ++n;
+        if (item && !IsOwned(engine(), item->id) && balance >= item->data.price) ++n;
     }
     return n;
 }

@@ -52,7 +52,7 @@ public:
     int GetNotifAmount() const;
     // Whether the player owns a skin. The default skin (id 0) is owned by everyone, even
     // before any shop has been created to write that down.
-    static bool IsOwned(int skinId);
+    static bool IsOwned(platform::Engine& engine, int skinId);
 };
 
 }  // namespace game

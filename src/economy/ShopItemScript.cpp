@@ -1,7 +1,7 @@
 #include "economy/ShopItemScript.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Text.h"
@@ -21,7 +21,7 @@ const platform::ClassInfo& ShopItemScript::StaticClass() {
     return info;
 }
 
-bool ShopItemScript::owned() const { return ShopController::IsOwned(id); }
+bool ShopItemScript::owned() const { return ShopController::IsOwned(engine(), id); }
 
 void ShopItemScript::OnStart() {
     if (auto* cost = data.CostGO())
@@ -35,7 +35,7 @@ void ShopItemScript::SetPurchased(bool purchased) {
     if (auto* cost = data.CostGO()) cost->SetActive(purchased);
     if (auto* label = data.SelectTxt()) label->object().SetActive(!purchased);
     purchasedInt = purchased ? 0 : 1;
-    if (!purchased) SelectThis(Read(Prefs(), SaveKeys::LastSelectID) == id);
+    if (!purchased) SelectThis(Read(PrefsOf(engine()), SaveKeys::LastSelectID) == id);
 }
 
 void ShopItemScript::SelectThis(bool select) {
@@ -49,7 +49,7 @@ void ShopItemScript::SelectThis(bool select) {
 }
 
 void ShopItemScript::PurchasedButton() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     // Ownership is read again here: a skin granted since the item started (daily chest, wheel,
     // unlock offer) is equipped, never bought a second time.
     if (purchasedInt == 0 && owned()) SetPurchased(false);
@@ -75,7 +75,7 @@ void ShopItemScript::PurchasedButton() {
     RefreshCash();
 }
 
-int ShopItemScript::GetCurrentCoins() const { return Read(Prefs(), SaveKeys::Reward); }
+int ShopItemScript::GetCurrentCoins() const { return Read(PrefsOf(engine()), SaveKeys::Reward); }
 
 void ShopItemScript::SelectThisSkin() {
     auto* player = slimeCharacter::Player.get();

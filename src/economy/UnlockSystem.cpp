@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "economy/CoinsReward.h"
 #include "core/SaveKeys.h"
 #include "platform/render/Animator.h"
@@ -50,8 +50,8 @@ void EnableAnimator(SceneObject& object) {
     if (auto* animator = object.GetComponent<platform::Animator>()) animator->setEnabled(true);
 }
 // The saved fill is 0.0 or 0.5; a damaged value must not push the bar off its track.
-float SavedFill() {
-    const float c = Read(Prefs(), SaveKeys::cFill);
+float SavedFill(platform::PreferenceStore& prefs) {
+    const float c = Read(prefs, SaveKeys::cFill);
     return std::isfinite(c) ? std::clamp(c, 0.f, 1.f) : 0.f;
 }
 }  // namespace
@@ -103,7 +103,7 @@ const platform::ClassInfo& UnlockSystem::StaticClass() {
 
 void UnlockSystem::OnCreate() {
     i.Claim(this);
-    Write(Prefs(), ShopItemPurchasedKey(0), 1);
+    Write(PrefsOf(engine()), ShopItemPurchasedKey(0), 1);
 }
 
 void UnlockSystem::OnDestroy() {
@@ -111,21 +111,21 @@ void UnlockSystem::OnDestroy() {
 }
 
 void UnlockSystem::OnStart() {
-    if (auto* label = valuetxt.get()) label->text = std::to_string(Read(Prefs(), SaveKeys::Reward));
+    if (auto* label = valuetxt.get()) label->text = std::to_string(Read(PrefsOf(engine()), SaveKeys::Reward));
     ShowObject(AwardBg, false);
-    CurrentfillAmount = SavedFill();
+    CurrentfillAmount = SavedFill(PrefsOf(engine()));
     SetupUnlockSystem();
 }
 
 bool UnlockSystem::AreSkinsAvailable() const {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     return std::any_of(unlockData.begin(), unlockData.end(),
                        [&](const Skins& skin) { return Read(prefs, ShopItemPurchasedKey(skin.id)) == 0; });
 }
 
 void UnlockSystem::SetupUnlockSystem() {
-    auto& prefs = Prefs();
-    const float c = SavedFill();
+    auto& prefs = PrefsOf(engine());
+    const float c = SavedFill(PrefsOf(engine()));
     if (!AreSkinsAvailable()) {
         nothing = true;
         return;
@@ -266,7 +266,7 @@ void UnlockSystem::coinComplete(SceneObject* dist) {
 void UnlockSystem::payReward() {
     if (RewardAdded) return;
     RewardAdded = true;
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     rewardValue = Read(prefs, SaveKeys::Reward);
     if (auto* multi = MultiTxt.get()) EnableAnimator(multi->object());
     long long r = AddReward;
@@ -293,7 +293,7 @@ void UnlockSystem::payReward() {
 }
 
 void UnlockSystem::ShowContinueButton() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     ShowObject(percentTxt, false);
     if (nothing) {
         Write(prefs, SaveKeys::cFill, 0.0f);

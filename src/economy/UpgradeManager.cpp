@@ -2,6 +2,7 @@
 
 #include "arena/slimeCharacter.h"
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "economy/HomePopups.h"
 #include "core/SaveKeys.h"
 #include "platform/render/ParticleSystem.h"
@@ -68,9 +69,9 @@ void UpgradeManager::OnStart() {
     CheckMode();
     RefreshShopBtn();
     // A start-bigger reward is only ever carried from the home screen straight into play.
-    Write(Prefs(), SaveKeys::StartBigger, 0);
+    Write(PrefsOf(engine()), SaveKeys::StartBigger, 0);
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     // The placeholder shows "Your Name..." itself, so a player never has to delete it.
     if (auto* field = inputName.get()) {
         const std::string name = ReadPlayerName(prefs);
@@ -100,7 +101,7 @@ platform::Sequence UpgradeManager::WaitForStart() {
     // A start-bigger video shown just before Play grants its reward first.
     co_await platform::WaitUntil([this] { return grantsDue == 0; });
     if (auto* screen = LoadingScreen.get()) screen->SetActive(true);
-    if (auto* field = inputName.get()) Write(Prefs(), SaveKeys::PlayerName, field->text());
+    if (auto* field = inputName.get()) Write(PrefsOf(engine()), SaveKeys::PlayerName, field->text());
     if (auto* player = slimeCharacter::Player.get()) player->StartTheGame();
 }
 
@@ -109,14 +110,14 @@ void UpgradeManager::TapToPlay() {
 }
 
 void UpgradeManager::VibrationButton() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     const bool off = Read(prefs, SaveKeys::vibrations) == 1;
     Write(prefs, SaveKeys::vibrations, off ? 0 : 1);
     if (auto* mark = VibrationOffImg.get()) mark->SetActive(!off);
 }
 
 void UpgradeManager::SoundButton() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     if (Read(prefs, SaveKeys::Sound) == 1) {
         Write(prefs, SaveKeys::Sound, 0);
         if (auto* mark = SoundOffImg.get()) mark->SetActive(true);
@@ -145,16 +146,16 @@ void UpgradeManager::CashRVButton() {
 
 void UpgradeManager::CashRVButton_Internal() {
     grantArrived();
-    Add(Prefs(), SaveKeys::Reward, 100);
+    Add(PrefsOf(engine()), SaveKeys::Reward, 100);
     if (auto* burst = coinsRewardRV.get()) burst->Animate();
     if (auto* player = slimeCharacter::Player.get()) player->refreshCash();
-    DesignEvent("CashEXT_RV_Purchased");
+    DesignEvent(engine(), "CashEXT_RV_Purchased");
     RefreshShopBtn();
 }
 
 void UpgradeManager::CheckMode() {
     if (engine().scenes().activeBuildIndex() != kHomeScene) return;
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     const int level = GetCurrentLevel();
     auto* popup = modePopup.get();
     if (level == 4 && Read(prefs, SaveKeys::ShownTimePopup) != 1) {
@@ -232,17 +233,17 @@ int UpgradeManager::priceAt(int level) const {
     return costs[static_cast<std::size_t>(level)];
 }
 
-int UpgradeManager::GetCurrentCoins() const { return Read(Prefs(), SaveKeys::Reward); }
+int UpgradeManager::GetCurrentCoins() const { return Read(PrefsOf(engine()), SaveKeys::Reward); }
 
-void UpgradeManager::DecrementCash(int amount) { Write(Prefs(), SaveKeys::Reward, GetCurrentCoins() - amount); }
+void UpgradeManager::DecrementCash(int amount) { Write(PrefsOf(engine()), SaveKeys::Reward, GetCurrentCoins() - amount); }
 
 int UpgradeManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
-    return SaturatingAdd(player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel), 1);
+    return SaturatingAdd(player ? player->CurrentLevel : Read(PrefsOf(engine()), SaveKeys::CurrentLevel), 1);
 }
 
 bool UpgradeManager::IsRewardedVideoReady(const std::string& vID) const {
-    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(vID);
+    return OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), vID);
 }
 
 bool UpgradeManager::IsRewardedVideoReady(const std::string& vid1, const std::string& vid2,
@@ -257,7 +258,7 @@ bool UpgradeManager::upgradeVideosReady() const {
 
 void UpgradeManager::SetProgress() {
     RefreshShopBtn();
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     const int coins = GetCurrentCoins();
     auto affordable = [&](int which) {
         const int price = priceAt(Read(prefs, upgrade(which).level));
@@ -270,7 +271,7 @@ void UpgradeManager::SetProgress() {
         Upgrade u = upgrade(which);
         const int level = Read(prefs, u.level);
         const int price = priceAt(level);
-        if (u.levelText) u.levelText->text = FillCaption(CurrentContent().texts.captions.level, std::to_string(level));
+        if (u.levelText) u.levelText->text = FillCaption(ContentOf(engine()).texts.captions.level, std::to_string(level));
         if (u.priceText) u.priceText->text = price >= 0 ? std::to_string(price) : "MAX";
         setCashMode(u, affordable(which));
     }
@@ -304,7 +305,7 @@ void UpgradeManager::SetProgress() {
 
 void UpgradeManager::press(int which) {
     Upgrade u = upgrade(which);
-    const int level = Read(Prefs(), u.level);
+    const int level = Read(PrefsOf(engine()), u.level);
     const int price = priceAt(level);
     if (price >= 0 && (*u.videoMode == 1 || GetCurrentCoins() >= price)) purchase(which, price, level);
     SetProgress();
@@ -338,9 +339,9 @@ void UpgradeManager::purchase(int which, int purchaseAmount, int lvl) {
     if (GetCurrentCoins() < purchaseAmount) return;
     ++upgradeCount;
     {  // the cash and the level land together or not at all
-        auto unit = Prefs().BeginTransaction();
+        auto unit = PrefsOf(engine()).BeginTransaction();
         DecrementCash(purchaseAmount);
-        Write(Prefs(), u.level, lvl + 1);
+        Write(PrefsOf(engine()), u.level, lvl + 1);
         unit.Commit();
     }
     SetProgress();
@@ -351,9 +352,9 @@ void UpgradeManager::grant(int which) {
     Upgrade u = upgrade(which);
     // Two video presses inside the grant's second schedule two grants: the second must not
     // raise the level past the end of the price list.
-    if (priceAt(Read(Prefs(), u.level)) >= 0) Add(Prefs(), u.level, 1);
+    if (priceAt(Read(PrefsOf(engine()), u.level)) >= 0) Add(PrefsOf(engine()), u.level, 1);
     SetProgress();
-    DesignEvent(u.event);
+    DesignEvent(engine(), u.event);
     RefreshShopBtn();
 }
 
@@ -387,9 +388,9 @@ void UpgradeManager::StartBiggerRV() {
 
 void UpgradeManager::StartBiggerRV_internal() {
     grantArrived();
-    Write(Prefs(), SaveKeys::StartBigger, 1);
+    Write(PrefsOf(engine()), SaveKeys::StartBigger, 1);
     EnterPlayMode();
-    DesignEvent("StartBiggerRV_Purchased");
+    DesignEvent(engine(), "StartBiggerRV_Purchased");
 }
 
 void UpgradeManager::hideOffers() {

@@ -3,9 +3,9 @@
 #include "content/ContentLoader.h"
 #include "scenes/Icons.h"
 #include "game/Scenes.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "core/SavedProgressRanges.h"
-#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/navigation/NavMeshCache.h"
 
@@ -31,9 +31,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     if (game->options_.soundDir.empty()) game->options_.soundDir = DefaultSoundDir();
     game->content_ = std::move(*loaded.content);
     game->engine_ = std::make_unique<platform::Engine>(options.seed);
-    // The engine's behaviours read the content of their own game (the game outlives it).
-    game->engine_->services().Provide(std::shared_ptr<Content>(&game->content_, [](Content*) {}));
     game->UseStore(options.storePath.empty() ? platform::PreferenceStore::DefaultPath() : options.storePath);
+    // Behaviours reach content and saved progress through their own engine from here on.
+    if (!InstallContext(*game->engine_, game->content_, error)) return nullptr;
     ProvideDefaultServices(*game);
     if (!options.navigationCache.empty())
         game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(platform::NavMeshCacheFolder{options.navigationCache}));
@@ -61,25 +61,6 @@ void Game::Start() { engine_->scenes().LoadScene(kHomeScene); }
 
 void Game::Step(int frames, float frameSeconds) {
     for (int i = 0; i < frames; ++i) engine_->Frame(frameSeconds);
-}
-
-const Content& CurrentContent() {
-    const Content* content =
-        platform::Engine::Exists() ? platform::Engine::Get().services().Get<Content>() : nullptr;
-    if (!content) {
-        platform::log::Line("Content: asked for before the game loaded it");
-        std::abort();
-    }
-    return *content;
-}
-
-platform::PreferenceStore& Prefs() {
-    auto& engine = platform::Engine::Get();
-    if (auto* store = engine.services().Get<platform::PreferenceStore>()) return *store;
-    platform::log::Line("Saved progress: no store was opened; using a temporary one for this run");
-    std::shared_ptr<platform::PreferenceStore> memory(platform::PreferenceStore::Open(":memory:"));
-    engine.services().Provide<platform::PreferenceStore>(memory);
-    return *memory;
 }
 
 }  // namespace game

@@ -63,10 +63,4 @@ private:
     std::shared_ptr<platform::PreferenceStore> prefs_;
 };
 
-// The content of the running game, for behaviours (set while a Game lives).
-const Content& CurrentContent();
-// Saved progress of the running game. Never null while an engine runs: without a store an
-// in-memory one is provided, with a log line.
-platform::PreferenceStore& Prefs();
-
 }  // namespace game

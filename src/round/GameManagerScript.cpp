@@ -5,6 +5,7 @@
 
 #include "arena/slimeCharacter.h"
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/SlimeSkinParentScript.h"
 #include "economy/UnlockSystem.h"
@@ -96,18 +97,18 @@ const platform::ClassInfo& GameManagerScript::StaticClass() {
 void GameManagerScript::OnCreate() {
     i.Claim(this);
     // Event names end in the level number this screen shows.
-    SetCurrentLevelSource([] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
-    if (manullyChangeLevel) Write(Prefs(), SaveKeys::CurrentLevel, LevelIndex);
+    SetCurrentLevelSource(engine(), [] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
+    if (manullyChangeLevel) Write(PrefsOf(engine()), SaveKeys::CurrentLevel, LevelIndex);
 }
 
 void GameManagerScript::OnDestroy() {
     if (i != this) return;
     i.Release(this);
-    SetCurrentLevelSource({});
+    SetCurrentLevelSource(engine(), {});
 }
 
 void GameManagerScript::OnStart() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     SetActive(LevelCompletePanal, false);
     if (auto* next = NextButton.get()) next->onClick.AddListener([this] { Next(); });
     if (auto* retry = RetryButton.get()) retry->onClick.AddListener([this, retry] { Retry(*retry); });
@@ -118,7 +119,7 @@ void GameManagerScript::OnStart() {
     const int index = slimeCharacter::Player ? slimeCharacter::Player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
     currentLevel = SaturatingAdd(SaturatingAdd(Read(prefs, SaveKeys::LoopNumber), index), 1);
     levelName = std::to_string(currentLevel);
-    if (auto* label = CurrentLevelTxt.get()) label->text = FillCaption(CurrentContent().texts.captions.level, levelName);
+    if (auto* label = CurrentLevelTxt.get()) label->text = FillCaption(ContentOf(engine()).texts.captions.level, levelName);
     const int scene = engine().scenes().activeBuildIndex();
     if (Mode() == GameMode::PlayingModes::Classical && (scene == kPlaySceneSmall || scene == kPlaySceneLarge)) {
         OrvaneSDK::Tracking::TrackLevelStart(currentLevel);
@@ -139,20 +140,20 @@ void GameManagerScript::showCurrentLevelUI(bool show) {
 
 void GameManagerScript::levelComplete() {
     levelEnded_ = true;
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     Add(prefs, SaveKeys::Progression, 20);
     Vibrate(25);
     Write(prefs, SaveKeys::FirstGamePlayed, 1);
     switch (Mode()) {
         case GameMode::PlayingModes::Time:
-            DesignEvent("TimeMode_Completed" + std::to_string(currentLevel));
+            DesignEvent(engine(), "TimeMode_Completed" + std::to_string(currentLevel));
             break;
         case GameMode::PlayingModes::VS:
-            DesignEvent("VS_Completed" + std::to_string(currentLevel));
+            DesignEvent(engine(), "VS_Completed" + std::to_string(currentLevel));
             break;
         case GameMode::PlayingModes::Classical:
             OrvaneSDK::Tracking::TrackLevelComplete(currentLevel);
-            LevelFinished(true, 1, levelName);
+            LevelFinished(engine(), true, 1, levelName);
             break;
     }
     LevelcompleteEffect();
@@ -167,7 +168,7 @@ void GameManagerScript::levelComplete() {
 void GameManagerScript::levelFaild() {
     levelEnded_ = true;
     Vibrate(30);
-    if (Mode() == GameMode::PlayingModes::Classical) Write(Prefs(), SaveKeys::FirstGamePlayed, 1);
+    if (Mode() == GameMode::PlayingModes::Classical) Write(PrefsOf(engine()), SaveKeys::FirstGamePlayed, 1);
     for (auto& object : toDisable) SetActive(object, false);
     SetActive(FailRewardRow, true);
     StartSequence(showBtns(false));
@@ -286,7 +287,7 @@ void GameManagerScript::Retry(platform::Button& b) {
 }
 
 void GameManagerScript::advanceLevel() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     slimeCharacter* player = slimeCharacter::Player.get();
     int n = player ? player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
     const int count = levelManager ? static_cast<int>(levelManager->Levels.size()) : 1;
@@ -316,7 +317,7 @@ void GameManagerScript::ContinueBtn() {
 
 void GameManagerScript::NoThanksBtnLC() {
     advanceLevel();
-    OrvaneSDK::Monetization::ShowInterstitial("NextBtn");
+    OrvaneSDK::Monetization::ShowInterstitial(engine(), "NextBtn");
     leaveToHome();
 }
 
@@ -333,10 +334,10 @@ void GameManagerScript::doNext() {
 }
 
 void GameManagerScript::UnlockNowSkinLC_Internal() {
-    DesignEvent("UnlockNowSkinLCRV_Purchased");
+    DesignEvent(engine(), "UnlockNowSkinLCRV_Purchased");
     const int id = unlockSystem ? unlockSystem->globalID : 0;
     // Stored before anything is shown: the skin is the player's even if they leave at once.
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     {
         auto scope = prefs.BeginTransaction();  // owned and selected land together
         Write(prefs, ShopItemPurchasedKey(id), 1);
@@ -378,7 +379,7 @@ platform::Sequence GameManagerScript::RotateAwardCr() {
 void GameManagerScript::doRetry() {
     // The press sounded "Tap" already (see doNext).
     SetObjectActive(RetryButton, false);
-    OrvaneSDK::Monetization::ShowInterstitial("RetryInt");
+    OrvaneSDK::Monetization::ShowInterstitial(engine(), "RetryInt");
     leaveToHome();
 }
 

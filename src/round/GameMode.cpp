@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ui/Text.h"
 #include "round/LevelManageLogic.h"
@@ -92,9 +92,9 @@ void GameMode::TimerModeResult() {
     const float p = CalculateEatenPercentage();
     if (auto* end = EndScreenPercentageText.get()) {
         end->object().SetActive(true);
-        end->text = FillCaption(CurrentContent().texts.captions.eatenPercent, TwoDecimals(p));
+        end->text = FillCaption(ContentOf(engine()).texts.captions.eatenPercent, TwoDecimals(p));
     }
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     const float best = Read(prefs, SaveKeys::BestPercent);
     // A new best belongs to the round that set it; the next round starts without one.
     bestAchived_ = best < p;
@@ -103,9 +103,9 @@ void GameMode::TimerModeResult() {
     platform::Text* label = player ? player->ScoreResultText.get() : nullptr;
     if (!label) return;
     if (bestAchived_)
-        label->text = FillCaption(CurrentContent().texts.captions.newBestPercent, TwoDecimals(p));
+        label->text = FillCaption(ContentOf(engine()).texts.captions.newBestPercent, TwoDecimals(p));
     else
-        label->text = FillCaption(CurrentContent().texts.captions.bestPercent, TwoDecimals(best));
+        label->text = FillCaption(ContentOf(engine()).texts.captions.bestPercent, TwoDecimals(best));
 }
 
 void GameMode::Vibrate(long amount) {
@@ -114,7 +114,7 @@ void GameMode::Vibrate(long amount) {
     if (resetBool_) return;
     resetBool_ = true;
     StartSequence(ResetCr());
-    Vibration::Vibrate(amount);
+    Vibration::Vibrate(engine(), amount);
 }
 
 platform::Sequence GameMode::ResetCr() {

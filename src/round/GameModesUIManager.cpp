@@ -1,7 +1,7 @@
 #include "round/GameModesUIManager.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "round/GameMode.h"
@@ -31,12 +31,12 @@ const platform::ClassInfo& GameModesUIManager::StaticClass() {
 void GameModesUIManager::OnEnable() {
     const int mode = GameMode::i ? static_cast<int>(GameMode::i->_playingMode) : 0;
     SetupPanel(mode);
-    DesignEvent("GameMode_ButtonPressed");
+    DesignEvent(engine(), "GameMode_ButtonPressed");
 }
 
 int GameModesUIManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
-    return SaturatingAdd(player ? player->CurrentLevel : Read(Prefs(), SaveKeys::CurrentLevel), 1);
+    return SaturatingAdd(player ? player->CurrentLevel : Read(PrefsOf(engine()), SaveKeys::CurrentLevel), 1);
 }
 
 void GameModesUIManager::SetupPanel(int last) {

@@ -47,12 +47,12 @@ void HalftimeController::GetBigger_Internal() {
         t.setLocalScale(t.localScale() + platform::Vec3(kGrowBy));
         player->addPoints(kBonusPoints);
     }
-    DesignEvent("GetBigger_RV_Purchased");
+    DesignEvent(engine(), "GetBigger_RV_Purchased");
     resume();
 }
 
 void HalftimeController::NoThanks(bool s) {
-    if (s) OrvaneSDK::Monetization::ShowInterstitial("GetBiggerPanel");
+    if (s) OrvaneSDK::Monetization::ShowInterstitial(engine(), "GetBiggerPanel");
     resume();
 }
 

@@ -5,6 +5,7 @@
 #include "arena/JoystickPlayerController.h"
 #include "arena/slimeCharacter.h"
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "economy/UpgradeManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -55,7 +56,7 @@ void LevelManageLogic::OnCreate() {
 }
 
 void LevelManageLogic::OnStart() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     if (Read(prefs, SaveKeys::StartBigger) == 1) {
         if (engine().scenes().activeBuildIndex() == kHomeScene) return;  // the flag waits for a play scene
         Write(prefs, SaveKeys::StartBigger, 0);

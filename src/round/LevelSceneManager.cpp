@@ -1,6 +1,7 @@
 #include "round/LevelSceneManager.h"
 
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 
 namespace game {
@@ -19,7 +20,7 @@ const platform::ClassInfo& LevelSceneManager::StaticClass() {
 }
 
 void LevelSceneManager::OnStart() {
-    const int r = Read(Prefs(), SaveKeys::CurrentLevel) % 3;  // keeps the sign of the index
+    const int r = Read(PrefsOf(engine()), SaveKeys::CurrentLevel) % 3;  // keeps the sign of the index
     auto show = [](const platform::Ref<platform::SceneObject>& o, bool on) {
         if (auto* object = o.get()) object->SetActive(on);
     };

@@ -43,10 +43,10 @@ void ModePopupController::TryNowButton() {
     auto* panel = modePanel.get();
     if (modeIndex == 1) {
         if (panel) panel->GuideToMode(&object(), 1);
-        DesignEvent("TryNow_Time");
+        DesignEvent(engine(), "TryNow_Time");
     } else {
         if (panel) panel->GuideToMode(&object(), 2);
-        DesignEvent("TryNow_VS");
+        DesignEvent(engine(), "TryNow_VS");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "round/NightMode.h"
 
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/render/Light.h"
 
@@ -20,7 +20,7 @@ const platform::ClassInfo& NightMode::StaticClass() {
 
 void NightMode::OnStart() {
     // The remainder keeps the sign of the index, as the level cycle is defined.
-    isNightMode = Read(Prefs(), SaveKeys::CurrentLevel) % 3 == 2;
+    isNightMode = Read(PrefsOf(engine()), SaveKeys::CurrentLevel) % 3 == 2;
     if (!isNightMode) return;
     for (auto& w : windowLights)
         if (auto* o = w.get()) o->SetActive(true);

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/BuildFlags.h"
 #include "platform/tween/Tween.h"
@@ -44,7 +44,7 @@ void StarSystem::OnStart() {
 void StarSystem::OnUpdate() {
     // Points by hand, for trying the bar out; a release build has no such key.
     if (platform::kDevelopmentBuild && engine().input().GetKeyDown("P")) {
-        Add(Prefs(), SaveKeys::Progression, manualVal);
+        Add(PrefsOf(engine()), SaveKeys::Progression, manualVal);
         UpdateStar();
     }
 }
@@ -54,7 +54,7 @@ void StarSystem::writeValue(int value) {
 }
 
 void StarSystem::UpdateStar() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     // A fill still running ends first, on the state it started from, so the state read below
     // is the one it leaves (a star it earns is then counted once, not again by this fill).
     if (platform::tween::IsTweening(kFillTweenId)) platform::tween::Kill(kFillTweenId, /*complete*/ true);
@@ -105,7 +105,7 @@ void StarSystem::UpdateStar() {
 }
 
 void StarSystem::SliderTweeningComplete() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     // The points spent, the star they bought and a finished tier land as one unit: a crash
     // between them would lose the star or pay it twice.
     auto unit = prefs.BeginTransaction();
@@ -131,7 +131,7 @@ void StarSystem::SliderTweeningComplete() {
 }
 
 void StarSystem::resetProgress() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsOf(engine());
     const int tier = Read(prefs, SaveKeys::FullStars);
     if (tier > 3) {
         Write(prefs, SaveKeys::Star, 3);
@@ -162,7 +162,7 @@ void StarSystem::colourStars() {
         if (row[k]) row[k]->object().SetActive(true);
     for (int k = 0; k < EnabledStar; ++k)
         if (row[k]) row[k]->color = EnabledColor;
-    Write(Prefs(), SaveKeys::StarCount, EnabledStar);
+    Write(PrefsOf(engine()), SaveKeys::StarCount, EnabledStar);
     if (EnabledStar == 3) resetProgress();
 }
 

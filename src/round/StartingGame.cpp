@@ -1,6 +1,7 @@
 #include "round/StartingGame.h"
 
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "round/LevelLoder.h"
 
@@ -20,7 +21,7 @@ void StartingGame::Play() {
     if (!loader) return;
     // The player watches the bar fill.
     loader->object().SetActive(true);
-    loader->loadLevel(Read(Prefs(), SaveKeys::LastPlayedLevel));
+    loader->loadLevel(Read(PrefsOf(engine()), SaveKeys::LastPlayedLevel));
 }
 
 }  // namespace game

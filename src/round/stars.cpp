@@ -1,7 +1,7 @@
 #include "round/stars.h"
 
 #include "arena/slimeCharacter.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ui/Image.h"
 
@@ -32,7 +32,7 @@ void stars::OnStart() {
         star = kRivalRatings[random.Range(0, 17)];
         tier = kRivalRatings[random.Range(0, 17)];
     } else {
-        auto& prefs = Prefs();
+        auto& prefs = PrefsOf(engine());
         star = Read(prefs, SaveKeys::StarCount);
         tier = Read(prefs, SaveKeys::FullStars);
     }

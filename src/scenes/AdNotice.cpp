@@ -36,8 +36,8 @@ platform::Prefab AdNoticePrefab(const Content& content) {
                                rise, seconds)
             .SetTarget(&box.object())
             .SetUnscaled()
-            .OnComplete([root] {
-                if (auto* r = root.get()) platform::Engine::Get().Destroy(r);
+            .OnComplete([root, owner = &engine] {
+                if (auto* r = root.get()) owner->Destroy(r);
             });
         platform::Ref<platform::Text> labelRef = &label;
         platform::Ref<platform::Image> boxRef = &box;

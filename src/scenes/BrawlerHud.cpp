@@ -2,7 +2,7 @@
 
 #include "scenes/SceneKit.h"
 #include "core/SaveKeys.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -46,7 +46,7 @@ void BuildBrawlerHud(platform::Engine& engine, const Content& content, GameManag
     results.CurrentLevelObj = &badge.object();
     results.CurrentLevelTxt = &badgeText;
     // The headline changes from level to level.
-    const int level = Read(Prefs(), SaveKeys::CurrentLevel);
+    const int level = Read(PrefsOf(engine), SaveKeys::CurrentLevel);
     const auto pick = [level](const std::vector<std::string>& list) {
         return list[static_cast<std::size_t>(std::max(0, level)) % list.size()];
     };

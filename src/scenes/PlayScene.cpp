@@ -11,7 +11,7 @@
 #include "arena/playerFollower.h"
 #include "arena/slimeCharacter.h"
 #include "content/CityGenerator.h"
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/Layers.h"
 #include "scenes/ArenaParts.h"
 #include "scenes/CityNavigation.h"
@@ -374,7 +374,7 @@ void BuildPlayScene(platform::Engine& engine, const Content& content, int buildI
     // takes from the outset, so that the move leaves them where the city put them instead of
     // shifting them off the streets, some beyond the city's edge.
     const int levels = static_cast<int>(content.levels.Levels.size());
-    const int levelIndex = std::clamp(Read(Prefs(), SaveKeys::CurrentLevel), 0, std::max(0, levels - 1));
+    const int levelIndex = std::clamp(Read(PrefsOf(engine), SaveKeys::CurrentLevel), 0, std::max(0, levels - 1));
     SceneObject* levelStart = city.playerWayPoints->child(levelIndex % 5);
     const Vec3 enemiesAt = levelStart ? levelStart->transform().position() : startAt;
     auto& enemies = engine.CreateObject("EnemyParent");

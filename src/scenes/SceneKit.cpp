@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "game/Game.h"
+#include "core/GameContext.h"
 #include "scenes/Models.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -131,7 +131,7 @@ platform::Button& MakeButton(platform::Engine& engine, platform::SceneObject& pa
 }
 
 ButtonAnimation& AnimatePresses(platform::Button& button) {
-    const auto& t = CurrentContent().tunables.ButtonAnimation;
+    const auto& t = ContentOf(button.object().engine()).tunables.ButtonAnimation;
     auto* anim = button.object().AddComponent<ButtonAnimation>();
     // A plain button only sinks while held; a builder that wants it to breathe as well turns
     // sizeAnimate on, and its press then steps down and back instead of snapping.

@@ -63,7 +63,7 @@ void AdUnitIDManager::OnCreate() {
 }
 
 void AdUnitIDManager::OnStart() {
-    if (LoadOnStart && platform::Engine::Get().services().Get<platform::AdvertService>()) LoadAll();
+    if (LoadOnStart && engine().services().Get<platform::AdvertService>()) LoadAll();
 }
 
 void AdUnitIDManager::OnDestroy() {
@@ -71,7 +71,7 @@ void AdUnitIDManager::OnDestroy() {
 }
 
 void AdUnitIDManager::LoadAll() {
-    auto* ads = OrvaneSDK::Monetization::Service();
+    auto* ads = OrvaneSDK::Monetization::Service(engine());
     if (!ads) return;
     nameUnitsForTheService();  // a scene may have overridden fields since creation
     for (const std::string* unit : fields())
@@ -103,7 +103,7 @@ std::string AdUnitIDManager::PlacementOf(std::string_view adUnit) const {
 }
 
 void AdUnitIDManager::nameUnitsForTheService() const {
-    auto* ads = platform::Engine::Get().services().Get<platform::AdvertService>();
+    auto* ads = engine().services().Get<platform::AdvertService>();
     if (!ads) return;
     auto f = fields();
     for (std::size_t i = 0; i < f.size(); ++i)

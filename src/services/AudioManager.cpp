@@ -1,6 +1,7 @@
 #include "services/AudioManager.h"
 
 #include "game/Game.h"
+#include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/audio/AudioSource.h"
 
@@ -50,7 +51,7 @@ void AudioManager::OnDestroy() {
 }
 
 bool AudioManager::refreshSfx() {
-    SFX = Read(Prefs(), SaveKeys::Sound) == 1;
+    SFX = Read(PrefsOf(engine()), SaveKeys::Sound) == 1;
     return SFX;
 }
 

@@ -16,49 +16,47 @@ namespace {
 const platform::EngineValue<std::function<int()>> levelSource;
 const platform::EngineValue<bool> missingServiceReported;
 
-platform::AnalyticsService* Service() {
-    platform::AnalyticsService* service = nullptr;
-    if (platform::Engine::Exists())
-        service = platform::Engine::Get().services().Get<platform::AnalyticsService>();
-    if (!service && (!platform::Engine::Exists() || !*missingServiceReported)) {
-        if (platform::Engine::Exists()) missingServiceReported = true;
+platform::AnalyticsService* Service(platform::Engine& engine) {
+    platform::AnalyticsService* service = engine.services().Get<platform::AnalyticsService>();
+    if (!service && !missingServiceReported.in(engine)) {
+        missingServiceReported.in(engine) = true;
         platform::log::Line("Analytics: no analytics service is running; events are not reported");
     }
     return service;
 }
 
-int SavedShownLevel() {
-    if (!platform::Engine::Exists()) return 0;
-    auto* prefs = platform::Engine::Get().services().Get<platform::PreferenceStore>();
+int SavedShownLevel(platform::Engine& engine) {
+    auto* prefs = engine.services().Get<platform::PreferenceStore>();
     if (!prefs) return 0;
     return SaturatingAdd(SaturatingAdd(Read(*prefs, SaveKeys::LoopNumber), Read(*prefs, SaveKeys::CurrentLevel)), 1);
 }
 
 }  // namespace
 
-void SetCurrentLevelSource(std::function<int()> source) {
-    if (platform::Engine::Exists()) levelSource = std::move(source);
+void SetCurrentLevelSource(platform::Engine& engine, std::function<int()> source) {
+    levelSource.in(engine) = std::move(source);
 }
 
-int CurrentLevelForEvents() {
-    if (!platform::Engine::Exists() || !*levelSource) return SavedShownLevel();
-    return (*levelSource)();
+int CurrentLevelForEvents(platform::Engine& engine) {
+    const auto& source = levelSource.in(engine);
+    return source ? source() : SavedShownLevel(engine);
 }
 
-std::string WithLevel(std::string_view prefix) {
-    return std::string(prefix) + std::to_string(CurrentLevelForEvents());
+std::string WithLevel(platform::Engine& engine, std::string_view prefix) {
+    return std::string(prefix) + std::to_string(CurrentLevelForEvents(engine));
 }
 
-void DesignEvent(std::string_view name) {
-    if (auto* analytics = Service()) analytics->NewDesignEvent(name);
+void DesignEvent(platform::Engine& engine, std::string_view name) {
+    if (auto* analytics = Service(engine)) analytics->NewDesignEvent(name);
 }
 
-void DesignEventWithLevel(std::string_view prefix) {
-    if (auto* analytics = Service()) analytics->NewDesignEvent(WithLevel(prefix));
+void DesignEventWithLevel(platform::Engine& engine, std::string_view prefix) {
+    if (auto* analytics = Service(engine)) analytics->NewDesignEvent(WithLevel(engine, prefix));
 }
 
-void LevelFinished(bool completed, float score, std::string_view levelNumber, nlohmann::json extraProperties) {
-    if (auto* analytics = Service()) analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
+void LevelFinished(platform::Engine& engine, bool completed, float score, std::string_view levelNumber,
+                   nlohmann::json extraProperties) {
+    if (auto* analytics = Service(engine)) analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
 }
 
 }  // namespace game

@@ -13,21 +13,26 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform {
+class Engine;
+}
+
 namespace game {
 
-void DesignEvent(std::string_view name);
+// Each sends to the analytics service of the engine given.
+void DesignEvent(platform::Engine& engine, std::string_view name);
 // Sends prefix followed directly by the current level in decimal digits.
-void DesignEventWithLevel(std::string_view prefix);
+void DesignEventWithLevel(platform::Engine& engine, std::string_view prefix);
 // The name DesignEventWithLevel sends.
-std::string WithLevel(std::string_view prefix);
+std::string WithLevel(platform::Engine& engine, std::string_view prefix);
 
 // The level-finished report: completed flag, score, level number as text, extra properties.
-void LevelFinished(bool completed, float score, std::string_view levelNumber,
+void LevelFinished(platform::Engine& engine, bool completed, float score, std::string_view levelNumber,
                    nlohmann::json extraProperties = nlohmann::json::object());
 
 // Where the level suffix comes from; an empty function restores the saved-progress default.
 // Reset when a new engine starts.
-void SetCurrentLevelSource(std::function<int()> source);
-int CurrentLevelForEvents();
+void SetCurrentLevelSource(platform::Engine& engine, std::function<int()> source);
+int CurrentLevelForEvents(platform::Engine& engine);
 
 }  // namespace game

@@ -14,42 +14,41 @@ namespace {
 const platform::EngineValue<bool> missingServiceReported;
 }  // namespace
 
-platform::AdvertService* Monetization::Service() {
-    platform::AdvertService* service = nullptr;
-    if (platform::Engine::Exists()) service = platform::Engine::Get().services().Get<platform::AdvertService>();
-    if (!service && (!platform::Engine::Exists() || !*missingServiceReported)) {
-        if (platform::Engine::Exists()) missingServiceReported = true;
+platform::AdvertService* Monetization::Service(platform::Engine& engine) {
+    platform::AdvertService* service = engine.services().Get<platform::AdvertService>();
+    if (!service && !missingServiceReported.in(engine)) {
+        missingServiceReported.in(engine) = true;
         platform::log::Line("Adverts: no advert service is running; every advert reads as not ready");
     }
     return service;
 }
 
-bool Monetization::IsRewardedVideoAvailable(const std::string& id) {
-    auto* ads = Service();
+bool Monetization::IsRewardedVideoAvailable(platform::Engine& engine, const std::string& id) {
+    auto* ads = Service(engine);
     return ads && ads->IsRewardedReady(id);
 }
 
-void Monetization::ShowRewardedVideo(const std::string& adID) {
-    auto* ads = Service();
+void Monetization::ShowRewardedVideo(platform::Engine& engine, const std::string& adID) {
+    auto* ads = Service(engine);
     // R1: nothing ready, so start a load; it completes in the background.
     if (ads && !ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
     // R2: only an advert that was ready already can be shown now.
     if (!ads || !ads->IsRewardedReady(adID)) {
         // Nothing is shown, so the marker must not go on naming an earlier placement.
-        OnRewardedVideoSuccess->clear();
+        OnRewardedVideoSuccess.in(engine).clear();
         return;
     }
     // R3, R4: the marker names this unit from the moment the show is asked for.
-    OnRewardedVideoSuccess = adID;
+    OnRewardedVideoSuccess.in(engine) = adID;
     ads->ShowRewarded(adID);
     // R5: showing used the advert up; fetch the next one.
     if (!ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
 }
 
-void Monetization::ShowInterstitial(const std::string& one) {
-    auto* ads = Service();
+void Monetization::ShowInterstitial(platform::Engine& engine, const std::string& one) {
+    auto* ads = Service(engine);
     if (!ads) return;
-    const std::string& unit = *InterstitialAdUnit;
+    const std::string& unit = InterstitialAdUnit.in(engine);
     if (unit.empty()) {
         platform::log::Line("Adverts: no interstitial ad unit is configured; '" + one + "' shows nothing");
         return;
@@ -60,16 +59,17 @@ void Monetization::ShowInterstitial(const std::string& one) {
 }
 
 Monetization::~Monetization() {
-    if (!subscribedTo_ || !platform::Engine::Exists()) return;
+    if (!subscribedTo_ || !engine_) return;
     // Ids are unique for the process, so this is harmless even if the service was replaced.
-    if (auto* ads = platform::Engine::Get().services().Get<platform::AdvertService>(); ads == subscribedTo_)
+    if (auto* ads = engine_->services().Get<platform::AdvertService>(); ads == subscribedTo_)
         ads->Unsubscribe(subscription_);
 }
 
-void Monetization::InitializeRewardedVideos() {
-    auto* ads = Service();
+void Monetization::InitializeRewardedVideos(platform::Engine& engine) {
+    auto* ads = Service(engine);
     if (!ads || subscribedTo_ == ads) return;
     subscribedTo_ = ads;
+    engine_ = &engine;
     subscription_ = ads->SubscribeRewardReceived(
         [this](const std::string& unit, const platform::AdReward& reward, const platform::AdInfo& info) {
             OnRewardedAdReceivedRewardEvent(unit, reward, info);

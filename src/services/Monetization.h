@@ -13,7 +13,8 @@
 
 namespace platform {
 class AdvertService;
-}
+class Engine;
+}  // namespace platform
 
 namespace game::OrvaneSDK {
 
@@ -27,10 +28,10 @@ public:
     // The one ad unit every interstitial uses (set from content at start-up).
     static platform::EngineValue<std::string> InterstitialAdUnit;
 
-    static bool IsRewardedVideoAvailable(const std::string& id);
-    static void ShowRewardedVideo(const std::string& adID);
+    static bool IsRewardedVideoAvailable(platform::Engine& engine, const std::string& id);
+    static void ShowRewardedVideo(platform::Engine& engine, const std::string& adID);
     // one names the spot that asks ("NextBtn", ...); it only labels the activity log.
-    static void ShowInterstitial(const std::string& one);
+    static void ShowInterstitial(platform::Engine& engine, const std::string& one);
 
     Monetization() = default;
     ~Monetization();
@@ -39,14 +40,15 @@ public:
 
     // Subscribes OnRewardedAdReceivedRewardEvent to the service's reward event. The reward
     // plays no part in granting; the game schedules its grants itself.
-    void InitializeRewardedVideos();
+    void InitializeRewardedVideos(platform::Engine& engine);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const platform::AdReward& reward,
                                          const platform::AdInfo& adInfo);
 
-    // The running engine's advert service, or null (logged once per run).
-    static platform::AdvertService* Service();
+    // The engine's advert service, or null (logged once per run).
+    static platform::AdvertService* Service(platform::Engine& engine);
 
 private:
+    platform::Engine* engine_ = nullptr;  // whose service subscribedTo_ is
     platform::AdvertService* subscribedTo_ = nullptr;
     std::uint64_t subscription_ = 0;
 };

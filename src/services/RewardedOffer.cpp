@@ -27,7 +27,7 @@ std::string AdUnitFor(std::string_view placementName) {
 }
 
 bool ShowAndSchedule(platform::Behaviour& screen, const std::string& adUnit, std::string_view grantMethod) {
-    OrvaneSDK::Monetization::ShowRewardedVideo(adUnit);
+    OrvaneSDK::Monetization::ShowRewardedVideo(screen.engine(), adUnit);
     // Ordinal comparison, as the marker is the identifier itself.
     if (OrvaneSDK::Monetization::OnRewardedVideoSuccess != adUnit) return false;
     screen.Invoke(grantMethod, kRewardGrantDelay);
@@ -39,7 +39,7 @@ bool ShowAndSchedule(platform::Behaviour& screen, const std::string& adUnit, std
 bool OfferRewarded(platform::Behaviour& screen, std::string_view placementName, std::string_view grantMethod,
                    const std::function<void()>& fallback) {
     const std::string adUnit = AdUnitFor(placementName);
-    if (adUnit.empty() || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(adUnit)) {
+    if (adUnit.empty() || !OrvaneSDK::Monetization::IsRewardedVideoAvailable(screen.engine(), adUnit)) {
         if (fallback) fallback();
         return false;
     }

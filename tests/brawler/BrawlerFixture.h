@@ -9,6 +9,7 @@
 #include "brawler/EnemyScript.h"
 #include "brawler/Gameplay.h"
 #include "brawler/Player.h"
+#include "core/GameContextTestSupport.h"
 #include "platform/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,6 +29,8 @@ protected:
     static constexpr float kFrame = 1.f / 60;
 
     platform::Engine engine_{7};
+
+    BrawlerFixture() { InstallTestContext(engine_); }
 
     void Step(int frames = 1, float dt = kFrame) {
         for (int k = 0; k < frames; ++k) engine_.Frame(dt);

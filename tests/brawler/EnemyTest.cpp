@@ -61,6 +61,7 @@ TEST_F(EnemyTest, WaypointDrawsLeaveOutTheLastAndCopeWithFewPoints) {
     for (const Case c : {Case{2, 0}, Case{1, 0}, Case{0, -1}}) {
         SCOPED_TRACE(c.points);
         platform::Engine engine(11);
+        InstallTestContext(engine);
         auto* g = engine.CreateObject("Managers").AddComponent<Gameplay>();
         for (int k = 0; k < c.points; ++k) g->wayPoints.emplace_back(&engine.CreateObject(fmt::format("W{}", k)));
         auto* e = engine.CreateObject("Enemy").AddComponent<EnemyScript>();

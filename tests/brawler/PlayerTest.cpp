@@ -211,6 +211,7 @@ TEST_F(PlayerTest, KillsGrowTheMonsterUpToItsLimitAndAlwaysAddPower) {
 TEST_F(PlayerTest, TurnsAndCameraSettleAlikeAtThirtyAndAHundredFortyFourFramesASecond) {
     auto run = [](float fps) {
         platform::Engine engine(1);
+        InstallTestContext(engine);
         auto& o = engine.CreateObject("Managers");
         auto* g = o.AddComponent<Gameplay>();
         auto& rig = engine.CreateObject("Rig");

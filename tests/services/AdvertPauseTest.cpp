@@ -71,7 +71,7 @@ TEST_F(AdvertPauseTest, AnInterstitialHoldsTheRoundClockTheSlimesAndTheStick) {
     ASSERT_GT(glm::length(engine().input().joystick()), 0.5f) << "the drag steers before the advert";
 
     ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
-    OrvaneSDK::Monetization::ShowInterstitial("GetBiggerPanel");
+    OrvaneSDK::Monetization::ShowInterstitial(engine(), "GetBiggerPanel");
     ASSERT_NE(closeButton(), nullptr) << "the card is up";
     const std::vector<Vec3> before = positions();
     const double gameTime = engine().time().time;
@@ -104,7 +104,7 @@ TEST_F(AdvertPauseTest, AnInterstitialHoldsTheRoundClockTheSlimesAndTheStick) {
 TEST_F(AdvertPauseTest, ARewardedGrantComesOneSecondOfGameTimeAfterTheShow) {
     const std::string unit = AdUnitIDManager::Instance->TimeIncreaseRV;
     ads().ForceReady(unit, true);
-    OrvaneSDK::Monetization::ShowRewardedVideo(unit);
+    OrvaneSDK::Monetization::ShowRewardedVideo(engine(), unit);
     ASSERT_EQ(OrvaneSDK::Monetization::OnRewardedVideoSuccess, unit);
     player().Invoke("TimeIncreaseRV_Internal", 1.f);
     WatchAndClose();

@@ -34,8 +34,8 @@ TEST(AnalyticsDesignEvents, LevelSuffixIsTheDecimalLevelWithNoSeparator) {
     };
     for (const auto& c : cases) {
         AnalyticsFixture f;
-        game::SetCurrentLevelSource([&] { return c.level; });
-        game::DesignEventWithLevel(c.prefix);
+        game::SetCurrentLevelSource(f.engine, [&] { return c.level; });
+        game::DesignEventWithLevel(f.engine, c.prefix);
         EXPECT_EQ(f.names(), std::vector<std::string>{c.sent});
     }
 }
@@ -46,20 +46,20 @@ TEST(AnalyticsDesignEvents, DefaultLevelIsTheShownNumberFromSavedProgress) {
     f.engine.services().Provide<platform::PreferenceStore>(prefs);
     game::Write(*prefs, game::SaveKeys::CurrentLevel, 4);
     game::Write(*prefs, game::SaveKeys::LoopNumber, 2);
-    EXPECT_EQ(game::WithLevel("VS_Completed"), "VS_Completed7");
+    EXPECT_EQ(game::WithLevel(f.engine, "VS_Completed"), "VS_Completed7");
 
-    game::SetCurrentLevelSource([] { return 3; });
-    EXPECT_EQ(game::WithLevel("VS_Completed"), "VS_Completed3");
-    game::SetCurrentLevelSource(nullptr);
-    EXPECT_EQ(game::CurrentLevelForEvents(), 7);
+    game::SetCurrentLevelSource(f.engine, [] { return 3; });
+    EXPECT_EQ(game::WithLevel(f.engine, "VS_Completed"), "VS_Completed3");
+    game::SetCurrentLevelSource(f.engine, nullptr);
+    EXPECT_EQ(game::CurrentLevelForEvents(f.engine), 7);
 }
 
 TEST(AnalyticsDesignEvents, PlainEventsAndTheLevelFinishedReport) {
     AnalyticsFixture f;
     f.engine.clock().SetTicks(platform::WallClock::kUnixEpochTicks);
-    game::DesignEvent("ShopCashRV_Purchased");
+    game::DesignEvent(f.engine, "ShopCashRV_Purchased");
     game::OrvaneSDK::Tracking::TrackLevelComplete(12);
-    game::LevelFinished(true, 1.f, "12");
+    game::LevelFinished(f.engine, true, 1.f, "12");
     const auto& reports = f.analytics->reports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0]["name"], "ShopCashRV_Purchased");
@@ -72,9 +72,9 @@ TEST(AnalyticsDesignEvents, PlainEventsAndTheLevelFinishedReport) {
 TEST(AnalyticsDesignEvents, WithoutAServiceSendingIsQuietAfterOneLine) {
     platform::Engine engine;
     platform::log::Capture capture;
-    game::DesignEvent("TryNow_VS");
-    game::DesignEventWithLevel("TimerOver");
-    game::LevelFinished(true, 1.f, "1");
+    game::DesignEvent(engine, "TryNow_VS");
+    game::DesignEventWithLevel(engine, "TimerOver");
+    game::LevelFinished(engine, true, 1.f, "1");
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.Contains("no analytics service"));
 }

@@ -35,7 +35,7 @@ TEST(MonetizationWrapper, ShowRewardedVideoStepsByReadiness) {
         const int loadsBefore = f.ads->loadsStarted();
         f.engine.activity().Clear();
 
-        Monetization::ShowRewardedVideo(unit);
+        Monetization::ShowRewardedVideo(f.engine, unit);
 
         const auto shows = f.engine.activity().OfKind("ad.show");
         EXPECT_EQ(!shows.empty(), c.shown);
@@ -55,39 +55,39 @@ TEST(MonetizationWrapper, MarkerIsEmptiedWhenAnEarlierPlacementIsNotReadyNow) {
     const std::string unit = f.unit("GetBiggerRV");
     f.ads->LoadRewarded(unit);
     f.StepReal(0.6);
-    Monetization::ShowRewardedVideo(unit);
+    Monetization::ShowRewardedVideo(f.engine, unit);
     ASSERT_EQ(Monetization::OnRewardedVideoSuccess, unit);
 
     // The advert was used up; the reload has not arrived yet.
-    Monetization::ShowRewardedVideo(unit);
+    Monetization::ShowRewardedVideo(f.engine, unit);
     EXPECT_EQ(Monetization::OnRewardedVideoSuccess, "");
     EXPECT_EQ(f.engine.activity().OfKind("ad.show").size(), 1u);
 }
 
 TEST(MonetizationWrapper, AvailabilityOnlyAsks) {
     AdvertFixture f;
-    EXPECT_FALSE(Monetization::IsRewardedVideoAvailable(f.unit("CashRV")));
+    EXPECT_FALSE(Monetization::IsRewardedVideoAvailable(f.engine, f.unit("CashRV")));
     EXPECT_EQ(f.ads->loadsStarted(), 0);
     f.ads->ForceReady(f.unit("CashRV"), true);
-    EXPECT_TRUE(Monetization::IsRewardedVideoAvailable(f.unit("CashRV")));
+    EXPECT_TRUE(Monetization::IsRewardedVideoAvailable(f.engine, f.unit("CashRV")));
 }
 
 TEST(MonetizationWrapper, InterstitialShowsEachTimeOneIsReadyWithNoCap) {
     AdvertFixture f;
-    Monetization::ShowInterstitial("NextBtn");  // I1 loads, I3 nothing to show yet
+    Monetization::ShowInterstitial(f.engine, "NextBtn");  // I1 loads, I3 nothing to show yet
     EXPECT_EQ(f.engine.activity().OfKind("interstitial.show").size(), 0u);
     EXPECT_EQ(f.engine.activity().OfKind("interstitial.load").size(), 1u);
 
     f.StepReal(0.6);
-    Monetization::ShowInterstitial("RetryInt");
-    Monetization::ShowInterstitial("RetryInt");  // used up by the first: loads again
+    Monetization::ShowInterstitial(f.engine, "RetryInt");
+    Monetization::ShowInterstitial(f.engine, "RetryInt");  // used up by the first: loads again
     auto shows = f.engine.activity().OfKind("interstitial.show");
     ASSERT_EQ(shows.size(), 1u);
     EXPECT_EQ(shows[0]["adUnit"], f.units.interstitial);
 
     f.ads->ForceReady(f.units.interstitial, true);
-    Monetization::ShowInterstitial("NoThanksBtn");
-    Monetization::ShowInterstitial("GetBiggerPanel");
+    Monetization::ShowInterstitial(f.engine, "NoThanksBtn");
+    Monetization::ShowInterstitial(f.engine, "GetBiggerPanel");
     EXPECT_EQ(f.engine.activity().OfKind("interstitial.show").size(), 3u);
 }
 
@@ -95,11 +95,11 @@ TEST(MonetizationWrapper, WithoutAnAdvertServiceNothingIsReadyAndItIsLoggedOnce)
     platform::Engine engine;
     platform::log::Capture capture;
     Monetization::OnRewardedVideoSuccess = "93aed4befad7e40c";
-    EXPECT_FALSE(Monetization::IsRewardedVideoAvailable("93aed4befad7e40c"));
-    Monetization::ShowRewardedVideo("93aed4befad7e40c");
-    Monetization::ShowInterstitial("NextBtn");
+    EXPECT_FALSE(Monetization::IsRewardedVideoAvailable(engine, "93aed4befad7e40c"));
+    Monetization::ShowRewardedVideo(engine, "93aed4befad7e40c");
+    Monetization::ShowInterstitial(engine, "NextBtn");
     Monetization m;
-    m.InitializeRewardedVideos();
+    m.InitializeRewardedVideos(engine);
     EXPECT_EQ(Monetization::OnRewardedVideoSuccess, "");
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.Contains("no advert service"));
@@ -109,10 +109,10 @@ TEST(MonetizationWrapper, RewardHandlerOutlivedByTheServiceIsDropped) {
     AdvertFixture f;
     {
         Monetization m;
-        m.InitializeRewardedVideos();
+        m.InitializeRewardedVideos(f.engine);
     }
     f.ads->ForceReady(f.unit("CashRV"), true);
-    Monetization::ShowRewardedVideo(f.unit("CashRV"));  // raises the reward event
+    Monetization::ShowRewardedVideo(f.engine, f.unit("CashRV"));  // raises the reward event
     EXPECT_EQ(f.engine.activity().OfKind("ad.reward").size(), 1u);
 }
 
