@@ -12,7 +12,11 @@
 //
 // Several engines may live in one process (two games side by side in a test, one per worker
 // thread in a balance run); each keeps its own one-of-a-kind objects and run-long values in
-// instances() (see EngineSlot.h). The static fields the game reaches them by resolve through
+// instances() (see EngineSlot.h). Each slot keeps one instance by one rule, fixed where the
+// slot is declared: FirstStays (a later copy is refused and destroys itself; for objects that
+// survive scene loads) or LatestWins (each new instance takes the slot as it is created; for
+// objects that live as long as their scene); either way the slot empties when its instance
+// is destroyed. The static fields the game reaches them by resolve through
 // the engine bound to the calling thread, as an immediate-mode UI library resolves its
 // current context:
 //  - an engine binds itself to its thread when it is constructed, at the start of each
@@ -20,7 +24,10 @@
 //    when it loads a scene, so game code always sees the engine that called it;
 //  - on destruction it unbinds, and the thread falls back to the latest engine made on it
 //    that still lives (none when it was the last);
-//  - an engine is made, run and destroyed on one thread.
+//  - an engine is made, run and destroyed on one thread;
+//  - code outside every engine (a test, a driver) that keeps several engines on one thread
+//    reaches the one that ran last, so it calls into a game right after that game's frame or
+//    reads engine.instances() directly.
 // Engine::Get() answers the bound engine.
 #include <cstdint>
 #include <memory>
