@@ -48,7 +48,7 @@ public:
     static platform::AdvertService* Service(platform::Engine& engine);
 
 private:
-    platform::Engine* engine_ = nullptr;  // whose service subscribedTo_ is
+    platform::Engine* engine_ = nullptr;  // whose service subscribedTo_ is; the wrapper must not outlive it
     platform::AdvertService* subscribedTo_ = nullptr;
     std::uint64_t subscription_ = 0;
 };
