@@ -479,13 +479,14 @@ EngineValue<int> gRunValue;
 
 TEST(EngineInstances, FirstStaysKeepsTheFirstAndTheLatestWinsTakesOver) {
     Engine engine;
-    auto& first = engine.CreateObject("First").AddComponent<Keeper>()->object();
-    auto& second = engine.CreateObject("Second").AddComponent<Keeper>()->object();
+    auto& first = engine.CreateObject("First");
+    first.AddComponent<Keeper>();
+    // Outside a frame the refused copy is gone as soon as its creation hook has run.
+    engine.CreateObject("Second").AddComponent<Keeper>();
     engine.Frame(1.f / 60);
     ASSERT_TRUE(Keeper::i);
     EXPECT_EQ(&Keeper::i->object(), &first);
     EXPECT_EQ(engine.Find("Second"), nullptr);  // the later copy destroyed itself
-    (void)second;
 
     auto* a = engine.CreateObject("A").AddComponent<Latest>();
     auto* b = engine.CreateObject("B").AddComponent<Latest>();
