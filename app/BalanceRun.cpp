@@ -1,28 +1,20 @@
-// `slime --balance N`: plans the cases, plays their rounds (several at once, each in a process
-// of its own, since a game's state is process-wide), and prints and writes the report.
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// `slime --balance N`: plans the cases, plays their rounds (several at once, on threads, each
+// round in a game and engine of its own), and prints and writes the report.
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
+#include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "Balance.h"
 #include "platform/OutputFile.h"
 #include "game/Game.h"
 
 namespace app {
-
-using nlohmann::json;
 
 namespace {
 
@@ -47,61 +39,6 @@ bool Has(const std::vector<std::string>& words, std::initializer_list<const char
     return false;
 }
 
-json ToJson(const BalanceRound& r) {
-    return {{"seed", r.seed},
-            {"slimes", r.slimes},
-            {"rank", r.playerRank},
-            {"alive", r.alive},
-            {"eaten", r.playerEaten},
-            {"won", r.won},
-            {"finished", r.finished},
-            {"points", r.playerPoints},
-            {"seconds", r.seconds},
-            {"bands", r.bandSeconds},
-            {"bots", r.botPoints},
-            {"scales", {r.scaleAt20, r.scaleAt45, r.scaleAt70, r.scaleAt90}},
-            {"onScreen", r.swallowableOnScreenAt90},
-            {"botWait", r.longestBotWaitForFirstPoint},
-            {"screen", r.screenWidthShareLate},
-            {"inside", r.botsInsideBuildings},
-            {"shares", {r.shareGo, r.share45, r.shareLast20}},
-            {"toMiddle", r.secondsToScale2_5},
-            {"gapLate", r.longestGapLast20},
-            {"botsByBots", r.botsEatenByBots}};
-}
-
-BalanceRound FromJson(const json& j) {
-    BalanceRound r;
-    r.seed = j.at("seed").get<std::uint64_t>();
-    r.slimes = j.at("slimes").get<int>();
-    r.playerRank = j.at("rank").get<int>();
-    r.alive = j.at("alive").get<int>();
-    r.playerEaten = j.at("eaten").get<bool>();
-    r.won = j.at("won").get<bool>();
-    r.finished = j.at("finished").get<bool>();
-    r.playerPoints = j.at("points").get<int>();
-    r.seconds = j.at("seconds").get<double>();
-    r.bandSeconds = j.at("bands").get<std::array<double, kSizeBands>>();
-    r.botPoints = j.at("bots").get<std::vector<int>>();
-    const auto scales = j.at("scales").get<std::array<float, 4>>();
-    r.scaleAt20 = scales[0];
-    r.scaleAt45 = scales[1];
-    r.scaleAt70 = scales[2];
-    r.scaleAt90 = scales[3];
-    r.swallowableOnScreenAt90 = j.at("onScreen").get<int>();
-    r.longestBotWaitForFirstPoint = j.at("botWait").get<float>();
-    r.screenWidthShareLate = j.at("screen").get<float>();
-    r.botsInsideBuildings = j.at("inside").get<int>();
-    const auto shares = j.at("shares").get<std::array<float, 3>>();
-    r.shareGo = shares[0];
-    r.share45 = shares[1];
-    r.shareLast20 = shares[2];
-    r.secondsToScale2_5 = j.at("toMiddle").get<double>();
-    r.longestGapLast20 = j.at("gapLate").get<double>();
-    r.botsEatenByBots = j.at("botsByBots").get<int>();
-    return r;
-}
-
 struct Job {
     std::size_t caseIndex = 0;
     std::uint64_t seed = 0;
@@ -109,32 +46,6 @@ struct Job {
 
 std::string Describe(const BalanceCase& c, std::uint64_t seed) {
     return fmt::format("level {}, {} mode, {} player, seed {}", c.level, PlayModeName(c.mode), SteerName(c.steer), seed);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// One worker's share of the jobs, each answered with a line of JSON.
-void Work(const Options& options, const std::vector<BalanceCase>& cases, const std::vector<Job>& jobs, int worker,
-          int workers, int fd) {
-    for (std::size_t i = static_cast<std::size_t>(worker); i < jobs.size(); i += static_cast<std::size_t>(workers)) {
-        BalanceRound r;
-        std::string error;
-        json line{{"job", i}};
-        if (PlayBalanceRound(options, cases[jobs[i].caseIndex], jobs[i].seed, &r, &error))
-            line["round"] = ToJson(r);
-        else
-            line["error"] = error;
-        if (!WriteAll(fd, line.dump() + "\n")) return;
-    }
 }
 
 bool WriteFile(const std::string& path, const std::string& text, const char* what) {
@@ -251,148 +162,50 @@ int RunBalance(const Options& options) {
     workers = std::min<int>(workers, static_cast<int>(jobs.size()));
     std::fprintf(stderr, "balance: %zu cases, %zu rounds, %d at once\n", cases.size(), jobs.size(), workers);
 
-    std::vector<std::vector<BalanceRound>> results(cases.size());
-    std::vector<bool> answered(jobs.size(), false);
+    // Every worker thread plays every workers-th round, each in a game of its own: engines keep
+    // their games apart, so the figures do not depend on how many play at once or in what order
+    // they finish.
+    std::vector<BalanceRound> rounds(jobs.size());
+    std::vector<std::string> errors(jobs.size());
+    std::vector<char> played(jobs.size(), 0);
+    std::atomic<bool> failed{false};
+    std::mutex progressLock;
     std::size_t received = 0, nextReport = 1;
-    auto take = [&](const std::string& text) -> bool {
-        json line = json::parse(text, nullptr, false);
-        if (line.is_discarded() || !line.contains("job") || !line["job"].is_number_unsigned() ||
-            line["job"].get<std::size_t>() >= jobs.size()) {
-            std::fprintf(stderr, "balance: a worker sent a line that makes no sense: %.200s\n", text.c_str());
-            return false;
+    auto work = [&](std::size_t worker) {
+        for (std::size_t i = worker; i < jobs.size() && !failed; i += static_cast<std::size_t>(workers)) {
+            if (!PlayBalanceRound(options, cases[jobs[i].caseIndex], jobs[i].seed, &rounds[i], &errors[i])) {
+                if (errors[i].empty()) errors[i] = "the round could not be played";
+                failed = true;
+                return;
+            }
+            played[i] = 1;
+            // Progress now and then, for runs that take minutes.
+            const std::lock_guard<std::mutex> lock(progressLock);
+            ++received;
+            if (received * 10 >= nextReport * jobs.size()) {
+                std::fprintf(stderr, "balance: %zu of %zu rounds played\n", received, jobs.size());
+                while (nextReport * jobs.size() <= received * 10) ++nextReport;
+            }
         }
-        const std::size_t i = line["job"].get<std::size_t>();
-        const Job& job = jobs[i];
-        if (line.contains("error")) {
-            std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[job.caseIndex], job.seed).c_str(),
-                         line["error"].dump().c_str());
-            return false;
-        }
-        try {
-            results[job.caseIndex].push_back(FromJson(line.at("round")));
-        } catch (const json::exception& e) {
-            std::fprintf(stderr, "balance: %s: a malformed answer (%s)\n", Describe(cases[job.caseIndex], job.seed).c_str(),
-                         e.what());
-            return false;
-        }
-        answered[i] = true;
-        ++received;
-        // Progress now and then, for runs that take minutes.
-        if (received * 10 >= nextReport * jobs.size()) {
-            std::fprintf(stderr, "balance: %zu of %zu rounds played\n", received, jobs.size());
-            while (nextReport * jobs.size() <= received * 10) ++nextReport;
-        }
-        return true;
     };
-
-    bool ok = true;
     if (workers <= 1) {
-        for (std::size_t i = 0; i < jobs.size() && ok; ++i) {
-            BalanceRound r;
-            if (!PlayBalanceRound(options, cases[jobs[i].caseIndex], jobs[i].seed, &r, &error)) {
-                std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[jobs[i].caseIndex], jobs[i].seed).c_str(),
-                             error.c_str());
-                return 2;
-            }
-            ok = take(json{{"job", i}, {"round", ToJson(r)}}.dump());
-        }
+        work(0);
     } else {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        struct Worker {
-            pid_t pid = -1;
-            int fd = -1;
-            std::string pending;
-        };
-        std::vector<Worker> pool(static_cast<std::size_t>(workers));
-        for (int w = 0; w < workers; ++w) {
-            int fds[2];
-            if (::pipe(fds) != 0) {
-                std::perror("balance: pipe");
-                ok = false;
-                break;
-            }
-            const pid_t pid = ::fork();
-            if (pid < 0) {
-                std::perror("balance: fork");
-                ::close(fds[0]);
-                ::close(fds[1]);
-                ok = false;
-                break;
-            }
-            if (pid == 0) {
-                ::close(fds[0]);
-                for (int o = 0; o < w; ++o) ::close(pool[static_cast<std::size_t>(o)].fd);
-                Work(options, cases, jobs, w, workers, fds[1]);
-                ::close(fds[1]);
-                std::fflush(stderr);
-                ::_exit(0);
-            }
-            ::close(fds[1]);
-            pool[static_cast<std::size_t>(w)] = {pid, fds[0], {}};
-        }
-        // Read every worker's answers as they come, so no pipe fills and stalls its writer.
-        for (;;) {
-            std::vector<pollfd> watch;
-            std::vector<std::size_t> owner;
-            for (std::size_t w = 0; w < pool.size(); ++w)
-                if (pool[w].fd >= 0) {
-                    watch.push_back({pool[w].fd, POLLIN, 0});
-                    owner.push_back(w);
-                }
-            if (watch.empty()) break;
-            if (::poll(watch.data(), watch.size(), -1) < 0) {
-                if (errno == EINTR) continue;
-                std::perror("balance: poll");
-                ok = false;
-                break;
-            }
-            for (std::size_t k = 0; k < watch.size(); ++k) {
-                if (!(watch[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                Worker& worker = pool[owner[k]];
-                char buffer[8192];
-                const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    ::close(worker.fd);
-                    worker.fd = -1;
-                    continue;
-                }
-                worker.pending.append(buffer, static_cast<std::size_t>(n));
-                std::size_t newline;
-                while ((newline = worker.pending.find('\n')) != std::string::npos) {
-                    if (ok && !take(worker.pending.substr(0, newline))) ok = false;
-                    worker.pending.erase(0, newline + 1);
-                }
-            }
-            if (!ok) {
-                for (auto& w : pool)
-                    if (w.pid > 0) ::kill(w.pid, SIGTERM);
-            }
-        }
-        for (std::size_t w = 0; w < pool.size(); ++w) {
-            if (pool[w].fd >= 0) ::close(pool[w].fd);
-            if (pool[w].pid <= 0) continue;
-            int status = 0;
-            while (::waitpid(pool[w].pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (ok && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-                std::fprintf(stderr, "balance: worker %zu stopped %s %d\n", w,
-                             WIFSIGNALED(status) ? "by signal" : "with exit code",
-                             WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-                ok = false;
-            }
-        }
-        if (ok && received < jobs.size()) {
-            for (std::size_t i = 0; i < jobs.size(); ++i)
-                if (!answered[i]) {
-                    std::fprintf(stderr, "balance: no answer for %s\n", Describe(cases[jobs[i].caseIndex], jobs[i].seed).c_str());
-                    break;
-                }
-            ok = false;
-        }
+        std::vector<std::thread> pool;
+        for (int w = 0; w < workers; ++w) pool.emplace_back(work, static_cast<std::size_t>(w));
+        for (auto& t : pool) t.join();
     }
-    if (!ok) return 2;
+    std::vector<std::vector<BalanceRound>> results(cases.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
+        // The first failed round in plan order, whichever worker met it.
+        if (!errors[i].empty()) {
+            std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[job.caseIndex], job.seed).c_str(), errors[i].c_str());
+            return 2;
+        }
+        if (played[i]) results[job.caseIndex].push_back(rounds[i]);
+    }
+    if (failed) return 2;
 
     std::vector<BalanceSummary> summaries;
     for (std::size_t c = 0; c < cases.size(); ++c) {

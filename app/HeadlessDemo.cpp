@@ -100,12 +100,12 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
     if (!player->IsGameOver) return 0;
 
     // Let the result panel come up, then print what it shows.
-    auto* results = game::GameManagerScript::i;
+    auto* results = game::GameManagerScript::i.get();
     auto buttonShown = [](const platform::Ref<platform::Button>& b) {
         return b && b->object().activeInHierarchy();
     };
     // A won round pays its cash once the player claims it; the demo claims as soon as it can.
-    auto* unlock = game::UnlockSystem::i;
+    auto* unlock = game::UnlockSystem::i.get();
     std::string cash;
     for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i) {
         if (unlock && !unlock->claimed && buttonShown(unlock->claimButton) && unlock->claimButton->Click()) {

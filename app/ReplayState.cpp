@@ -31,12 +31,12 @@ json RoundState(platform::Engine& engine) {
                            {"started", player->playerStartedPlaying}};
     else
         state["player"] = nullptr;  // eaten
-    if (auto* mode = game::GameMode::i) state["eatenByPlayer"] = mode->TotalEatenByPlayer;
+    if (auto* mode = game::GameMode::i.get()) state["eatenByPlayer"] = mode->TotalEatenByPlayer;
     return state;
 }
 
 json CaptureMode() {
-    auto* mode = game::GameMode::i;
+    auto* mode = game::GameMode::i.get();
     if (!mode) return nullptr;
     return {{"mode", static_cast<int>(mode->_playingMode)},
             {"swallowables", mode->TotalSwallowables},
@@ -45,7 +45,7 @@ json CaptureMode() {
 }
 
 void RestoreMode(const json& saved) {
-    auto* mode = game::GameMode::i;
+    auto* mode = game::GameMode::i.get();
     if (!mode || !saved.is_object()) return;
     auto whole = [&](const char* name, int& out) {
         auto it = saved.find(name);

@@ -1,12 +1,10 @@
 #include "arena/AllPlayerNames.h"
 
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 
 namespace game {
 
-AllPlayerNames* AllPlayerNames::i = nullptr;
-static platform::StaticReset resetNames([] { AllPlayerNames::i = nullptr; });
+platform::EngineSlot<AllPlayerNames> AllPlayerNames::i;
 
 const platform::ClassInfo& AllPlayerNames::StaticClass() {
     static const platform::ClassInfo info =
@@ -16,10 +14,10 @@ const platform::ClassInfo& AllPlayerNames::StaticClass() {
     return info;
 }
 
-void AllPlayerNames::OnCreate() { i = this; }
+void AllPlayerNames::OnCreate() { i.Claim(this); }
 
 void AllPlayerNames::OnDestroy() {
-    if (i == this) i = nullptr;
+    i.Release(this);
 }
 
 std::string AllPlayerNames::getUniqueName() {

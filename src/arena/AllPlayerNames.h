@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace game {
 
 class AllPlayerNames : public platform::Behaviour {
     PLATFORM_CLASS(AllPlayerNames)
 public:
-    static AllPlayerNames* i;
+    static platform::EngineSlot<AllPlayerNames> i;
 
     std::vector<std::string> Names;
 

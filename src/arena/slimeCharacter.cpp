@@ -17,7 +17,6 @@
 #include "arena/SlimeSkinParentScript.h"
 #include "platform/ClassInfo.h"
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
@@ -44,14 +43,10 @@ using platform::SceneObject;
 using platform::Vec3;
 using namespace slime_detail;
 
-Ref<slimeCharacter> slimeCharacter::Player;
-platform::Signal<> slimeCharacter::OnKilledOther;
-platform::Signal<int> slimeCharacter::OnRoundCash;
-platform::Signal<> slimeCharacter::OnRoundLost;
-static platform::StaticReset resetPlayer([] {
-    slimeCharacter::Player = nullptr;
-    slimeCharacter::OnKilledOther.RemoveAllListeners();
-});
+platform::EngineSlot<slimeCharacter> slimeCharacter::Player;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnKilledOther;
+platform::EngineValue<platform::Signal<int>> slimeCharacter::OnRoundCash;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnRoundLost;
 
 namespace {
 constexpr const char* kNoNamePlaceholder = "Your Name...";
@@ -163,7 +158,7 @@ platform::SceneObject* slimeCharacter::leaderboardObject() const {
 
 void slimeCharacter::OnCreate() {
     if (!isEnemy) {
-        Player = this;
+        Player.Claim(this);
         CurrentLevel = Read(PrefsOf(engine()), SaveKeys::CurrentLevel);
     }
     if (auto* t = tail.get()) t->object().SetActive(false);
@@ -234,7 +229,7 @@ void slimeCharacter::OnStart() {
         }
         if (!destinationWayPoint) moveRandomly();
         const Color c = tailColor(object().GetComponentInChildren<platform::ParticleSystem>());
-        if (auto* names = AllPlayerNames::i) PlayerName = names->getUniqueName();
+        if (auto* names = AllPlayerNames::i.get()) PlayerName = names->getUniqueName();
         if (auto* tag = object().GetComponentInChildren<FaceToCam>()) tag->setName(PlayerName);
         if (auto* arrow = object().GetComponent<FaceArrowScript>()) {
             arrow->changeArrowColor(c);
@@ -275,7 +270,7 @@ void slimeCharacter::ActiveTrails(bool enable) {
 // --- level record and skin ------------------------------------------------------------------
 
 void slimeCharacter::setupSlime() {
-    auto* manager = GameManagerScript::i ? GameManagerScript::i->levelManager.get() : nullptr;
+    auto* manager = GameManagerScript::i.get() ? GameManagerScript::i->levelManager.get() : nullptr;
     if (!manager || manager->Levels.empty()) {
         platform::log::Line("slimeCharacter: no level list in this scene; the slime keeps its authored look");
         return;

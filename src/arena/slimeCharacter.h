@@ -16,6 +16,7 @@
 
 #include "core/PlayingModes.h"
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 #include "platform/Prefab.h"
 #include "platform/Signal.h"
 #include "platform/render/Material.h"
@@ -152,13 +153,13 @@ public:
 
     // The player's slime of the current scene. Not cleared when its scene unloads; reads empty
     // once that slime is destroyed.
-    static platform::Ref<slimeCharacter> Player;
+    static platform::EngineSlot<slimeCharacter> Player;
     // Raised each time the player's slime eats another slime.
-    static platform::Signal<> OnKilledOther;
+    static platform::EngineValue<platform::Signal<>> OnKilledOther;
     // Raised as the player's round ends with the cash it pays (0 for a lost round), and again
     // once the lost round's result panel is up; the unlock bar listens.
-    static platform::Signal<int> OnRoundCash;
-    static platform::Signal<> OnRoundLost;
+    static platform::EngineValue<platform::Signal<int>> OnRoundCash;
+    static platform::EngineValue<platform::Signal<>> OnRoundLost;
 
     // --- hooks ---
     void OnCreate() override;

@@ -60,7 +60,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
 void slimeCharacter::KilledOtherEnemy() {
     if (GameMode::i) GameMode::i->Vibrate(25);
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
-    OnKilledOther.Invoke();
+    OnKilledOther.in(engine()).Invoke();
 }
 
 void slimeCharacter::Death() {
@@ -106,14 +106,14 @@ void slimeCharacter::PlayerDied() {
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
     if (GameMode::i) GameMode::i->Vibrate(25);
-    OnRoundCash.Invoke(0);  // a failed level pays no cash
+    OnRoundCash.in(engine()).Invoke(0);  // a failed level pays no cash
     setupLevelCompleteScreen();
     if (auto* label = RankText.get()) label->text.clear();
-    if (auto* gm = GameManagerScript::i) {
+    if (auto* gm = GameManagerScript::i.get()) {
         if (auto* msg = gm->LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
     }
-    OnRoundLost.Invoke();
-    if (auto* gm = GameManagerScript::i) gm->levelFaild();
+    OnRoundLost.in(engine()).Invoke();
+    if (auto* gm = GameManagerScript::i.get()) gm->levelFaild();
     if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel(engine(), "VS_Failed");
 }
 
@@ -239,10 +239,10 @@ void slimeCharacter::TimerOver() {
     }
     // The rank of the last ranking, before the bonus above is counted.
     // The cash upgrade's level is what it bought: more cash from every round that is won.
-    if (OnRoundCash.listenerCount())
-        OnRoundCash.Invoke(CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel);
+    if (OnRoundCash.in(engine()).listenerCount())
+        OnRoundCash.in(engine()).Invoke(CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel);
     setupLevelCompleteScreen();
-    if (auto* gm = GameManagerScript::i) gm->levelComplete();
+    if (auto* gm = GameManagerScript::i.get()) gm->levelComplete();
     const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
     if (!timeMode)
         if (auto* board = leaderboardObject()) {
@@ -267,7 +267,7 @@ void slimeCharacter::setupLevelCompleteScreen() {
             headline = LevelCompleteText[static_cast<std::size_t>(Rank) - 1];
     }
     std::replace(headline.begin(), headline.end(), ' ', '\n');  // one word per line
-    if (auto* gm = GameManagerScript::i) {
+    if (auto* gm = GameManagerScript::i.get()) {
         gm->LevelSucessMsg = headline;
         gm->LevelFaildMsg = "You Died!";
     }

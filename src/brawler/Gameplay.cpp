@@ -14,7 +14,6 @@
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "round/GameManagerScript.h"
 #include "round/LevelManager.h"
 
@@ -24,12 +23,8 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
 
-Gameplay* Gameplay::i = nullptr;
-int Gameplay::CurrentLevel = 0;
-static platform::StaticReset resetGameplay([] {
-    Gameplay::i = nullptr;
-    Gameplay::CurrentLevel = 0;
-});
+platform::EngineSlot<Gameplay> Gameplay::i;
+platform::EngineValue<int> Gameplay::CurrentLevel;
 
 const platform::ClassInfo& Gameplay::StaticClass() {
     static const platform::ClassInfo info =
@@ -56,7 +51,7 @@ const platform::ClassInfo& Gameplay::StaticClass() {
 }
 
 void Gameplay::OnCreate() {
-    i = this;
+    i.Claim(this);
     CurrentLevel = Read(PrefsOf(engine()), SaveKeys::CurrentLevel);
 }
 
@@ -66,13 +61,13 @@ void Gameplay::OnStart() {
 }
 
 void Gameplay::OnDestroy() {
-    if (i == this) i = nullptr;
+    i.Release(this);
 }
 
 int Gameplay::levelIndex() const {
     const int count = levelM ? static_cast<int>(levelM->Levels.size()) : 0;
     if (count == 0) return -1;
-    return std::clamp(CurrentLevel, 0, count - 1);
+    return std::clamp(CurrentLevel.get(), 0, count - 1);
 }
 
 void Gameplay::SetupLevel() {
@@ -83,7 +78,7 @@ void Gameplay::SetupLevel() {
     }
     if (index != CurrentLevel)
         platform::log::Line(fmt::format("Gameplay: level {} is outside the level list of {}; playing level {}",
-                                        CurrentLevel, levelM->Levels.size(), index));
+                                        CurrentLevel.get(), levelM->Levels.size(), index));
     const level& L = levelM->Levels[static_cast<std::size_t>(index)];
 
     // A level's new item replaces the environment for this build only: the shared level

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ class playerFollower;
 class Gameplay : public platform::Behaviour {
     PLATFORM_CLASS(Gameplay)
 public:
-    static Gameplay* i;
-    static int CurrentLevel;
+    static platform::EngineSlot<Gameplay> i;
+    static platform::EngineValue<int> CurrentLevel;
     static constexpr float kFightableDelay = 0.1f;
 
     std::vector<platform::Ref<EnemyScript>> Enemies;

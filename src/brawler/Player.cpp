@@ -168,7 +168,7 @@ void Player::OnUpdate() {
     // The camera backs away as the monster grows. The catch-up share is per 1/60 s and is
     // compounded over the real frame, so the camera settles alike at any frame rate.
     if (Gameplay::i) {
-        if (auto* follower = Gameplay::i->PlayerFollower.get()) {
+        if (auto* follower = Gameplay::i.get()->PlayerFollower.get()) {
             const float s = transform().localScale().x;
             const Vec3 wanted((s - 0.5f) * camDistValue);
             const float frames = e.time().deltaTime / kReferenceFrame;

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 
 namespace game {
 
-PlayerController* PlayerController::instance = nullptr;
-static platform::StaticReset resetPlayerController([] { PlayerController::instance = nullptr; });
+platform::EngineSlot<PlayerController> PlayerController::instance;
 
 const platform::ClassInfo& PlayerController::StaticClass() {
     static const platform::ClassInfo info =
@@ -23,10 +21,10 @@ const platform::ClassInfo& PlayerController::StaticClass() {
     return info;
 }
 
-void PlayerController::OnCreate() { instance = this; }
+void PlayerController::OnCreate() { instance.Claim(this); }
 
 void PlayerController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }
 
 void PlayerController::OnUpdate() {

@@ -2,13 +2,14 @@
 // A forward runner steered by horizontal swipes: the object runs ahead along z at a steady
 // speed and slides sideways with the finger, kept inside the lane.
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace game {
 
 class PlayerController : public platform::Behaviour {
     PLATFORM_CLASS(PlayerController)
 public:
-    static PlayerController* instance;
+    static platform::EngineSlot<PlayerController> instance;
     static constexpr float kLaneHalfWidth = 4.1f;
 
     platform::Ref<platform::SceneObject> player;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -171,9 +172,12 @@ MeshGeometry HatGeometry(HatStyle style) {
 }  // namespace
 
 MeshPtr Hat(HatStyle style) {
+    // Shared by every engine in the process, which may build scenes on several threads.
+    static std::mutex madeLock;
     static std::array<MeshPtr, 10> made;
     const auto index = static_cast<std::size_t>(style);
     if (style == HatStyle::None || index >= made.size()) return nullptr;
+    const std::lock_guard<std::mutex> lock(madeLock);
     if (!made[index]) {
         MeshOptions options;
         options.groundShadow = false;  // the body's own shadow covers it

@@ -10,7 +10,6 @@
 #include "economy/HomePopups.h"
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -18,10 +17,9 @@
 
 namespace game {
 
-platform::Ref<DailyRewardManager> DailyRewardManager::Instance;
+platform::EngineSlot<DailyRewardManager> DailyRewardManager::Instance;
 
 namespace {
-platform::StaticReset resetDailyRewardManager([] { DailyRewardManager::Instance = nullptr; });
 }
 
 const platform::ClassInfo& DailyRewardManager::StaticClass() {
@@ -39,7 +37,7 @@ const platform::ClassInfo& DailyRewardManager::StaticClass() {
     return info;
 }
 
-void DailyRewardManager::OnCreate() { Instance = this; }
+void DailyRewardManager::OnCreate() { Instance.Claim(this); }
 
 float DailyRewardManager::remainingSeconds() const {
     // Unsigned on purpose: an opening stored in the future (the clock moved back) gives a huge

@@ -7,6 +7,7 @@
 
 #include "core/ContentTypes.h"
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Button;
@@ -22,7 +23,7 @@ class DailyRewardManager : public platform::Behaviour {
     PLATFORM_CLASS(DailyRewardManager)
 public:
     using DailyRewardTypes = DailyRewardType;
-    static platform::Ref<DailyRewardManager> Instance;
+    static platform::EngineSlot<DailyRewardManager> Instance;
 
     platform::Color bgImgClr, bgShadowClr, dayImgClr, dayShadowClr;
     platform::Color brightBgClr, brightShadowClr;

@@ -3,12 +3,10 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 
 namespace game {
 
-NewUnlockSystem* NewUnlockSystem::Instance = nullptr;
-static platform::StaticReset resetNewUnlockSystem([] { NewUnlockSystem::Instance = nullptr; });
+platform::EngineSlot<NewUnlockSystem> NewUnlockSystem::Instance;
 
 const platform::ClassInfo& NewUnlockSystem::StaticClass() {
     static const platform::ClassInfo info =
@@ -19,10 +17,10 @@ const platform::ClassInfo& NewUnlockSystem::StaticClass() {
     return info;
 }
 
-void NewUnlockSystem::OnCreate() { Instance = this; }
+void NewUnlockSystem::OnCreate() { Instance.Claim(this); }
 
 void NewUnlockSystem::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void NewUnlockSystem::SetupLevelComplete() {

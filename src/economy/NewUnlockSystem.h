@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ public:
         const std::string& DisplaySprite() const { return displaySprite; }
     };
 
-    static NewUnlockSystem* Instance;
+    static platform::EngineSlot<NewUnlockSystem> Instance;
 
     std::vector<Skins> unlockData;
 

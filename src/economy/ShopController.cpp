@@ -54,7 +54,7 @@ void ShopController::DeselectAll(ShopItemScript* last) {
 }
 
 bool ShopController::IsRewardedVideoAvailable() const {
-    auto* units = AdUnitIDManager::Instance;
+    auto* units = AdUnitIDManager::Instance.get();
     return units && OrvaneSDK::Monetization::IsRewardedVideoAvailable(engine(), units->ShopCashRV);
 }
 

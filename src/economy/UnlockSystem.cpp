@@ -11,7 +11,6 @@
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
-#include "platform/StaticReset.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
@@ -29,8 +28,7 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-UnlockSystem* UnlockSystem::i = nullptr;
-static platform::StaticReset resetUnlockSystem([] { UnlockSystem::i = nullptr; });
+platform::EngineSlot<UnlockSystem> UnlockSystem::i;
 
 namespace {
 void Vibrate(long amount) {
@@ -107,13 +105,12 @@ const platform::ClassInfo& UnlockSystem::StaticClass() {
 }
 
 void UnlockSystem::OnCreate() {
-    // The pointer is cleared when its scene's instance goes, so an empty one means none lives.
-    if (!i) i = this;
+    i.Claim(this);
     Write(PrefsOf(engine()), ShopItemPurchasedKey(0), 1);
-    roundCash_ = slimeCharacter::OnRoundCash.Connect([this](int cash) {
+    roundCash_ = slimeCharacter::OnRoundCash.in(engine()).Connect([this](int cash) {
         if (i == this) AddReward = cash;
     });
-    roundLost_ = slimeCharacter::OnRoundLost.Connect([this] {
+    roundLost_ = slimeCharacter::OnRoundLost.in(engine()).Connect([this] {
         if (i != this) return;
         if (auto* label = AddedValueText.get())
             if (auto* row = label->object().parent()) row->SetActive(false);
@@ -121,7 +118,7 @@ void UnlockSystem::OnCreate() {
 }
 
 void UnlockSystem::OnDestroy() {
-    if (i == this) i = nullptr;
+    i.Release(this);
     roundCash_.Disconnect();
     roundLost_.Disconnect();
 }
@@ -184,13 +181,13 @@ void UnlockSystem::DoUnlock() { StartSequence(showing()); }
 void UnlockSystem::climButtonClick() {
     claimed = true;
     if (GameMode::i)
-        if (auto* label = GameMode::i->EndScreenPercentageText.get()) label->object().SetActive(false);
+        if (auto* label = GameMode::i.get()->EndScreenPercentageText.get()) label->object().SetActive(false);
     Play("Cash");
     Play("CoinDrop");
 }
 
 void UnlockSystem::NextLevel() {
-    auto* results = GameManagerScript::i;
+    auto* results = GameManagerScript::i.get();
     // Once the level has its result, completing it again would pay its progression twice
     // and hiding the bar would stop it half way.
     if (results && results->levelEnded()) return;
@@ -332,7 +329,7 @@ void UnlockSystem::ShowContinueButton() {
             Vibrate(18);
         }
     }
-    if (auto* results = GameManagerScript::i) results->showNextButton();
+    if (auto* results = GameManagerScript::i.get()) results->showNextButton();
 }
 
 }  // namespace game

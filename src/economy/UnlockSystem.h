@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Signal.h"
 #include "platform/tween/TweenHandle.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Button;
@@ -36,7 +37,7 @@ public:
     static constexpr int kCoins = 10;
     static constexpr float kSpringRange = 200;
 
-    static UnlockSystem* i;
+    static platform::EngineSlot<UnlockSystem> i;
 
     std::vector<Skins> unlockData;
     platform::Ref<platform::Image> displayImage;

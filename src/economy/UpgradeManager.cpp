@@ -240,7 +240,7 @@ bool UpgradeManager::IsRewardedVideoReady(const std::string& vid1, const std::st
 }
 
 bool UpgradeManager::upgradeVideosReady() const {
-    auto* units = AdUnitIDManager::Instance;
+    auto* units = AdUnitIDManager::Instance.get();
     return units && IsRewardedVideoReady(units->CashUpgradeRV, units->SpeedUpgradeRV, units->ScoreUpgradeRV);
 }
 
@@ -293,7 +293,7 @@ void UpgradeManager::press(int which) {
     if (price >= 0 && (*u.videoMode == 1 || GetCurrentCoins() >= price)) purchase(which, price, level);
     SetProgress();
     if (GameMode::i) GameMode::i->Vibrate(20);
-    auto* audio = AudioManager::instance;
+    auto* audio = AudioManager::instance.get();
     switch (which) {
         case 0:
             if (auto* player = slimeCharacter::Player.get()) player->ResizeSlime();

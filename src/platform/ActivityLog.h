@@ -7,6 +7,7 @@
 // keep every sound and scene load for ever. While recording, the newest kMaxKept entries are
 // kept and older ones are dropped; total() still counts every entry, so a reader that pages
 // with "entries since N" sees where the gap is.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -51,8 +52,8 @@ public:
 
     // Whether every new log starts recording: for test programs, which read the log of
     // engines they did not make themselves.
-    static bool& RecordByDefault() {
-        static bool on = false;
+    static std::atomic<bool>& RecordByDefault() {
+        static std::atomic<bool> on{false};
         return on;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <unordered_set>
@@ -8,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/PointerRouter.h"
@@ -16,26 +16,29 @@
 namespace platform {
 
 namespace {
-Engine*& CurrentEngine() {
-    static Engine* engine = nullptr;
-    return engine;
-}
+// The engines made on this thread that still live, oldest first, and the one bound to it.
+struct ThreadEngines {
+    std::vector<Engine*> live;
+    Engine* bound = nullptr;
+};
+thread_local ThreadEngines threadEngines;
+
+Engine*& CurrentEngine() { return threadEngines.bound; }
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 Engine::Engine(std::uint64_t seed)
     : random_(seed), scheduler_(time_), sequences_(time_), scenes_(*this) {
-    if (CurrentEngine()) {
-        log::Line("Engine: a second engine was created while one is alive; the first one is no longer reachable");
-    }
-    CurrentEngine() = this;
-    StaticReset::RunAll();
+    threadEngines.live.push_back(this);
+    bindToThread();
     tweens_ = std::make_unique<TweenSystem>();
     physics_ = std::make_unique<PhysicsWorld>(*this);
     pointer_ = std::make_unique<PointerRouter>(*this);
 }
 
 Engine::~Engine() {
+    // Destruction hooks still reach this engine's instances.
+    bindToThread();
     shuttingDown_ = true;
     sequences_.Clear();
     scheduler_.Clear();
@@ -46,21 +49,25 @@ Engine::~Engine() {
     physics_.reset();
     tweens_.reset();
     services_.Clear();
-    if (CurrentEngine() == this) CurrentEngine() = nullptr;
-    StaticReset::RunAll();
+    instances_.Clear();
+    auto& live = threadEngines.live;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (CurrentEngine() == this) CurrentEngine() = live.empty() ? nullptr : live.back();
+}
+
+void Engine::bindToThread() { CurrentEngine() = this; }
+
+Instances* Instances::Bound() {
+    Engine* engine = CurrentEngine();
+    return engine ? &engine->instances_ : nullptr;
+}
+
+std::size_t Instances::NextSlotId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 void Engine::setScreenSize(Vec2 size) { screenSize_ = Vec2(std::max(size.x, 1.f), std::max(size.y, 1.f)); }
-
-Engine& Engine::Get() {
-    if (!CurrentEngine()) {
-        log::Line("Engine: no engine is running");
-        std::abort();
-    }
-    return *CurrentEngine();
-}
-
-bool Engine::Exists() { return CurrentEngine() != nullptr; }
 
 // --- the frame ----------------------------------------------------------------------------------
 
@@ -104,6 +111,7 @@ void Engine::Frame(float unscaledDelta) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point frameStart = Clock::now();
     Clock::duration physics{};
+    bindToThread();
     inFrame_ = true;
     if (inputTap_) unscaledDelta = inputTap_->FrameSeconds(*this, unscaledDelta);
     const float real = std::clamp(unscaledDelta, 0.f, time_.maximumDeltaTime);
@@ -251,7 +259,10 @@ SceneObject& Engine::Instantiate(const Prefab& prefab, const Vec3& position, con
 
 void Engine::BeginConstruction() { ++constructionDepth_; }
 
-Engine::HookScope::HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
+Engine::HookScope::HookScope(Engine& engine) : engine_(engine) {
+    engine_.bindToThread();
+    ++engine_.hookDepth_;
+}
 
 Engine::HookScope::~HookScope() {
     // Outside a frame, destruction asked for by the hooks happens once they have all run.

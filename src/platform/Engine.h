@@ -10,8 +10,26 @@
 // While an overlay owns the screen (see AddScreenOwner) the game beneath it is paused: a
 // frame runs only the overlay's own start, per-frame and after-frame hooks, and the rest waits.
 //
-// Only one Engine lives at a time; Engine::Get() reaches it. Creating one resets the game's
-// registered statics (see StaticReset).
+// Several engines may live in one process (two games side by side in a test, one per worker
+// thread in a balance run); each keeps its own one-of-a-kind objects and run-long values in
+// instances() (see EngineSlot.h). Each slot keeps one instance by one rule, fixed where the
+// slot is declared: FirstStays (a later copy is refused and destroys itself; for objects that
+// survive scene loads) or LatestWins (each new instance takes the slot as it is created; for
+// objects that live as long as their scene); either way the slot empties when its instance
+// is destroyed. The static fields the game reaches them by resolve through
+// the engine bound to the calling thread, as an immediate-mode UI library resolves its
+// current context:
+//  - an engine binds itself to its thread when it is constructed, at the start of each
+//    Frame(), whenever it runs game hooks (creating, enabling or destroying behaviours) and
+//    when it loads a scene, so game code always sees the engine that called it;
+//  - on destruction it unbinds, and the thread falls back to the latest engine made on it
+//    that still lives (none when it was the last);
+//  - an engine is made, run and destroyed on one thread;
+//  - code outside every engine (a test, a driver) that keeps several engines on one thread
+//    reaches the one that ran last, so it calls into a game right after that game's frame or
+//    reads engine.instances() directly.
+// Nothing else reaches an engine by the binding: everything else is handed its engine, or
+// reaches it through the object it belongs to.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +38,7 @@
 
 #include "platform/ActiveList.h"
 #include "platform/ActivityLog.h"
+#include "platform/EngineInstances.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 #include "platform/InputTap.h"
@@ -45,10 +64,6 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    // The live engine. Only valid while one exists.
-    static Engine& Get();
-    static bool Exists();
 
     // Runs one frame whose real length is unscaledDelta seconds.
     void Frame(float unscaledDelta);
@@ -102,6 +117,9 @@ public:
     SequenceRunner& sequences() { return sequences_; }
     TweenSystem& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
+    // This engine's one-of-a-kind objects and run-long values, reached through the game's
+    // static fields (see EngineSlot.h).
+    Instances& instances() { return instances_; }
     // The live, active components of each class that keeps such a list (renderers, lights,
     // cameras, canvases, ...), for code that visits them every frame.
     template <class T>
@@ -174,6 +192,10 @@ private:
     friend class Component;
     friend class Behaviour;
     friend class SceneManager;
+    friend class Instances;
+
+    // Makes this the engine that static fields resolve through on the calling thread.
+    void bindToThread();
 
     template <class F>
     static void visitTree(SceneObject& o, F& f) {
@@ -221,7 +243,8 @@ private:
         Engine& engine_;
     };
 
-    // Before the objects, so that it is still there while they are destroyed.
+    // Before the objects, so that they are still there while the objects are destroyed.
+    Instances instances_;
     ActiveComponents activeComponents_;
     Vec2 screenSize_{1080, 1920};
     TimeState time_;

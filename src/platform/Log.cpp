@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace platform::log {
 
@@ -9,9 +10,16 @@ Sink& CurrentSink() {
     static Sink sink;
     return sink;
 }
+// Engines on several threads log at once: one line at a time reaches the sink, and the sink
+// is not replaced under a line. Recursive, since a sink may itself log.
+std::recursive_mutex& SinkLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 }  // namespace
 
 void Line(std::string_view text) {
+    const std::lock_guard<std::recursive_mutex> lock(SinkLock());
     if (auto& sink = CurrentSink()) {
         sink(text);
         return;
@@ -20,6 +28,7 @@ void Line(std::string_view text) {
 }
 
 Sink SetSink(Sink sink) {
+    const std::lock_guard<std::recursive_mutex> lock(SinkLock());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;

@@ -71,6 +71,7 @@ void SceneManager::PerformPendingLoads() {
 void SceneManager::perform(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
+    engine_.bindToThread();  // the scene's builder and hooks reach this engine's instances
     if (unloadListener_ && active_ >= 0) unloadListener_();
     engine_.unloadScene();
     active_ = buildIndex;

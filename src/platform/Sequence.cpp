@@ -10,8 +10,9 @@
 namespace platform {
 
 namespace {
+// The clock of the runner resuming a sequence on this thread.
 const TimeState*& CurrentTime() {
-    static const TimeState* time = nullptr;
+    thread_local const TimeState* time = nullptr;
     return time;
 }
 

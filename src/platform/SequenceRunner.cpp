@@ -10,8 +10,9 @@ namespace platform {
 void SetSequenceClock(const TimeState* time);
 
 namespace {
+// The sequence being resumed on this thread (engines on other threads resume their own).
 SequenceRun*& CurrentRun() {
-    static SequenceRun* run = nullptr;
+    thread_local SequenceRun* run = nullptr;
     return run;
 }
 }  // namespace

@@ -11,7 +11,6 @@
 #include "economy/UnlockSystem.h"
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
-#include "platform/StaticReset.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -30,8 +29,7 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
 
-GameManagerScript* GameManagerScript::i = nullptr;
-static platform::StaticReset resetGameManager([] { GameManagerScript::i = nullptr; });
+platform::EngineSlot<GameManagerScript> GameManagerScript::i;
 
 namespace {
 void SetActive(const Ref<SceneObject>& object, bool active) {
@@ -99,16 +97,16 @@ const platform::ClassInfo& GameManagerScript::StaticClass() {
 }
 
 void GameManagerScript::OnCreate() {
-    if (!i) i = this;
+    i.Claim(this);
     // Event names end in the level number this screen shows.
-    SetCurrentLevelSource([] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
+    SetCurrentLevelSource(engine(), [] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
     if (manullyChangeLevel) Write(PrefsOf(engine()), SaveKeys::CurrentLevel, LevelIndex);
 }
 
 void GameManagerScript::OnDestroy() {
     if (i != this) return;
-    i = nullptr;
-    SetCurrentLevelSource({});
+    i.Release(this);
+    SetCurrentLevelSource(engine(), {});
 }
 
 void GameManagerScript::OnStart() {
@@ -216,7 +214,7 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     if (!IsPass) co_return;
     // The unlock bar pays the level and ends by showing the Next button. A scene without one
     // (the brawler's) shows the button at once.
-    if (auto* unlock = UnlockSystem::i)
+    if (auto* unlock = UnlockSystem::i.get())
         unlock->DoUnlock();
     else
         showNextButton();

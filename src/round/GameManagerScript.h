@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Button;
@@ -23,7 +24,7 @@ class UnlockSystem;
 class GameManagerScript : public platform::Behaviour {
     PLATFORM_CLASS(GameManagerScript)
 public:
-    static GameManagerScript* i;
+    static platform::EngineSlot<GameManagerScript> i;
 
     // How long the panel's and the buttons' appear animations take.
     static constexpr float kAppearSeconds = 0.35f;

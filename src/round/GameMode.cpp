@@ -6,15 +6,13 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 #include "platform/ui/Text.h"
 #include "round/LevelManageLogic.h"
 #include "services/Vibration.h"
 
 namespace game {
 
-GameMode* GameMode::i = nullptr;
-static platform::StaticReset resetGameMode([] { GameMode::i = nullptr; });
+platform::EngineSlot<GameMode, platform::SlotRule::FirstStays> GameMode::i;
 
 const platform::ClassInfo& GameMode::StaticClass() {
     static const platform::ClassInfo info =
@@ -34,11 +32,10 @@ const platform::ClassInfo& GameMode::StaticClass() {
 std::string TwoDecimals(float value) { return fmt::format("{:.2f}", value); }
 
 void GameMode::OnCreate() {
-    if (i && i != this) {
+    if (!i.Claim(this)) {
         engine().Destroy(&object());
         return;
     }
-    i = this;
     engine().DontDestroyOnLoad(object());
 }
 
@@ -48,7 +45,7 @@ void GameMode::OnStart() {
 }
 
 void GameMode::OnDestroy() {
-    if (i == this) i = nullptr;
+    i.Release(this);
 }
 
 void GameMode::SelectMode(PlayingModes Mode) {

@@ -4,6 +4,7 @@
 // vibration entry point with its 0.2 s guard.
 #include "core/PlayingModes.h"
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Text;
@@ -16,7 +17,7 @@ class GameMode : public platform::Behaviour {
 public:
     using PlayingModes = game::PlayingModes;
 
-    static GameMode* i;
+    static platform::EngineSlot<GameMode, platform::SlotRule::FirstStays> i;
 
     PlayingModes _playingMode = PlayingModes::Classical;
     int TotalSwallowables = 1;

@@ -26,7 +26,7 @@ const platform::ClassInfo& KillComments::StaticClass() {
 void KillComments::OnEnable() {
     if (subscription_.connected()) return;
     platform::Ref<KillComments> self = this;
-    subscription_ = slimeCharacter::OnKilledOther.Connect([self] {
+    subscription_ = slimeCharacter::OnKilledOther.in(engine()).Connect([self] {
         if (auto* comments = self.get()) comments->showKillComent();
     });
 }

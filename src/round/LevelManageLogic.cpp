@@ -8,15 +8,13 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "round/GameMode.h"
 
 namespace game {
 
-LevelManageLogic* LevelManageLogic::Instance = nullptr;
-static platform::StaticReset resetLevelManageLogic([] { LevelManageLogic::Instance = nullptr; });
+platform::EngineSlot<LevelManageLogic> LevelManageLogic::Instance;
 
 const platform::ClassInfo& LevelManageLogic::StaticClass() {
     static const platform::ClassInfo info =
@@ -43,7 +41,7 @@ int LevelManageLogic::SwallowablePoints() const {
 }
 
 void LevelManageLogic::OnCreate() {
-    Instance = this;
+    Instance.Claim(this);
     if (PlayScene == 0) return;
     if (GameMode::i) {
         GameMode::i->EndScreenPercentageText = EndScreenPercentageText;
@@ -67,7 +65,7 @@ void LevelManageLogic::OnStart() {
 }
 
 void LevelManageLogic::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 platform::Sequence LevelManageLogic::Startcountdown() {

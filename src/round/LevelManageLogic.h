@@ -5,6 +5,7 @@
 // handing over to the player's slime. In the home scene it only registers itself.
 #include "platform/Engine.h"
 #include "platform/Signal.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class Text;
@@ -18,7 +19,7 @@ class JoystickPlayerController;
 class LevelManageLogic : public platform::Behaviour {
     PLATFORM_CLASS(LevelManageLogic)
 public:
-    static LevelManageLogic* Instance;
+    static platform::EngineSlot<LevelManageLogic> Instance;
 
     int PlayScene = 0;
     // Raised when the countdown has run and the round is the player's (the upgrade panel

@@ -4,12 +4,10 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 
 namespace game {
 
-int LevelSceneManager::sceneIndex = 0;
-static platform::StaticReset resetSceneIndex([] { LevelSceneManager::sceneIndex = 0; });
+platform::EngineValue<int> LevelSceneManager::sceneIndex;
 
 const platform::ClassInfo& LevelSceneManager::StaticClass() {
     static const platform::ClassInfo info =

@@ -3,6 +3,7 @@
 // the home scene: index 0, 3, 6 ... plays build index 1; 1, 4, 7 ... build index 2 by day;
 // 2, 5, 8 ... build index 2 at night.
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ public:
     platform::Ref<platform::SceneObject> newScene;
     platform::Ref<platform::SceneObject> newScene_Night;
     // The build index to load next; keeps its value across scene loads.
-    static int sceneIndex;
+    static platform::EngineValue<int> sceneIndex;
 
     void OnStart() override;
 };

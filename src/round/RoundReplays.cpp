@@ -44,7 +44,7 @@ bool WatchReplayButton::Watch() {
     if (replays && replays->Watch(&why)) {
         if (own) own->interactable = false;
         if (won)
-            if (auto* results = GameManagerScript::i) results->ContinueBtn();
+            if (auto* results = GameManagerScript::i.get()) results->ContinueBtn();
         return true;
     }
     platform::log::Line("Watch replay: " + why);

@@ -2,21 +2,16 @@
 
 #include "core/ContentTypes.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 #include "platform/ads/AdvertService.h"
 #include "services/Monetization.h"
 
 namespace game {
 
-AdUnitIDManager* AdUnitIDManager::Instance = nullptr;
+platform::EngineSlot<AdUnitIDManager> AdUnitIDManager::Instance;
 
 namespace {
-std::array<std::string, 12> defaultUnits;
-
-platform::StaticReset resetAdUnitIDManager([] {
-    AdUnitIDManager::Instance = nullptr;
-    defaultUnits = {};
-});
+// What a new manager starts with, set from content as the game starts.
+const platform::EngineValue<std::array<std::string, 12>> defaultUnits;
 }  // namespace
 
 const platform::ClassInfo& AdUnitIDManager::StaticClass() {
@@ -40,11 +35,13 @@ const platform::ClassInfo& AdUnitIDManager::StaticClass() {
     return info;
 }
 
-void AdUnitIDManager::SetDefaultUnits(const AdUnits& units) { defaultUnits = units.rewarded; }
+void AdUnitIDManager::SetDefaultUnits(platform::Engine& engine, const AdUnits& units) {
+    defaultUnits.in(engine) = units.rewarded;
+}
 
 AdUnitIDManager::AdUnitIDManager() {
     auto f = fields();
-    for (std::size_t i = 0; i < f.size(); ++i) *f[i] = defaultUnits[i];
+    for (std::size_t i = 0; i < f.size(); ++i) *f[i] = (*defaultUnits)[i];
 }
 
 std::array<std::string*, 12> AdUnitIDManager::fields() {
@@ -62,7 +59,7 @@ std::array<const std::string*, 12> AdUnitIDManager::fields() const {
 
 void AdUnitIDManager::OnCreate() {
     // No check for an earlier holder: the last one created wins.
-    Instance = this;
+    Instance.Claim(this);
     nameUnitsForTheService();
 }
 
@@ -71,7 +68,7 @@ void AdUnitIDManager::OnStart() {
 }
 
 void AdUnitIDManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void AdUnitIDManager::LoadAll() {

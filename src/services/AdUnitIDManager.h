@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ struct AdUnits;
 class AdUnitIDManager : public platform::Behaviour {
     PLATFORM_CLASS(AdUnitIDManager)
 public:
-    static AdUnitIDManager* Instance;
+    static platform::EngineSlot<AdUnitIDManager> Instance;
 
     // Declared order, which is also the order LoadAll loads them in.
     std::string SpinWheelRV;
@@ -60,7 +61,7 @@ public:
     std::string PlacementOf(std::string_view adUnit) const;
 
     // Field values a new holder starts from.
-    static void SetDefaultUnits(const AdUnits& units);
+    static void SetDefaultUnits(platform::Engine& engine, const AdUnits& units);
 
 private:
     std::array<std::string*, 12> fields();

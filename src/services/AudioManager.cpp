@@ -4,13 +4,11 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 #include "platform/audio/AudioSource.h"
 
 namespace game {
 
-AudioManager* AudioManager::instance = nullptr;
-static platform::StaticReset resetAudioManager([] { AudioManager::instance = nullptr; });
+platform::EngineSlot<AudioManager, platform::SlotRule::FirstStays> AudioManager::instance;
 
 const platform::ClassInfo& AudioManager::StaticClass() {
     static const platform::ClassInfo info =
@@ -28,11 +26,10 @@ const platform::ClassInfo& AudioManager::StaticClass() {
 }
 
 void AudioManager::OnCreate() {
-    if (instance && instance != this) {
+    if (!instance.Claim(this)) {
         engine().Destroy(&object());
         return;
     }
-    instance = this;
     engine().DontDestroyOnLoad(object());
     for (auto& s : sounds) {
         auto* source = object().AddComponent<platform::AudioSource>();
@@ -51,7 +48,7 @@ void AudioManager::OnStart() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }
 
 bool AudioManager::refreshSfx() {

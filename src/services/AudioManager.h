@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 
 namespace platform {
 class AudioSource;
@@ -26,7 +27,7 @@ struct Sound {
 class AudioManager : public platform::Behaviour {
     PLATFORM_CLASS(AudioManager)
 public:
-    static AudioManager* instance;
+    static platform::EngineSlot<AudioManager, platform::SlotRule::FirstStays> instance;
 
     bool Music = true;
     bool SFX = true;

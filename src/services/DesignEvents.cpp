@@ -2,27 +2,24 @@
 
 #include "core/SaveKeys.h"
 #include "platform/Engine.h"
+#include "platform/EngineSlot.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/StaticReset.h"
 #include "platform/analytics/AnalyticsService.h"
 
 namespace game {
 
 namespace {
 
-std::function<int()> levelSource;
-bool missingServiceReported = false;
-
-platform::StaticReset resetDesignEvents([] {
-    levelSource = nullptr;
-    missingServiceReported = false;
-});
+// Both belong to the running engine: the screen that names the level, and whether this
+// engine has said once that it runs without analytics.
+const platform::EngineValue<std::function<int()>> levelSource;
+const platform::EngineValue<bool> missingServiceReported;
 
 platform::AnalyticsService* Service(platform::Engine& engine) {
     platform::AnalyticsService* service = engine.services().Get<platform::AnalyticsService>();
-    if (!service && !missingServiceReported) {
-        missingServiceReported = true;
+    if (!service && !missingServiceReported.in(engine)) {
+        missingServiceReported.in(engine) = true;
         platform::log::Line("Analytics: no analytics service is running; events are not reported");
     }
     return service;
@@ -36,9 +33,14 @@ int SavedShownLevel(platform::Engine& engine) {
 
 }  // namespace
 
-void SetCurrentLevelSource(std::function<int()> source) { levelSource = std::move(source); }
+void SetCurrentLevelSource(platform::Engine& engine, std::function<int()> source) {
+    levelSource.in(engine) = std::move(source);
+}
 
-int CurrentLevelForEvents(platform::Engine& engine) { return levelSource ? levelSource() : SavedShownLevel(engine); }
+int CurrentLevelForEvents(platform::Engine& engine) {
+    const auto& source = levelSource.in(engine);
+    return source ? source() : SavedShownLevel(engine);
+}
 
 std::string WithLevel(platform::Engine& engine, std::string_view prefix) {
     return std::string(prefix) + std::to_string(CurrentLevelForEvents(engine));

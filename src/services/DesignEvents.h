@@ -32,7 +32,7 @@ void LevelFinished(platform::Engine& engine, bool completed, float score, std::s
 
 // Where the level suffix comes from; an empty function restores the saved-progress default.
 // Reset when a new engine starts.
-void SetCurrentLevelSource(std::function<int()> source);
+void SetCurrentLevelSource(platform::Engine& engine, std::function<int()> source);
 int CurrentLevelForEvents(platform::Engine& engine);
 
 }  // namespace game

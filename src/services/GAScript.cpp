@@ -1,12 +1,10 @@
 #include "services/GAScript.h"
 
 #include "platform/ClassInfo.h"
-#include "platform/StaticReset.h"
 
 namespace game {
 
-GAScript* GAScript::i = nullptr;
-static platform::StaticReset resetGAScript([] { GAScript::i = nullptr; });
+platform::EngineSlot<GAScript, platform::SlotRule::FirstStays> GAScript::i;
 
 const platform::ClassInfo& GAScript::StaticClass() {
     static const platform::ClassInfo info =
@@ -15,16 +13,15 @@ const platform::ClassInfo& GAScript::StaticClass() {
 }
 
 void GAScript::OnCreate() {
-    if (i) {
+    if (!i.Claim(this)) {
         engine().Destroy(&object());
         return;
     }
-    i = this;
     engine().DontDestroyOnLoad(object());
 }
 
 void GAScript::OnDestroy() {
-    if (i == this) i = nullptr;
+    i.Release(this);
 }
 
 }  // namespace game

@@ -2,28 +2,22 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "platform/ads/AdvertService.h"
 
 namespace game::OrvaneSDK {
 
-std::string Monetization::OnRewardedVideoSuccess;
-std::string Monetization::InterstitialAdUnit;
+platform::EngineValue<std::string> Monetization::OnRewardedVideoSuccess;
+platform::EngineValue<std::string> Monetization::InterstitialAdUnit;
 
 namespace {
-bool missingServiceReported = false;
-
-platform::StaticReset resetMonetization([] {
-    Monetization::OnRewardedVideoSuccess.clear();
-    Monetization::InterstitialAdUnit.clear();
-    missingServiceReported = false;
-});
+// Each engine says once that it runs without adverts.
+const platform::EngineValue<bool> missingServiceReported;
 }  // namespace
 
 platform::AdvertService* Monetization::Service(platform::Engine& engine) {
     platform::AdvertService* service = engine.services().Get<platform::AdvertService>();
-    if (!service && !missingServiceReported) {
-        missingServiceReported = true;
+    if (!service && !missingServiceReported.in(engine)) {
+        missingServiceReported.in(engine) = true;
         platform::log::Line("Adverts: no advert service is running; every advert reads as not ready");
     }
     return service;
@@ -41,11 +35,11 @@ void Monetization::ShowRewardedVideo(platform::Engine& engine, const std::string
     // Only an advert that was ready already can be shown now.
     if (!ads || !ads->IsRewardedReady(adID)) {
         // Nothing is shown, so the marker must not go on naming an earlier placement.
-        OnRewardedVideoSuccess.clear();
+        OnRewardedVideoSuccess.in(engine).clear();
         return;
     }
     // The marker names this unit from the moment the show is asked for, then it shows.
-    OnRewardedVideoSuccess = adID;
+    OnRewardedVideoSuccess.in(engine) = adID;
     ads->ShowRewarded(adID);
     // Showing used the advert up; fetch the next one.
     if (!ads->IsRewardedReady(adID)) ads->LoadRewarded(adID);
@@ -54,13 +48,14 @@ void Monetization::ShowRewardedVideo(platform::Engine& engine, const std::string
 void Monetization::ShowInterstitial(platform::Engine& engine, const std::string& one) {
     auto* ads = Service(engine);
     if (!ads) return;
-    if (InterstitialAdUnit.empty()) {
+    const std::string& unit = InterstitialAdUnit.in(engine);
+    if (unit.empty()) {
         platform::log::Line("Adverts: no interstitial ad unit is configured; '" + one + "' shows nothing");
         return;
     }
     // No cap and no counter: load when none is ready, and whenever one is ready it is shown.
-    if (!ads->IsInterstitialReady(InterstitialAdUnit)) ads->LoadInterstitial(InterstitialAdUnit);
-    if (ads->IsInterstitialReady(InterstitialAdUnit)) ads->ShowInterstitial(InterstitialAdUnit, one);
+    if (!ads->IsInterstitialReady(unit)) ads->LoadInterstitial(unit);
+    if (ads->IsInterstitialReady(unit)) ads->ShowInterstitial(unit, one);
 }
 
 Monetization::~Monetization() = default;

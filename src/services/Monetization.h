@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Signal.h"
+#include "platform/EngineSlot.h"
 #include "platform/ads/AdvertTypes.h"
 
 namespace platform {
@@ -23,10 +24,10 @@ public:
     // The ad unit of the last rewarded advert the wrapper asked to show, or empty. It lives
     // for the whole run. It is emptied when a show request finds no advert to show, so a
     // screen that did not test readiness cannot grant a reward for an advert that never ran.
-    static std::string OnRewardedVideoSuccess;
+    static platform::EngineValue<std::string> OnRewardedVideoSuccess;
 
     // The one ad unit every interstitial uses (set from content at start-up).
-    static std::string InterstitialAdUnit;
+    static platform::EngineValue<std::string> InterstitialAdUnit;
 
     static bool IsRewardedVideoAvailable(platform::Engine& engine, const std::string& id);
     static void ShowRewardedVideo(platform::Engine& engine, const std::string& adID);

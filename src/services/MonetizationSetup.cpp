@@ -13,8 +13,8 @@ std::shared_ptr<platform::AdvertService> InstallAdverts(platform::Engine& engine
     auto service = platform::AdvertService::Provide(engine, settings, std::move(presenter));
     for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i)
         if (!units.rewarded[i].empty()) service->SetPlacementName(units.rewarded[i], kRewardedPlacements[i]);
-    OrvaneSDK::Monetization::InterstitialAdUnit = units.interstitial;
-    AdUnitIDManager::SetDefaultUnits(units);
+    OrvaneSDK::Monetization::InterstitialAdUnit.in(engine) = units.interstitial;
+    AdUnitIDManager::SetDefaultUnits(engine, units);
     return service;
 }
 

@@ -218,9 +218,11 @@ TEST_F(BalanceTest, FiguresDoNotDependOnHowManyRoundsPlayAtOnce) {
     std::string out, err;
     const fs::path one = dir_ / "one.csv", three = dir_ / "three.csv";
     const std::string run = "--balance 2 --level 1 --mode classic --steer passive,greedy --seed 7 ";
-    ASSERT_EQ(Slime(run + "--jobs 1 --csv '" + one.string() + "'", &out, &err), 0) << err;
+    std::string outOne;
+    ASSERT_EQ(Slime(run + "--jobs 1 --csv '" + one.string() + "'", &outOne, &err), 0) << err;
     ASSERT_EQ(Slime(run + "--jobs 3 --csv '" + three.string() + "'", &out, &err), 0) << err;
     EXPECT_EQ(Slurp(one), Slurp(three));
+    EXPECT_EQ(outOne, out);  // the printed table too
     EXPECT_NE(out.find("seeds 7 to 8"), std::string::npos) << out;
 }
 

@@ -225,7 +225,7 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
              game.engine().scenes().LoadScene(kPlaySceneSmall);
              game.Step(2, kFrame);
              gSyncsLeft = killAt;
-             auto* results = GameManagerScript::i;
+             auto* results = GameManagerScript::i.get();
              if (!results) ::_exit(5);
              results->levelComplete();
              results->ContinueBtn();

@@ -41,9 +41,9 @@ protected:
         ASSERT_TRUE(slimeCharacter::Player->IsGameStarted);
         StepFrames(30);
         slimeCharacter::Player->TimerOver();
-        auto* results = GameManagerScript::i;
+        auto* results = GameManagerScript::i.get();
         ASSERT_NE(results, nullptr);
-        auto* unlock = UnlockSystem::i;
+        auto* unlock = UnlockSystem::i.get();
         ASSERT_NE(unlock, nullptr);
         StepUntil([&] { return unlock->claimButton && unlock->claimButton->object().activeInHierarchy(); }, 10);
         ASSERT_TRUE(unlock->claimButton->Click());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/StaticReset.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/EngineSlot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -460,16 +461,78 @@ TEST(EngineSceneLoading, LoadAskedDuringAFrameHappensAtItsEnd) {
 
 // --- statics, time, random, clock --------------------------------------------------------------
 
-int gLeakyStatic = 0;
-StaticReset resetLeaky([] { gLeakyStatic = 0; });
+struct Keeper : Behaviour {
+    static EngineSlot<Keeper, SlotRule::FirstStays> i;
+    void OnCreate() override {
+        if (!i.Claim(this)) engine().Destroy(&object());
+    }
+    void OnDestroy() override { i.Release(this); }
+};
+EngineSlot<Keeper, SlotRule::FirstStays> Keeper::i;
 
-TEST(EngineStatics, NewEngineResetsRegisteredStatics) {
+struct Latest : Behaviour {
+    static EngineSlot<Latest> i;
+    void OnCreate() override { i.Claim(this); }
+    void OnDestroy() override { i.Release(this); }
+};
+EngineSlot<Latest> Latest::i;
+
+EngineValue<int> gRunValue;
+
+TEST(EngineInstances, FirstStaysKeepsTheFirstAndTheLatestWinsTakesOver) {
+    Engine engine;
+    auto& first = engine.CreateObject("First");
+    first.AddComponent<Keeper>();
+    // Outside a frame the refused copy is gone as soon as its creation hook has run.
+    engine.CreateObject("Second").AddComponent<Keeper>();
+    engine.Frame(1.f / 60);
+    ASSERT_TRUE(Keeper::i);
+    EXPECT_EQ(&Keeper::i->object(), &first);
+    EXPECT_EQ(engine.Find("Second"), nullptr);  // the later copy destroyed itself
+
+    auto* a = engine.CreateObject("A").AddComponent<Latest>();
+    auto* b = engine.CreateObject("B").AddComponent<Latest>();
+    EXPECT_EQ(Latest::i.get(), b);
+    engine.Destroy(&b->object());
+    EXPECT_EQ(Latest::i.get(), nullptr);  // emptied with its owner, not handed back to a
+    (void)a;
+    engine.Destroy(&first);
+    EXPECT_FALSE(Keeper::i);
+}
+
+TEST(EngineInstances, EachEngineHasItsOwnAndANewEngineStartsEmpty) {
     {
         Engine engine;
-        gLeakyStatic = 42;
+        engine.CreateObject("Keeper").AddComponent<Keeper>();
+        gRunValue = 42;
     }
-    Engine engine;
-    EXPECT_EQ(gLeakyStatic, 0);
+    auto one = std::make_unique<Engine>();
+    EXPECT_FALSE(Keeper::i);
+    EXPECT_EQ(gRunValue.get(), 0);
+    Keeper* inOne = one->CreateObject("Keeper").AddComponent<Keeper>();
+    gRunValue = 1;
+
+    auto two = std::make_unique<Engine>();  // binds itself: its slots are empty
+    EXPECT_FALSE(Keeper::i);
+    Keeper* inTwo = two->CreateObject("Keeper").AddComponent<Keeper>();
+    ASSERT_NE(inTwo, nullptr);
+    EXPECT_EQ(Keeper::i.get(), inTwo);
+    EXPECT_EQ(gRunValue.get(), 0);
+    gRunValue = 2;
+
+    one->Frame(1.f / 60);  // a frame binds its engine
+    EXPECT_EQ(Keeper::i.get(), inOne);
+    EXPECT_EQ(gRunValue.get(), 1);
+    EXPECT_EQ(one->instances().Get<Keeper>(), inOne);
+    EXPECT_EQ(two->instances().Get<Keeper>(), inTwo);
+
+    two->Frame(1.f / 60);
+    EXPECT_EQ(Keeper::i.get(), inTwo);
+    two.reset();  // the thread falls back to the engine still alive
+    EXPECT_EQ(Keeper::i.get(), inOne);
+    EXPECT_EQ(gRunValue.get(), 1);
+    one.reset();
+    EXPECT_FALSE(Keeper::i);  // no engine is left on this thread
 }
 
 TEST(EngineTime, FixedStepsFollowScaledTime) {

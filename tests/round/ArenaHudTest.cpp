@@ -462,7 +462,7 @@ TEST_F(ArenaHudTest, DecliningTheHalftimeOfferResumesTheRound) {
     for (const Case c : {Case{true, 1}, Case{false, 0}}) {
         SCOPED_TRACE(c.s);
         StartRound();
-        ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit, true);
+        ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
         OpenHalftimeOffer();
         const int before = ActivityCount("interstitial.show", "placement", "GetBiggerPanel");
         halftime().NoThanks(c.s);
@@ -517,7 +517,7 @@ TEST_F(ArenaHudTest, ExtraTimeOfferDeclinesItselfSixSecondsAfterItOpens) {
     StartRound();
     player().halftimePanel = nullptr;  // straight to the end of the round
     ads().ForceReady(AdUnitIDManager::Instance->TimeIncreaseRV, true);
-    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit, true);
+    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
     auto& offer = *player().increaseTimePanel;
     FastForwardUntil([&] { return offer.activeSelf(); }, 100);
     ASSERT_TRUE(offer.activeSelf());

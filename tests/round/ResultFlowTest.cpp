@@ -71,7 +71,7 @@ protected:
             game().content().ads.ForPlacement("UnlockNowSkinLC"), ready);
     }
     void ForceInterstitialReady() {
-        engine().services().Get<platform::AdvertService>()->ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit,
+        engine().services().Get<platform::AdvertService>()->ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(),
                                                                        true);
     }
 };

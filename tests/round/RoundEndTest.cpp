@@ -133,7 +133,7 @@ TEST_F(RoundEndTest, DuelRuleBySizeAndTheVersusPointsException) {
 TEST_F(RoundEndTest, PlayerKillCountsShowsAndRaisesTheKillEvent) {
     StartRound();
     int raised = 0;
-    platform::Connection counting = slimeCharacter::OnKilledOther.Connect([&] { ++raised; });
+    platform::Connection counting = slimeCharacter::OnKilledOther->Connect([&] { ++raised; });
     slimeCharacter& bot = *bots().front();
     Size(player(), 2.f);
     Size(bot, 1.f);
@@ -396,7 +396,7 @@ TEST_F(RoundEndTest, DeclinedOfferAsksForAnInterstitialAndEnds) {
     StartRound();
     SendBotsAway();
     ads().ForceReady(timeUnit(), true);
-    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit, true);
+    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
     auto& offer = *player().increaseTimePanel;
     FastForwardUntil([&] { return offer.activeSelf(); }, 100);
     ASSERT_TRUE(offer.activeSelf());

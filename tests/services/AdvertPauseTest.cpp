@@ -70,7 +70,7 @@ TEST_F(AdvertPauseTest, AnInterstitialHoldsTheRoundClockTheSlimesAndTheStick) {
     StepFrames(5);
     ASSERT_GT(glm::length(engine().input().joystick()), 0.5f) << "the drag steers before the advert";
 
-    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit, true);
+    ads().ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
     OrvaneSDK::Monetization::ShowInterstitial(engine(), "GetBiggerPanel");
     ASSERT_NE(closeButton(), nullptr) << "the card is up";
     const std::vector<Vec3> before = positions();

@@ -34,7 +34,7 @@ TEST(AnalyticsDesignEvents, LevelSuffixIsTheDecimalLevelWithNoSeparator) {
     };
     for (const auto& c : cases) {
         AnalyticsFixture f;
-        game::SetCurrentLevelSource([&] { return c.level; });
+        game::SetCurrentLevelSource(f.engine, [&] { return c.level; });
         game::DesignEventWithLevel(f.engine, c.prefix);
         EXPECT_EQ(f.names(), std::vector<std::string>{c.sent});
     }
@@ -48,9 +48,9 @@ TEST(AnalyticsDesignEvents, DefaultLevelIsTheShownNumberFromSavedProgress) {
     game::Write(*prefs, game::SaveKeys::LoopNumber, 2);
     EXPECT_EQ(game::WithLevel(f.engine, "VS_Completed"), "VS_Completed7");
 
-    game::SetCurrentLevelSource([] { return 3; });
+    game::SetCurrentLevelSource(f.engine, [] { return 3; });
     EXPECT_EQ(game::WithLevel(f.engine, "VS_Completed"), "VS_Completed3");
-    game::SetCurrentLevelSource(nullptr);
+    game::SetCurrentLevelSource(f.engine, nullptr);
     EXPECT_EQ(game::CurrentLevelForEvents(f.engine), 7);
 }
 

@@ -11,7 +11,9 @@ namespace platform {
 namespace {
 // Each system draws from its own generator so that effects never shift the game's seeded
 // random sequence, and runs stay repeatable whether or not anything is drawn.
-std::uint32_t gSeedCounter = 0x9e3779b9u;
+// Each engine numbers its particle systems from the same start, so a game's particles do not
+// depend on what other games in the process made before it.
+const char kSystemsMade = 0;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
@@ -37,7 +39,13 @@ const ClassInfo& ParticleSystem::StaticClass() {
     return info;
 }
 
-ParticleSystem::ParticleSystem() : seed_(gSeedCounter += 0x6d2b79f5u) {}
+ParticleSystem::ParticleSystem() = default;
+
+void ParticleSystem::onAttached() {
+    std::uint32_t& made = object().engine().instances().ValueFor<std::uint32_t>(&kSystemsMade);
+    ++made;
+    seed_ = 0x9e3779b9u + made * 0x6d2b79f5u;
+}
 
 ParticleSystem::~ParticleSystem() {
     if (activeSlot_ != ActiveList<ParticleSystem>::npos) ActiveListOf(*this).Remove(this, activeSlot_);

@@ -85,6 +85,10 @@ public:
     // Advances the simulation by dt seconds (OnUpdate calls it with the scaled frame time).
     void Simulate(float dt);
 
+protected:
+    // Takes the next seed of its engine.
+    void onAttached() override;
+
 private:
     template <class>
     friend class ActiveList;
@@ -110,7 +114,7 @@ private:
     float rateCarry_ = 0;
     float distanceCarry_ = 0;
     Vec3 lastPosition_{0, 0, 0};
-    std::uint32_t seed_;
+    std::uint32_t seed_ = 0;
     std::size_t activeSlot_ = ActiveList<ParticleSystem>::npos;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/SceneObject.h"
@@ -10,7 +11,8 @@
 namespace platform {
 
 namespace {
-std::uint64_t gActivationCounter = 0;
+// Only the order within one engine matters; engines on other threads count on the same clock.
+std::atomic<std::uint64_t> gActivationCounter{0};
 }
 
 const ClassInfo& VirtualCamera::StaticClass() {

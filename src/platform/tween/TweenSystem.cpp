@@ -1,6 +1,7 @@
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -15,7 +16,7 @@ namespace {
 // Serials are never reused, not even across engines, so a stale handle can never match a
 // newer tween that took over its slot.
 std::uint64_t NextSerial() {
-    static std::uint64_t next = 0;
+    static std::atomic<std::uint64_t> next{0};
     return ++next;
 }
 
