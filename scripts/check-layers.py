@@ -3,8 +3,8 @@
 of the layers beneath it, never one above, so no two folders can depend on each other.
 
 The layers, lowest first, are the table LAYERS below (CMakeLists.txt builds one library per
-layer in the same order, save that arena, round and economy still share one: the includes
-that tie them are listed one by one in UPWARD below, so the list can only shrink).
+layer in the same order, save that arena and round still share one: the includes that tie
+them are listed one by one in UPWARD below, so the list can only shrink).
 
 Run: scripts/check-layers.py [ROOT]. Prints each include against the order, with its file
 and line, and exits 1 when there is any; prints the include graph with --graph.
@@ -34,8 +34,8 @@ LAYERS = [
 # through its engine: each is named with the reason, and goes when its last include does.
 TOLERATED = {}
 
-# Includes against the order that remain between arena, round and economy (built as one
-# library until they go). Exact file and header; an entry whose include is gone is itself
+# Includes against the order that remain between arena and round (built as one library,
+# slime_play, until they go). Exact file and header; an entry whose include is gone is itself
 # reported, so the list can only shrink.
 UPWARD = {
     # The slime still drives the round's panels itself (the mode, the leaderboard, the score
@@ -57,10 +57,6 @@ UPWARD = {
     ("src/arena/slimeCharacterRoundEnd.cpp", "round/LeftToKill.h"),
     ("src/arena/slimeCharacterRoundEnd.cpp", "round/ScoreBarInfo.h"),
     ("src/arena/slimeCharacterSwallowing.cpp", "round/GameMode.h"),
-    # The result panel's "unlock now" offer shows and grants the skin the unlock bar pictured,
-    # and the won panel starts the bar: the panel and the bar want one home, or the offer its
-    # own behaviour in economy/.
-    ("src/round/GameManagerScript.cpp", "economy/UnlockSystem.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

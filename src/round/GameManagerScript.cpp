@@ -8,7 +8,6 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "arena/SlimeSkinParentScript.h"
-#include "economy/UnlockSystem.h"
 #include "platform/StaticReset.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -29,6 +28,8 @@ using platform::SceneObject;
 using platform::Vec3;
 
 GameManagerScript* GameManagerScript::i = nullptr;
+platform::Signal<bool&> GameManagerScript::OnWonPanelShown;
+platform::Signal<const platform::Behaviour*, GameManagerScript::UnlockOffer&> GameManagerScript::AskUnlockOffer;
 static platform::StaticReset resetGameManager([] { GameManagerScript::i = nullptr; });
 
 namespace {
@@ -214,10 +215,9 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     if (!IsPass) co_return;
     // The unlock bar pays the level and ends by showing the Next button. A scene without one
     // (the brawler's) shows the button at once.
-    if (auto* unlock = UnlockSystem::i)
-        unlock->DoUnlock();
-    else
-        showNextButton();
+    bool taken = false;
+    OnWonPanelShown.Invoke(taken);
+    if (!taken) showNextButton();
 }
 
 void GameManagerScript::showNextButton() { StartSequence(showBtns(true)); }
@@ -245,9 +245,9 @@ void GameManagerScript::CheckNoTThanksBtn() { SetActive(noThanksBtnLC_Ext, !allU
 
 bool GameManagerScript::AllUnlocked_Internal() const {
     // The bar shows its silhouette only while it fills towards a skin that can be offered.
-    auto* unlock = unlockSystem.get();
-    auto* silhouette = unlock ? unlock->blackDisplayImage.get() : nullptr;
-    return !(silhouette && silhouette->object().activeInHierarchy());
+    UnlockOffer offer;
+    AskUnlockOffer.Invoke(unlockSystem.get(), offer);
+    return !offer.towardsSkin;
 }
 
 void GameManagerScript::DoActivateUI(SceneObject* obj, bool isOn) {
@@ -337,7 +337,9 @@ void GameManagerScript::doNext() {
 
 void GameManagerScript::UnlockNowSkinLC_Internal() {
     DesignEvent(engine(), "UnlockNowSkinLCRV_Purchased");
-    const int id = unlockSystem ? unlockSystem->globalID : 0;
+    UnlockOffer offer;
+    AskUnlockOffer.Invoke(unlockSystem.get(), offer);
+    const int id = offer.skinId;
     // Stored before anything is shown: the skin is the player's even if they leave at once.
     auto& prefs = PrefsOf(engine());
     {
@@ -352,7 +354,8 @@ void GameManagerScript::UnlockNowSkinLC_Internal() {
     SetActive(renderT, true);
     // The display shows the skin as the unlock bar pictured it.
     auto* display = renderT ? renderT->GetComponent<platform::Image>() : nullptr;
-    auto* picture = unlockSystem ? unlockSystem->displayImage.get() : nullptr;
+    AskUnlockOffer.Invoke(unlockSystem.get(), offer);
+    const platform::Image* picture = offer.picture;
     if (display && picture) {
         display->sprite = picture->sprite;
         display->color = picture->color;
