@@ -102,6 +102,33 @@ void GameManagerScript::OnCreate() {
     // Event names end in the level number this screen shows.
     SetCurrentLevelSource([] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
     if (manullyChangeLevel) Write(PrefsOf(engine()), SaveKeys::CurrentLevel, LevelIndex);
+    listenToArena();
+}
+
+void GameManagerScript::listenToArena() {
+    // The slime reached GameManagerScript::i itself before; only that instance answers now.
+    levelsAsked_ = slimeCharacter::AskLevels.Connect([this](std::vector<SlimeLevel>& levels) {
+        if (i != this || !levelManager) return;
+        for (const level& rec : levelManager->Levels) levels.push_back({rec.SkinMat, rec.AlwaysWin, rec.AutoGrowValue});
+    });
+    playStarted_ = slimeCharacter::OnPlayStarted.Connect([this] {
+        if (i == this) showCurrentLevelUI(false);
+    });
+    resultHeadline_ = slimeCharacter::OnResultHeadline.Connect([this](const std::string& headline) {
+        if (i != this) return;
+        LevelSucessMsg = headline;
+        LevelFaildMsg = "You Died!";
+    });
+    playerEaten_ = slimeCharacter::OnPlayerEaten.Connect([this] {
+        if (i != this) return;
+        if (auto* msg = LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
+    });
+    roundFailed_ = slimeCharacter::OnRoundFailed.Connect([this] {
+        if (i == this) levelFaild();
+    });
+    roundWon_ = slimeCharacter::OnRoundWon.Connect([this] {
+        if (i == this) levelComplete();
+    });
 }
 
 void GameManagerScript::OnDestroy() {

@@ -112,6 +112,9 @@ public:
     bool levelEnded() const { return levelEnded_; }
 
 private:
+    // Follows the player's round (arena/slimeCharacter.h) as the instance i.
+    void listenToArena();
+    platform::Connection levelsAsked_, playStarted_, resultHeadline_, playerEaten_, roundFailed_, roundWon_;
     // Moves the saved level index (and "LoopNumber") on by one level, looping on the last.
     void advanceLevel();
     void leaveToHome();

@@ -4,6 +4,7 @@
 // vibration entry point with its 0.2 s guard.
 #include "core/PlayingModes.h"
 #include "platform/Engine.h"
+#include "platform/Signal.h"
 
 namespace platform {
 class Text;
@@ -44,6 +45,9 @@ public:
 
 private:
     platform::Sequence ResetCr();
+    // Answers the slimes' questions and calls (arena/slimeCharacter.h) as the instance i.
+    void listenToArena();
+    platform::Connection modeAsked_, buzz_, timeRoundStarted_, eatenInTimeRound_, roundResult_;
 
     bool bestAchived_ = false;
     bool resetBool_ = false;

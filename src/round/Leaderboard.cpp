@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/slimeCharacter.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiRect.h"
@@ -34,6 +35,12 @@ const platform::ClassInfo& Leaderboard::StaticClass() {
             .Field("Scores", &Leaderboard::Scores)
             .Build();
     return info;
+}
+
+Leaderboard::Leaderboard() {
+    rankingChanged_ = slimeCharacter::OnRankingChanged.Connect([this](platform::Behaviour* board) {
+        if (board == this) UpdateSlots();
+    });
 }
 
 void Leaderboard::UpdateSlots() {
