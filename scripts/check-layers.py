@@ -2,9 +2,8 @@
 """Checks that the code keeps its layers: a file may include its own folder and the folders
 of the layers beneath it, never one above, so no two folders can depend on each other.
 
-The layers, lowest first, are the table LAYERS below (CMakeLists.txt builds one library per
-layer in the same order, save that arena, round and economy still share one: the includes
-that tie them are listed one by one in UPWARD below, so the list can only shrink).
+The layers, lowest first, are the table LAYERS below; CMakeLists.txt builds one library per
+layer in the same order, each linking the one beneath.
 
 Run: scripts/check-layers.py [ROOT]. Prints each include against the order, with its file
 and line, and exits 1 when there is any; prints the include graph with --graph.
@@ -34,34 +33,10 @@ LAYERS = [
 # through its engine: each is named with the reason, and goes when its last include does.
 TOLERATED = {}
 
-# Includes against the order that remain between arena, round and economy (built as one
-# library until they go). Exact file and header; an entry whose include is gone is itself
-# reported, so the list can only shrink.
-UPWARD = {
-    # The slime still drives the round's panels itself (the mode, the leaderboard, the score
-    # bars, the kill slider, the result panel). These go when the slime raises "swallowed",
-    # "died" and "round ended" and round/ listens.
-    ("src/arena/slimeCharacter.cpp", "round/GameManagerScript.h"),
-    ("src/arena/slimeCharacter.cpp", "round/GameMode.h"),
-    ("src/arena/slimeCharacter.cpp", "round/Leaderboard.h"),
-    ("src/arena/slimeCharacter.cpp", "round/LeftToKill.h"),
-    ("src/arena/slimeCharacter.cpp", "round/LevelManager.h"),
-    ("src/arena/slimeCharacter.cpp", "round/ScoreBarInfo.h"),
-    ("src/arena/slimeCharacterBots.cpp", "round/GameMode.h"),
-    ("src/arena/slimeCharacterPoints.cpp", "round/GameMode.h"),
-    ("src/arena/slimeCharacterPoints.cpp", "round/Leaderboard.h"),
-    ("src/arena/slimeCharacterPoints.cpp", "round/ScoreBarInfo.h"),
-    ("src/arena/slimeCharacterRoundEnd.cpp", "round/GameManagerScript.h"),
-    ("src/arena/slimeCharacterRoundEnd.cpp", "round/GameMode.h"),
-    ("src/arena/slimeCharacterRoundEnd.cpp", "round/Leaderboard.h"),
-    ("src/arena/slimeCharacterRoundEnd.cpp", "round/LeftToKill.h"),
-    ("src/arena/slimeCharacterRoundEnd.cpp", "round/ScoreBarInfo.h"),
-    ("src/arena/slimeCharacterSwallowing.cpp", "round/GameMode.h"),
-    # The result panel's "unlock now" offer shows and grants the skin the unlock bar pictured,
-    # and the won panel starts the bar: the panel and the bar want one home, or the offer its
-    # own behaviour in economy/.
-    ("src/round/GameManagerScript.cpp", "economy/UnlockSystem.h"),
-}
+# Includes against the order that are still allowed, each by exact file and header; an entry
+# whose include is gone is itself reported, so the list can only shrink. Empty: every layer
+# keeps to the layers beneath it.
+UPWARD = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE = (".h", ".hpp", ".cpp", ".cc")

@@ -26,12 +26,6 @@
 #include "platform/ui/Text.h"
 #include "arena/FaceArrowScript.h"
 #include "arena/FaceToCam.h"
-#include "round/GameManagerScript.h"
-#include "round/GameMode.h"
-#include "round/Leaderboard.h"
-#include "round/LeftToKill.h"
-#include "round/LevelManager.h"
-#include "round/ScoreBarInfo.h"
 #include "services/AudioManager.h"
 #include "services/DesignEvents.h"
 
@@ -47,6 +41,22 @@ platform::EngineSlot<slimeCharacter> slimeCharacter::Player;
 platform::EngineValue<platform::Signal<>> slimeCharacter::OnKilledOther;
 platform::EngineValue<platform::Signal<int>> slimeCharacter::OnRoundCash;
 platform::EngineValue<platform::Signal<>> slimeCharacter::OnRoundLost;
+platform::EngineValue<platform::Signal<slimeCharacter::PlayingModes&>> slimeCharacter::AskPlayingMode;
+platform::EngineValue<platform::Signal<std::vector<SlimeLevel>&>> slimeCharacter::AskLevels;
+platform::EngineValue<platform::Signal<platform::SceneObject&, platform::Behaviour*&>> slimeCharacter::AskScoreBar;
+platform::EngineValue<platform::Signal<long>> slimeCharacter::OnBuzz;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnTimeRoundStarted;
+platform::EngineValue<platform::Signal<int, float&>> slimeCharacter::OnEatenInTimeRound;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnRoundResult;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnPlayStarted;
+platform::EngineValue<platform::Signal<const std::string&>> slimeCharacter::OnResultHeadline;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnPlayerEaten;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnRoundFailed;
+platform::EngineValue<platform::Signal<>> slimeCharacter::OnRoundWon;
+platform::EngineValue<platform::Signal<platform::Behaviour*, int>> slimeCharacter::OnBarScore;
+platform::EngineValue<platform::Signal<platform::Behaviour*>> slimeCharacter::OnBarSlimeDied;
+platform::EngineValue<platform::Signal<platform::Behaviour*>> slimeCharacter::OnRankingChanged;
+platform::EngineValue<platform::Signal<platform::Behaviour*>> slimeCharacter::OnRivalsLeftChanged;
 
 namespace {
 constexpr const char* kNoNamePlaceholder = "Your Name...";
@@ -147,6 +157,12 @@ const platform::ClassInfo& slimeCharacter::StaticClass() {
 slimeCharacter::slimeCharacter()
     : run(platform::Animator::StringToHash("Run")), openMouth(platform::Animator::StringToHash("OpenMouth")) {}
 
+slimeCharacter::PlayingModes slimeCharacter::PlayingMode() {
+    PlayingModes mode = PlayingModes::Classical;
+    AskPlayingMode->Invoke(mode);
+    return mode;
+}
+
 float slimeCharacter::heightScale() const { return transform().localScale().y; }
 float slimeCharacter::widthScale() const { return transform().localScale().x; }
 
@@ -165,13 +181,14 @@ void slimeCharacter::OnCreate() {
 }
 
 void slimeCharacter::OnStart() {
-    const PlayingModes mode = GameMode::i ? GameMode::i->_playingMode : PlayingModes::Classical;
+    const PlayingModes mode = PlayingMode();
     sceneIndex = engine().scenes().activeBuildIndex();
 
     if (auto* best = bestPercentText.get()) {
         if (mode == PlayingModes::Time) {
             SetParentActive(bestPercentText, true);
-            best->text = FillCaption(ContentOf(engine()).texts.captions.hudBestPercent, TwoDecimals(Read(PrefsOf(engine()), SaveKeys::BestPercent)));
+            best->text = FillCaption(ContentOf(engine()).texts.captions.hudBestPercent,
+                                     fmt::format("{:.2f}", Read(PrefsOf(engine()), SaveKeys::BestPercent)));  // as GameMode's TwoDecimals
         } else {
             SetParentActive(bestPercentText, false);
         }
@@ -243,7 +260,11 @@ void slimeCharacter::OnStart() {
     }
 
     if (auto* label = TotalPointText.get())
-        if (auto* parent = label->object().parent()) scoreBar = parent->GetComponent<ScoreBarInfo>();
+        if (auto* parent = label->object().parent()) {
+            platform::Behaviour* bar = nullptr;
+            AskScoreBar->Invoke(*parent, bar);
+            scoreBar = bar;
+        }
     showPoint(0);
     StartSequence(enableTrails());
 }
@@ -270,18 +291,19 @@ void slimeCharacter::ActiveTrails(bool enable) {
 // --- level record and skin ------------------------------------------------------------------
 
 void slimeCharacter::setupSlime() {
-    auto* manager = GameManagerScript::i.get() ? GameManagerScript::i->levelManager.get() : nullptr;
-    if (!manager || manager->Levels.empty()) {
+    std::vector<SlimeLevel> levels;
+    AskLevels->Invoke(levels);
+    if (levels.empty()) {
         platform::log::Line("slimeCharacter: no level list in this scene; the slime keeps its authored look");
         return;
     }
     // A stored index outside the list would read past it; clamp it to the list.
-    const int count = static_cast<int>(manager->Levels.size());
+    const int count = static_cast<int>(levels.size());
     const int index = std::clamp(CurrentLevel, 0, count - 1);
     if (index != CurrentLevel)
         platform::log::Line(fmt::format("slimeCharacter: saved level {} is outside the level list; playing level {}",
                                         CurrentLevel, index));
-    const level& rec = manager->Levels[static_cast<std::size_t>(index)];
+    const SlimeLevel& rec = levels[static_cast<std::size_t>(index)];
     alwaysWin = rec.AlwaysWin;
     if (Player) Player->autoGrowValue = rec.AutoGrowValue;
 
@@ -290,8 +312,8 @@ void slimeCharacter::setupSlime() {
         newSkinMat = rec.SkinMat;
     } else {
         for (int n = count - 1; n >= 1; --n) {
-            if (n <= index && manager->Levels[static_cast<std::size_t>(n)].SkinMat) {
-                newSkinMat = manager->Levels[static_cast<std::size_t>(n)].SkinMat;
+            if (n <= index && levels[static_cast<std::size_t>(n)].SkinMat) {
+                newSkinMat = levels[static_cast<std::size_t>(n)].SkinMat;
                 break;
             }
         }
@@ -397,7 +419,7 @@ void slimeCharacter::ShowAdNA() {
 void slimeCharacter::StartTheGame() {
     SetActive(UpgradeObj, false);
     SetParentActive(TotalPointText, true);
-    const PlayingModes mode = GameMode::i ? GameMode::i->_playingMode : PlayingModes::Classical;
+    const PlayingModes mode = PlayingMode();
     if (mode == PlayingModes::VS) DesignEventWithLevel(engine(), "VSMode_Started");
     if (mode == PlayingModes::Time) DesignEventWithLevel(engine(), "TimeMode_Started");
 }
@@ -406,9 +428,9 @@ void slimeCharacter::ReadyToStart() {
     if (IsGameStarted) return;
     IsGameStarted = true;
     SetActive(Tut, false);
-    const PlayingModes mode = GameMode::i ? GameMode::i->_playingMode : PlayingModes::Classical;
+    const PlayingModes mode = PlayingMode();
     StartAccordingToGameMode(mode);
-    if (GameManagerScript::i) GameManagerScript::i->showCurrentLevelUI(false);
+    OnPlayStarted->Invoke();
     SetActive(UpgradeObj, false);
     SetParentActive(CashText, false);
     if (!isEnemy) makeEnemiesAutoGrow();
@@ -429,7 +451,7 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
             break;
         case PlayingModes::Time:
             // Each Time round counts its own eaten share.
-            if (GameMode::i) GameMode::i->TotalEatenByPlayer = 0;
+            OnTimeRoundStarted->Invoke();
             StartSequence(Timer(kTimedRoundSeconds));
             SetParentActive(KillsText, false);
             break;
@@ -490,7 +512,7 @@ void slimeCharacter::OnUpdate() {
 
 void slimeCharacter::OnLateUpdate() {
     if (isEnemy) return;
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) ClampPlayerPosition();
+    if (PlayingMode() == PlayingModes::VS) ClampPlayerPosition();
 }
 
 void slimeCharacter::applySizeBand(float dt) {

@@ -34,11 +34,15 @@ namespace game {
 
 class JoystickPlayerController;
 class MakeTransparent;
-class Leaderboard;
-class LeftToKill;
 class playerFollower;
-class ScoreBarInfo;
 class SlimeSkinParentScript;
+
+// What the slime reads of one level of the round's level list.
+struct SlimeLevel {
+    platform::MaterialPtr SkinMat;  // may be empty
+    bool AlwaysWin = false;
+    float AutoGrowValue = 0.f;
+};
 
 class slimeCharacter : public platform::Behaviour {
     PLATFORM_CLASS(slimeCharacter)
@@ -107,7 +111,7 @@ public:
     platform::Ref<platform::Text> BestScoreText;
     std::uint32_t Hitlayer = 0xFFFFFFFFu;
     platform::Ref<platform::ParticleSystem> tail;
-    platform::Ref<Leaderboard> leaderboard;
+    platform::Ref<platform::Behaviour> leaderboard;  // the round's Leaderboard
     int IncrTime = 0;
     platform::Ref<platform::SceneObject> increaseTimePanel;
     platform::Ref<platform::Text> ScoreResultText;
@@ -115,7 +119,7 @@ public:
     platform::Ref<platform::Text> RankText;
     std::vector<std::string> LevelCompleteText;
     platform::Ref<platform::SceneObject> BorderDashLine;
-    platform::Ref<LeftToKill> KillSlider;
+    platform::Ref<platform::Behaviour> KillSlider;  // the round's LeftToKill (VS)
 
     // --- run-time state ---
     bool IsGameOver = false;
@@ -131,7 +135,7 @@ public:
     platform::Color currentSlimeColor{0, 1, 0, 1};
     std::string PlayerName;
     int TotalPoints = 0;
-    platform::Ref<ScoreBarInfo> scoreBar;
+    platform::Ref<platform::Behaviour> scoreBar;  // the round's ScoreBarInfo of this slime
     int sceneIndex = 0;
     bool playingSFX = false;
     float targetScale = 0;
@@ -160,6 +164,41 @@ public:
     // once the lost round's result panel is up; the unlock bar listens.
     static platform::EngineValue<platform::Signal<int>> OnRoundCash;
     static platform::EngineValue<platform::Signal<>> OnRoundLost;
+
+    // --- what the round hears from the arena ------------------------------------------------
+    // The round (round/, the layer above) runs the mode, the panels and the result screen;
+    // the slime knows none of it. Each signal is raised exactly where the slime once called
+    // the round itself, and each has listeners of one round class only, so the effects of a
+    // frame keep their order. The listeners keep the old guards: GameMode and
+    // GameManagerScript answer only as the instance the game reaches as their `i` (none: no
+    // effect, as before); a panel wired to a slime (its score bar, the leaderboard, the
+    // kills-left bar) answers only when it is the one named in the call.
+    //
+    // What the slime reads comes back through the call: the listener writes into the
+    // argument passed by reference, which keeps its default when nobody answers.
+    static platform::EngineValue<platform::Signal<PlayingModes&>> AskPlayingMode;         // GameMode: its mode
+    static platform::EngineValue<platform::Signal<std::vector<SlimeLevel>&>> AskLevels;   // GameManagerScript: the level list
+    // The score bar among the components of the object, if any (the first listed).
+    static platform::EngineValue<platform::Signal<platform::SceneObject&, platform::Behaviour*&>> AskScoreBar;
+    static platform::EngineValue<platform::Signal<long>> OnBuzz;                 // GameMode vibrates, milliseconds
+    static platform::EngineValue<platform::Signal<>> OnTimeRoundStarted;         // GameMode: a new eaten share
+    // A Time round's player ate `points`; GameMode counts and shows them, and writes the share
+    // of the city they add (percent).
+    static platform::EngineValue<platform::Signal<int, float&>> OnEatenInTimeRound;
+    static platform::EngineValue<platform::Signal<>> OnRoundResult;              // GameMode: its mode's result
+    static platform::EngineValue<platform::Signal<>> OnPlayStarted;              // GameManagerScript: hides the level badge
+    static platform::EngineValue<platform::Signal<const std::string&>> OnResultHeadline;  // GameManagerScript: the won panel's words
+    static platform::EngineValue<platform::Signal<>> OnPlayerEaten;              // GameManagerScript: before the lost panel
+    static platform::EngineValue<platform::Signal<>> OnRoundFailed;              // GameManagerScript: the lost sequence
+    static platform::EngineValue<platform::Signal<>> OnRoundWon;                 // GameManagerScript: the won sequence
+    // The named panel of the round: a score bar takes its score, or learns its slime died;
+    // the leaderboard re-ranks; the kills-left bar recounts the rivals.
+    static platform::EngineValue<platform::Signal<platform::Behaviour*, int>> OnBarScore;
+    static platform::EngineValue<platform::Signal<platform::Behaviour*>> OnBarSlimeDied;
+    static platform::EngineValue<platform::Signal<platform::Behaviour*>> OnRankingChanged;
+    static platform::EngineValue<platform::Signal<platform::Behaviour*>> OnRivalsLeftChanged;
+    // The playing mode as the round has it (Classical when there is no round).
+    static PlayingModes PlayingMode();
 
     // --- hooks ---
     void OnCreate() override;

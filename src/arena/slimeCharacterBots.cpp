@@ -15,7 +15,6 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
 #include "arena/FaceToCam.h"
-#include "round/GameMode.h"
 
 namespace game {
 
@@ -129,7 +128,7 @@ void slimeCharacter::moveRandomly() {
 }
 
 void slimeCharacter::makeEnemiesAutoGrow() {
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) return;
+    if (PlayingMode() == PlayingModes::Time) return;
     slimeCharacter* player = Player.get();
     if (!player) return;
     player->randomInt.clear();

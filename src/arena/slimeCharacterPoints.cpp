@@ -8,9 +8,6 @@
 #include "arena/ShowPointsAdding.h"
 #include "arena/slimeCharacterHelpers.h"
 #include "platform/ui/Text.h"
-#include "round/GameMode.h"
-#include "round/Leaderboard.h"
-#include "round/ScoreBarInfo.h"
 
 namespace game {
 
@@ -33,7 +30,7 @@ void slimeCharacter::writeScoreRow() {
     auto* label = TotalPointText.get();
     if (!label) return;
     label->text = fmt::format("{:02} - {}", TotalPoints, PlayerName);
-    if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
+    if (auto* bar = scoreBar.get()) OnBarScore->Invoke(bar, TotalPoints);
 }
 
 void slimeCharacter::showPoint(float Scale) {
@@ -49,10 +46,10 @@ void slimeCharacter::showPoint(float Scale) {
         if (Scale > 0) {
             ShowPointsAdding* label = nullptr;
             if (PointObj) label = engine().Instantiate(PointObj, PointParent.get()).GetComponent<ShowPointsAdding>();
-            if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) {
-                GameMode::i->TotalEatenByPlayer += pts;
-                GameMode::i->showLiveEatenPercent();
-                if (label) label->ShowPercentage(GameMode::i->CalculateAddedPercent(pts));
+            if (PlayingMode() == PlayingModes::Time) {
+                float percent = 0;
+                OnEatenInTimeRound->Invoke(pts, percent);
+                if (label) label->ShowPercentage(percent);
             } else if (label) {
                 label->ShowPoint(pts);
             }
@@ -62,13 +59,13 @@ void slimeCharacter::showPoint(float Scale) {
     writeScoreRow();
     if (TotalPoints > 0 && player) player->UpdateRank();
     if (player)
-        if (auto* board = player->leaderboard.get()) board->UpdateSlots();
+        if (auto* board = player->leaderboard.get()) OnRankingChanged->Invoke(board);
 }
 
 void slimeCharacter::addPoints(int p) {
     TotalPoints += p;
-    if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
-    if (auto* board = leaderboard.get()) board->UpdateSlots();
+    if (auto* bar = scoreBar.get()) OnBarScore->Invoke(bar, TotalPoints);
+    if (auto* board = leaderboard.get()) OnRankingChanged->Invoke(board);
 }
 
 void slimeCharacter::UpdateRank() {
@@ -83,7 +80,7 @@ void slimeCharacter::UpdateRank() {
         SetActive(order[n]->CrownObj, false);
     }
     // The leader wears the crown, except in the solo Time mode.
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) return;
+    if (PlayingMode() == PlayingModes::Time) return;
     if (!order.empty()) SetActive(order.front()->CrownObj, true);
 }
 

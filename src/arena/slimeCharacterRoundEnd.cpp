@@ -13,11 +13,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
-#include "round/GameManagerScript.h"
-#include "round/GameMode.h"
-#include "round/Leaderboard.h"
-#include "round/LeftToKill.h"
-#include "round/ScoreBarInfo.h"
 #include "services/AdUnitIDManager.h"
 #include "services/AudioManager.h"
 #include "services/DesignEvents.h"
@@ -37,7 +32,7 @@ bool slimeCharacter::Outweighs(const slimeCharacter& other) const {
 }
 
 bool slimeCharacter::WouldEat(const slimeCharacter& other) const {
-    const bool versus = GameMode::i && GameMode::i->_playingMode == PlayingModes::VS;
+    const bool versus = PlayingMode() == PlayingModes::VS;
     return Outweighs(other) && !(versus && TotalPoints < other.TotalPoints);
 }
 
@@ -58,7 +53,7 @@ void slimeCharacter::duel(slimeCharacter& other) {
 }
 
 void slimeCharacter::KilledOtherEnemy() {
-    if (GameMode::i) GameMode::i->Vibrate(25);
+    OnBuzz->Invoke(25);
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
     OnKilledOther.in(engine()).Invoke();
 }
@@ -69,17 +64,17 @@ void slimeCharacter::Death() {
     slimeCharacter* player = Player.get();
     if (player) std::erase_if(player->slimeCharacters, [this](const Ref<slimeCharacter>& s) { return s.get() == this; });
     if (auto* bar = scoreBar.get()) {
-        bar->Score = TotalPoints;
-        bar->SlimeDied();
+        OnBarScore->Invoke(bar, TotalPoints);
+        OnBarSlimeDied->Invoke(bar);
     }
     if (player)
-        if (auto* board = player->leaderboard.get()) board->UpdateSlots();
+        if (auto* board = player->leaderboard.get()) OnRankingChanged->Invoke(board);
     if (!isEnemy) PlayerDied();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS && player) {
+    if (PlayingMode() == PlayingModes::VS && player) {
         player->UpdateOtherSlimeCount();
-        if (auto* bar = player->KillSlider.get()) bar->UpdateKillSlider2();
+        if (auto* bar = player->KillSlider.get()) OnRivalsLeftChanged->Invoke(bar);
     }
-    if (GameMode::i) GameMode::i->Vibrate(20);
+    OnBuzz->Invoke(20);
     if (auto* burst = DeathParticle.get()) {
         burst->Detach();
         burst->Play();
@@ -105,16 +100,14 @@ void slimeCharacter::PlayerDied() {
         bestAchived = true;
     }
     if (AudioManager::instance) AudioManager::instance->PlaySound("Death");
-    if (GameMode::i) GameMode::i->Vibrate(25);
+    OnBuzz->Invoke(25);
     OnRoundCash.in(engine()).Invoke(0);  // a failed level pays no cash
     setupLevelCompleteScreen();
     if (auto* label = RankText.get()) label->text.clear();
-    if (auto* gm = GameManagerScript::i.get()) {
-        if (auto* msg = gm->LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
-    }
+    OnPlayerEaten->Invoke();
     OnRoundLost.in(engine()).Invoke();
-    if (auto* gm = GameManagerScript::i.get()) gm->levelFaild();
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS) DesignEventWithLevel(engine(), "VS_Failed");
+    OnRoundFailed->Invoke();
+    if (PlayingMode() == PlayingModes::VS) DesignEventWithLevel(engine(), "VS_Failed");
 }
 
 void slimeCharacter::UpdateOtherSlimeCount() {
@@ -140,7 +133,7 @@ void slimeCharacter::writeTimerLabel(int seconds) {
 }
 
 platform::Sequence slimeCharacter::Timer(int time) {
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::Time) time += IncrTime;
+    if (PlayingMode() == PlayingModes::Time) time += IncrTime;
     int t = time;
     for (;;) {
         while (t >= 0) {
@@ -229,8 +222,8 @@ void slimeCharacter::TimerOver() {
     slimeCharacter* player = Player.get();
     if (!player || player->IsGameOver) return;
     player->IsGameOver = true;
-    if (auto* bar = scoreBar.get()) bar->Score = TotalPoints;
-    if (auto* board = player->leaderboard.get()) board->UpdateSlots();
+    if (auto* bar = scoreBar.get()) OnBarScore->Invoke(bar, TotalPoints);
+    if (auto* board = player->leaderboard.get()) OnRankingChanged->Invoke(board);
     const int scoreLevel = Read(PrefsOf(engine()), SaveKeys::ScoreLevel);
     TotalPoints += scoreLevel * kPointsPerScoreLevel;
     if (TotalPoints > Read(PrefsOf(engine()), SaveKeys::BestScore)) {
@@ -242,14 +235,14 @@ void slimeCharacter::TimerOver() {
     if (OnRoundCash.in(engine()).listenerCount())
         OnRoundCash.in(engine()).Invoke(CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel);
     setupLevelCompleteScreen();
-    if (auto* gm = GameManagerScript::i.get()) gm->levelComplete();
-    const bool timeMode = GameMode::i && GameMode::i->_playingMode == PlayingModes::Time;
+    OnRoundWon->Invoke();
+    const bool timeMode = PlayingMode() == PlayingModes::Time;
     if (!timeMode)
         if (auto* board = leaderboardObject()) {
             engine().tweens().LocalMove(board->transform(), Vec3(-75, -900, 0), 0.4f);
             engine().tweens().Scale(board->transform(), Vec3(1.15f, 1.15f, 0), 0.4f);
         }
-    if (GameMode::i) GameMode::i->GameModeResult();
+    OnRoundResult->Invoke();
     DesignEventWithLevel(engine(), "TimerOver");
 }
 
@@ -267,11 +260,8 @@ void slimeCharacter::setupLevelCompleteScreen() {
             headline = LevelCompleteText[static_cast<std::size_t>(Rank) - 1];
     }
     std::replace(headline.begin(), headline.end(), ' ', '\n');  // one word per line
-    if (auto* gm = GameManagerScript::i.get()) {
-        gm->LevelSucessMsg = headline;
-        gm->LevelFaildMsg = "You Died!";
-    }
-    if (GameMode::i && GameMode::i->_playingMode == PlayingModes::VS)
+    OnResultHeadline->Invoke(headline);
+    if (PlayingMode() == PlayingModes::VS)
         if (auto* label = ScoreResultText.get()) label->object().SetActive(false);
     if (auto* bar = KillSlider.get()) bar->object().SetActive(false);
 }

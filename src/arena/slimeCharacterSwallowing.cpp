@@ -10,7 +10,6 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/TweenSystem.h"
-#include "round/GameMode.h"
 #include "services/AudioManager.h"
 
 namespace game {
@@ -64,7 +63,7 @@ void slimeCharacter::OnTriggerBegin(platform::Collider& other) {
 void slimeCharacter::swallow(SceneObject& thing, const Vec3& box) {
     Absorbe(thing);
     if (!isEnemy) {
-        if (GameMode::i) GameMode::i->Vibrate(20);
+        OnBuzz->Invoke(20);
         PlaySwallowSfx(std::max(box.x, box.z));
     }
     showPoint(std::min(box.x, box.z));

@@ -115,12 +115,25 @@ void UnlockSystem::OnCreate() {
         if (auto* label = AddedValueText.get())
             if (auto* row = label->object().parent()) row->SetActive(false);
     });
+    wonPanel_ = GameManagerScript::OnWonPanelShown->Connect([this](bool& taken) {
+        if (i != this) return;
+        taken = true;
+        DoUnlock();
+    });
+    offer_ = GameManagerScript::AskUnlockOffer->Connect([this](const platform::Behaviour* bar, GameManagerScript::UnlockOffer& offer) {
+        if (bar != static_cast<const platform::Behaviour*>(this)) return;
+        offer.towardsSkin = ObjectActive(blackDisplayImage);
+        offer.skinId = globalID;
+        offer.picture = displayImage.get();
+    });
 }
 
 void UnlockSystem::OnDestroy() {
     i.Release(this);
     roundCash_.Disconnect();
     roundLost_.Disconnect();
+    wonPanel_.Disconnect();
+    offer_.Disconnect();
 }
 
 void UnlockSystem::OnStart() {

@@ -89,8 +89,9 @@ private:
     bool anyCoinFlying() const;
 
     std::vector<platform::TweenHandle> flights_;
-    // The round's end, heard by the instance the game reaches as i.
-    platform::Connection roundCash_, roundLost_;
+    // The round's end and the won panel, heard by the instance the game reaches as i; the
+    // panel's questions about its offer, answered by the bar the panel names.
+    platform::Connection roundCash_, roundLost_, wonPanel_, offer_;
 };
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "core/GameContext.h"
 #include "core/SaveKeys.h"
 #include "arena/SlimeSkinParentScript.h"
-#include "economy/UnlockSystem.h"
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenSystem.h"
@@ -30,6 +29,8 @@ using platform::SceneObject;
 using platform::Vec3;
 
 platform::EngineSlot<GameManagerScript> GameManagerScript::i;
+platform::EngineValue<platform::Signal<bool&>> GameManagerScript::OnWonPanelShown;
+platform::EngineValue<platform::Signal<const platform::Behaviour*, GameManagerScript::UnlockOffer&>> GameManagerScript::AskUnlockOffer;
 
 namespace {
 void SetActive(const Ref<SceneObject>& object, bool active) {
@@ -101,6 +102,33 @@ void GameManagerScript::OnCreate() {
     // Event names end in the level number this screen shows.
     SetCurrentLevelSource(engine(), [] { return GameManagerScript::i ? GameManagerScript::i->currentLevel : 0; });
     if (manullyChangeLevel) Write(PrefsOf(engine()), SaveKeys::CurrentLevel, LevelIndex);
+    listenToArena();
+}
+
+void GameManagerScript::listenToArena() {
+    // The slime reached GameManagerScript::i itself before; only that instance answers now.
+    levelsAsked_ = slimeCharacter::AskLevels->Connect([this](std::vector<SlimeLevel>& levels) {
+        if (i != this || !levelManager) return;
+        for (const level& rec : levelManager->Levels) levels.push_back({rec.SkinMat, rec.AlwaysWin, rec.AutoGrowValue});
+    });
+    playStarted_ = slimeCharacter::OnPlayStarted->Connect([this] {
+        if (i == this) showCurrentLevelUI(false);
+    });
+    resultHeadline_ = slimeCharacter::OnResultHeadline->Connect([this](const std::string& headline) {
+        if (i != this) return;
+        LevelSucessMsg = headline;
+        LevelFaildMsg = "You Died!";
+    });
+    playerEaten_ = slimeCharacter::OnPlayerEaten->Connect([this] {
+        if (i != this) return;
+        if (auto* msg = LevelCompleteMsg.get()) msg->object().transform().setLocalPosition({150, -2, 0});
+    });
+    roundFailed_ = slimeCharacter::OnRoundFailed->Connect([this] {
+        if (i == this) levelFaild();
+    });
+    roundWon_ = slimeCharacter::OnRoundWon->Connect([this] {
+        if (i == this) levelComplete();
+    });
 }
 
 void GameManagerScript::OnDestroy() {
@@ -214,10 +242,9 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     if (!IsPass) co_return;
     // The unlock bar pays the level and ends by showing the Next button. A scene without one
     // (the brawler's) shows the button at once.
-    if (auto* unlock = UnlockSystem::i.get())
-        unlock->DoUnlock();
-    else
-        showNextButton();
+    bool taken = false;
+    OnWonPanelShown->Invoke(taken);
+    if (!taken) showNextButton();
 }
 
 void GameManagerScript::showNextButton() { StartSequence(showBtns(true)); }
@@ -245,9 +272,9 @@ void GameManagerScript::CheckNoTThanksBtn() { SetActive(noThanksBtnLC_Ext, !allU
 
 bool GameManagerScript::AllUnlocked_Internal() const {
     // The bar shows its silhouette only while it fills towards a skin that can be offered.
-    auto* unlock = unlockSystem.get();
-    auto* silhouette = unlock ? unlock->blackDisplayImage.get() : nullptr;
-    return !(silhouette && silhouette->object().activeInHierarchy());
+    UnlockOffer offer;
+    AskUnlockOffer->Invoke(unlockSystem.get(), offer);
+    return !offer.towardsSkin;
 }
 
 void GameManagerScript::DoActivateUI(SceneObject* obj, bool isOn) {
@@ -337,7 +364,9 @@ void GameManagerScript::doNext() {
 
 void GameManagerScript::UnlockNowSkinLC_Internal() {
     DesignEvent(engine(), "UnlockNowSkinLCRV_Purchased");
-    const int id = unlockSystem ? unlockSystem->globalID : 0;
+    UnlockOffer offer;
+    AskUnlockOffer->Invoke(unlockSystem.get(), offer);
+    const int id = offer.skinId;
     // Stored before anything is shown: the skin is the player's even if they leave at once.
     auto& prefs = PrefsOf(engine());
     {
@@ -352,7 +381,8 @@ void GameManagerScript::UnlockNowSkinLC_Internal() {
     SetActive(renderT, true);
     // The display shows the skin as the unlock bar pictured it.
     auto* display = renderT ? renderT->GetComponent<platform::Image>() : nullptr;
-    auto* picture = unlockSystem ? unlockSystem->displayImage.get() : nullptr;
+    AskUnlockOffer->Invoke(unlockSystem.get(), offer);
+    const platform::Image* picture = offer.picture;
     if (display && picture) {
         display->sprite = picture->sprite;
         display->color = picture->color;

@@ -9,9 +9,11 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineSlot.h"
+#include "platform/Signal.h"
 
 namespace platform {
 class Button;
+class Image;
 class Text;
 }  // namespace platform
 
@@ -19,12 +21,26 @@ namespace game {
 
 class LevelManager;
 class SlimeSkinParentScript;
-class UnlockSystem;
 
 class GameManagerScript : public platform::Behaviour {
     PLATFORM_CLASS(GameManagerScript)
 public:
     static platform::EngineSlot<GameManagerScript> i;
+
+    // The won panel and the unlock bar (economy/UnlockSystem, a layer above) meet through two
+    // signals, so the round knows nothing of the bar but its handle:
+    //  - OnWonPanelShown: the won panel is up. The bar the game reaches as UnlockSystem::i pays
+    //    the level and sets `taken`; it shows the Next button itself when it is done. Untaken
+    //    (a scene without a bar, the brawler's), the panel shows the button at once.
+    //  - AskUnlockOffer: what the bar named by `bar` offers now (the panel's unlockSystem).
+    //    Only that bar answers; no answer leaves the offer empty, as a panel without a bar has.
+    struct UnlockOffer {
+        bool towardsSkin = false;  // the bar's silhouette shows: it fills towards a skin to offer
+        int skinId = 0;            // the skin it fills towards
+        const platform::Image* picture = nullptr;  // the skin as the bar pictures it
+    };
+    static platform::EngineValue<platform::Signal<bool&>> OnWonPanelShown;
+    static platform::EngineValue<platform::Signal<const platform::Behaviour*, UnlockOffer&>> AskUnlockOffer;
 
     // How long the panel's and the buttons' appear animations take.
     static constexpr float kAppearSeconds = 0.35f;
@@ -58,7 +74,7 @@ public:
     platform::Ref<platform::SceneObject> noThanksBtnLC_Ext;
     platform::Ref<platform::SceneObject> panelUnlockNow;
     platform::Ref<platform::SceneObject> awardPopup;  // turned about its local z
-    platform::Ref<UnlockSystem> unlockSystem;
+    platform::Ref<platform::Behaviour> unlockSystem;  // the unlock bar (economy/UnlockSystem) offering here
     platform::Ref<SlimeSkinParentScript> renderParent;
     platform::Ref<platform::SceneObject> renderT;
 
@@ -97,6 +113,9 @@ public:
     bool levelEnded() const { return levelEnded_; }
 
 private:
+    // Follows the player's round (arena/slimeCharacter.h) as the instance i.
+    void listenToArena();
+    platform::Connection levelsAsked_, playStarted_, resultHeadline_, playerEaten_, roundFailed_, roundWon_;
     // Moves the saved level index (and "LoopNumber") on by one level, looping on the last.
     void advanceLevel();
     void leaveToHome();

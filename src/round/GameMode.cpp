@@ -37,6 +37,29 @@ void GameMode::OnCreate() {
         return;
     }
     engine().DontDestroyOnLoad(object());
+    listenToArena();
+}
+
+void GameMode::listenToArena() {
+    // The slime reached GameMode::i itself before; only that instance answers now.
+    modeAsked_ = slimeCharacter::AskPlayingMode->Connect([this](PlayingModes& mode) {
+        if (i == this) mode = _playingMode;
+    });
+    buzz_ = slimeCharacter::OnBuzz->Connect([this](long milliseconds) {
+        if (i == this) Vibrate(milliseconds);
+    });
+    timeRoundStarted_ = slimeCharacter::OnTimeRoundStarted->Connect([this] {
+        if (i == this) TotalEatenByPlayer = 0;  // each Time round counts its own eaten share
+    });
+    eatenInTimeRound_ = slimeCharacter::OnEatenInTimeRound->Connect([this](int points, float& percent) {
+        if (i != this) return;
+        TotalEatenByPlayer += points;
+        showLiveEatenPercent();
+        percent = CalculateAddedPercent(points);
+    });
+    roundResult_ = slimeCharacter::OnRoundResult->Connect([this] {
+        if (i == this) GameModeResult();
+    });
 }
 
 void GameMode::OnStart() {

@@ -5,6 +5,7 @@
 #include "core/PlayingModes.h"
 #include "platform/Engine.h"
 #include "platform/EngineSlot.h"
+#include "platform/Signal.h"
 
 namespace platform {
 class Text;
@@ -45,6 +46,9 @@ public:
 
 private:
     platform::Sequence ResetCr();
+    // Answers the slimes' questions and calls (arena/slimeCharacter.h) as the instance i.
+    void listenToArena();
+    platform::Connection modeAsked_, buzz_, timeRoundStarted_, eatenInTimeRound_, roundResult_;
 
     bool bestAchived_ = false;
     bool resetBool_ = false;

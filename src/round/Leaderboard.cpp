@@ -4,6 +4,7 @@
 
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
+#include "arena/slimeCharacter.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiRect.h"
@@ -36,6 +37,12 @@ const platform::ClassInfo& Leaderboard::StaticClass() {
             .Field("Scores", &Leaderboard::Scores)
             .Build();
     return info;
+}
+
+Leaderboard::Leaderboard() {
+    rankingChanged_ = slimeCharacter::OnRankingChanged->Connect([this](platform::Behaviour* board) {
+        if (board == this) UpdateSlots();
+    });
 }
 
 void Leaderboard::UpdateSlots() {

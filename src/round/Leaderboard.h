@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Signal.h"
 
 namespace game {
 
@@ -22,6 +23,9 @@ public:
 
     std::vector<platform::Ref<platform::SceneObject>> Slots;  // from the top rank down
     std::vector<platform::Ref<ScoreBarInfo>> Scores;
+
+    // Re-ranks when a slime (arena/slimeCharacter.h) names this board, active or not.
+    Leaderboard();
 
     // Asks for a re-rank: at the end of this frame while the board runs, at once otherwise.
     void UpdateSlots();
@@ -49,6 +53,7 @@ private:
     std::vector<ScoreBarInfo*> target_;
     float progress_ = 1;  // 0 to 1 through the move
     bool arranged_ = true;  // rows_ already follows target_
+    platform::Connection rankingChanged_;
 };
 
 }  // namespace game

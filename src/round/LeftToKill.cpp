@@ -27,6 +27,12 @@ const platform::ClassInfo& LeftToKill::StaticClass() {
     return info;
 }
 
+LeftToKill::LeftToKill() {
+    rivalsLeftChanged_ = slimeCharacter::OnRivalsLeftChanged->Connect([this](platform::Behaviour* bar) {
+        if (bar == this) UpdateKillSlider2();
+    });
+}
+
 void LeftToKill::OnStart() { setUpLeftToKillSlider(); }
 
 void LeftToKill::setUpLeftToKillSlider() {

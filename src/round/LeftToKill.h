@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Signal.h"
 
 namespace platform {
 class Slider;
@@ -23,6 +24,8 @@ public:
     // Follows the number of rivals left on the label (authored in the texts).
     std::string PlayersLeftSuffix;
 
+    // Recounts when a slime (arena/slimeCharacter.h) names this bar, active or not.
+    LeftToKill();
     void OnStart() override;
 
     void setUpLeftToKillSlider();
@@ -41,6 +44,7 @@ private:
     int totalPlayer = 0;
     int TotalDied = 0;
     float currentValue = 0;
+    platform::Connection rivalsLeftChanged_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/ClassInfo.h"
 #include "platform/Engine.h"
 #include "platform/tween/TweenSystem.h"
+#include "arena/slimeCharacter.h"
 #include "round/GameMode.h"
 
 namespace game {
@@ -15,6 +16,19 @@ const platform::ClassInfo& ScoreBarInfo::StaticClass() {
             .Field("SkullIcon", &ScoreBarInfo::SkullIcon)
             .Build();
     return info;
+}
+
+ScoreBarInfo::ScoreBarInfo() {
+    // The first bar listed on the object, as a component lookup finds it.
+    asked_ = slimeCharacter::AskScoreBar->Connect([this](platform::SceneObject& holder, platform::Behaviour*& bar) {
+        if (!bar && &object() == &holder) bar = this;
+    });
+    score_ = slimeCharacter::OnBarScore->Connect([this](platform::Behaviour* bar, int score) {
+        if (bar == this) Score = score;
+    });
+    died_ = slimeCharacter::OnBarSlimeDied->Connect([this](platform::Behaviour* bar) {
+        if (bar == this) SlimeDied();
+    });
 }
 
 void ScoreBarInfo::OnStart() {

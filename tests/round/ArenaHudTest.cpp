@@ -496,7 +496,7 @@ TEST_F(ArenaHudTest, TheHalftimeVideoGrowsThePlayerASecondLater) {
         EXPECT_NEAR(after.y - before.y, c.grows, 1e-3);
         EXPECT_NEAR(after.z - before.z, c.grows, 1e-3);
         EXPECT_EQ(player().TotalPoints - points, c.points);
-        EXPECT_EQ(player().scoreBar->Score, player().TotalPoints);
+        EXPECT_EQ(static_cast<ScoreBarInfo*>(player().scoreBar.get())->Score, player().TotalPoints);
         EXPECT_EQ(EventCount("GetBigger_RV_Purchased") - granted, c.videoReady ? 1 : 0);
         EXPECT_EQ(ActivityCount("interstitial.show", "placement", "GetBiggerPanel"), 0);
     }

@@ -241,6 +241,22 @@ TEST_F(RoundEndTest, VersusEndsAsAWinWhenTheLastBotDies) {
     EXPECT_FALSE(player().ScoreResultText->object().activeSelf());  // VS shows no score line
 }
 
+// The slime tells the round of its end through signals; only the result screen the game
+// reaches as GameManagerScript::i follows, as when the slime called that one itself.
+TEST_F(RoundEndTest, OnlyTheResultScreenTheGameReachesFollowsTheRoundsEnd) {
+    StartRound();
+    GameManagerScript* scenes = GameManagerScript::i.get();
+    auto* spare = engine().CreateObject("SpareResults").AddComponent<GameManagerScript>();
+    // The latest copy takes the slot as it is created; point it back at the scene's own, so
+    // the spare is one the game does not reach.
+    ASSERT_EQ(GameManagerScript::i.get(), spare);
+    GameManagerScript::i = scenes;
+    player().TimerOver();
+    EXPECT_TRUE(GameManagerScript::i->levelEnded());
+    EXPECT_FALSE(spare->levelEnded());
+    EXPECT_TRUE(spare->LevelSucessMsg.empty());  // nor does it take the won panel's words
+}
+
 TEST_F(RoundEndTest, VersusPlayerEatenFailsAndNoWinFollows) {
     StartRound(Mode::VS);
     auto all = bots();
