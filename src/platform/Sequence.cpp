@@ -30,10 +30,10 @@ void SetSequenceClock(const TimeState* time) { CurrentTime() = time; }
 
 co::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     co::coroutine_handle<promise_type> h) noexcept {
-    SequenceRun* run = h.promise().run;
-    if (run && !run->stack.empty()) run->stack.pop_back();
+    SequenceRun* entry = h.promise().run;
+    if (entry && !entry->stack.empty()) entry->stack.pop_back();
     if (auto parent = h.promise().continuation) return parent;
-    if (run) run->finished = true;
+    if (entry) entry->finished = true;
     return co::noop_coroutine();
 }
 
