@@ -208,136 +208,159 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
     return out;
 }
 
-std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t firstSeed, int roundsPerCase) {
-    // One row per case, grouped by level; three panels side by side: when the slime reaches each
-    // size band, the points it scores, and how its rounds end.
-    constexpr int kWidth = 1280, kLabelW = 190, kRowH = 26, kLevelGap = 30, kTop = 150;
-    constexpr int kBandX = kLabelW + 20, kBandW = 430;
-    constexpr int kPointsX = kBandX + kBandW + 40, kPointsW = 300;
-    constexpr int kEndX = kPointsX + kPointsW + 60, kEndW = kWidth - kEndX - 100;
-    const char* bandColours[kSizeBands] = {"#f2b705", "#e8590c", "#7b2cbf"};
-    const char* steerMarks[] = {"#868e96", "#1971c2", "#0b7285"};
+namespace {
 
-    // Rows and level headings, top to bottom.
+// The balance chart. One row per case, grouped by level; three panels side by side: when the
+// slime reaches each size band, the points it scores, and how its rounds end.
+struct SvgChart {
+    static constexpr int kWidth = 1280, kLabelW = 190, kRowH = 26, kLevelGap = 30, kTop = 150;
+    static constexpr int kBandX = kLabelW + 20, kBandW = 430;
+    static constexpr int kPointsX = kBandX + kBandW + 40, kPointsW = 300;
+    static constexpr int kEndX = kPointsX + kPointsW + 60, kEndW = kWidth - kEndX - 100;
+    const char* bandColours[kSizeBands] = {"#f2b705", "#e8590c", "#7b2cbf"};
+    const char* steerMarks[3] = {"#868e96", "#1971c2", "#0b7285"};
+    const char* endColours[3] = {"#40c057", "#fa5252", "#ced4da"};
+    const char* endNames[3] = {"won", "eaten", "cut at the time limit"};
+
     struct Row {
         const BalanceSummary* s;
         int y;
     };
+
+    explicit SvgChart(const std::vector<BalanceSummary>& c) : cases(c) {}
+
+    const std::vector<BalanceSummary>& cases;
     std::vector<Row> rows;
     std::vector<std::pair<int, int>> headings;  // level, y
-    int y = kTop;
-    int level = -1;
-    for (const auto& s : cases) {
-        if (s.setup.level != level) {
-            level = s.setup.level;
-            y += level == cases.front().setup.level ? 0 : kLevelGap / 2;
-            headings.push_back({level, y});
-            y += kLevelGap;
-        }
-        rows.push_back({&s, y});
-        y += kRowH;
-    }
-    const int bottom = y + 10;
-    const int height = bottom + 70;
-
-    double longest = 90;
-    double mostPoints = 1;
-    for (const auto& s : cases) {
-        for (int b = 0; b < kSizeBands; ++b)
-            if (s.bandReached[b] > 0) longest = std::max(longest, s.bandMedianSeconds[b]);
-        mostPoints = std::max(mostPoints, s.points.p90);
-    }
-    const double secondStep = NiceStep(longest, 6);
-    const double secondsTop = std::ceil(longest / secondStep) * secondStep;
-    const double pointStep = NiceStep(mostPoints, 4);
-    const double pointsTop = std::ceil(mostPoints / pointStep) * pointStep;
-    auto secondX = [&](double s) { return kBandX + s / secondsTop * kBandW; };
-    auto pointX = [&](double p) { return kPointsX + p / pointsTop * kPointsW; };
-
+    int bottom = 0, height = 0;
+    double secondStep = 0, secondsTop = 0, pointStep = 0, pointsTop = 0;
     std::ostringstream svg;
-    svg << fmt::format(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
-        "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">\n",
-        kWidth, height);
-    svg << fmt::format("<rect width=\"{}\" height=\"{}\" fill=\"#ffffff\"/>\n", kWidth, height);
-    svg << fmt::format(
-        "<text x=\"20\" y=\"32\" font-size=\"20\" font-weight=\"bold\">Balance run: {} per level, mode and "
-        "player (seeds {} to {})</text>\n",
-        roundsPerCase == 1 ? std::string("1 round") : fmt::format("{} rounds", roundsPerCase), firstSeed, firstSeed + static_cast<std::uint64_t>(std::max(0, roundsPerCase - 1)));
 
-    // Legend.
-    int lx = 20;
-    const int ly = 62;
-    for (int b = 0; b < kSizeBands; ++b) {
-        svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"{}\"/>", lx + 6, ly - 4, bandColours[b]);
-        svg << fmt::format("<text x=\"{}\" y=\"{}\">reaches {}</text>\n", lx + 18, ly, Xml(BandName(cases, b)));
-        lx += 150;
-    }
-    svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"#ffffff\" stroke=\"#495057\" stroke-width=\"2\"/>",
-                       lx + 6, ly - 4);
-    svg << fmt::format("<text x=\"{}\" y=\"{}\">hollow: fewer than half the rounds got there</text>\n", lx + 18, ly);
-    lx = 20;
-    const int ly2 = 86;
-    for (int k = 0; k < 3; ++k) {
-        svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11, steerMarks[k]);
-        svg << fmt::format("<text x=\"{}\" y=\"{}\">{} player</text>\n", lx + 18, ly2,
-                           SteerName(static_cast<Steer>(k)));
-        lx += 150;
-    }
-    const char* endColours[] = {"#40c057", "#fa5252", "#ced4da"};
-    const char* endNames[] = {"won", "eaten", "cut at the time limit"};
-    for (int k = 0; k < 3; ++k) {
-        svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11, endColours[k]);
-        svg << fmt::format("<text x=\"{}\" y=\"{}\">{}</text>\n", lx + 18, ly2, endNames[k]);
-        lx += k == 1 ? 90 : 80;
-    }
+    double secondX(double s) const { return kBandX + s / secondsTop * kBandW; }
+    double pointX(double p) const { return kPointsX + p / pointsTop * kPointsW; }
 
-    // Panel titles and axes.
-    const int titleY = kTop - 30;
-    svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Seconds after GO to reach each size band (median)</text>\n",
-                       kBandX, titleY);
-    svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Points: median, bar from p10 to p90</text>\n",
-                       kPointsX, titleY);
-    svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">How rounds end, first places</text>\n", kEndX, titleY);
-    for (double s = 0; s <= secondsTop + 1e-9; s += secondStep) {
-        const double x = secondX(s);
-        svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
-                           bottom);
-        svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, s);
-    }
-    svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">seconds</text>\n", kBandX + kBandW / 2, bottom + 38);
-    // Where a Classic round ends on its timer, for scale.
-    for (const auto& c : cases)
-        if (c.setup.mode == PlayMode::Classic && c.unfinished == 0 && c.deaths == 0 && c.rounds > 0) {
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#495057\" "
-                               "stroke-dasharray=\"4 4\"/><text x=\"{3:.1f}\" y=\"{4}\" font-size=\"11\" text-anchor=\"end\" "
-                               "fill=\"#495057\">Classic round ends</text>\n",
-                               secondX(c.medianSeconds), kTop - 12, bottom, secondX(c.medianSeconds) - 4, kTop - 14);
-            break;
+    // Rows and level headings, top to bottom.
+    void LayOutRows() {
+        int y = kTop;
+        int level = -1;
+        for (const auto& s : cases) {
+            if (s.setup.level != level) {
+                level = s.setup.level;
+                y += level == cases.front().setup.level ? 0 : kLevelGap / 2;
+                headings.push_back({level, y});
+                y += kLevelGap;
+            }
+            rows.push_back({&s, y});
+            y += kRowH;
         }
-    for (double p = 0; p <= pointsTop + 1e-9; p += pointStep) {
-        const double x = pointX(p);
-        svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
-                           bottom);
-        svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, p);
-    }
-    svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">points</text>\n", kPointsX + kPointsW / 2,
-                       bottom + 38);
-    for (int pct = 0; pct <= 100; pct += 50) {
-        const double x = kEndX + pct / 100.0 * kEndW;
-        svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
-                           bottom);
-        svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{} %</text>\n", x, bottom + 18, pct);
-    }
-    svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">share of rounds</text>\n", kEndX + kEndW / 2,
-                       bottom + 38);
-
-    for (const auto& [lv, hy] : headings) {
-        svg << fmt::format("<rect x=\"10\" y=\"{}\" width=\"{}\" height=\"22\" fill=\"#f1f3f5\"/>", hy - 2, kWidth - 20);
-        svg << fmt::format("<text x=\"20\" y=\"{}\" font-weight=\"bold\" font-size=\"15\">Level {}</text>\n", hy + 15, lv);
+        bottom = y + 10;
+        height = bottom + 70;
     }
 
-    for (const auto& row : rows) {
+    // Axes that take in the slowest band and the highest points of every case.
+    void ChooseScales() {
+        double longest = 90;
+        double mostPoints = 1;
+        for (const auto& s : cases) {
+            for (int b = 0; b < kSizeBands; ++b)
+                if (s.bandReached[b] > 0) longest = std::max(longest, s.bandMedianSeconds[b]);
+            mostPoints = std::max(mostPoints, s.points.p90);
+        }
+        secondStep = NiceStep(longest, 6);
+        secondsTop = std::ceil(longest / secondStep) * secondStep;
+        pointStep = NiceStep(mostPoints, 4);
+        pointsTop = std::ceil(mostPoints / pointStep) * pointStep;
+    }
+
+    void Title(std::uint64_t firstSeed, int roundsPerCase) {
+        svg << fmt::format(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
+            "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">\n",
+            kWidth, height);
+        svg << fmt::format("<rect width=\"{}\" height=\"{}\" fill=\"#ffffff\"/>\n", kWidth, height);
+        svg << fmt::format(
+            "<text x=\"20\" y=\"32\" font-size=\"20\" font-weight=\"bold\">Balance run: {} per level, mode and "
+            "player (seeds {} to {})</text>\n",
+            roundsPerCase == 1 ? std::string("1 round") : fmt::format("{} rounds", roundsPerCase), firstSeed, firstSeed + static_cast<std::uint64_t>(std::max(0, roundsPerCase - 1)));
+    }
+
+    void Legend() {
+        int lx = 20;
+        const int ly = 62;
+        for (int b = 0; b < kSizeBands; ++b) {
+            svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"{}\"/>", lx + 6, ly - 4, bandColours[b]);
+            svg << fmt::format("<text x=\"{}\" y=\"{}\">reaches {}</text>\n", lx + 18, ly, Xml(BandName(cases, b)));
+            lx += 150;
+        }
+        svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"#ffffff\" stroke=\"#495057\" stroke-width=\"2\"/>",
+                           lx + 6, ly - 4);
+        svg << fmt::format("<text x=\"{}\" y=\"{}\">hollow: fewer than half the rounds got there</text>\n", lx + 18, ly);
+        lx = 20;
+        const int ly2 = 86;
+        for (int k = 0; k < 3; ++k) {
+            svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11, steerMarks[k]);
+            svg << fmt::format("<text x=\"{}\" y=\"{}\">{} player</text>\n", lx + 18, ly2,
+                               SteerName(static_cast<Steer>(k)));
+            lx += 150;
+        }
+        for (int k = 0; k < 3; ++k) {
+            svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11, endColours[k]);
+            svg << fmt::format("<text x=\"{}\" y=\"{}\">{}</text>\n", lx + 18, ly2, endNames[k]);
+            lx += k == 1 ? 90 : 80;
+        }
+    }
+
+    // Panel titles, and the grid lines and labels of each panel's axis.
+    void Axes() {
+        const int titleY = kTop - 30;
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Seconds after GO to reach each size band (median)</text>\n",
+                           kBandX, titleY);
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Points: median, bar from p10 to p90</text>\n",
+                           kPointsX, titleY);
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">How rounds end, first places</text>\n", kEndX, titleY);
+        for (double s = 0; s <= secondsTop + 1e-9; s += secondStep) {
+            const double x = secondX(s);
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
+                               bottom);
+            svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, s);
+        }
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">seconds</text>\n", kBandX + kBandW / 2, bottom + 38);
+        // Where a Classic round ends on its timer, for scale.
+        for (const auto& c : cases)
+            if (c.setup.mode == PlayMode::Classic && c.unfinished == 0 && c.deaths == 0 && c.rounds > 0) {
+                svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#495057\" "
+                                   "stroke-dasharray=\"4 4\"/><text x=\"{3:.1f}\" y=\"{4}\" font-size=\"11\" text-anchor=\"end\" "
+                                   "fill=\"#495057\">Classic round ends</text>\n",
+                                   secondX(c.medianSeconds), kTop - 12, bottom, secondX(c.medianSeconds) - 4, kTop - 14);
+                break;
+            }
+        for (double p = 0; p <= pointsTop + 1e-9; p += pointStep) {
+            const double x = pointX(p);
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
+                               bottom);
+            svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, p);
+        }
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">points</text>\n", kPointsX + kPointsW / 2,
+                           bottom + 38);
+        for (int pct = 0; pct <= 100; pct += 50) {
+            const double x = kEndX + pct / 100.0 * kEndW;
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
+                               bottom);
+            svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{} %</text>\n", x, bottom + 18, pct);
+        }
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">share of rounds</text>\n", kEndX + kEndW / 2,
+                           bottom + 38);
+    }
+
+    void LevelHeadings() {
+        for (const auto& [lv, hy] : headings) {
+            svg << fmt::format("<rect x=\"10\" y=\"{}\" width=\"{}\" height=\"22\" fill=\"#f1f3f5\"/>", hy - 2, kWidth - 20);
+            svg << fmt::format("<text x=\"20\" y=\"{}\" font-weight=\"bold\" font-size=\"15\">Level {}</text>\n", hy + 15, lv);
+        }
+    }
+
+    // One case: its label, then its mark in each of the three panels.
+    void CaseRow(const Row& row) {
         const BalanceSummary& s = *row.s;
         const int mid = row.y + kRowH / 2;
         const char* mark = steerMarks[static_cast<int>(s.setup.steer)];
@@ -346,7 +369,14 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
         svg << fmt::format("<rect x=\"20\" y=\"{}\" width=\"10\" height=\"14\" fill=\"{}\"/>", mid - 7, mark);
         svg << fmt::format("<text x=\"38\" y=\"{}\">{} mode, {}</text>\n", mid + 5, PlayModeName(s.setup.mode),
                            SteerName(s.setup.steer));
-        // The band panel: a line through the bands reached, one dot per band.
+        BandPanel(s, mid, mark);
+        PointsPanel(s, mid, mark);
+        EndPanel(s, mid);
+        svg << "</g>\n";
+    }
+
+    // A line through the bands reached, one dot per band.
+    void BandPanel(const BalanceSummary& s, int mid, const char* mark) {
         double lastX = secondX(0);
         for (int b = 0; b < kSizeBands; ++b) {
             if (s.bandReached[b] == 0) continue;
@@ -366,13 +396,18 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
             svg << fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#868e96\">stays in the starting band</text>", kBandX + 8,
                                mid + 5);
         svg << "\n";
-        // The points panel.
+    }
+
+    void PointsPanel(const BalanceSummary& s, int mid, const char* mark) {
         svg << fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"8\" fill=\"{}\" opacity=\"0.35\"/>",
                            pointX(s.points.p10), mid - 4, std::max(1.0, pointX(s.points.p90) - pointX(s.points.p10)), mark);
         svg << fmt::format("<circle cx=\"{:.1f}\" cy=\"{}\" r=\"5\" fill=\"{}\"/>", pointX(s.points.median), mid, mark);
         svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" fill=\"#495057\">{:.0f}</text>\n",
                            pointX(s.points.p90) + 8, mid + 4, s.points.median);
-        // The outcome panel: won, eaten, cut, as shares of the case's rounds.
+    }
+
+    // Won, eaten, cut, as shares of the case's rounds; then the share of first places.
+    void EndPanel(const BalanceSummary& s, int mid) {
         const int counts[] = {s.wins, s.deaths, s.unfinished};
         double x = kEndX;
         for (int k = 0; k < 3; ++k) {
@@ -384,10 +419,22 @@ std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t f
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" font-size=\"12\" fill=\"#212529\">1st {}</text>\n",
                            kEndX + kEndW + 10, mid + 4, Xml(Percent(s.firstPlaces, s.rounds)));
-        svg << "</g>\n";
     }
-    svg << "</svg>\n";
-    return svg.str();
+};
+
+}  // namespace
+
+std::string BalanceSvg(const std::vector<BalanceSummary>& cases, std::uint64_t firstSeed, int roundsPerCase) {
+    SvgChart chart(cases);
+    chart.LayOutRows();
+    chart.ChooseScales();
+    chart.Title(firstSeed, roundsPerCase);
+    chart.Legend();
+    chart.Axes();
+    chart.LevelHeadings();
+    for (const auto& row : chart.rows) chart.CaseRow(row);
+    chart.svg << "</svg>\n";
+    return chart.svg.str();
 }
 
 }  // namespace app

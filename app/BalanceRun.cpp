@@ -7,6 +7,7 @@
 #include <iostream>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -117,21 +118,26 @@ std::string BalanceOutputRefusal(const std::string& path, const std::string& wha
     });
 }
 
-int RunBalance(const Options& options) {
-    // A file named by mistake (saved progress, somebody's document) is refused before the rounds.
+namespace {
+
+// A file named by mistake (saved progress, somebody's document) is refused before the rounds.
+bool OutputsAllowed(const Options& options) {
     for (const auto& [path, what] : {std::pair{&options.csvPath, "CSV"}, std::pair{&options.svgPath, "chart"}})
         if (!path->empty())
             if (const std::string refusal = BalanceOutputRefusal(*path, what); !refusal.empty()) {
                 std::fprintf(stderr, "slime: %s\n", refusal.c_str());
-                return 2;
+                return false;
             }
-    std::vector<BalanceCase> cases;
+    return true;
+}
+
+// The content decides which levels there are, where the modes open and where the size bands
+// begin.
+bool PlanFromContent(const Options& options, std::vector<BalanceCase>* cases,
+                     std::array<float, kSizeBands>* bandFloors) {
     std::vector<std::string> notes;
     std::string error;
-    std::array<float, kSizeBands> bandFloors{};
     {
-        // The content decides which levels there are, where the modes open and where the size
-        // bands begin.
         game::GameOptions probe;
         probe.assetDir = options.assetDir;
         probe.storePath = ":memory:";
@@ -139,32 +145,50 @@ int RunBalance(const Options& options) {
         auto game = game::Game::Create(probe, &error);
         if (!game) {
             std::fprintf(stderr, "slime: cannot start: %s\n", error.c_str());
-            return 2;
+            return false;
         }
         const auto& content = game->content();
         for (int b = 0; b < kSizeBands; ++b)
-            bandFloors[static_cast<std::size_t>(b)] = content.tunables.SlimeSizeBands.floor(b);
+            (*bandFloors)[static_cast<std::size_t>(b)] = content.tunables.SlimeSizeBands.floor(b);
         if (!PlanBalance(options, static_cast<int>(content.levels.Levels.size()),
                          content.tunables.GameModesUIManager.timeUnlock, content.tunables.GameModesUIManager.versusUnlock,
-                         &cases, &notes, &error)) {
+                         cases, &notes, &error)) {
             for (const auto& note : notes) std::fprintf(stderr, "balance: %s\n", note.c_str());
             std::fprintf(stderr, "balance: %s\n", error.c_str());
-            return 2;
+            return false;
         }
     }
     for (const auto& note : notes) std::fprintf(stderr, "balance: %s\n", note.c_str());
+    return true;
+}
 
+// Every case's rounds, one seed after another, in plan order.
+std::vector<Job> PlanJobs(const Options& options, std::size_t caseCount) {
     std::vector<Job> jobs;
-    for (std::size_t c = 0; c < cases.size(); ++c)
+    for (std::size_t c = 0; c < caseCount; ++c)
         for (int k = 0; k < options.balanceRounds; ++k) jobs.push_back({c, options.seed + static_cast<std::uint64_t>(k)});
+    return jobs;
+}
+
+int WorkerCount(const Options& options, std::size_t jobCount) {
     int workers = options.jobs > 0 ? options.jobs
                                    : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultJobsMax);
-    workers = std::min<int>(workers, static_cast<int>(jobs.size()));
-    std::fprintf(stderr, "balance: %zu cases, %zu rounds, %d at once\n", cases.size(), jobs.size(), workers);
+    return std::min<int>(workers, static_cast<int>(jobCount));
+}
 
-    // Every worker thread plays every workers-th round, each in a game of its own: engines keep
-    // their games apart, so the figures do not depend on how many play at once or in what order
-    // they finish.
+// What the workers leave behind, one slot per job.
+struct Played {
+    std::vector<BalanceRound> rounds;
+    std::vector<std::string> errors;
+    std::vector<char> played;
+    bool failed = false;
+};
+
+// Every worker thread plays every workers-th round, each in a game of its own: engines keep
+// their games apart, so the figures do not depend on how many play at once or in what order
+// they finish.
+Played PlayJobs(const Options& options, const std::vector<BalanceCase>& cases, const std::vector<Job>& jobs,
+                int workers) {
     std::vector<BalanceRound> rounds(jobs.size());
     std::vector<std::string> errors(jobs.size());
     std::vector<char> played(jobs.size(), 0);
@@ -195,18 +219,27 @@ int RunBalance(const Options& options) {
         for (int w = 0; w < workers; ++w) pool.emplace_back(work, static_cast<std::size_t>(w));
         for (auto& t : pool) t.join();
     }
-    std::vector<std::vector<BalanceRound>> results(cases.size());
+    return {std::move(rounds), std::move(errors), std::move(played), failed.load()};
+}
+
+// The played rounds grouped by case; false, after saying why, when a round failed.
+bool Collect(const std::vector<BalanceCase>& cases, const std::vector<Job>& jobs, const Played& out,
+             std::vector<std::vector<BalanceRound>>* results) {
+    results->assign(cases.size(), {});
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const Job& job = jobs[i];
         // The first failed round in plan order, whichever worker met it.
-        if (!errors[i].empty()) {
-            std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[job.caseIndex], job.seed).c_str(), errors[i].c_str());
-            return 2;
+        if (!out.errors[i].empty()) {
+            std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[job.caseIndex], job.seed).c_str(), out.errors[i].c_str());
+            return false;
         }
-        if (played[i]) results[job.caseIndex].push_back(rounds[i]);
+        if (out.played[i]) (*results)[job.caseIndex].push_back(out.rounds[i]);
     }
-    if (failed) return 2;
+    return !out.failed;
+}
 
+std::vector<BalanceSummary> Summaries(const std::vector<BalanceCase>& cases, std::vector<std::vector<BalanceRound>>& results,
+                                      const std::array<float, kSizeBands>& bandFloors) {
     std::vector<BalanceSummary> summaries;
     for (std::size_t c = 0; c < cases.size(); ++c) {
         // The rounds in seed order, however the workers finished them.
@@ -215,6 +248,11 @@ int RunBalance(const Options& options) {
         summaries.push_back(Summarise(cases[c], results[c]));
         summaries.back().bandFloors = bandFloors;
     }
+    return summaries;
+}
+
+// The table on standard output, then the files asked for; false when one could not be written.
+bool Report(const Options& options, const std::vector<BalanceSummary>& summaries) {
     std::printf("balance: %d rounds per case, seeds %llu to %llu\n", options.balanceRounds,
                 static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.balanceRounds) - 1));
@@ -224,7 +262,25 @@ int RunBalance(const Options& options) {
     if (!options.csvPath.empty()) written = WriteFile(options.csvPath, BalanceCsv(summaries), "CSV") && written;
     if (!options.svgPath.empty())
         written = WriteFile(options.svgPath, BalanceSvg(summaries, options.seed, options.balanceRounds), "chart") && written;
-    return written ? 0 : 2;
+    return written;
+}
+
+}  // namespace
+
+int RunBalance(const Options& options) {
+    if (!OutputsAllowed(options)) return 2;
+    std::vector<BalanceCase> cases;
+    std::array<float, kSizeBands> bandFloors{};
+    if (!PlanFromContent(options, &cases, &bandFloors)) return 2;
+
+    const std::vector<Job> jobs = PlanJobs(options, cases.size());
+    const int workers = WorkerCount(options, jobs.size());
+    std::fprintf(stderr, "balance: %zu cases, %zu rounds, %d at once\n", cases.size(), jobs.size(), workers);
+
+    const Played played = PlayJobs(options, cases, jobs, workers);
+    std::vector<std::vector<BalanceRound>> results;
+    if (!Collect(cases, jobs, played, &results)) return 2;
+    return Report(options, Summaries(cases, results, bandFloors)) ? 0 : 2;
 }
 
 }  // namespace app
