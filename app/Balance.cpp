@@ -199,7 +199,8 @@ bool PlayBalanceRound(const Options& options, const BalanceCase& setup, std::uin
         if (r.secondsToScale2_5 < 0 && height >= kMiddleScale) r.secondsToScale2_5 = t;
         if (engine.time().frameCount % kShareSampleFrames == 0) shares.emplace_back(t, ScreenWidthShare(*player));
         // The scripted player watches no videos: it turns down the extra-time and halftime offers.
-        if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
+        if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy())
+            player->RegisterResponse(false);
         if (auto* offer = halftime.get())
             if (offer->object().activeInHierarchy()) offer->NoThanks(false);
         if (!sampled20 && t >= 20.0) {

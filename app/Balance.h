@@ -31,22 +31,22 @@ inline constexpr int kSizeBands = 3;  // the bands after the starting one
 // What one round showed.
 struct BalanceRound {
     std::uint64_t seed = 0;
-    int slimes = 0;             // at GO, the player included
-    int playerRank = 0;         // the place: at the end among those alive, or when eaten
-    int alive = 0;              // slimes alive at the end
+    int slimes = 0;      // at GO, the player included
+    int playerRank = 0;  // the place: at the end among those alive, or when eaten
+    int alive = 0;       // slimes alive at the end
     bool playerEaten = false;
-    bool won = false;           // the round ended with the level complete
-    bool finished = false;      // the round came to its end before the run's time limit
+    bool won = false;       // the round ended with the level complete
+    bool finished = false;  // the round came to its end before the run's time limit
     int playerPoints = 0;
-    double seconds = 0;         // from GO to the end
+    double seconds = 0;  // from GO to the end
     // Seconds from GO until the slime first stood in each size band; negative when it never did.
     std::array<double, kSizeBands> bandSeconds{-1, -1, -1};
     std::vector<int> botPoints;  // the last count of every bot, eaten or not
     float scaleAt20 = 0, scaleAt45 = 0, scaleAt70 = 0, scaleAt90 = 0;
     int swallowableOnScreenAt90 = 0;
     float longestBotWaitForFirstPoint = 0;  // seconds after GO, the slowest bot
-    float screenWidthShareLate = 0;          // the slime's width over the screen's, after 80 s
-    int botsInsideBuildings = 0;             // the most seen inside a footprint at one sample
+    float screenWidthShareLate = 0;         // the slime's width over the screen's, after 80 s
+    int botsInsideBuildings = 0;            // the most seen inside a footprint at one sample
     // The slime's width over the screen's at GO, at 45 s (negative if the round ended sooner),
     // and the median of the samples taken through the round's last 20 s.
     float shareGo = 0, share45 = -1, shareLast20 = 0;
@@ -68,7 +68,7 @@ struct BalanceSummary {
     int wins = 0;
     int deaths = 0;
     int unfinished = 0;
-    double medianSeconds = 0;  // from GO to the round's end
+    double medianSeconds = 0;       // from GO to the round's end
     double medianEndedSeconds = 0;  // the same, over the rounds that came to their end
     std::array<double, kSizeBands> bandMedianSeconds{0, 0, 0};
     std::array<int, kSizeBands> bandReached{0, 0, 0};

@@ -51,11 +51,16 @@ std::string Percent(int part, int whole) { return whole > 0 ? fmt::format("{:.0f
 std::string Xml(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -153,21 +158,23 @@ std::string BalanceTable(const std::vector<BalanceSummary>& cases) {
                         "bots eaten");
     out += head + "\n";
     for (const auto& s : cases) {
-        std::string row = fmt::format(
-            "{:>5}  {:<7}  {:<7}  {:>6}  {:>13}  {:>5}  {:>19}", s.setup.level, PlayModeName(s.setup.mode),
-            SteerName(s.setup.steer), s.rounds, fmt::format("{:g}/{:g}/{:g}", s.rank.min, s.rank.median, s.rank.max),
-            Percent(s.firstPlaces, s.rounds),
-            fmt::format("{:.0f} ({:.0f}-{:.0f})", s.points.median, s.points.p10, s.points.p90));
+        std::string row =
+            fmt::format("{:>5}  {:<7}  {:<7}  {:>6}  {:>13}  {:>5}  {:>19}", s.setup.level, PlayModeName(s.setup.mode),
+                        SteerName(s.setup.steer), s.rounds,
+                        fmt::format("{:g}/{:g}/{:g}", s.rank.min, s.rank.median, s.rank.max),
+                        Percent(s.firstPlaces, s.rounds),
+                        fmt::format("{:.0f} ({:.0f}-{:.0f})", s.points.median, s.points.p10, s.points.p90));
         for (int b = 0; b < kSizeBands; ++b)
-            row += fmt::format("  {:>15}", s.bandReached[b] > 0
-                                               ? fmt::format("{:.1f} ({}/{})", s.bandMedianSeconds[b], s.bandReached[b], s.rounds)
-                                               : fmt::format("- (0/{})", s.rounds));
+            row += fmt::format("  {:>15}", s.bandReached[b] > 0 ? fmt::format("{:.1f} ({}/{})", s.bandMedianSeconds[b],
+                                                                              s.bandReached[b], s.rounds)
+                                                                : fmt::format("- (0/{})", s.rounds));
         const int ended = s.rounds - s.unfinished;
         row += fmt::format("  {:>6}  {:>5}  {:>7}  {:>11}", s.deaths, s.wins, fmt::format("{}/{}", ended, s.rounds),
                            ended > 0 ? fmt::format("{:.1f}", s.medianEndedSeconds) : std::string("-"));
         row += fmt::format("  {:>14}  {:>8}  {:>7}  {:>6}  {:>10}",
                            fmt::format("{:.2f}/{:.2f}/{:.2f}", s.medianShareGo, s.medianShare45, s.medianShareLast20),
-                           s.medianSecondsToScale2_5 >= 0 ? fmt::format("{:.1f}", s.medianSecondsToScale2_5) : std::string("-"),
+                           s.medianSecondsToScale2_5 >= 0 ? fmt::format("{:.1f}", s.medianSecondsToScale2_5)
+                                                          : std::string("-"),
                            fmt::format("{:.1f}", s.medianLongestGapLast20), Percent(s.deaths, s.rounds),
                            fmt::format("{:g}", s.medianBotsEatenByBots));
         if (s.unfinished > 0) row += fmt::format("  ({} cut at the time limit)", s.unfinished);
@@ -183,26 +190,30 @@ std::string BalanceCsv(const std::vector<BalanceSummary>& cases) {
         const std::string name = fmt::format("size_{:g}", BandFloor(cases, b));
         out += "," + name + "_median_s," + name + "_reached";
     }
-    out += ",deaths,wins,unfinished,round_seconds_median,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
-           "best_to_worst_bot,bots_scoring_by_30s_pct,screen_share_median,screen_share_max,bots_in_buildings_max,"
-           "ended_seconds_median,share_go,share_45s,share_last20s,band2_5_s,gap_last20s,eaten_pct,bots_eaten\n";
+    out +=
+        ",deaths,wins,unfinished,round_seconds_median,bottom_third_pct,scale_20,scale_45,scale_70,scale_90,growth_70_90,"
+        "best_to_worst_bot,bots_scoring_by_30s_pct,screen_share_median,screen_share_max,bots_in_buildings_max,"
+        "ended_seconds_median,share_go,share_45s,share_last20s,band2_5_s,gap_last20s,eaten_pct,bots_eaten\n";
     for (const auto& s : cases) {
-        out += fmt::format("{},{},{},{},{:g},{:g},{:g},{:.1f},{:g},{:g},{:g}", s.setup.level, PlayModeName(s.setup.mode),
-                           SteerName(s.setup.steer), s.rounds, s.rank.min, s.rank.median, s.rank.max,
-                           s.rounds ? 100.0 * s.firstPlaces / s.rounds : 0.0, s.points.median, s.points.p10, s.points.p90);
+        out += fmt::format("{},{},{},{},{:g},{:g},{:g},{:.1f},{:g},{:g},{:g}", s.setup.level,
+                           PlayModeName(s.setup.mode), SteerName(s.setup.steer), s.rounds, s.rank.min, s.rank.median,
+                           s.rank.max, s.rounds ? 100.0 * s.firstPlaces / s.rounds : 0.0, s.points.median, s.points.p10,
+                           s.points.p90);
         for (int b = 0; b < kSizeBands; ++b)
             out += s.bandReached[b] > 0 ? fmt::format(",{:.2f},{}", s.bandMedianSeconds[b], s.bandReached[b])
                                         : fmt::format(",,0");
-        out += fmt::format(",{},{},{},{:.1f},{:.1f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.1f},{:.3f},{:.3f},{}", s.deaths,
-                           s.wins, s.unfinished, s.medianSeconds, 100 * s.bottomThirdShare, s.medianScaleAt20, s.medianScaleAt45,
-                           s.medianScaleAt70, s.medianScaleAt90, s.medianGrowth70to90, s.medianBestToWorstBot,
-                           100 * s.shareNoBotIdle30, s.medianScreenShare, s.maxScreenShare, s.mostBotsInsideBuildings);
+        out += fmt::format(",{},{},{},{:.1f},{:.1f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.2f},{:.1f},{:.3f},{:.3f},{}",
+                           s.deaths, s.wins, s.unfinished, s.medianSeconds, 100 * s.bottomThirdShare, s.medianScaleAt20,
+                           s.medianScaleAt45, s.medianScaleAt70, s.medianScaleAt90, s.medianGrowth70to90,
+                           s.medianBestToWorstBot, 100 * s.shareNoBotIdle30, s.medianScreenShare, s.maxScreenShare,
+                           s.mostBotsInsideBuildings);
         // Empty when no round came to its end.
         out += s.rounds > s.unfinished ? fmt::format(",{:.1f}", s.medianEndedSeconds) : std::string(",");
         // The time to the middle size is empty when most rounds never got there.
         out += fmt::format(",{:.3f},{:.3f},{:.3f},{},{:.2f},{:.1f},{:g}\n", s.medianShareGo, s.medianShare45,
                            s.medianShareLast20,
-                           s.medianSecondsToScale2_5 >= 0 ? fmt::format("{:.2f}", s.medianSecondsToScale2_5) : std::string(),
+                           s.medianSecondsToScale2_5 >= 0 ? fmt::format("{:.2f}", s.medianSecondsToScale2_5)
+                                                          : std::string(),
                            s.medianLongestGapLast20, 100 * s.eatenShare, s.medianBotsEatenByBots);
     }
     return out;
@@ -281,7 +292,8 @@ struct SvgChart {
         svg << fmt::format(
             "<text x=\"20\" y=\"32\" font-size=\"20\" font-weight=\"bold\">Balance run: {} per level, mode and "
             "player (seeds {} to {})</text>\n",
-            roundsPerCase == 1 ? std::string("1 round") : fmt::format("{} rounds", roundsPerCase), firstSeed, firstSeed + static_cast<std::uint64_t>(std::max(0, roundsPerCase - 1)));
+            roundsPerCase == 1 ? std::string("1 round") : fmt::format("{} rounds", roundsPerCase), firstSeed,
+            firstSeed + static_cast<std::uint64_t>(std::max(0, roundsPerCase - 1)));
     }
 
     void Legend() {
@@ -292,19 +304,23 @@ struct SvgChart {
             svg << fmt::format("<text x=\"{}\" y=\"{}\">reaches {}</text>\n", lx + 18, ly, Xml(BandName(cases, b)));
             lx += 150;
         }
-        svg << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"#ffffff\" stroke=\"#495057\" stroke-width=\"2\"/>",
-                           lx + 6, ly - 4);
-        svg << fmt::format("<text x=\"{}\" y=\"{}\">hollow: fewer than half the rounds got there</text>\n", lx + 18, ly);
+        svg << fmt::format(
+            "<circle cx=\"{}\" cy=\"{}\" r=\"6\" fill=\"#ffffff\" stroke=\"#495057\" stroke-width=\"2\"/>", lx + 6,
+            ly - 4);
+        svg << fmt::format("<text x=\"{}\" y=\"{}\">hollow: fewer than half the rounds got there</text>\n", lx + 18,
+                           ly);
         lx = 20;
         const int ly2 = 86;
         for (int k = 0; k < 3; ++k) {
-            svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11, steerMarks[k]);
+            svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11,
+                               steerMarks[k]);
             svg << fmt::format("<text x=\"{}\" y=\"{}\">{} player</text>\n", lx + 18, ly2,
                                SteerName(static_cast<Steer>(k)));
             lx += 150;
         }
         for (int k = 0; k < 3; ++k) {
-            svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11, endColours[k]);
+            svg << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, ly2 - 11,
+                               endColours[k]);
             svg << fmt::format("<text x=\"{}\" y=\"{}\">{}</text>\n", lx + 18, ly2, endNames[k]);
             lx += k == 1 ? 90 : 80;
         }
@@ -313,39 +329,43 @@ struct SvgChart {
     // Panel titles, and the grid lines and labels of each panel's axis.
     void Axes() {
         const int titleY = kTop - 30;
-        svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Seconds after GO to reach each size band (median)</text>\n",
-                           kBandX, titleY);
+        svg << fmt::format(
+            "<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Seconds after GO to reach each size band (median)</text>\n",
+            kBandX, titleY);
         svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">Points: median, bar from p10 to p90</text>\n",
                            kPointsX, titleY);
-        svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">How rounds end, first places</text>\n", kEndX, titleY);
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" font-weight=\"bold\">How rounds end, first places</text>\n", kEndX,
+                           titleY);
         for (double s = 0; s <= secondsTop + 1e-9; s += secondStep) {
             const double x = secondX(s);
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
-                               bottom);
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
+                               kTop - 12, bottom);
             svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, s);
         }
-        svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">seconds</text>\n", kBandX + kBandW / 2, bottom + 38);
+        svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">seconds</text>\n", kBandX + kBandW / 2,
+                           bottom + 38);
         // Where a Classic round ends on its timer, for scale.
         for (const auto& c : cases)
             if (c.setup.mode == PlayMode::Classic && c.unfinished == 0 && c.deaths == 0 && c.rounds > 0) {
-                svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#495057\" "
-                                   "stroke-dasharray=\"4 4\"/><text x=\"{3:.1f}\" y=\"{4}\" font-size=\"11\" text-anchor=\"end\" "
-                                   "fill=\"#495057\">Classic round ends</text>\n",
-                                   secondX(c.medianSeconds), kTop - 12, bottom, secondX(c.medianSeconds) - 4, kTop - 14);
+                svg << fmt::format(
+                    "<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#495057\" "
+                    "stroke-dasharray=\"4 4\"/><text x=\"{3:.1f}\" y=\"{4}\" font-size=\"11\" text-anchor=\"end\" "
+                    "fill=\"#495057\">Classic round ends</text>\n",
+                    secondX(c.medianSeconds), kTop - 12, bottom, secondX(c.medianSeconds) - 4, kTop - 14);
                 break;
             }
         for (double p = 0; p <= pointsTop + 1e-9; p += pointStep) {
             const double x = pointX(p);
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
-                               bottom);
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
+                               kTop - 12, bottom);
             svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, p);
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">points</text>\n", kPointsX + kPointsW / 2,
                            bottom + 38);
         for (int pct = 0; pct <= 100; pct += 50) {
             const double x = kEndX + pct / 100.0 * kEndW;
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x, kTop - 12,
-                               bottom);
+            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
+                               kTop - 12, bottom);
             svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{} %</text>\n", x, bottom + 18, pct);
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">share of rounds</text>\n", kEndX + kEndW / 2,
@@ -354,8 +374,10 @@ struct SvgChart {
 
     void LevelHeadings() {
         for (const auto& [lv, hy] : headings) {
-            svg << fmt::format("<rect x=\"10\" y=\"{}\" width=\"{}\" height=\"22\" fill=\"#f1f3f5\"/>", hy - 2, kWidth - 20);
-            svg << fmt::format("<text x=\"20\" y=\"{}\" font-weight=\"bold\" font-size=\"15\">Level {}</text>\n", hy + 15, lv);
+            svg << fmt::format("<rect x=\"10\" y=\"{}\" width=\"{}\" height=\"22\" fill=\"#f1f3f5\"/>", hy - 2,
+                               kWidth - 20);
+            svg << fmt::format("<text x=\"20\" y=\"{}\" font-weight=\"bold\" font-size=\"15\">Level {}</text>\n",
+                               hy + 15, lv);
         }
     }
 
@@ -381,16 +403,17 @@ struct SvgChart {
         for (int b = 0; b < kSizeBands; ++b) {
             if (s.bandReached[b] == 0) continue;
             const double x = secondX(s.bandMedianSeconds[b]);
-            svg << fmt::format("<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"{}\" stroke-width=\"3\"/>",
-                               lastX, mid, x, mid, mark);
+            svg << fmt::format(
+                "<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"{}\" stroke-width=\"3\"/>", lastX, mid,
+                x, mid, mark);
             lastX = x;
         }
         for (int b = 0; b < kSizeBands; ++b) {
             if (s.bandReached[b] == 0) continue;
             const double x = secondX(s.bandMedianSeconds[b]);
             const bool most = 2 * s.bandReached[b] >= s.rounds;
-            svg << fmt::format("<circle cx=\"{:.1f}\" cy=\"{}\" r=\"7\" fill=\"{}\" stroke=\"{}\" stroke-width=\"2\"/>", x,
-                               mid, most ? bandColours[b] : "#ffffff", bandColours[b]);
+            svg << fmt::format("<circle cx=\"{:.1f}\" cy=\"{}\" r=\"7\" fill=\"{}\" stroke=\"{}\" stroke-width=\"2\"/>",
+                               x, mid, most ? bandColours[b] : "#ffffff", bandColours[b]);
         }
         if (s.bandReached[0] == 0)
             svg << fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#868e96\">stays in the starting band</text>", kBandX + 8,
@@ -400,7 +423,8 @@ struct SvgChart {
 
     void PointsPanel(const BalanceSummary& s, int mid, const char* mark) {
         svg << fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"8\" fill=\"{}\" opacity=\"0.35\"/>",
-                           pointX(s.points.p10), mid - 4, std::max(1.0, pointX(s.points.p90) - pointX(s.points.p10)), mark);
+                           pointX(s.points.p10), mid - 4, std::max(1.0, pointX(s.points.p90) - pointX(s.points.p10)),
+                           mark);
         svg << fmt::format("<circle cx=\"{:.1f}\" cy=\"{}\" r=\"5\" fill=\"{}\"/>", pointX(s.points.median), mid, mark);
         svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" fill=\"#495057\">{:.0f}</text>\n",
                            pointX(s.points.p90) + 8, mid + 4, s.points.median);
@@ -413,8 +437,8 @@ struct SvgChart {
         for (int k = 0; k < 3; ++k) {
             if (counts[k] == 0 || s.rounds == 0) continue;
             const double w = static_cast<double>(counts[k]) / s.rounds * kEndW;
-            svg << fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"16\" fill=\"{}\"/>", x, mid - 8, w,
-                               endColours[k]);
+            svg << fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"16\" fill=\"{}\"/>", x, mid - 8,
+                               w, endColours[k]);
             x += w;
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" font-size=\"12\" fill=\"#212529\">1st {}</text>\n",

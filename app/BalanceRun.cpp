@@ -46,7 +46,8 @@ struct Job {
 };
 
 std::string Describe(const BalanceCase& c, std::uint64_t seed) {
-    return fmt::format("level {}, {} mode, {} player, seed {}", c.level, PlayModeName(c.mode), SteerName(c.steer), seed);
+    return fmt::format("level {}, {} mode, {} player, seed {}", c.level, PlayModeName(c.mode), SteerName(c.steer),
+                       seed);
 }
 
 bool WriteFile(const std::string& path, const std::string& text, const char* what) {
@@ -92,7 +93,9 @@ bool PlanBalance(const Options& options, int levelCount, int timeUnlock, int ver
     for (int l : levels)
         for (PlayMode m : modes) {
             // A mode plays only from the level that opens it, as on the home screen's panel.
-            const int opens = m == PlayMode::Time ? timeUnlock : m == PlayMode::Versus ? std::max(timeUnlock, versusUnlock) : 1;
+            const int opens = m == PlayMode::Time     ? timeUnlock
+                              : m == PlayMode::Versus ? std::max(timeUnlock, versusUnlock)
+                                                      : 1;
             if (l < opens) {
                 if (notes && (options.playMode.find(PlayModeName(m)) != std::string::npos))
                     notes->push_back(fmt::format("level {}: the {} mode opens at level {}", l, PlayModeName(m), opens));
@@ -151,8 +154,8 @@ bool PlanFromContent(const Options& options, std::vector<BalanceCase>* cases,
         for (int b = 0; b < kSizeBands; ++b)
             (*bandFloors)[static_cast<std::size_t>(b)] = content.tunables.SlimeSizeBands.floor(b);
         if (!PlanBalance(options, static_cast<int>(content.levels.Levels.size()),
-                         content.tunables.GameModesUIManager.timeUnlock, content.tunables.GameModesUIManager.versusUnlock,
-                         cases, &notes, &error)) {
+                         content.tunables.GameModesUIManager.timeUnlock,
+                         content.tunables.GameModesUIManager.versusUnlock, cases, &notes, &error)) {
             for (const auto& note : notes) std::fprintf(stderr, "balance: %s\n", note.c_str());
             std::fprintf(stderr, "balance: %s\n", error.c_str());
             return false;
@@ -166,13 +169,15 @@ bool PlanFromContent(const Options& options, std::vector<BalanceCase>* cases,
 std::vector<Job> PlanJobs(const Options& options, std::size_t caseCount) {
     std::vector<Job> jobs;
     for (std::size_t c = 0; c < caseCount; ++c)
-        for (int k = 0; k < options.balanceRounds; ++k) jobs.push_back({c, options.seed + static_cast<std::uint64_t>(k)});
+        for (int k = 0; k < options.balanceRounds; ++k)
+            jobs.push_back({c, options.seed + static_cast<std::uint64_t>(k)});
     return jobs;
 }
 
 int WorkerCount(const Options& options, std::size_t jobCount) {
-    int workers = options.jobs > 0 ? options.jobs
-                                   : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultJobsMax);
+    int workers = options.jobs > 0
+                      ? options.jobs
+                      : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultJobsMax);
     return std::min<int>(workers, static_cast<int>(jobCount));
 }
 
@@ -230,7 +235,8 @@ bool Collect(const std::vector<BalanceCase>& cases, const std::vector<Job>& jobs
         const Job& job = jobs[i];
         // The first failed round in plan order, whichever worker met it.
         if (!out.errors[i].empty()) {
-            std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[job.caseIndex], job.seed).c_str(), out.errors[i].c_str());
+            std::fprintf(stderr, "balance: %s: %s\n", Describe(cases[job.caseIndex], job.seed).c_str(),
+                         out.errors[i].c_str());
             return false;
         }
         if (out.played[i]) (*results)[job.caseIndex].push_back(out.rounds[i]);
@@ -238,7 +244,8 @@ bool Collect(const std::vector<BalanceCase>& cases, const std::vector<Job>& jobs
     return !out.failed;
 }
 
-std::vector<BalanceSummary> Summaries(const std::vector<BalanceCase>& cases, std::vector<std::vector<BalanceRound>>& results,
+std::vector<BalanceSummary> Summaries(const std::vector<BalanceCase>& cases,
+                                      std::vector<std::vector<BalanceRound>>& results,
                                       const std::array<float, kSizeBands>& bandFloors) {
     std::vector<BalanceSummary> summaries;
     for (std::size_t c = 0; c < cases.size(); ++c) {
@@ -261,7 +268,8 @@ bool Report(const Options& options, const std::vector<BalanceSummary>& summaries
     bool written = true;
     if (!options.csvPath.empty()) written = WriteFile(options.csvPath, BalanceCsv(summaries), "CSV") && written;
     if (!options.svgPath.empty())
-        written = WriteFile(options.svgPath, BalanceSvg(summaries, options.seed, options.balanceRounds), "chart") && written;
+        written = WriteFile(options.svgPath, BalanceSvg(summaries, options.seed, options.balanceRounds), "chart") &&
+                  written;
     return written;
 }
 

@@ -26,27 +26,13 @@ constexpr std::size_t kMaxLineBytes = 1 << 20;
 constexpr int kMaxIdDepth = 8;
 
 constexpr std::array<std::pair<std::string_view, CommandHandler>, 22> kCommands = {{
-    {"seed", SeedCommand},
-    {"store", StoreCommand},
-    {"pref", PrefCommand},
-    {"load", LoadCommand},
-    {"start", StartCommand},
-    {"step", StepCommand},
-    {"joystick", JoystickCommand},
-    {"steer", SteerCommand},
-    {"pointer", PointerCommand},
-    {"key", KeyCommand},
-    {"click", ClickCommand},
-    {"type", TypeCommand},
-    {"get", GetCommand},
-    {"object", ObjectCommand},
-    {"find", FindObjectsCommand},
-    {"texts", TextsCommand},
-    {"events", EventsCommand},
-    {"log", LogCommand},
-    {"ads", AdsCommand},
-    {"clock", ClockCommand},
-    {"screenshot", ScreenshotCommand},
+    {"seed", SeedCommand},         {"store", StoreCommand},   {"pref", PrefCommand},
+    {"load", LoadCommand},         {"start", StartCommand},   {"step", StepCommand},
+    {"joystick", JoystickCommand}, {"steer", SteerCommand},   {"pointer", PointerCommand},
+    {"key", KeyCommand},           {"click", ClickCommand},   {"type", TypeCommand},
+    {"get", GetCommand},           {"object", ObjectCommand}, {"find", FindObjectsCommand},
+    {"texts", TextsCommand},       {"events", EventsCommand}, {"log", LogCommand},
+    {"ads", AdsCommand},           {"clock", ClockCommand},   {"screenshot", ScreenshotCommand},
     {"quit", QuitCommand},
 }};
 
@@ -228,8 +214,7 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file, std::os
     return &file;
 }
 
-int RunHeadlessScript(const std::string& script, const DriverOptions& options, std::ostream& out,
-                      std::ostream& err) {
+int RunHeadlessScript(const std::string& script, const DriverOptions& options, std::ostream& out, std::ostream& err) {
     std::ifstream file;
     std::istream* in = OpenScript(script, file, err);
     if (!in) return 2;

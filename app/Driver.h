@@ -72,7 +72,6 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file, std::os
 // The whole headless run behind --script: opens the script ("-" is standard input), creates
 // the game, and runs it in a HeadlessHost. Problems before the first command go to err with
 // exit code 2.
-int RunHeadlessScript(const std::string& script, const DriverOptions& options, std::ostream& out,
-                      std::ostream& err);
+int RunHeadlessScript(const std::string& script, const DriverOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -110,7 +110,8 @@ Answer PrefCommand(DriverSession& session, const DriverArgs& args) {
     if (type == "int") {
         answer["value"] = store.GetInt(key, static_cast<int>(args.OptInt("default", INT_MIN, INT_MAX).value_or(0)));
     } else if (type == "float") {
-        answer["value"] = store.GetFloat(key, static_cast<float>(args.OptNumber("default", -FLT_MAX, FLT_MAX).value_or(0)));
+        answer["value"] =
+            store.GetFloat(key, static_cast<float>(args.OptNumber("default", -FLT_MAX, FLT_MAX).value_or(0)));
     } else if (type == "string") {
         answer["value"] = store.GetString(key, args.OptString("default").value_or(""));
     } else {
@@ -148,7 +149,7 @@ void StepFrames(DriverSession& session, std::int64_t frames) {
             session.steered = player;
         }
         input.SetJoystick(player && !player->IsGameOver ? session.steering->Stick(session.engine(), *player)
-                                                         : platform::Vec2(0));
+                                                        : platform::Vec2(0));
         session.host.StepFrames(1);
     }
 }
@@ -175,9 +176,9 @@ Answer StepCommand(DriverSession& session, const DriverArgs& args) {
                 const bool hopeless = pace <= 0 || left / pace > static_cast<double>(kMaxStepFrames - frames);
                 windowStart = time.time;
                 if (hopeless)
-                    throw CommandError(fmt::format(
-                        "game time moved only {:.4f} s of {} s in {} frames (time scale {}); stopped there",
-                        time.time - start, seconds, frames, time.timeScale));
+                    throw CommandError(
+                        fmt::format("game time moved only {:.4f} s of {} s in {} frames (time scale {}); stopped there",
+                                    time.time - start, seconds, frames, time.timeScale));
             }
             StepFrames(session, 1);
             ++frames;
@@ -231,8 +232,8 @@ Answer PointerCommand(DriverSession& session, const DriverArgs& args) {
 Answer KeyCommand(DriverSession& session, const DriverArgs& args) {
     const std::string key = args.String("key");
     if (!IsKeyName(key))
-        throw CommandError(fmt::format(
-            "unknown key \"{}\" (keys: A-Z, 0-9, Left, Right, Up, Down, Space, Escape, Return)", key));
+        throw CommandError(
+            fmt::format("unknown key \"{}\" (keys: A-Z, 0-9, Left, Right, Up, Down, Space, Escape, Return)", key));
     const bool held = args.OptBool("held").value_or(true);
     auto& input = session.engine().input();
     input.SetKey(key, held);
@@ -297,7 +298,8 @@ Answer AdsCommand(DriverSession& session, const DriverArgs& args) {
     } else if (std::string adUnit = units.ForPlacement(unit); !adUnit.empty()) {
         adUnits.push_back(adUnit);
     } else {
-        throw CommandError(fmt::format("unknown placement \"{}\" (a rewarded placement name, \"interstitial\" or \"all\")", unit));
+        throw CommandError(
+            fmt::format("unknown placement \"{}\" (a rewarded placement name, \"interstitial\" or \"all\")", unit));
     }
     for (const auto& adUnit : adUnits) {
         if (clear)

@@ -42,7 +42,8 @@ Answer UiState(const platform::SceneObject& object) {
     if (auto* image = object.GetComponent<platform::Image>()) ui["fillAmount"] = image->fillAmount();
     if (auto* slider = object.GetComponent<platform::Slider>()) ui["value"] = slider->value();
     if (auto* field = object.GetComponent<platform::InputField>()) ui["input"] = field->text();
-    if (auto* selectable = object.GetComponent<platform::Selectable>()) ui["interactable"] = selectable->IsInteractable();
+    if (auto* selectable = object.GetComponent<platform::Selectable>())
+        ui["interactable"] = selectable->IsInteractable();
     return ui;
 }
 
@@ -51,7 +52,8 @@ template <class List>
 Answer Since(const List& entries, std::uint64_t total, std::int64_t since) {
     Answer out = Answer::array();
     const std::uint64_t dropped = total - entries.size();
-    const std::uint64_t from = static_cast<std::uint64_t>(since) > dropped ? static_cast<std::uint64_t>(since) - dropped : 0;
+    const std::uint64_t from = static_cast<std::uint64_t>(since) > dropped ? static_cast<std::uint64_t>(since) - dropped
+                                                                           : 0;
     for (std::uint64_t i = from; i < entries.size(); ++i) out.push_back(Answer(entries[static_cast<std::size_t>(i)]));
     return out;
 }
@@ -71,7 +73,8 @@ Answer GetCommand(DriverSession& session, const DriverArgs& args) {
     const platform::SceneObject& object = session.ObjectAt(path);
     const platform::Component* component = object.FindComponentByName(name);
     if (!component)
-        throw CommandError(fmt::format("\"{}\" has no component \"{}\" (it has: {})", path, name, ComponentNames(object)));
+        throw CommandError(
+            fmt::format("\"{}\" has no component \"{}\" (it has: {})", path, name, ComponentNames(object)));
     const platform::ClassInfo& info = component->classInfo();
     const std::vector<std::string> names = wanted ? *wanted : info.FieldNames();
     Answer fields = Answer::object();

@@ -96,9 +96,8 @@ void GreedySteering::place(platform::Engine& engine) const {
         else if (thing->enabled() && thing->object().activeInHierarchy())
             moving_.push_back(index);
     }
-    std::sort(still_.begin(), still_.end(), [](const Still& a, const Still& b) {
-        return a.x < b.x || (a.x == b.x && a.index < b.index);
-    });
+    std::sort(still_.begin(), still_.end(),
+              [](const Still& a, const Still& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); });
     placedAt_ = engine.physics().staticsEpoch();
     placed_ = true;
 }
@@ -141,8 +140,8 @@ platform::SceneObject* GreedySteering::nearestProp(platform::Engine& engine, con
         const float across = x - me.x;
         return std::sqrt(across * across) > best;
     };
-    const auto start = std::lower_bound(still_.begin(), still_.end(), me.x,
-                                        [](const Still& s, float x) { return s.x < x; });
+    const auto start =
+        std::lower_bound(still_.begin(), still_.end(), me.x, [](const Still& s, float x) { return s.x < x; });
     for (auto it = start; it != still_.end() && !beyond(it->x); ++it) consider(it->index, it->x, it->z);
     for (auto it = start; it != still_.begin();) {
         --it;

@@ -101,13 +101,12 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
 
     // Let the result panel come up, then print what it shows.
     auto* results = game::GameManagerScript::i.get();
-    auto buttonShown = [](const platform::Ref<platform::Button>& b) {
-        return b && b->object().activeInHierarchy();
-    };
+    auto buttonShown = [](const platform::Ref<platform::Button>& b) { return b && b->object().activeInHierarchy(); };
     // A won round pays its cash once the player claims it; the demo claims as soon as it can.
     auto* unlock = game::UnlockSystem::i.get();
     std::string cash;
-    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton); ++i) {
+    for (int i = 0; i < 600 && results && !buttonShown(results->NextButton) && !buttonShown(results->RetryButton);
+         ++i) {
         if (unlock && !unlock->claimed && buttonShown(unlock->claimButton) && unlock->claimButton->Click()) {
             if (auto* label = unlock->AddedValueText.get()) cash = label->text;
             std::printf("demo: claiming %s cash\n", cash.c_str());
@@ -125,8 +124,8 @@ int RunHeadlessDemo(game::Game& game, const Options& options) {
                     text(player->RankText).c_str(), text(player->ScoreResultText).c_str(),
                     cash.empty() ? "none" : cash.c_str());
         std::printf("demo: buttons: %s\n", buttonShown(results->NextButton)    ? "Next"
-                                            : buttonShown(results->RetryButton) ? "Retry"
-                                                                                : "none");
+                                           : buttonShown(results->RetryButton) ? "Retry"
+                                                                               : "none");
     }
     return 0;
 }

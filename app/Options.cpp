@@ -21,7 +21,8 @@ bool KnownWords(std::string_view list, std::initializer_list<std::string_view> k
     std::size_t at = 0;
     for (;;) {
         const std::size_t comma = list.find(',', at);
-        const std::string_view word = list.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+        const std::string_view word =
+            list.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
         bool found = false;
         for (auto k : known) found = found || word == k;
         if (!found) {
@@ -120,7 +121,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (arg == "--frames") ok = ParseNumber(v, o.frames) && o.frames >= 0;
             if (arg == "--balance") {
                 ok = ParseNumber(v, o.balanceRounds) && o.balanceRounds >= 1 && o.balanceRounds <= 10000;
-                if (!ok) return fail(std::string("--balance: expected a number of rounds from 1 to 10000, got \"") + v + "\"");
+                if (!ok)
+                    return fail(std::string("--balance: expected a number of rounds from 1 to 10000, got \"") + v +
+                                "\"");
             }
             if (arg == "--jobs") {
                 ok = ParseNumber(v, o.jobs) && o.jobs >= 1 && o.jobs <= 64;
@@ -129,7 +132,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (!ok) return fail(std::string(arg) + ": expected a whole number, got \"" + v + "\"");
         } else if (arg == "--render-scale") {
             const char* v = value(argv[i]);
-            if (!v || !ParseNumber(std::string_view(v), o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1.f))
+            if (!v || !ParseNumber(std::string_view(v), o.renderScale) ||
+                !(o.renderScale >= 0.25f && o.renderScale <= 1.f))
                 return fail("--render-scale: expected a number from 0.25 to 1, such as 0.5");
         } else if (arg == "--size") {
             const char* v = value(argv[i]);

@@ -14,7 +14,7 @@ struct Options {
     std::string storePath;  // --store FILE: saved progress in another file
     std::string assetDir;   // --assets DIR
     std::uint64_t seed = 1;
-    int scene = -1;         // --scene N: start in this scene instead of the home scene
+    int scene = -1;  // --scene N: start in this scene instead of the home scene
     int width = 540, height = 960;
     bool showFps = false;
     std::string screenshotPath;  // --screenshot FILE: write a PNG after --frames frames, then exit
@@ -22,15 +22,15 @@ struct Options {
     std::string joystick;        // --joystick X,Y: hold the stick (for window smoke tests)
     // --balance N: play N seeded rounds per case headless and print the balance figures.
     int balanceRounds = 0;
-    int level = 0;               // --level L (from 1): the level to play; 0 picks per command
-    std::vector<int> levels;     // --level L,L,...: every level named, in order (level is the first)
-    std::string steer;           // --steer passive|greedy|hunt|all (lists with commas): how the player steers
-    std::string playMode;        // --mode classic|time|versus|all (lists with commas): balance runs only
-    std::string csvPath;         // --csv FILE: the balance table as CSV
-    std::string svgPath;         // --svg FILE: the balance chart
-    int jobs = 0;                // --jobs J: balance rounds played at once (0: up to 4, by the machine)
-    std::string recordPath;  // --record FILE: keep each round's replay (the last one) in FILE
-    std::string replayPath;  // --replay FILE: play a recorded round back and check its end
+    int level = 0;            // --level L (from 1): the level to play; 0 picks per command
+    std::vector<int> levels;  // --level L,L,...: every level named, in order (level is the first)
+    std::string steer;        // --steer passive|greedy|hunt|all (lists with commas): how the player steers
+    std::string playMode;     // --mode classic|time|versus|all (lists with commas): balance runs only
+    std::string csvPath;      // --csv FILE: the balance table as CSV
+    std::string svgPath;      // --svg FILE: the balance chart
+    int jobs = 0;             // --jobs J: balance rounds played at once (0: up to 4, by the machine)
+    std::string recordPath;   // --record FILE: keep each round's replay (the last one) in FILE
+    std::string replayPath;   // --replay FILE: play a recorded round back and check its end
     // --inspect PATH (development builds): open the inspector at launch on this object.
     std::string inspectPath;
     // --render-scale S (0.25..1): draw the world at this share of the window's pixels on each

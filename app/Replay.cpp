@@ -155,10 +155,10 @@ bool ReplayPlayer::Prepare(game::Game& game, bool headlessScreen, std::string* e
     if (auto adverts = engine.services().Shared<platform::AdvertService>()) {
         adverts_ = adverts;
         savedPresenter_ = adverts->presenter();
-        installedPresenter_ = replay_.pausingAdverts
-                                  ? std::shared_ptr<platform::AdvertPresenter>(
-                                        std::make_shared<platform::CardAdvertPresenter>(engine))
-                                  : std::make_shared<platform::HeadlessAdvertPresenter>();
+        installedPresenter_ =
+            replay_.pausingAdverts
+                ? std::shared_ptr<platform::AdvertPresenter>(std::make_shared<platform::CardAdvertPresenter>(engine))
+                : std::make_shared<platform::HeadlessAdvertPresenter>();
         adverts->SetPresenter(installedPresenter_);
     }
     engine.scenes().LoadScene(replay_.scene);

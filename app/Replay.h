@@ -29,7 +29,7 @@ namespace platform {
 class AdvertPresenter;
 class AdvertService;
 class Engine;
-}
+}  // namespace platform
 
 namespace app {
 

@@ -130,7 +130,8 @@ struct Reader {
             if (!e.is_object()) return fail("a report must be an object");
             ReplayReport r;
             auto kind = e.find("kind");
-            if (kind == e.end() || !kind->is_string() || !PointerRouter::KindFromName(kind->get<std::string>(), &r.kind))
+            if (kind == e.end() || !kind->is_string() ||
+                !PointerRouter::KindFromName(kind->get<std::string>(), &r.kind))
                 return fail("a report has no known \"kind\"");
             if (!vec(e, "at", r.at, 100)) return false;
             auto target = e.find("target");
@@ -183,7 +184,8 @@ struct Reader {
         r.time.unscaledTime = u;
         r.time.fixedTime = fixed;
         r.time.frameCount = static_cast<std::uint64_t>(frames);
-        if (!vec(j, "screen", r.screen, 100000) || r.screen.x < 1 || r.screen.y < 1) return fail("\"screen\" is not a size");
+        if (!vec(j, "screen", r.screen, 100000) || r.screen.x < 1 || r.screen.y < 1)
+            return fail("\"screen\" is not a size");
         // Files from before adverts could pause a round have none: their adverts closed at once.
         if (auto cards = j.find("pausingAdverts"); cards != j.end()) {
             if (!cards->is_boolean()) return fail("\"pausingAdverts\" must be true or false");
@@ -272,7 +274,9 @@ bool LooksLikeReplay(std::string_view head) {
     return first.rfind("{\"content\":", 0) == 0 && first.find("\"replay\":") != std::string_view::npos;
 }
 
-std::string ReplayOutputRefusal(const std::string& path) { return platform::OutputFileRefusal(path, "replay", LooksLikeReplay); }
+std::string ReplayOutputRefusal(const std::string& path) {
+    return platform::OutputFileRefusal(path, "replay", LooksLikeReplay);
+}
 
 bool WriteReplay(const Replay& r, const std::string& path, std::string* error) {
     namespace fs = std::filesystem;
@@ -281,8 +285,8 @@ bool WriteReplay(const Replay& r, const std::string& path, std::string* error) {
         if (error) *error = refusal;
         return false;
     }
-    json header{{"replay", kReplayFormat}, {"version", r.version}, {"content", r.content}, {"seed", r.seed},
-                {"scene", r.scene},        {"mode", r.mode}};
+    json header{{"replay", kReplayFormat}, {"version", r.version}, {"content", r.content},
+                {"seed", r.seed},          {"scene", r.scene},     {"mode", r.mode}};
     header["random"] = json::array({r.random.words[0], r.random.words[1], r.random.words[2], r.random.words[3]});
     header["time"] = {{"time", r.time.time},
                       {"unscaled", r.time.unscaledTime},
@@ -380,14 +384,16 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
             continue;
         }
         if (j.contains("end")) {
-            if (!j.contains("frames") || !j["frames"].is_number_unsigned() || j["frames"].get<std::uint64_t>() > kReplayMaxFrames)
+            if (!j.contains("frames") || !j["frames"].is_number_unsigned() ||
+                j["frames"].get<std::uint64_t>() > kReplayMaxFrames)
                 return fail("has no frame count at its end");
             declared = j["frames"].get<std::size_t>();
             replay.end = j["end"];
             haveEnd = true;
             continue;
         }
-        if (!j.contains("f") || !j["f"].is_number_unsigned()) return fail(fmt::format("line {} has no frame number", lineNumber));
+        if (!j.contains("f") || !j["f"].is_number_unsigned())
+            return fail(fmt::format("line {} has no frame number", lineNumber));
         const std::uint64_t index = j["f"].get<std::uint64_t>();
         if (index < replay.frames.size() || index >= kReplayMaxFrames)
             return fail(fmt::format("line {}: frame {} is out of order", lineNumber, index));
@@ -412,7 +418,8 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
     if (declared < replay.frames.size()) return fail("has more frames than its end says");
     if (declared > 0 && replay.frames.empty()) return fail("has no frames");
     if (!replay.frames.empty() &&
-        heldKeyFrames + (declared - replay.frames.size()) * replay.frames.back().raw.held.size() > kReplayMaxHeldKeyFrames)
+        heldKeyFrames + (declared - replay.frames.size()) * replay.frames.back().raw.held.size() >
+            kReplayMaxHeldKeyFrames)
         return fail("holds keys down for longer than any round");
     while (replay.frames.size() < declared) replay.frames.push_back(replay.frames.back().Held());
     return replay;
@@ -420,14 +427,16 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string* error) {
 
 std::string ReplayRefusal(const Replay& replay, const std::string& assetDir) {
     if (replay.version != kReplayGameVersion)
-        return fmt::format("this replay was made by game version {}, and this is version {}; it would not play the "
-                           "same round",
-                           replay.version, kReplayGameVersion);
+        return fmt::format(
+            "this replay was made by game version {}, and this is version {}; it would not play the "
+            "same round",
+            replay.version, kReplayGameVersion);
     const std::string digest = ContentDigest(assetDir);
     if (replay.content != digest)
-        return fmt::format("this replay was made with other content (fingerprint {}, the content in \"{}\" is {}); "
-                           "it would not play the same round",
-                           replay.content, assetDir, digest);
+        return fmt::format(
+            "this replay was made with other content (fingerprint {}, the content in \"{}\" is {}); "
+            "it would not play the same round",
+            replay.content, assetDir, digest);
     return {};
 }
 

@@ -79,7 +79,11 @@ void BrowserFrame() {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "slime: %s\n", message.c_str());
-    EM_ASM({ if (Module.slimeFailed) Module.slimeFailed(UTF8ToString($0)); }, message.c_str());
+    EM_ASM(
+        {
+            if (Module.slimeFailed) Module.slimeFailed(UTF8ToString($0));
+        },
+        message.c_str());
     return 2;
 }
 
@@ -118,7 +122,9 @@ int main(int argc, char** argv) {
         char* synth[] = {name, out, folder, table, tableFile, nullptr};
         if (SynthesizeSounds(5, synth) != 0) std::fprintf(stderr, "slime: some sound clips could not be made\n");
         // For the benchmark: where the game's own start begins.
-        EM_ASM({ if (typeof performance !== 'undefined') Module.slimeSoundsMadeAt = performance.now(); });
+        EM_ASM({
+            if (typeof performance != = 'undefined') Module.slimeSoundsMadeAt = performance.now();
+        });
     }
     auto options = ParseOptions(argc, argv, &error);
     if (!options) return Fail(error);
@@ -146,12 +152,18 @@ int main(int argc, char** argv) {
 
     if (headless && !driver) {
         const int code = RunHeadlessDemo(game, *options);
-        EM_ASM({ if (Module.slimeDemoDone) Module.slimeDemoDone($0); }, code);
+        EM_ASM(
+            {
+                if (Module.slimeDemoDone) Module.slimeDemoDone($0);
+            },
+            code);
         return code;
     }
     if (headless) {
         page.host = std::make_unique<HeadlessHost>(game);
-        EM_ASM({ if (Module.slimeReady) Module.slimeReady(); });
+        EM_ASM({
+            if (Module.slimeReady) Module.slimeReady();
+        });
         return 0;
     }
 
@@ -176,7 +188,9 @@ int main(int argc, char** argv) {
         }
     }
     page.running = page.frontend->BeginRun();
-    EM_ASM({ if (Module.slimeReady) Module.slimeReady(); });
+    EM_ASM({
+        if (Module.slimeReady) Module.slimeReady();
+    });
     // The browser calls a frame per display refresh from now on; main returns and the page
     // stays alive.
     emscripten_set_main_loop(BrowserFrame, 0, 0);

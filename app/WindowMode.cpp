@@ -68,7 +68,8 @@ int RunWindow(game::Game& game, const Options& options) {
 
     // Every round keeps its replay: the last one in the data folder, unless --record names a file.
     // The result panel offers that replay to watch again.
-    ReplayOffer replays(game, options.recordPath.empty() ? platform::UserDataFile("last-round.replay") : options.recordPath);
+    ReplayOffer replays(game,
+                        options.recordPath.empty() ? platform::UserDataFile("last-round.replay") : options.recordPath);
     if (options.scene >= 0) {
         if (!engine.scenes().LoadScene(options.scene)) return 2;
     } else {
@@ -82,7 +83,8 @@ int RunWindow(game::Game& game, const Options& options) {
     return window->Run([&]() {
         if (holdStick) engine.input().SetJoystick(stick);
         if (greedySteer)
-            if (auto* player = game::slimeCharacter::Player.get()) engine.input().SetJoystick(greedy.Stick(engine, *player));
+            if (auto* player = game::slimeCharacter::Player.get())
+                engine.input().SetJoystick(greedy.Stick(engine, *player));
         return frameLimit < 0 || engine.time().frameCount < static_cast<std::uint64_t>(frameLimit);
     });
 }

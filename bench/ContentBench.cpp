@@ -37,9 +37,7 @@ void BM_GenerateCity(benchmark::State& state) {
     state.counters["windows"] = static_cast<double>(plan.WindowLightCount());
     // Swallow points the whole city is worth, the natural denominator of the eaten share.
     double points = 0;
-    auto add = [&](const game::PlanBox& b) {
-        points += game::SwallowPointsForSize(std::min(b.size.x, b.size.z));
-    };
+    auto add = [&](const game::PlanBox& b) { points += game::SwallowPointsForSize(std::min(b.size.x, b.size.z)); };
     for (const auto& b : plan.props) add(b);
     for (const auto& b : plan.buildings) add(b.box);
     for (const auto& m : plan.cars) add(m.box);

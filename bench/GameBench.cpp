@@ -126,12 +126,14 @@ void BM_SwallowSpikeFrame(benchmark::State& state) {
         int placed = 0;
         for (const auto& s : player->slimeCharacters) {
             if (!s || s.get() == player || placed == 4) continue;
-            s->transform().setPosition(spot + platform::Vec3(1.5f * float(placed % 2) - 0.75f, 0.f, 1.5f * float(placed / 2) - 0.75f));
+            s->transform().setPosition(
+                spot + platform::Vec3(1.5f * float(placed % 2) - 0.75f, 0.f, 1.5f * float(placed / 2) - 0.75f));
             ++placed;
         }
         const auto alive = [&] {
             int n = 0;
-            for (const auto& s : player->slimeCharacters) n += s && s.get() != player && !s->IsGameOver && s->object().activeInHierarchy();
+            for (const auto& s : player->slimeCharacters)
+                n += s && s.get() != player && !s->IsGameOver && s->object().activeInHierarchy();
             return n;
         };
         const int botsBefore = alive();
@@ -159,7 +161,12 @@ void BM_SwallowSpikeFrame(benchmark::State& state) {
     state.counters["swallowed"] = benchmark::Counter(swallowed, benchmark::Counter::kAvgIterations);
     state.counters["bots eaten"] = benchmark::Counter(bots, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SwallowSpikeFrame)->Args({2, 14})->Args({2, 64})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SwallowSpikeFrame)
+    ->Args({2, 14})
+    ->Args({2, 64})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // A whole round, from loading the scene to the end of its timer, played as the headless demo
 // plays it: the stick sweeps and both offers (extra time, halftime) are turned down, so that the
@@ -173,7 +180,8 @@ void BM_WholeRound(benchmark::State& state) {
         auto g = NewGame();
         auto& engine = g->engine();
         engine.scenes().LoadScene(scene);
-        const platform::Ref<game::HalftimeController> halftime = engine.FindObjectOfType<game::HalftimeController>(true);
+        const platform::Ref<game::HalftimeController> halftime =
+            engine.FindObjectOfType<game::HalftimeController>(true);
         float t = 0;
         while (engine.time().time < 200.0) {
             auto* player = game::slimeCharacter::Player.get();

@@ -51,8 +51,10 @@ void BM_BakeCityNavMesh(benchmark::State& state) {
         std::string error;
         auto mesh = platform::NavMesh::Bake(in.settings, {-in.plan.halfExtentX, -in.plan.halfExtentZ},
                                             {in.plan.halfExtentX, in.plan.halfExtentZ}, 0.f, in.obstacles, &error);
-        if (!mesh) state.SkipWithError(error.c_str());
-        else polygons = mesh->polygonCount();
+        if (!mesh)
+            state.SkipWithError(error.c_str());
+        else
+            polygons = mesh->polygonCount();
     }
     state.counters["polygons"] = polygons;
     state.counters["buildings"] = static_cast<double>(in.obstacles.size());
@@ -66,14 +68,16 @@ void BM_LoadKeptCityNavMesh(benchmark::State& state) {
     std::string error;
     auto baked = platform::NavMesh::Bake(in.settings, areaMin, areaMax, 0.f, in.obstacles, &error);
     if (!baked) std::abort();
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("bench-navmesh-" + std::to_string(::getpid()) + ".navmesh")).string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("bench-navmesh-" + std::to_string(::getpid()) + ".navmesh"))
+            .string();
     const std::uint64_t key = platform::NavMeshBakeKey(in.settings, areaMin, areaMax, 0.f, in.obstacles);
     if (!platform::SaveNavMeshCache(file, key, *baked, &error)) state.SkipWithError(error.c_str());
     for (auto _ : state) {
         // The key is part of every load: it hashes the inputs and looks at the programs.
-        auto mesh = platform::LoadNavMeshCache(
-            file, platform::NavMeshBakeKey(in.settings, areaMin, areaMax, 0.f, in.obstacles), in.settings, &error);
+        auto mesh =
+            platform::LoadNavMeshCache(file, platform::NavMeshBakeKey(in.settings, areaMin, areaMax, 0.f, in.obstacles),
+                                       in.settings, &error);
         if (!mesh) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(mesh);
     }

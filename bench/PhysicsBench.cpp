@@ -176,8 +176,8 @@ void BM_PhysicsCameraRay_City(benchmark::State& state) {
     std::size_t hits = 0;
     for (auto _ : state) {
         city.Move(0.02f);
-        auto all = city.engine.physics().RaycastAll({0, 30, -60}, glm::normalize(Vec3(0, -30, 60)), 67.f, 1u << kTallLayer,
-                                                 QueryTriggers::Ignore);
+        auto all = city.engine.physics().RaycastAll({0, 30, -60}, glm::normalize(Vec3(0, -30, 60)), 67.f,
+                                                    1u << kTallLayer, QueryTriggers::Ignore);
         hits += all.size();
         benchmark::DoNotOptimize(all);
     }

@@ -37,7 +37,8 @@ void TrafficFrame(benchmark::State& state, int cornerCount, float step, platform
         follower->faceDirection = false;
         auto* npc = walker.AddComponent<game::MyNpc>();
         npc->Xoffset = 1.f;
-        npc->TolookAtTemplate = {"TolookAt", [](platform::Engine& e, platform::SceneObject* parent) -> platform::SceneObject& {
+        npc->TolookAtTemplate = {"TolookAt",
+                                 [](platform::Engine& e, platform::SceneObject* parent) -> platform::SceneObject& {
                                      auto& marker = e.CreateObject("TolookAt", parent);
                                      marker.AddComponent<platform::PathFollower>()->faceDirection = false;
                                      return marker;
@@ -54,7 +55,9 @@ BENCHMARK(BM_TrafficFrame)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Streets as the city lays them out: a few long straight legs, where walker and marker share
 // a leg most of the time.
-void BM_TrafficFrame_Streets(benchmark::State& state) { TrafficFrame(state, 6, 1.0472f, platform::Path::Kind::Polyline); }
+void BM_TrafficFrame_Streets(benchmark::State& state) {
+    TrafficFrame(state, 6, 1.0472f, platform::Path::Kind::Polyline);
+}
 BENCHMARK(BM_TrafficFrame_Streets)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

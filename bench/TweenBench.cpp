@@ -25,7 +25,9 @@ void BM_TransformTweensUpdate(benchmark::State& state) {
         const float f = static_cast<float>(i);
         switch (i % 3) {
             case 0: engine.tweens().Move(o.transform(), Vec3(f, 1, -f), 1.f).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: engine.tweens().Scale(o.transform(), Vec3(2), 0.7f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+            case 1:
+                engine.tweens().Scale(o.transform(), Vec3(2), 0.7f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                break;
             default: engine.tweens().PunchScale(o.transform(), Vec3(0.3f), 0.6f, 10, 1.f).SetLoops(-1); break;
         }
     }
@@ -42,7 +44,8 @@ void BM_FloatTweensUpdate(benchmark::State& state) {
     std::vector<float> values(static_cast<std::size_t>(count), 0.f);
     int updates = 0;
     for (float& v : values)
-        engine.tweens().Float([&v] { return v; }, [&v](float x) { v = x; }, 100.f, 0.45f)
+        engine.tweens()
+            .Float([&v] { return v; }, [&v](float x) { v = x; }, 100.f, 0.45f)
             .SetLoops(-1)
             .OnUpdate([&updates] { ++updates; });
     const TimeState time = FrameTime();

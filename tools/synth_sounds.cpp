@@ -173,9 +173,8 @@ Buffer Swallow() {  // a wet gulp: a bubble that drops in pitch, and a smaller o
 
 Buffer Pop() {
     Buffer b(Samples(0.12));
-    Place(b, 0, 0.12, false, [](double t) {
-        return Pluck(t, 0.001, 0.025) * std::sin(kTau * (300 * t + 4000 * t * t));
-    });
+    Place(b, 0, 0.12, false,
+          [](double t) { return Pluck(t, 0.001, 0.025) * std::sin(kTau * (300 * t + 4000 * t * t)); });
     Normalise(b, 0.85);
     Declick(b);
     return b;
@@ -213,9 +212,8 @@ Buffer Win() {  // an upgrade: a quick rising arpeggio
     const double notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
         const double hz = Midi(notes[i]);
-        Place(b, i * 0.07, 0.3, false, [=](double t) {
-            return Pluck(t, 0.003, 0.09) * (0.6 * Square(t, hz, 3) + 0.4 * Triangle(t, hz * 2));
-        });
+        Place(b, i * 0.07, 0.3, false,
+              [=](double t) { return Pluck(t, 0.003, 0.09) * (0.6 * Square(t, hz, 3) + 0.4 * Triangle(t, hz * 2)); });
     }
     Normalise(b, 0.8);
     Declick(b);
@@ -282,7 +280,9 @@ Buffer Fail() {  // a drooping minor sting
 
 Buffer WinSfx() {  // a short brass fanfare
     Buffer b(Samples(1.5));
-    struct Note { double at, len, midi; };
+    struct Note {
+        double at, len, midi;
+    };
     const Note notes[] = {{0, 0.12, 67}, {0.13, 0.12, 72}, {0.26, 0.12, 76}, {0.39, 0.9, 79}};
     for (const Note& n : notes) {
         const double hz = Midi(n.midi);
@@ -333,7 +333,8 @@ Buffer Theme() {  // eight bars of a bouncy tune at 120 beats a minute
         const double root = roots[c];
         for (int q = 0; q < 4; ++q) {  // bass on every beat, octave bounce
             const double hz = Midi(root + (q % 2 ? 12 : 0));
-            Place(b, (bar * 4 + q) * beat, beat, true, [=](double t) { return 0.5 * Pluck(t, 0.004, 0.18) * Saw(t, hz, 5); });
+            Place(b, (bar * 4 + q) * beat, beat, true,
+                  [=](double t) { return 0.5 * Pluck(t, 0.004, 0.18) * Saw(t, hz, 5); });
         }
         const double third = chordType[c] ? 3 : 4;
         for (int e = 1; e < 8; e += 2) {  // off-beat chord stabs
@@ -345,16 +346,14 @@ Buffer Theme() {  // eight bars of a bouncy tune at 120 beats a minute
         }
     }
     // Melody: eighth notes from a small phrase table (rests are 0).
-    const double melody[] = {76, 0, 79, 76, 74, 72, 74, 76,  72, 0, 72, 74, 76, 0, 0, 0,
-                             76, 0, 77, 76, 74, 72, 69, 0,   72, 0, 71, 72, 74, 0, 0, 0,
-                             77, 0, 76, 74, 72, 0, 69, 72,   74, 0, 72, 69, 67, 0, 0, 0,
-                             74, 0, 76, 77, 79, 0, 77, 76,   74, 0, 71, 74, 72, 0, 0, 0};
+    const double melody[] = {76, 0, 79, 76, 74, 72, 74, 76, 72, 0, 72, 74, 76, 0,  0,  0,  76, 0,  77, 76, 74, 72,
+                             69, 0, 72, 0,  71, 72, 74, 0,  0,  0, 77, 0,  76, 74, 72, 0,  69, 72, 74, 0,  72, 69,
+                             67, 0, 0,  0,  74, 0,  76, 77, 79, 0, 77, 76, 74, 0,  71, 74, 72, 0,  0,  0};
     for (int i = 0; i < 64; ++i) {
         if (melody[i] == 0) continue;
         const double hz = Midi(melody[i]);
-        Place(b, i * beat / 2, beat, true, [=](double t) {
-            return 0.3 * Pluck(t, 0.005, 0.16) * (0.7 * Triangle(t, hz) + 0.3 * Square(t, hz, 2));
-        });
+        Place(b, i * beat / 2, beat, true,
+              [=](double t) { return 0.3 * Pluck(t, 0.005, 0.16) * (0.7 * Triangle(t, hz) + 0.3 * Square(t, hz, 2)); });
     }
     // Hi-hat ticks on eighths.
     Noise noise(23);
@@ -411,10 +410,11 @@ Buffer Carhorns() {  // traffic hiss with the odd horn near and far
     OnePole lp;
     lp.SetCutoff(500);
     Buffer b = LoopedNoise(12.0, 41, [&](Noise& n, double) { return 0.12 * lp(n.White()); });
-    struct Honk { double at, len, hz, gain; };
-    const Honk honks[] = {{0.8, 0.35, 415, 0.5}, {1.25, 0.2, 415, 0.5}, {3.9, 0.7, 370, 0.3},
-                          {6.4, 0.25, 466, 0.45}, {7.6, 0.5, 330, 0.25}, {9.8, 0.3, 440, 0.4},
-                          {10.2, 0.3, 440, 0.4}};
+    struct Honk {
+        double at, len, hz, gain;
+    };
+    const Honk honks[] = {{0.8, 0.35, 415, 0.5}, {1.25, 0.2, 415, 0.5}, {3.9, 0.7, 370, 0.3}, {6.4, 0.25, 466, 0.45},
+                          {7.6, 0.5, 330, 0.25}, {9.8, 0.3, 440, 0.4},  {10.2, 0.3, 440, 0.4}};
     for (const Honk& h : honks) {
         OnePole tone;
         tone.SetCutoff(1800);
@@ -433,12 +433,27 @@ Buffer Carhorns() {  // traffic hiss with the odd horn near and far
 bool WriteWav(const std::filesystem::path& path, const Buffer& b) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
     const std::uint32_t bytes = static_cast<std::uint32_t>(b.size() * 2);
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVE", 4);
+    out.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
     for (double v : b) {
         const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
         u16(static_cast<std::uint16_t>(s));
@@ -448,10 +463,10 @@ bool WriteWav(const std::filesystem::path& path, const Buffer& b) {
 
 const std::map<std::string, std::function<Buffer()>>& Recipes() {
     static const std::map<std::string, std::function<Buffer()>> recipes = {
-        {"Theme", Theme},       {"Birds", Birds},     {"Ambient", Ambient}, {"Carhorns", Carhorns},
-        {"Tap", Tap},           {"Win", Win},         {"Cash", Cash},       {"CoinDrop", CoinDrop},
-        {"Death", Death},       {"Swallow", Swallow}, {"Time", Time},       {"WinSfx", WinSfx},
-        {"Completed", Completed}, {"Whoosh", Whoosh}, {"Pop", Pop},         {"Fail", Fail},
+        {"Theme", Theme}, {"Birds", Birds},   {"Ambient", Ambient},     {"Carhorns", Carhorns}, {"Tap", Tap},
+        {"Win", Win},     {"Cash", Cash},     {"CoinDrop", CoinDrop},   {"Death", Death},       {"Swallow", Swallow},
+        {"Time", Time},   {"WinSfx", WinSfx}, {"Completed", Completed}, {"Whoosh", Whoosh},     {"Pop", Pop},
+        {"Fail", Fail},
     };
     return recipes;
 }
@@ -463,8 +478,10 @@ int SynthesizeSounds(int argc, char** argv) {
     fs::path outDir, table;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--out") outDir = argv[i + 1];
-        else if (flag == "--table") table = argv[i + 1];
+        if (flag == "--out")
+            outDir = argv[i + 1];
+        else if (flag == "--table")
+            table = argv[i + 1];
     }
     if (outDir.empty()) {
         std::cerr << "usage: slime_synth --out DIR [--table sounds.json]\n";
@@ -497,8 +514,8 @@ int SynthesizeSounds(int argc, char** argv) {
             return 1;
         }
         for (const auto& entry : doc["sounds"]) {
-            if (!entry.is_object() || !entry.contains("name") || !entry.contains("clip") || !entry["name"].is_string() ||
-                !entry["clip"].is_string())
+            if (!entry.is_object() || !entry.contains("name") || !entry.contains("clip") ||
+                !entry["name"].is_string() || !entry["clip"].is_string())
                 continue;
             fs::path clip = entry["clip"].get<std::string>();
             // Clip names are plain file names inside the sound folder.

@@ -16,9 +16,7 @@ const platform::ClassInfo& AllPlayerNames::StaticClass() {
 
 void AllPlayerNames::OnCreate() { i.Claim(this); }
 
-void AllPlayerNames::OnDestroy() {
-    i.Release(this);
-}
+void AllPlayerNames::OnDestroy() { i.Release(this); }
 
 std::string AllPlayerNames::getUniqueName() {
     if (Names.empty()) return {};

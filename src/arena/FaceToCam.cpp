@@ -23,7 +23,8 @@ void FaceToCam::OnStart() {
 }
 
 void FaceToCam::OnLateUpdate() {
-    if (auto* camera = CameraTransform.get()) transform().LookAt(camera->transform().position(), platform::Vec3(0, 1, 0), facing_);
+    if (auto* camera = CameraTransform.get())
+        transform().LookAt(camera->transform().position(), platform::Vec3(0, 1, 0), facing_);
 }
 
 void FaceToCam::setName(const std::string& playerName) {

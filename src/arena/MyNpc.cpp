@@ -16,16 +16,15 @@ constexpr std::array<float, 8> kSideSigns{1, -1, 1, -1, 1, -1, -1, 1};
 
 const platform::ClassInfo& MyNpc::StaticClass() {
     using C = MyNpc;
-    static const platform::ClassInfo info =
-        platform::ClassBuilder<C>("MyNpc", &platform::Behaviour::StaticClass())
-            .Field("thisFollower", &C::thisFollower)
-            .Field("LookAtFollower", &C::LookAtFollower)
-            .Field("RandomStartPos", &C::RandomStartPos)
-            .Field("Xoffset", &C::Xoffset)
-            .Field("isPeople", &C::isPeople)
-            .Field("buildIndex", &C::buildIndex)
-            .Field("TolookAt", &C::TolookAt)
-            .Build();
+    static const platform::ClassInfo info = platform::ClassBuilder<C>("MyNpc", &platform::Behaviour::StaticClass())
+                                                .Field("thisFollower", &C::thisFollower)
+                                                .Field("LookAtFollower", &C::LookAtFollower)
+                                                .Field("RandomStartPos", &C::RandomStartPos)
+                                                .Field("Xoffset", &C::Xoffset)
+                                                .Field("isPeople", &C::isPeople)
+                                                .Field("buildIndex", &C::buildIndex)
+                                                .Field("TolookAt", &C::TolookAt)
+                                                .Build();
     return info;
 }
 
@@ -59,7 +58,8 @@ void MyNpc::OnStart() {
         const float side = kSideSigns[static_cast<std::size_t>(engine().random().Range(0, 7))];
         follower->motionOffset = platform::Vec2(side * Xoffset, 0);
     }
-    if (!object().GetComponent<platform::BoxCollider>()) object().AddComponent<platform::BoxCollider>()->setIsTrigger(true);
+    if (!object().GetComponent<platform::BoxCollider>())
+        object().AddComponent<platform::BoxCollider>()->setIsTrigger(true);
     if (follower && follower->followSpeed >= kFastSpeed) {
         follower->followSpeed += kFastBoost;
         if (marker) marker->followSpeed += kFastBoost;
@@ -72,7 +72,8 @@ void MyNpc::OnUpdate() {
     const platform::Vec3 target = marker->transform().position();
     const platform::Vec3 me = transform().position();
     const platform::Vec3 flat(target.x - me.x, 0, target.z - me.z);
-    if (glm::length(flat) > 1e-4f) transform().LookAt(platform::Vec3(target.x, me.y, target.z), platform::Vec3(0, 1, 0), facing_);
+    if (glm::length(flat) > 1e-4f)
+        transform().LookAt(platform::Vec3(target.x, me.y, target.z), platform::Vec3(0, 1, 0), facing_);
 }
 
 void MyNpc::GotSwallowed() {

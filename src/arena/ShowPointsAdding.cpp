@@ -102,7 +102,8 @@ void PointsColumn::OnLateUpdate() {
     labels_.clear();
     for (const auto& child : object().children())
         if (child && child->activeInHierarchy())
-            if (auto* label = child->GetComponent<ShowPointsAdding>(); label && label->shown()) labels_.push_back(label);
+            if (auto* label = child->GetComponent<ShowPointsAdding>(); label && label->shown())
+                labels_.push_back(label);
     if (labels_.empty()) return;
     panels_.clear();
     for (const auto& ref : keepClear) {

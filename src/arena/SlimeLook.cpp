@@ -43,11 +43,12 @@ platform::Mat4 ScaleAbout(const Vec3& p, float k) {
 }  // namespace
 
 const platform::ClassInfo& SlimeLook::StaticClass() {
-    static const platform::ClassInfo info = platform::ClassBuilder<SlimeLook>("SlimeLook", &platform::Behaviour::StaticClass())
-                                                .Field("squash", &SlimeLook::squash)
-                                                .Field("mouthOpen", &SlimeLook::mouthOpen)
-                                                .Field("showFace", &SlimeLook::showFace)
-                                                .Build();
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<SlimeLook>("SlimeLook", &platform::Behaviour::StaticClass())
+            .Field("squash", &SlimeLook::squash)
+            .Field("mouthOpen", &SlimeLook::mouthOpen)
+            .Field("showFace", &SlimeLook::showFace)
+            .Build();
     return info;
 }
 
@@ -62,7 +63,8 @@ platform::Mat4 SlimeLook::SwallowDraw(const SwallowLook& look, float t, const Ve
     if (radius <= 1e-5f) return platform::Mat4(1.f);
     const float bodyRadius = kBodyRadius * glm::length(Vec3(body[0]));
     const float reach = Ease(look.swallowReachSeconds > 0 ? t / look.swallowReachSeconds : 1.f);
-    const float sink = Ease(look.swallowSinkSeconds > 0 ? (t - look.swallowReachSeconds) / look.swallowSinkSeconds : 1.f);
+    const float sink =
+        Ease(look.swallowSinkSeconds > 0 ? (t - look.swallowReachSeconds) / look.swallowSinkSeconds : 1.f);
     // Never drawn bigger than it is: a thing already small enough only travels.
     const float inMouth = std::min(radius, look.swallowMouthFit * bodyRadius);
     const float inside = std::min(inMouth, look.swallowInsideFit * bodyRadius);
@@ -94,7 +96,8 @@ void SlimeLook::OnLateUpdate() {
                 jiggle = std::max(jiggle, 1.f - std::clamp(anim->normalizedTime(layer), 0.f, 1.f));
     }
     // The body reaches up around what it swallows, then settles.
-    body->shaderParams = platform::Vec4(squash + mouth * 0.05f - gulp * swallowLook.swallowStretch, 0.f, jiggle, stride);
+    body->shaderParams =
+        platform::Vec4(squash + mouth * 0.05f - gulp * swallowLook.swallowStretch, 0.f, jiggle, stride);
     const float phase = platform::FramePlanner::Phase(transform().position());
     if (showFace)
         placeFace(*body, mouth, phase);
@@ -145,8 +148,8 @@ float SlimeLook::drawSwallowed() {
         const float t = static_cast<float>(now - s.since);
         gulp = std::max(gulp, MouthAt(swallowLook, t));
         if (!any) continue;
-        const platform::Mat4 draw = SwallowDraw(swallowLook, t, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f,
-                                                transform().localToWorld());
+        const platform::Mat4 draw =
+            SwallowDraw(swallowLook, t, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, transform().localToWorld());
         for (auto& r : s.renderers)
             if (auto* renderer = r.get()) renderer->drawTransform = draw;
     }
@@ -205,65 +208,65 @@ void SlimeLook::AddFace(std::vector<platform::RenderPart>& parts, EyeStyle style
     // High on the front, so the eyes still peek over the top when seen from behind.
     auto eye = [&](const Vec3& at, float size, float lid, const Color& iris, float pupilSize) {
         part(at, Vec3(0.25f, 0.29f * lid, 0.17f) * size, white, 0.6f, kFacePixels);
-        part(at + Vec3(pupil.x, pupil.y - 0.02f * (1.f - lid), 0.065f * size), Vec3(0.13f, 0.15f * lid, 0.06f) * size * pupilSize,
-             iris, 0.9f, kFacePixels);
+        part(at + Vec3(pupil.x, pupil.y - 0.02f * (1.f - lid), 0.065f * size),
+             Vec3(0.13f, 0.15f * lid, 0.06f) * size * pupilSize, iris, 0.9f, kFacePixels);
         if (blink > 0.5f)
             part(at + Vec3(pupil.x + 0.028f * size, pupil.y + 0.035f * size * lid, 0.09f * size), Vec3(0.045f) * size,
                  glint, 0.f, kGlintPixels);
     };
     switch (style) {
-    case EyeStyle::Round:
-        for (float side : {-1.f, 1.f}) eye({side * 0.165f, 0.6f, 0.36f}, 1.f, blink, ink, 1.f);
-        break;
-    case EyeStyle::Sleepy:
-        // Heavy lids: half-shut eyes that sit a little lower.
-        for (float side : {-1.f, 1.f}) eye({side * 0.165f, 0.57f, 0.38f}, 1.f, blink * 0.45f, ink, 1.f);
-        break;
-    case EyeStyle::Angry:
-        for (float side : {-1.f, 1.f}) {
-            eye({side * 0.165f, 0.58f, 0.37f}, 0.95f, blink * 0.8f, ink, 1.1f);
-            // A brow that drops towards the nose, in two steps.
-            part({side * 0.2f, 0.72f, 0.36f}, Vec3(0.14f, 0.045f, 0.08f), ink, 0.3f, kFacePixels);
-            part({side * 0.1f, 0.69f, 0.4f}, Vec3(0.12f, 0.05f, 0.08f), ink, 0.3f, kFacePixels);
-        }
-        break;
-    case EyeStyle::Happy:
-        for (float side : {-1.f, 1.f}) {
-            eye({side * 0.165f, 0.6f, 0.36f}, 1.f, blink, ink, 1.f);
-            part({side * 0.29f, 0.42f, 0.39f}, Vec3(0.12f, 0.06f, 0.06f), Color(1.f, 0.45f, 0.55f, 1), 0.2f, kFacePixels);
-        }
-        break;
-    case EyeStyle::Cyclops:
-        eye({0, 0.6f, 0.37f}, 1.5f, blink, Color(0.15f, 0.5f, 0.1f, 1), 1.f);
-        break;
-    case EyeStyle::Star:
-        for (float side : {-1.f, 1.f}) {
-            const Vec3 at(side * 0.165f, 0.6f, 0.36f);
-            eye(at, 1.05f, blink, Color(0.12f, 0.2f, 0.55f, 1), 1.2f);
-            if (blink > 0.5f)  // a four-pointed sparkle in the pupil
-                for (const Vec3& arm : {Vec3(0.07f, 0.014f, 0.01f), Vec3(0.014f, 0.08f, 0.01f)})
-                    part(at + Vec3(pupil.x, pupil.y, 0.11f), arm, Color(accent.r * 1.5f, accent.g * 1.5f, accent.b * 1.5f, 1),
-                         0.f, kGlintPixels);
-        }
-        break;
-    case EyeStyle::Heart:
-        for (float side : {-1.f, 1.f}) {
-            const Vec3 at(side * 0.165f, 0.6f, 0.36f);
-            part(at, Vec3(0.25f, 0.29f * blink, 0.17f), white, 0.6f, kFacePixels);
-            // Two lobes over a point: a heart for a pupil.
-            const Color red(0.9f, 0.1f, 0.25f, 1);
-            const Vec3 p = at + Vec3(pupil.x, pupil.y, 0.07f);
-            for (float lobe : {-1.f, 1.f})
-                part(p + Vec3(lobe * 0.03f, 0.02f * blink, 0), Vec3(0.08f, 0.08f * blink, 0.05f), red, 0.8f, kFacePixels);
-            part(p + Vec3(0, -0.025f * blink, 0), Vec3(0.06f, 0.07f * blink, 0.05f), red, 0.8f, kFacePixels);
-        }
-        break;
-    case EyeStyle::Visor:
-        // One dark band across both eyes with a glowing slit.
-        part({0, 0.6f, 0.37f}, Vec3(0.58f, 0.2f, 0.2f), Color(0.08f, 0.09f, 0.12f, 1), 0.95f, kFacePixels);
-        part({pupil.x * 2.f, 0.6f + pupil.y, 0.47f}, Vec3(0.36f, 0.05f * blink, 0.03f),
-             Color(accent.r * 1.4f, accent.g * 1.4f, accent.b * 1.4f, 1), 0.f, kFacePixels);
-        break;
+        case EyeStyle::Round:
+            for (float side : {-1.f, 1.f}) eye({side * 0.165f, 0.6f, 0.36f}, 1.f, blink, ink, 1.f);
+            break;
+        case EyeStyle::Sleepy:
+            // Heavy lids: half-shut eyes that sit a little lower.
+            for (float side : {-1.f, 1.f}) eye({side * 0.165f, 0.57f, 0.38f}, 1.f, blink * 0.45f, ink, 1.f);
+            break;
+        case EyeStyle::Angry:
+            for (float side : {-1.f, 1.f}) {
+                eye({side * 0.165f, 0.58f, 0.37f}, 0.95f, blink * 0.8f, ink, 1.1f);
+                // A brow that drops towards the nose, in two steps.
+                part({side * 0.2f, 0.72f, 0.36f}, Vec3(0.14f, 0.045f, 0.08f), ink, 0.3f, kFacePixels);
+                part({side * 0.1f, 0.69f, 0.4f}, Vec3(0.12f, 0.05f, 0.08f), ink, 0.3f, kFacePixels);
+            }
+            break;
+        case EyeStyle::Happy:
+            for (float side : {-1.f, 1.f}) {
+                eye({side * 0.165f, 0.6f, 0.36f}, 1.f, blink, ink, 1.f);
+                part({side * 0.29f, 0.42f, 0.39f}, Vec3(0.12f, 0.06f, 0.06f), Color(1.f, 0.45f, 0.55f, 1), 0.2f,
+                     kFacePixels);
+            }
+            break;
+        case EyeStyle::Cyclops: eye({0, 0.6f, 0.37f}, 1.5f, blink, Color(0.15f, 0.5f, 0.1f, 1), 1.f); break;
+        case EyeStyle::Star:
+            for (float side : {-1.f, 1.f}) {
+                const Vec3 at(side * 0.165f, 0.6f, 0.36f);
+                eye(at, 1.05f, blink, Color(0.12f, 0.2f, 0.55f, 1), 1.2f);
+                if (blink > 0.5f)  // a four-pointed sparkle in the pupil
+                    for (const Vec3& arm : {Vec3(0.07f, 0.014f, 0.01f), Vec3(0.014f, 0.08f, 0.01f)})
+                        part(at + Vec3(pupil.x, pupil.y, 0.11f), arm,
+                             Color(accent.r * 1.5f, accent.g * 1.5f, accent.b * 1.5f, 1), 0.f, kGlintPixels);
+            }
+            break;
+        case EyeStyle::Heart:
+            for (float side : {-1.f, 1.f}) {
+                const Vec3 at(side * 0.165f, 0.6f, 0.36f);
+                part(at, Vec3(0.25f, 0.29f * blink, 0.17f), white, 0.6f, kFacePixels);
+                // Two lobes over a point: a heart for a pupil.
+                const Color red(0.9f, 0.1f, 0.25f, 1);
+                const Vec3 p = at + Vec3(pupil.x, pupil.y, 0.07f);
+                for (float lobe : {-1.f, 1.f})
+                    part(p + Vec3(lobe * 0.03f, 0.02f * blink, 0), Vec3(0.08f, 0.08f * blink, 0.05f), red, 0.8f,
+                         kFacePixels);
+                part(p + Vec3(0, -0.025f * blink, 0), Vec3(0.06f, 0.07f * blink, 0.05f), red, 0.8f, kFacePixels);
+            }
+            break;
+        case EyeStyle::Visor:
+            // One dark band across both eyes with a glowing slit.
+            part({0, 0.6f, 0.37f}, Vec3(0.58f, 0.2f, 0.2f), Color(0.08f, 0.09f, 0.12f, 1), 0.95f, kFacePixels);
+            part({pupil.x * 2.f, 0.6f + pupil.y, 0.47f}, Vec3(0.36f, 0.05f * blink, 0.03f),
+                 Color(accent.r * 1.4f, accent.g * 1.4f, accent.b * 1.4f, 1), 0.f, kFacePixels);
+            break;
     }
     // On the waist, where the body bulges furthest: sitting any deeper, the body covers it.
     part({0, 0.3f - 0.02f * open, 0.545f}, Vec3(0.16f + 0.14f * open, 0.035f + 0.2f * open, 0.11f),
@@ -308,62 +311,61 @@ std::vector<platform::RenderPart> SlimeLook::PatternParts(BodyPattern pattern, c
         return !(front < 0.9f && t > 0.15f && t < 0.45f) && !(front < 0.5f && t >= 0.45f);
     };
     switch (pattern) {
-    case BodyPattern::Plain:
-        break;
-    case BodyPattern::Spots:
-        for (int i = 0; i < 14; ++i) {
-            const float t = 0.12f + 0.36f * Scatter(i, 1), turn = 2 * kPi * Scatter(i, 2);
-            if (!clearOfFace(t, turn)) continue;
-            const float size = 0.1f + 0.06f * Scatter(i, 3);
-            dot(t, turn, Vec3(size, size * 0.8f, size), color);
-        }
-        break;
-    case BodyPattern::Stripes:
-        // Flat beads close enough to run together into bands.
-        for (float t : {0.2f, 0.34f, 0.48f})
-            for (int i = 0; i < 22; ++i) {
-                const float turn = 2 * kPi * static_cast<float>(i) / 22.f;
-                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.15f, 0.045f, 0.15f), color);
-            }
-        break;
-    case BodyPattern::Stars:
-        for (int i = 0; i < 9; ++i) {
-            const float t = 0.1f + 0.4f * Scatter(i, 4), turn = 2 * kPi * Scatter(i, 5);
-            if (!clearOfFace(t, turn)) continue;
-            dot(t, turn, Vec3(0.1f, 0.025f, 0.1f), glow, 0.f);
-            dot(t, turn, Vec3(0.025f, 0.1f, 0.025f), glow, 0.f);
-        }
-        break;
-    case BodyPattern::Gradient:
-        // A frosted cap over the top of the head, fading out in two steps.
-        parts.push_back({{0, 0.77f, -0.02f}, Vec3(0.62f, 0.1f, 0.62f), color, 0.8f, kPatternPixels});
-        for (int i = 0; i < 12; ++i) {
-            const float turn = 2 * kPi * static_cast<float>(i) / 12.f;
-            if (clearOfFace(0.22f, turn)) dot(0.22f, turn, Vec3(0.14f, 0.08f, 0.14f), color, 0.8f);
-        }
-        break;
-    case BodyPattern::Glitter:
-        for (int i = 0; i < 22; ++i) {
-            const float t = 0.08f + 0.45f * Scatter(i, 6), turn = 2 * kPi * Scatter(i, 7);
-            if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.04f), glow, 0.f);
-        }
-        break;
-    case BodyPattern::Checker:
-        for (int row = 0; row < 3; ++row)
+        case BodyPattern::Plain: break;
+        case BodyPattern::Spots:
             for (int i = 0; i < 14; ++i) {
-                if ((i + row) % 2) continue;
-                const float t = 0.2f + 0.12f * static_cast<float>(row);
-                const float turn = 2 * kPi * (static_cast<float>(i) + 0.5f) / 14.f;
-                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.17f, 0.1f, 0.17f), color, 0.7f);
+                const float t = 0.12f + 0.36f * Scatter(i, 1), turn = 2 * kPi * Scatter(i, 2);
+                if (!clearOfFace(t, turn)) continue;
+                const float size = 0.1f + 0.06f * Scatter(i, 3);
+                dot(t, turn, Vec3(size, size * 0.8f, size), color);
             }
-        break;
-    case BodyPattern::Swirl:
-        for (int i = 0; i < 26; ++i) {
-            const float k = static_cast<float>(i) / 25.f;
-            const float t = 0.06f + 0.46f * k, turn = kPi + 4.f * kPi * k;
-            if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.09f + 0.04f * k), color);
-        }
-        break;
+            break;
+        case BodyPattern::Stripes:
+            // Flat beads close enough to run together into bands.
+            for (float t : {0.2f, 0.34f, 0.48f})
+                for (int i = 0; i < 22; ++i) {
+                    const float turn = 2 * kPi * static_cast<float>(i) / 22.f;
+                    if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.15f, 0.045f, 0.15f), color);
+                }
+            break;
+        case BodyPattern::Stars:
+            for (int i = 0; i < 9; ++i) {
+                const float t = 0.1f + 0.4f * Scatter(i, 4), turn = 2 * kPi * Scatter(i, 5);
+                if (!clearOfFace(t, turn)) continue;
+                dot(t, turn, Vec3(0.1f, 0.025f, 0.1f), glow, 0.f);
+                dot(t, turn, Vec3(0.025f, 0.1f, 0.025f), glow, 0.f);
+            }
+            break;
+        case BodyPattern::Gradient:
+            // A frosted cap over the top of the head, fading out in two steps.
+            parts.push_back({{0, 0.77f, -0.02f}, Vec3(0.62f, 0.1f, 0.62f), color, 0.8f, kPatternPixels});
+            for (int i = 0; i < 12; ++i) {
+                const float turn = 2 * kPi * static_cast<float>(i) / 12.f;
+                if (clearOfFace(0.22f, turn)) dot(0.22f, turn, Vec3(0.14f, 0.08f, 0.14f), color, 0.8f);
+            }
+            break;
+        case BodyPattern::Glitter:
+            for (int i = 0; i < 22; ++i) {
+                const float t = 0.08f + 0.45f * Scatter(i, 6), turn = 2 * kPi * Scatter(i, 7);
+                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.04f), glow, 0.f);
+            }
+            break;
+        case BodyPattern::Checker:
+            for (int row = 0; row < 3; ++row)
+                for (int i = 0; i < 14; ++i) {
+                    if ((i + row) % 2) continue;
+                    const float t = 0.2f + 0.12f * static_cast<float>(row);
+                    const float turn = 2 * kPi * (static_cast<float>(i) + 0.5f) / 14.f;
+                    if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.17f, 0.1f, 0.17f), color, 0.7f);
+                }
+            break;
+        case BodyPattern::Swirl:
+            for (int i = 0; i < 26; ++i) {
+                const float k = static_cast<float>(i) / 25.f;
+                const float t = 0.06f + 0.46f * k, turn = kPi + 4.f * kPi * k;
+                if (clearOfFace(t, turn)) dot(t, turn, Vec3(0.09f + 0.04f * k), color);
+            }
+            break;
     }
     return parts;
 }

@@ -188,14 +188,16 @@ void slimeCharacter::OnStart() {
         if (mode == PlayingModes::Time) {
             SetParentActive(bestPercentText, true);
             best->text = FillCaption(ContentOf(engine()).texts.captions.hudBestPercent,
-                                     fmt::format("{:.2f}", Read(PrefsOf(engine()), SaveKeys::BestPercent)));  // as GameMode's TwoDecimals
+                                     fmt::format("{:.2f}", Read(PrefsOf(engine()),
+                                                                SaveKeys::BestPercent)));  // as GameMode's TwoDecimals
         } else {
             SetParentActive(bestPercentText, false);
         }
     }
     if (!isEnemy && mode == PlayingModes::Time && KillsText) SetParentActive(KillsText, false);
     if (Player) Player->slimeCharacters.emplace_back(this);
-    if (!isEnemy && slimeSkinParent) CrownObj = slimeSkinParent->GetCrown(Read(PrefsOf(engine()), SaveKeys::LastSelectID));
+    if (!isEnemy && slimeSkinParent)
+        CrownObj = slimeSkinParent->GetCrown(Read(PrefsOf(engine()), SaveKeys::LastSelectID));
     SetActive(CrownObj, false);
     originalScaleValue = SlimeScaleValue;
     OriginalSpeedMultiplier = SpeedMultiplyer;
@@ -215,7 +217,9 @@ void slimeCharacter::OnStart() {
         if (TotalPointText && sceneIndex != kPlaySceneSmall && sceneIndex != kPlaySceneLarge)
             SetParentActive(TotalPointText, false);
         if (auto* board = leaderboardObject()) board->SetActive(false);
-        if (auto* best = BestScoreText.get()) best->text = FillCaption(ContentOf(engine()).texts.captions.bestScore, std::to_string(Read(PrefsOf(engine()), SaveKeys::BestScore)));
+        if (auto* best = BestScoreText.get())
+            best->text = FillCaption(ContentOf(engine()).texts.captions.bestScore,
+                                     std::to_string(Read(PrefsOf(engine()), SaveKeys::BestScore)));
         if (auto* bots = EnemyParent.get()) {
             const Vec3 me = transform().position();
             const Vec3 at = bots->transform().position();
@@ -321,7 +325,8 @@ void slimeCharacter::setupSlime() {
     if (newSkinMat) {
         for (auto* r : {Body.get(), Tongue.get(), eyes.get()})
             if (r) r->setMaterial(newSkinMat);
-        const Color c = slimeSkinParent ? trailColourFor(Read(PrefsOf(engine()), SaveKeys::LastSelectID)) : currentSlimeColor;
+        const Color c = slimeSkinParent ? trailColourFor(Read(PrefsOf(engine()), SaveKeys::LastSelectID))
+                                        : currentSlimeColor;
         if (auto* t = tail.get()) t->startColor = c;
         if (auto* d = DeathParticle.get()) d->startColor = c;
         if (badge) badge->color = c;
@@ -332,8 +337,8 @@ void slimeCharacter::setupSlime() {
     const int wanted = ((index % 5) + 5) % 5;
     SceneObject* start = points ? points->child(wanted) : nullptr;
     if (!start) {
-        platform::log::Line(fmt::format("slimeCharacter: \"PlayerWayPoints\" has no child {}; the slime stays put",
-                                        wanted));
+        platform::log::Line(
+            fmt::format("slimeCharacter: \"PlayerWayPoints\" has no child {}; the slime stays put", wanted));
         return;
     }
     const Vec3 at = start->transform().position();
@@ -455,9 +460,7 @@ void slimeCharacter::StartAccordingToGameMode(PlayingModes mode) {
             StartSequence(Timer(kTimedRoundSeconds));
             SetParentActive(KillsText, false);
             break;
-        case PlayingModes::Classical:
-            StartSequence(Timer(kTimedRoundSeconds));
-            break;
+        case PlayingModes::Classical: StartSequence(Timer(kTimedRoundSeconds)); break;
     }
 }
 

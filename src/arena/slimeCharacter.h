@@ -176,21 +176,23 @@ public:
     //
     // What the slime reads comes back through the call: the listener writes into the
     // argument passed by reference, which keeps its default when nobody answers.
-    static platform::EngineValue<platform::Signal<PlayingModes&>> AskPlayingMode;         // GameMode: its mode
-    static platform::EngineValue<platform::Signal<std::vector<SlimeLevel>&>> AskLevels;   // GameManagerScript: the level list
+    static platform::EngineValue<platform::Signal<PlayingModes&>> AskPlayingMode;  // GameMode: its mode
+    static platform::EngineValue<platform::Signal<std::vector<SlimeLevel>&>>
+        AskLevels;  // GameManagerScript: the level list
     // The score bar among the components of the object, if any (the first listed).
     static platform::EngineValue<platform::Signal<platform::SceneObject&, platform::Behaviour*&>> AskScoreBar;
-    static platform::EngineValue<platform::Signal<long>> OnBuzz;                 // GameMode vibrates, milliseconds
-    static platform::EngineValue<platform::Signal<>> OnTimeRoundStarted;         // GameMode: a new eaten share
+    static platform::EngineValue<platform::Signal<long>> OnBuzz;          // GameMode vibrates, milliseconds
+    static platform::EngineValue<platform::Signal<>> OnTimeRoundStarted;  // GameMode: a new eaten share
     // A Time round's player ate `points`; GameMode counts and shows them, and writes the share
     // of the city they add (percent).
     static platform::EngineValue<platform::Signal<int, float&>> OnEatenInTimeRound;
-    static platform::EngineValue<platform::Signal<>> OnRoundResult;              // GameMode: its mode's result
-    static platform::EngineValue<platform::Signal<>> OnPlayStarted;              // GameManagerScript: hides the level badge
-    static platform::EngineValue<platform::Signal<const std::string&>> OnResultHeadline;  // GameManagerScript: the won panel's words
-    static platform::EngineValue<platform::Signal<>> OnPlayerEaten;              // GameManagerScript: before the lost panel
-    static platform::EngineValue<platform::Signal<>> OnRoundFailed;              // GameManagerScript: the lost sequence
-    static platform::EngineValue<platform::Signal<>> OnRoundWon;                 // GameManagerScript: the won sequence
+    static platform::EngineValue<platform::Signal<>> OnRoundResult;  // GameMode: its mode's result
+    static platform::EngineValue<platform::Signal<>> OnPlayStarted;  // GameManagerScript: hides the level badge
+    static platform::EngineValue<platform::Signal<const std::string&>>
+        OnResultHeadline;                                            // GameManagerScript: the won panel's words
+    static platform::EngineValue<platform::Signal<>> OnPlayerEaten;  // GameManagerScript: before the lost panel
+    static platform::EngineValue<platform::Signal<>> OnRoundFailed;  // GameManagerScript: the lost sequence
+    static platform::EngineValue<platform::Signal<>> OnRoundWon;     // GameManagerScript: the won sequence
     // The named panel of the round: a score bar takes its score, or learns its slime died;
     // the leaderboard re-ranks; the kills-left bar recounts the rivals.
     static platform::EngineValue<platform::Signal<platform::Behaviour*, int>> OnBarScore;

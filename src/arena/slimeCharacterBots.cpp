@@ -77,7 +77,8 @@ void slimeCharacter::SetupBotSlime() {
                 std::vector<int> others;
                 for (int k = kPlain; k < kSkins; ++k)
                     if (!tooClose(k)) others.push_back(k);
-                if (!others.empty()) look = others[static_cast<std::size_t>(random.Range(0, static_cast<int>(others.size())))];
+                if (!others.empty())
+                    look = others[static_cast<std::size_t>(random.Range(0, static_cast<int>(others.size())))];
             }
         }
         if (look == kPlain) {

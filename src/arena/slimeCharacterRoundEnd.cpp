@@ -27,9 +27,7 @@ using platform::SceneObject;
 using platform::Vec3;
 using namespace slime_detail;
 
-bool slimeCharacter::Outweighs(const slimeCharacter& other) const {
-    return widthScale() > other.widthScale() + 0.25f;
-}
+bool slimeCharacter::Outweighs(const slimeCharacter& other) const { return widthScale() > other.widthScale() + 0.25f; }
 
 bool slimeCharacter::WouldEat(const slimeCharacter& other) const {
     const bool versus = PlayingMode() == PlayingModes::VS;
@@ -47,7 +45,8 @@ void slimeCharacter::duel(slimeCharacter& other) {
     setTargetScale(heightScale() + SlimeScaleValue);
     ++TotalKill;
     if (!isEnemy) {
-        if (auto* label = KillsText.get()) label->text = FillCaption(ContentOf(engine()).texts.captions.kills, std::to_string(TotalKill));
+        if (auto* label = KillsText.get())
+            label->text = FillCaption(ContentOf(engine()).texts.captions.kills, std::to_string(TotalKill));
         KilledOtherEnemy();
     }
 }
@@ -62,7 +61,8 @@ void slimeCharacter::Death() {
     // A slime can touch two larger ones in one physics step; it dies once.
     if (object().destroyPending()) return;
     slimeCharacter* player = Player.get();
-    if (player) std::erase_if(player->slimeCharacters, [this](const Ref<slimeCharacter>& s) { return s.get() == this; });
+    if (player)
+        std::erase_if(player->slimeCharacters, [this](const Ref<slimeCharacter>& s) { return s.get() == this; });
     if (auto* bar = scoreBar.get()) {
         OnBarScore->Invoke(bar, TotalPoints);
         OnBarSlimeDied->Invoke(bar);
@@ -233,7 +233,8 @@ void slimeCharacter::TimerOver() {
     // The rank of the last ranking, before the bonus above is counted.
     // The cash upgrade's level is what it bought: more cash from every round that is won.
     if (OnRoundCash.in(engine()).listenerCount())
-        OnRoundCash.in(engine()).Invoke(CashRewardFor(Rank, scoreLevel) + Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel);
+        OnRoundCash.in(engine()).Invoke(CashRewardFor(Rank, scoreLevel) +
+                                        Read(PrefsOf(engine()), SaveKeys::CashLevel) * cashPerUpgradeLevel);
     setupLevelCompleteScreen();
     OnRoundWon->Invoke();
     const bool timeMode = PlayingMode() == PlayingModes::Time;
@@ -249,7 +250,9 @@ void slimeCharacter::TimerOver() {
 void slimeCharacter::setupLevelCompleteScreen() {
     if (auto* player = Player.get()) player->UpdateRank();
     if (auto* label = ScoreResultText.get())
-        label->text = FillCaption(bestAchived ? ContentOf(engine()).texts.captions.newBestScore : ContentOf(engine()).texts.captions.score, std::to_string(TotalPoints));
+        label->text = FillCaption(bestAchived ? ContentOf(engine()).texts.captions.newBestScore
+                                              : ContentOf(engine()).texts.captions.score,
+                                  std::to_string(TotalPoints));
     SetParentActive(bestPercentText, false);
     std::string headline = ContentOf(engine()).texts.labels.levelComplete;
     if (Rank <= 0) {

@@ -78,7 +78,9 @@ void slimeCharacter::Absorbe(SceneObject& target) {
     engine().tweens().LocalMove(target.transform(), Vec3(0), 1.f).OnComplete([self] {
         if (auto* s = self.get()) s->playJiggleEffect();
     });
-    engine().tweens().Scale(target.transform(), Vec3(0), 1.5f)
+    engine()
+        .tweens()
+        .Scale(target.transform(), Vec3(0), 1.5f)
         .SetEase(platform::Ease::Linear)
         .OnComplete([self, thing] {
             if (auto* s = self.get())

@@ -25,7 +25,7 @@ public:
     bool homing() const { return homing_; }
 
 private:
-    bool homing_ = false;   // collect gave it a target; it stops if that target goes
+    bool homing_ = false;  // collect gave it a target; it stops if that target goes
     bool shrinking_ = false;
 };
 

@@ -49,7 +49,8 @@ const platform::ClassInfo& EnemyScript::StaticClass() {
     return info;
 }
 
-EnemyScript::EnemyScript() : Chase(platform::Animator::StringToHash("Run")), Attack(platform::Animator::StringToHash("Attack")) {}
+EnemyScript::EnemyScript()
+    : Chase(platform::Animator::StringToHash("Run")), Attack(platform::Animator::StringToHash("Attack")) {}
 
 void EnemyScript::OnStart() {
     if (Gameplay::i) Gameplay::i->Enemies.emplace_back(this);

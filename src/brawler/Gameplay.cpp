@@ -60,9 +60,7 @@ void Gameplay::OnStart() {
     if (setupOnStart) SetupLevel();
 }
 
-void Gameplay::OnDestroy() {
-    i.Release(this);
-}
+void Gameplay::OnDestroy() { i.Release(this); }
 
 int Gameplay::levelIndex() const {
     const int count = levelM ? static_cast<int>(levelM->Levels.size()) : 0;
@@ -90,12 +88,12 @@ void Gameplay::SetupLevel() {
         return findTemplate && !name.empty() ? findTemplate(name) : nullptr;
     };
     auto& e = engine();
-    if (const platform::Prefab* env = find(environment))
-        e.Instantiate(*env, Vec3(0), platform::Quat(1, 0, 0, 0));
+    if (const platform::Prefab* env = find(environment)) e.Instantiate(*env, Vec3(0), platform::Quat(1, 0, 0, 0));
 
     const platform::Prefab* contentTemplate = find(L.EnemyAndCollectables);
     if (!contentTemplate) {
-        platform::log::Line(fmt::format("Gameplay: level {} names no known content '{}'", index, L.EnemyAndCollectables));
+        platform::log::Line(
+            fmt::format("Gameplay: level {} names no known content '{}'", index, L.EnemyAndCollectables));
         return;
     }
     SceneObject& content = e.Instantiate(*contentTemplate, Vec3(0), platform::Quat(1, 0, 0, 0));
@@ -111,8 +109,8 @@ void Gameplay::SetupLevel() {
     }
     auto* follower = PlayerFollower.get();
     if (!monster || !*monster || !follower) return;
-    SceneObject& made = e.Instantiate(*monster, follower->transform().position(),
-                                      platform::EulerDegrees(Vec3(0, 180, 0)));
+    SceneObject& made =
+        e.Instantiate(*monster, follower->transform().position(), platform::EulerDegrees(Vec3(0, 180, 0)));
     follower->Player = &made;
 }
 
@@ -148,7 +146,8 @@ void Gameplay::OpenIoDoorForEnemy() {
 }
 
 void Gameplay::RemoveEnemy(EnemyScript* enm) {
-    auto found = std::find_if(Enemies.begin(), Enemies.end(), [enm](const Ref<EnemyScript>& r) { return r.get() == enm; });
+    auto found =
+        std::find_if(Enemies.begin(), Enemies.end(), [enm](const Ref<EnemyScript>& r) { return r.get() == enm; });
     if (found != Enemies.end()) Enemies.erase(found);
 }
 

@@ -262,8 +262,7 @@ bool Player::checkforEnemy() {
         const Vec3 dir = point - origin;
         if (glm::length(dir) < 1e-6f) continue;
         auto hit = engine().physics().Raycast(origin, glm::normalize(dir), RayLength);
-        if (hit && hit->object &&
-            (hit->object->CompareTag("Enemy") || hit->object->CompareTag("Breakable")))
+        if (hit && hit->object && (hit->object->CompareTag("Enemy") || hit->object->CompareTag("Breakable")))
             return true;
     }
     return false;
@@ -307,8 +306,10 @@ void Player::OnTriggerEnd(platform::Collider& other) {
 void Player::enemyAddRemove(bool add, EnemyScript* enm) {
     auto found = std::find_if(enemiesInRange.begin(), enemiesInRange.end(),
                               [enm](const Ref<EnemyScript>& r) { return r.get() == enm; });
-    if (add && found == enemiesInRange.end()) enemiesInRange.emplace_back(enm);
-    else if (!add && found != enemiesInRange.end()) enemiesInRange.erase(found);
+    if (add && found == enemiesInRange.end())
+        enemiesInRange.emplace_back(enm);
+    else if (!add && found != enemiesInRange.end())
+        enemiesInRange.erase(found);
 }
 
 void Player::EnemyInRange() {
@@ -424,7 +425,11 @@ void Player::PlayerKilledEnemy() {
     if (engine().tweens().IsTweening(kKillGrowId)) engine().tweens().Kill(kKillGrowId, true);
     const float s = transform().localScale().x;
     if (s < MaximumScaleLimit)
-        engine().tweens().Scale(transform(), Vec3(s + WholePlayerGrowValue), kGrowSeconds).SetEase(GrowEaseCurve).SetId(kKillGrowId);
+        engine()
+            .tweens()
+            .Scale(transform(), Vec3(s + WholePlayerGrowValue), kGrowSeconds)
+            .SetEase(GrowEaseCurve)
+            .SetId(kKillGrowId);
     PlayerPower += 5;
 }
 
@@ -433,8 +438,7 @@ void Player::ManageHelathBar() {
     if (!bar || !bar->object().activeInHierarchy()) return;
     bar->setValue(static_cast<float>(health));
     if (health <= 0) Die();
-    if (auto* canvas = WorldCanvas.get(); canvas && Cam)
-        canvas->transform().setRotation(Cam->transform().rotation());
+    if (auto* canvas = WorldCanvas.get(); canvas && Cam) canvas->transform().setRotation(Cam->transform().rotation());
 }
 
 void Player::Die() {

@@ -23,9 +23,7 @@ const platform::ClassInfo& PlayerController::StaticClass() {
 
 void PlayerController::OnCreate() { instance.Claim(this); }
 
-void PlayerController::OnDestroy() {
-    instance.Release(this);
-}
+void PlayerController::OnDestroy() { instance.Release(this); }
 
 void PlayerController::OnUpdate() {
     auto* runner = player.get();

@@ -6,10 +6,11 @@
 namespace game {
 
 const platform::ClassInfo& WorldBar::StaticClass() {
-    static const platform::ClassInfo info = platform::ClassBuilder<WorldBar>("WorldBar", &platform::Behaviour::StaticClass())
-                                                .Field("slider", &WorldBar::slider)
-                                                .Field("fill", &WorldBar::fill)
-                                                .Build();
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<WorldBar>("WorldBar", &platform::Behaviour::StaticClass())
+            .Field("slider", &WorldBar::slider)
+            .Field("fill", &WorldBar::fill)
+            .Build();
     return info;
 }
 

@@ -27,7 +27,11 @@ void breakingScript::OnUpdate() {
 
 void breakingScript::grow(platform::SceneObject* /*debri*/) {
     if (engine().tweens().IsTweening(kGrowId)) return;
-    engine().tweens().Scale(transform(), transform().localScale() + platform::Vec3(kGrowStep), 0.3f).SetEase(ease).SetId(kGrowId);
+    engine()
+        .tweens()
+        .Scale(transform(), transform().localScale() + platform::Vec3(kGrowStep), 0.3f)
+        .SetEase(ease)
+        .SetId(kGrowId);
 }
 
 void breakingScript::OnTriggerBegin(platform::Collider& other) {

@@ -25,9 +25,14 @@ void elementScript::gotCollected() {
         left.SetParent(nullptr, true);
         burst->Play();
         platform::Ref<platform::SceneObject> gone = &left;
-        engine().tweens().Sequence().AppendInterval(kBurstLifetime).AppendCallback([gone] {
-            if (auto* o = gone.get()) o->engine().Destroy(o);
-        }).SetTarget(&left);
+        engine()
+            .tweens()
+            .Sequence()
+            .AppendInterval(kBurstLifetime)
+            .AppendCallback([gone] {
+                if (auto* o = gone.get()) o->engine().Destroy(o);
+            })
+            .SetTarget(&left);
     }
     engine().Destroy(&object());
 }

@@ -87,9 +87,10 @@ BrawlerEnemyTunables ParseEnemy(const JsonNode& e) {
 }
 
 BrawlerArena ParseArena(const JsonNode& a) {
-    a.OnlyFields({"width", "fieldLength", "fightLength", "penLength", "gateWidth", "wallHeight", "gateSeconds",
-                  "playerStart", "firstCamPosition", "firstCamLookAt", "playCamOffset", "followLerp", "wayPoints",
-                  "sun", "wallColor", "gateColor", "spikeColor", "crateColor", "elementColors", "neutralColor"});
+    a.OnlyFields({"width",         "fieldLength", "fightLength",      "penLength",      "gateWidth",     "wallHeight",
+                  "gateSeconds",   "playerStart", "firstCamPosition", "firstCamLookAt", "playCamOffset", "followLerp",
+                  "wayPoints",     "sun",         "wallColor",        "gateColor",      "spikeColor",    "crateColor",
+                  "elementColors", "neutralColor"});
     BrawlerArena r;
     r.width = a.FloatIn("width", 8.f, 200.f);
     r.fieldLength = a.FloatIn("fieldLength", 8.f, 400.f);
@@ -110,8 +111,8 @@ BrawlerArena ParseArena(const JsonNode& a) {
     r.firstCamLookAt = a.Vec3("firstCamLookAt");
     r.playCamOffset = a.Vec3("playCamOffset");
     r.followLerp = a.FloatIn("followLerp", 0.f, 1000.f);
-    const std::string inside = fmt::format("points on the fighting ground (x within ±{}, z from 0 to {})",
-                                           r.width / 2, r.fightLength);
+    const std::string inside =
+        fmt::format("points on the fighting ground (x within ±{}, z from 0 to {})", r.width / 2, r.fightLength);
     for (const JsonNode& w : a.Array("wayPoints", 2)) {
         glm::vec3 v = w.AsVec3();
         if (v.x < -r.width / 2 || v.x > r.width / 2 || v.z < 0.f || v.z > r.fightLength) w.Expected(inside);
@@ -128,7 +129,8 @@ BrawlerArena ParseArena(const JsonNode& a) {
     r.crateColor = a.Color("crateColor");
     JsonNode colors = a.Object("elementColors");
     colors.OnlyFields({"Fire", "Water", "Earth", "Air"});
-    for (std::size_t k = 0; k < kBrawlerElementNames.size(); ++k) r.elementColors[k] = colors.Color(kBrawlerElementNames[k]);
+    for (std::size_t k = 0; k < kBrawlerElementNames.size(); ++k)
+        r.elementColors[k] = colors.Color(kBrawlerElementNames[k]);
     r.neutralColor = a.Color("neutralColor");
     return r;
 }
@@ -248,17 +250,19 @@ BrawlerContent ParseBrawler(const JsonNode& root, const LevelList& levels) {
     };
     const std::string levelsFile = "levels.json";
     if (!isMonster(levels.Player))
-        root.Fail(fmt::format("the brawler player \"{}\" that {} names is not one of monsters", levels.Player, levelsFile));
+        root.Fail(
+            fmt::format("the brawler player \"{}\" that {} names is not one of monsters", levels.Player, levelsFile));
     if (!BrawlerContent::Named(c.environments, levels.Environment))
         root.Fail(fmt::format("the environment \"{}\" that {} names is not one of environments", levels.Environment,
                               levelsFile));
     for (const auto& item : levels.newItems) {
         if (!item.Player.empty() && !isMonster(item.Player))
-            root.Fail(fmt::format("newItems \"{}\" in {} names the player \"{}\", which is not one of monsters", item.name,
-                                  levelsFile, item.Player));
+            root.Fail(fmt::format("newItems \"{}\" in {} names the player \"{}\", which is not one of monsters",
+                                  item.name, levelsFile, item.Player));
         if (!item.Enviornment.empty() && !BrawlerContent::Named(c.environments, item.Enviornment))
-            root.Fail(fmt::format("newItems \"{}\" in {} names the environment \"{}\", which is not one of environments",
-                                  item.name, levelsFile, item.Enviornment));
+            root.Fail(
+                fmt::format("newItems \"{}\" in {} names the environment \"{}\", which is not one of environments",
+                            item.name, levelsFile, item.Enviornment));
     }
     for (std::size_t k = 0; k < levels.Levels.size(); ++k) {
         const std::string& name = levels.Levels[k].EnemyAndCollectables;

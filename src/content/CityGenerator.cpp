@@ -73,9 +73,9 @@ void PointOnPath(const PlanPath& path, float share, glm::vec3& pos, float& yaw) 
 // (+x right, +z up) unless `clockwise`.
 std::vector<glm::vec3> RectLoop(const Rect& r, float chamfer, bool clockwise) {
     const float c = std::min({chamfer, r.Width() / 3.f, r.Depth() / 3.f});
-    std::vector<glm::vec3> p = {
-        {r.x0 + c, 0.f, r.z0}, {r.x1 - c, 0.f, r.z0}, {r.x1, 0.f, r.z0 + c}, {r.x1, 0.f, r.z1 - c},
-        {r.x1 - c, 0.f, r.z1}, {r.x0 + c, 0.f, r.z1}, {r.x0, 0.f, r.z1 - c}, {r.x0, 0.f, r.z0 + c}};
+    std::vector<glm::vec3> p = {{r.x0 + c, 0.f, r.z0}, {r.x1 - c, 0.f, r.z0}, {r.x1, 0.f, r.z0 + c},
+                                {r.x1, 0.f, r.z1 - c}, {r.x1 - c, 0.f, r.z1}, {r.x0 + c, 0.f, r.z1},
+                                {r.x0, 0.f, r.z1 - c}, {r.x0, 0.f, r.z0 + c}};
     if (clockwise) std::reverse(p.begin(), p.end());
     return p;
 }
@@ -133,8 +133,7 @@ private:
     float LineZ(int j) const { return zs_[static_cast<std::size_t>(j)]; }
 
     Rect BlockRect(int i, int j) const {
-        return {LineX(i) + halfStreet_, LineZ(j) + halfStreet_, LineX(i + 1) - halfStreet_,
-                LineZ(j + 1) - halfStreet_};
+        return {LineX(i) + halfStreet_, LineZ(j) + halfStreet_, LineX(i + 1) - halfStreet_, LineZ(j + 1) - halfStreet_};
     }
 
     void GroundAndRoads() {
@@ -142,21 +141,31 @@ private:
         const Rgba asphalt{0.22f, 0.23f, 0.25f, 1.f};
         const Rgba pavement{0.62f, 0.62f, 0.60f, 1.f};
         for (int i = 0; i <= nx_; ++i)
-            plan_.roads.push_back({fmt::format("StreetX{}", i), "road", kTagUntagged,
+            plan_.roads.push_back({fmt::format("StreetX{}", i),
+                                   "road",
+                                   kTagUntagged,
                                    {LineX(i), 0.f, 0.f},
-                                   {p_.roadWidth, 0.02f, 2.f * hz + p_.roadWidth}, 0.f, asphalt});
+                                   {p_.roadWidth, 0.02f, 2.f * hz + p_.roadWidth},
+                                   0.f,
+                                   asphalt});
         for (int j = 0; j <= nz_; ++j)
-            plan_.roads.push_back({fmt::format("StreetZ{}", j), "road", kTagUntagged,
+            plan_.roads.push_back({fmt::format("StreetZ{}", j),
+                                   "road",
+                                   kTagUntagged,
                                    {0.f, 0.f, LineZ(j)},
-                                   {2.f * hx + p_.roadWidth, 0.02f, p_.roadWidth}, 0.f, asphalt});
+                                   {2.f * hx + p_.roadWidth, 0.02f, p_.roadWidth},
+                                   0.f,
+                                   asphalt});
         for (int i = 0; i < nx_; ++i)
             for (int j = 0; j < nz_; ++j) {
                 Rect r = BlockRect(i, j);
-                plan_.roads.push_back(
-                    {fmt::format("Sidewalk{}_{}", i, j), "sidewalk", kTagUntagged,
-                     {(r.x0 + r.x1) / 2.f, 0.f, (r.z0 + r.z1) / 2.f},
-                     {r.Width() + 2.f * p_.sidewalkWidth, 0.15f, r.Depth() + 2.f * p_.sidewalkWidth},
-                     0.f, pavement});
+                plan_.roads.push_back({fmt::format("Sidewalk{}_{}", i, j),
+                                       "sidewalk",
+                                       kTagUntagged,
+                                       {(r.x0 + r.x1) / 2.f, 0.f, (r.z0 + r.z1) / 2.f},
+                                       {r.Width() + 2.f * p_.sidewalkWidth, 0.15f, r.Depth() + 2.f * p_.sidewalkWidth},
+                                       0.f,
+                                       pavement});
             }
         Edge();
     }
@@ -169,14 +178,30 @@ private:
         const float gx = p_.halfExtentX + halfStreet_, gz = p_.halfExtentZ + halfStreet_;
         const float t = e.wallThickness, h = e.wallHeight;
         plan_.boundary = {
-            {"BoundaryWest", "edge_wall", kTagUntagged, {-gx - t / 2.f, 0.f, 0.f}, {t, h, 2.f * (gz + t)}, 0.f, e.wallColor},
-            {"BoundaryEast", "edge_wall", kTagUntagged, {gx + t / 2.f, 0.f, 0.f}, {t, h, 2.f * (gz + t)}, 0.f, e.wallColor},
+            {"BoundaryWest",
+             "edge_wall",
+             kTagUntagged,
+             {-gx - t / 2.f, 0.f, 0.f},
+             {t, h, 2.f * (gz + t)},
+             0.f,
+             e.wallColor},
+            {"BoundaryEast",
+             "edge_wall",
+             kTagUntagged,
+             {gx + t / 2.f, 0.f, 0.f},
+             {t, h, 2.f * (gz + t)},
+             0.f,
+             e.wallColor},
             {"BoundarySouth", "edge_wall", kTagUntagged, {0.f, 0.f, -gz - t / 2.f}, {2.f * gx, h, t}, 0.f, e.wallColor},
             {"BoundaryNorth", "edge_wall", kTagUntagged, {0.f, 0.f, gz + t / 2.f}, {2.f * gx, h, t}, 0.f, e.wallColor}};
         const float ox = gx + t, oz = gz + t;  // the walls' outer faces
         const float reach = e.sceneryWidth;
-        plan_.ground = {"Ground", "ground", kTagUntagged, {0.f, -0.2f, 0.f},
-                        {2.f * (ox + reach + 20.f), 0.2f, 2.f * (oz + reach + 20.f)}, 0.f,
+        plan_.ground = {"Ground",
+                        "ground",
+                        kTagUntagged,
+                        {0.f, -0.2f, 0.f},
+                        {2.f * (ox + reach + 20.f), 0.2f, 2.f * (oz + reach + 20.f)},
+                        0.f,
                         {0.36f, 0.55f, 0.32f, 1.f}};
         PlanRandom rng(plan_.seed ^ 0x9e3779b97f4a7c15ull);
         auto pick = [&](const std::vector<Rgba>& colors) {
@@ -210,14 +235,34 @@ private:
         // A river beyond the trees, as four strips that meet at the corners.
         const float w0 = 2.f * treeRow + 2.f, w1 = w0 + e.waterWidth;
         const float wx = ox + w1, mid = (w0 + w1) / 2.f;
-        plan_.scenery.push_back({"EdgeWaterSouth", "edge_water", kTagUntagged, {0.f, 0.01f, -(oz + mid)},
-                                 {2.f * wx, 0.02f, e.waterWidth}, 0.f, e.waterColor});
-        plan_.scenery.push_back({"EdgeWaterNorth", "edge_water", kTagUntagged, {0.f, 0.01f, oz + mid},
-                                 {2.f * wx, 0.02f, e.waterWidth}, 0.f, e.waterColor});
-        plan_.scenery.push_back({"EdgeWaterWest", "edge_water", kTagUntagged, {-(ox + mid), 0.01f, 0.f},
-                                 {e.waterWidth, 0.02f, 2.f * (oz + w0)}, 0.f, e.waterColor});
-        plan_.scenery.push_back({"EdgeWaterEast", "edge_water", kTagUntagged, {ox + mid, 0.01f, 0.f},
-                                 {e.waterWidth, 0.02f, 2.f * (oz + w0)}, 0.f, e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterSouth",
+                                 "edge_water",
+                                 kTagUntagged,
+                                 {0.f, 0.01f, -(oz + mid)},
+                                 {2.f * wx, 0.02f, e.waterWidth},
+                                 0.f,
+                                 e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterNorth",
+                                 "edge_water",
+                                 kTagUntagged,
+                                 {0.f, 0.01f, oz + mid},
+                                 {2.f * wx, 0.02f, e.waterWidth},
+                                 0.f,
+                                 e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterWest",
+                                 "edge_water",
+                                 kTagUntagged,
+                                 {-(ox + mid), 0.01f, 0.f},
+                                 {e.waterWidth, 0.02f, 2.f * (oz + w0)},
+                                 0.f,
+                                 e.waterColor});
+        plan_.scenery.push_back({"EdgeWaterEast",
+                                 "edge_water",
+                                 kTagUntagged,
+                                 {ox + mid, 0.01f, 0.f},
+                                 {e.waterWidth, 0.02f, 2.f * (oz + w0)},
+                                 0.f,
+                                 e.waterColor});
         // Hills beyond the river, up to the far side of the scenery: domes, sunk by half.
         const float room = reach - w1 - 2.f;
         ring(w1 + 2.f + room / 2.f, e.hillSpacing, [&](glm::vec3 at, bool alongZ) {
@@ -266,14 +311,12 @@ private:
 
     // Scatters kinds of one placement whose larger side lies in (minMax, maxMax] over a
     // jittered grid of cells `spacing` wide.
-    void Scatter(const Rect& area, PropPlacement placement, float minMax, float maxMax,
-                 float spacing, float fill) {
+    void Scatter(const Rect& area, PropPlacement placement, float minMax, float maxMax, float spacing, float fill) {
         std::vector<const PropKind*> kinds;
         std::vector<float> weights;
         for (const auto& k : content_.props) {
             float m = MaxSide(k.size);
-            if (k.placement == placement && m > minMax && m <= maxMax &&
-                m < std::min(area.Width(), area.Depth())) {
+            if (k.placement == placement && m > minMax && m <= maxMax && m < std::min(area.Width(), area.Depth())) {
                 kinds.push_back(&k);
                 weights.push_back(k.weight);
             }
@@ -367,8 +410,7 @@ private:
         std::vector<float> weights;
         const PropKind* lamp = nullptr;
         for (const auto& k : content_.props) {
-            if (k.placement != PropPlacement::sidewalk || MinSide(k.size) > p_.sidewalkWidth * 0.6f)
-                continue;
+            if (k.placement != PropPlacement::sidewalk || MinSide(k.size) > p_.sidewalkWidth * 0.6f) continue;
             if (!lamp && k.kind.rfind("lamp", 0) == 0) lamp = &k;
             kinds.push_back(&k);
             weights.push_back(k.weight);
@@ -414,8 +456,13 @@ private:
         h = std::clamp(h, p_.minBuildingHeight, p_.maxBuildingHeight);
         glm::vec3 pos{lot.x0 + w / 2.f + rng_.Range(0.f, lot.Width() - w), 0.f,
                       lot.z0 + d / 2.f + rng_.Range(0.f, lot.Depth() - d)};
-        b.box = {fmt::format("Building{}", plan_.buildings.size()), "building", kTagObstacle, pos,
-                 {w, h, d}, 0.f, PickColor(content_.buildingColors)};
+        b.box = {fmt::format("Building{}", plan_.buildings.size()),
+                 "building",
+                 kTagObstacle,
+                 pos,
+                 {w, h, d},
+                 0.f,
+                 PickColor(content_.buildingColors)};
         occupied_.push_back(Footprint(pos, b.box.size, 0.f));
         if (p_.hasNightVariant) WindowLights(b);
         plan_.buildings.push_back(std::move(b));
@@ -461,7 +508,11 @@ private:
                 yaw = 270.f;
             }
             b.windowLights.push_back({fmt::format("{}_Window{}", b.box.name, b.windowLights.size()),
-                                      "window_light", kTagUntagged, pos, {1.4f, 1.8f, 0.1f}, yaw,
+                                      "window_light",
+                                      kTagUntagged,
+                                      pos,
+                                      {1.4f, 1.8f, 0.1f},
+                                      yaw,
                                       p_.windowLightColor});
         }
     }
@@ -470,8 +521,8 @@ private:
         occupied_.clear();
         const Rect r = BlockRect(i, j);
         Sidewalks(r);
-        std::vector<float> w = {p_.blocks.downtown, p_.blocks.residential, p_.blocks.park,
-                                p_.blocks.plaza, p_.blocks.parking};
+        std::vector<float> w = {p_.blocks.downtown, p_.blocks.residential, p_.blocks.park, p_.blocks.plaza,
+                                p_.blocks.parking};
         // The centre of the city is denser and taller.
         const float cx = (r.x0 + r.x1) / 2.f / p_.halfExtentX;
         const float cz = (r.z0 + r.z1) / 2.f / p_.halfExtentZ;
@@ -495,7 +546,10 @@ private:
                 Fill(r, PropPlacement::plaza, 0.6f);
                 break;
             }
-            case BlockKind::residential: Fill(r, PropPlacement::yard, 1.f); Fill(r, PropPlacement::park, 0.5f); break;
+            case BlockKind::residential:
+                Fill(r, PropPlacement::yard, 1.f);
+                Fill(r, PropPlacement::park, 0.5f);
+                break;
             case BlockKind::park: Fill(r, PropPlacement::park, 1.f); break;
             case BlockKind::plaza: Fill(r, PropPlacement::plaza, 1.f); break;
             case BlockKind::parking: Fill(r, PropPlacement::parking, 1.1f); break;
@@ -521,15 +575,15 @@ private:
                 m.path = id;
                 m.speed = rng_.Range(k.minSpeed, k.maxSpeed);
                 // Evenly spaced along the loop with some jitter, inside the 0..0.95 start range.
-                m.startShare = 0.95f * (static_cast<float>(n) + rng_.Range(0.f, 0.6f)) /
-                               static_cast<float>(perPath[pi]);
+                m.startShare =
+                    0.95f * (static_cast<float>(n) + rng_.Range(0.f, 0.6f)) / static_cast<float>(perPath[pi]);
                 m.Xoffset = people ? p_.pedestrianXoffset : 0.f;
                 glm::vec3 pos;
                 float yaw;
                 PointOnPath(path, m.startShare, pos, yaw);
                 auto& list = people ? plan_.pedestrians : plan_.cars;
-                m.box = {fmt::format("{}_{}", k.kind, list.size()), k.kind, kTagCar, pos, k.size,
-                         yaw, PickColor(k.colors)};
+                m.box = {
+                    fmt::format("{}_{}", k.kind, list.size()), k.kind, kTagCar, pos, k.size, yaw, PickColor(k.colors)};
                 list.push_back(std::move(m));
             }
         }
@@ -628,8 +682,7 @@ private:
         }
         plan_.playerWayPoints.name = kPlayerWayPointsName;
         for (std::size_t k = 0; k < starts.size(); ++k)
-            plan_.playerWayPoints.children.push_back(
-                {fmt::format("PlayerWayPoint{}", k), starts[k], kTagUntagged});
+            plan_.playerWayPoints.children.push_back({fmt::format("PlayerWayPoint{}", k), starts[k], kTagUntagged});
 
         // Wander points by every start, after the ones spread over the city: the nearest places
         // that are not wander points yet.
@@ -686,8 +739,8 @@ private:
     void Lights() {
         plan_.daySun = {"Sun", true, {}, p_.daySun.direction, p_.daySun.color, p_.daySun.intensity, 0.f};
         if (p_.hasNightVariant)
-            plan_.nightSun = {"NightSun", true, {}, p_.nightSun.direction, p_.nightSun.color,
-                              p_.nightSun.intensity, 0.f};
+            plan_.nightSun = {"NightSun", true, {}, p_.nightSun.direction, p_.nightSun.color, p_.nightSun.intensity,
+                              0.f};
     }
 
     const CityContent& content_;
@@ -700,9 +753,7 @@ private:
     std::vector<Rect> occupied_;  // footprints in the current block
 };
 
-PlanLight Sun(const SunLight& s, const char* name) {
-    return {name, true, {}, s.direction, s.color, s.intensity, 0.f};
-}
+PlanLight Sun(const SunLight& s, const char* name) { return {name, true, {}, s.direction, s.color, s.intensity, 0.f}; }
 
 }  // namespace
 
@@ -776,20 +827,17 @@ HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
     PlanRandom rng(p.seed);
     HomePlan h;
     const float s = p.plazaSize;
-    h.ground = {"Plaza", "plaza", kTagUntagged, {0.f, -0.2f, 0.f}, {s, 0.2f, s}, 0.f,
-                {0.70f, 0.68f, 0.62f, 1.f}};
+    h.ground = {"Plaza", "plaza", kTagUntagged, {0.f, -0.2f, 0.f}, {s, 0.2f, s}, 0.f, {0.70f, 0.68f, 0.62f, 1.f}};
     h.slimeStand = p.slimeStand;
     h.playerWayPoints.name = kPlayerWayPointsName;
     // The slime stands on the same spot whatever the level.
     for (int k = 0; k < 5; ++k)
-        h.playerWayPoints.children.push_back(
-            {fmt::format("PlayerWayPoint{}", k), p.slimeStand, kTagUntagged});
+        h.playerWayPoints.children.push_back({fmt::format("PlayerWayPoint{}", k), p.slimeStand, kTagUntagged});
 
     // A ring of small park and plaza props around the stand.
     std::vector<const PropKind*> decor;
     for (const auto& k : content_.props)
-        if ((k.placement == PropPlacement::park || k.placement == PropPlacement::plaza) &&
-            MaxSide(k.size) < s / 8.f)
+        if ((k.placement == PropPlacement::park || k.placement == PropPlacement::plaza) && MaxSide(k.size) < s / 8.f)
             decor.push_back(&k);
     const int slots = 12;
     const float radius = s * 0.38f;
@@ -799,19 +847,19 @@ HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
         float t = static_cast<float>(k) / slots * 4.f;
         int side = static_cast<int>(t);
         float f = (t - static_cast<float>(side)) * 2.f - 1.f;
-        glm::vec3 pos = side == 0 ? glm::vec3{f * radius, 0.f, -radius}
+        glm::vec3 pos = side == 0   ? glm::vec3{f * radius, 0.f, -radius}
                         : side == 1 ? glm::vec3{radius, 0.f, f * radius}
                         : side == 2 ? glm::vec3{-f * radius, 0.f, radius}
                                     : glm::vec3{-radius, 0.f, -f * radius};
         pos += p.slimeStand * glm::vec3(1.f, 0.f, 1.f);
-        h.decor.push_back({fmt::format("{}_{}", kind.kind, k), kind.kind, kTagUntagged, pos,
-                           kind.size, 90.f * static_cast<float>(side),
+        h.decor.push_back({fmt::format("{}_{}", kind.kind, k), kind.kind, kTagUntagged, pos, kind.size,
+                           90.f * static_cast<float>(side),
                            kind.colors[static_cast<std::size_t>(rng.Range(0, static_cast<int>(kind.colors.size())))]});
     }
 
     // Skylines behind the plaza: the small city, the big city by day and by night.
-    auto skyline = [&](std::vector<PlanBox>& out, const char* prefix, float minH, float maxH,
-                       float darken, bool windows) {
+    auto skyline = [&](std::vector<PlanBox>& out, const char* prefix, float minH, float maxH, float darken,
+                       bool windows) {
         const int n = 14;
         const float width = s * 2.f;
         for (int k = 0; k < n; ++k) {
@@ -821,15 +869,18 @@ HomePlan CityGenerator::GenerateHome(const HomeSceneParams& p) const {
             Rgba c = content_.buildingColors[static_cast<std::size_t>(
                 rng.Range(0, static_cast<int>(content_.buildingColors.size())))];
             c = {c.r * darken, c.g * darken, c.b * darken, 1.f};
-            out.push_back({fmt::format("{}{}", prefix, k), "backdrop_building", kTagUntagged, pos,
-                           {w, h2, 6.f}, 0.f, c});
+            out.push_back(
+                {fmt::format("{}{}", prefix, k), "backdrop_building", kTagUntagged, pos, {w, h2, 6.f}, 0.f, c});
             if (windows)
                 for (int f = 1; f < static_cast<int>(h2 / 4.f); f += 2)
                     if (rng.Chance(0.4f))
-                        h.nightWindowLights.push_back(
-                            {fmt::format("{}{}_Window{}", prefix, k, f), "window_light", kTagUntagged,
-                             pos + glm::vec3(0.f, 4.f * static_cast<float>(f), -3.05f), {1.4f, 1.8f, 0.1f}, 0.f,
-                             {1.f, 0.86f, 0.5f, 1.f}});
+                        h.nightWindowLights.push_back({fmt::format("{}{}_Window{}", prefix, k, f),
+                                                       "window_light",
+                                                       kTagUntagged,
+                                                       pos + glm::vec3(0.f, 4.f * static_cast<float>(f), -3.05f),
+                                                       {1.4f, 1.8f, 0.1f},
+                                                       0.f,
+                                                       {1.f, 0.86f, 0.5f, 1.f}});
         }
     };
     skyline(h.initScene, "SmallCity", 6.f, 16.f, 1.f, false);
@@ -845,21 +896,27 @@ ArenaPlan CityGenerator::GenerateArena(const ArenaSceneParams& p) const {
     a.buildIndex = p.buildIndex;
     const float hw = p.width / 2.f, hl = p.length / 2.f, t = 1.f, wh = p.wallHeight;
     const Rgba stone{0.55f, 0.52f, 0.48f, 1.f};
-    a.floor = {"ArenaFloor", "floor", kTagUntagged, {0.f, -0.2f, 0.f}, {p.width, 0.2f, p.length},
-               0.f, {0.48f, 0.62f, 0.40f, 1.f}};
-    a.walls = {
-        {"WallWest", "wall", kTagUntagged, {-hw - t / 2.f, 0.f, 0.f}, {t, wh, p.length + 2.f * t}, 0.f, stone},
-        {"WallEast", "wall", kTagUntagged, {hw + t / 2.f, 0.f, 0.f}, {t, wh, p.length + 2.f * t}, 0.f, stone},
-        {"WallSouth", "wall", kTagUntagged, {0.f, 0.f, -hl - t / 2.f}, {p.width, wh, t}, 0.f, stone},
-        {"WallNorth", "wall", kTagUntagged, {0.f, 0.f, hl + t / 2.f}, {p.width, wh, t}, 0.f, stone}};
+    a.floor = {"ArenaFloor",
+               "floor",
+               kTagUntagged,
+               {0.f, -0.2f, 0.f},
+               {p.width, 0.2f, p.length},
+               0.f,
+               {0.48f, 0.62f, 0.40f, 1.f}};
+    a.walls = {{"WallWest", "wall", kTagUntagged, {-hw - t / 2.f, 0.f, 0.f}, {t, wh, p.length + 2.f * t}, 0.f, stone},
+               {"WallEast", "wall", kTagUntagged, {hw + t / 2.f, 0.f, 0.f}, {t, wh, p.length + 2.f * t}, 0.f, stone},
+               {"WallSouth", "wall", kTagUntagged, {0.f, 0.f, -hl - t / 2.f}, {p.width, wh, t}, 0.f, stone},
+               {"WallNorth", "wall", kTagUntagged, {0.f, 0.f, hl + t / 2.f}, {p.width, wh, t}, 0.f, stone}};
     // The dividing wall across the middle, open where the gate stands.
     const float side = (p.width - p.gateWidth) / 2.f;
     a.walls.push_back({"GateWallWest", "wall", kTagUntagged, {-hw + side / 2.f, 0.f, 0.f}, {side, wh, t}, 0.f, stone});
     a.walls.push_back({"GateWallEast", "wall", kTagUntagged, {hw - side / 2.f, 0.f, 0.f}, {side, wh, t}, 0.f, stone});
     // Doors stand at world height 1 when closed and sink to -1 when open.
     a.door1 = {"1Door", "gate", kTagUntagged, {0.f, 1.f, 0.f}, {p.gateWidth, wh, t}, 0.f, {0.45f, 0.30f, 0.18f, 1.f}};
-    a.door2 = {"2Door", "gate", kTagUntagged, {0.f, 1.f, hl * 0.5f}, {p.gateWidth, wh, t}, 0.f, {0.45f, 0.30f, 0.18f, 1.f}};
-    a.gateTrigger = {"EnemyDoor", "gate_trigger", kTagUntagged, {0.f, 0.f, -2.f}, {p.gateWidth, wh, 2.f}, 0.f, {0.f, 0.f, 0.f, 0.f}};
+    a.door2 = {
+        "2Door", "gate", kTagUntagged, {0.f, 1.f, hl * 0.5f}, {p.gateWidth, wh, t}, 0.f, {0.45f, 0.30f, 0.18f, 1.f}};
+    a.gateTrigger = {"EnemyDoor", "gate_trigger",      kTagUntagged, {0.f, 0.f, -2.f}, {p.gateWidth, wh, 2.f},
+                     0.f,         {0.f, 0.f, 0.f, 0.f}};
     a.playerStart = {0.f, 0.f, -hl + 6.f};
     a.firstCam = {0.f, 10.f, -hl - 2.f};
     a.secondCam = {0.f, 16.f, -hl - 8.f};
@@ -869,8 +926,7 @@ ArenaPlan CityGenerator::GenerateArena(const ArenaSceneParams& p) const {
         for (int tries = 0; tries < 64; ++tries) {
             glm::vec3 q{rng.Range(-hw + 3.f, hw - 3.f), 0.f, rng.Range(z0, z1)};
             bool ok = true;
-            for (const auto& u : used)
-                ok = ok && (q.x - u.x) * (q.x - u.x) + (q.z - u.z) * (q.z - u.z) >= gap * gap;
+            for (const auto& u : used) ok = ok && (q.x - u.x) * (q.x - u.x) + (q.z - u.z) * (q.z - u.z) >= gap * gap;
             if (ok) {
                 used.push_back(q);
                 return q;
@@ -883,12 +939,20 @@ ArenaPlan CityGenerator::GenerateArena(const ArenaSceneParams& p) const {
     for (int k = 0; k < p.orbs; ++k)
         a.orbs.push_back({freeSpot(-hl + 10.f, -4.f, 2.5f) + glm::vec3(0.f, 0.8f, 0.f), rng.Range(0, 4)});
     for (int k = 0; k < p.breakables; ++k)
-        a.breakables.push_back({fmt::format("Crate{}", k), "crate", kTagBreakable,
-                                freeSpot(-hl + 10.f, -4.f, 3.f), {2.f, 2.f, 2.f}, 0.f,
+        a.breakables.push_back({fmt::format("Crate{}", k),
+                                "crate",
+                                kTagBreakable,
+                                freeSpot(-hl + 10.f, -4.f, 3.f),
+                                {2.f, 2.f, 2.f},
+                                0.f,
                                 {0.66f, 0.47f, 0.27f, 1.f}});
     for (int k = 0; k < p.obstacles; ++k)
-        a.obstacles.push_back({fmt::format("Spikes{}", k), "spikes", kTagObstacle,
-                               freeSpot(-hl + 12.f, -6.f, 4.f), {3.f, 1.f, 1.5f}, 0.f,
+        a.obstacles.push_back({fmt::format("Spikes{}", k),
+                               "spikes",
+                               kTagObstacle,
+                               freeSpot(-hl + 12.f, -6.f, 4.f),
+                               {3.f, 1.f, 1.5f},
+                               0.f,
                                {0.35f, 0.35f, 0.38f, 1.f}});
     a.enemyWayPoints.name = "EnemyWayPoints";
     for (int k = 0; k < p.enemyWayPoints; ++k)

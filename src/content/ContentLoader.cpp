@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 
 // Lookup of an enum by its authored name.
 template <class E, std::size_t N>
-E EnumField(const JsonNode& parent, const std::string& key,
-            const std::array<std::pair<const char*, E>, N>& names) {
+E EnumField(const JsonNode& parent, const std::string& key, const std::array<std::pair<const char*, E>, N>& names) {
     std::string list;
     for (const auto& [n, _] : names) list += (list.empty() ? "" : ", ") + std::string(n);
     JsonNode node = parent.Field(key, "one of " + list);
@@ -38,8 +37,7 @@ E EnumField(const JsonNode& parent, const std::string& key,
 bool IsPlainClipName(const std::string& s) {
     if (s.empty() || s.size() > 64 || s[0] == '.') return false;
     for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
-            return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
     auto dot = s.rfind('.');
     if (dot == std::string::npos) return false;
     std::string ext = s.substr(dot);
@@ -62,7 +60,8 @@ void CheckSingleSpaced(const JsonNode& node, const std::string& s) {
 // Readers for FieldReader::Value, for the kinds of member JsonNode has no reader of its own for.
 
 // An enum by its authored name.
-template <class E, std::size_t N> auto EnumOf(const std::array<std::pair<const char*, E>, N>& names) {
+template <class E, std::size_t N>
+auto EnumOf(const std::array<std::pair<const char*, E>, N>& names) {
     return [&names](const JsonNode& parent, const std::string& key) { return EnumField(parent, key, names); };
 }
 
@@ -132,20 +131,32 @@ LevelList ParseLevels(const JsonNode& root) {
 
 // ------------------------------------------------------------------- skins
 
-constexpr std::array<std::pair<const char*, EyeStyle>, 8> kEyeNames = {{
-    {"Round", EyeStyle::Round}, {"Sleepy", EyeStyle::Sleepy}, {"Angry", EyeStyle::Angry},
-    {"Happy", EyeStyle::Happy}, {"Cyclops", EyeStyle::Cyclops}, {"Star", EyeStyle::Star},
-    {"Heart", EyeStyle::Heart}, {"Visor", EyeStyle::Visor}}};
-constexpr std::array<std::pair<const char*, HatStyle>, 10> kHatNames = {{
-    {"None", HatStyle::None}, {"Cap", HatStyle::Cap}, {"TopHat", HatStyle::TopHat},
-    {"Bow", HatStyle::Bow}, {"Horns", HatStyle::Horns}, {"Halo", HatStyle::Halo},
-    {"Antenna", HatStyle::Antenna}, {"Chef", HatStyle::Chef}, {"Viking", HatStyle::Viking},
-    {"Flower", HatStyle::Flower}}};
-constexpr std::array<std::pair<const char*, BodyPattern>, 8> kPatternNames = {{
-    {"Plain", BodyPattern::Plain}, {"Spots", BodyPattern::Spots},
-    {"Stripes", BodyPattern::Stripes}, {"Stars", BodyPattern::Stars},
-    {"Gradient", BodyPattern::Gradient}, {"Glitter", BodyPattern::Glitter},
-    {"Checker", BodyPattern::Checker}, {"Swirl", BodyPattern::Swirl}}};
+constexpr std::array<std::pair<const char*, EyeStyle>, 8> kEyeNames = {{{"Round", EyeStyle::Round},
+                                                                        {"Sleepy", EyeStyle::Sleepy},
+                                                                        {"Angry", EyeStyle::Angry},
+                                                                        {"Happy", EyeStyle::Happy},
+                                                                        {"Cyclops", EyeStyle::Cyclops},
+                                                                        {"Star", EyeStyle::Star},
+                                                                        {"Heart", EyeStyle::Heart},
+                                                                        {"Visor", EyeStyle::Visor}}};
+constexpr std::array<std::pair<const char*, HatStyle>, 10> kHatNames = {{{"None", HatStyle::None},
+                                                                         {"Cap", HatStyle::Cap},
+                                                                         {"TopHat", HatStyle::TopHat},
+                                                                         {"Bow", HatStyle::Bow},
+                                                                         {"Horns", HatStyle::Horns},
+                                                                         {"Halo", HatStyle::Halo},
+                                                                         {"Antenna", HatStyle::Antenna},
+                                                                         {"Chef", HatStyle::Chef},
+                                                                         {"Viking", HatStyle::Viking},
+                                                                         {"Flower", HatStyle::Flower}}};
+constexpr std::array<std::pair<const char*, BodyPattern>, 8> kPatternNames = {{{"Plain", BodyPattern::Plain},
+                                                                               {"Spots", BodyPattern::Spots},
+                                                                               {"Stripes", BodyPattern::Stripes},
+                                                                               {"Stars", BodyPattern::Stars},
+                                                                               {"Gradient", BodyPattern::Gradient},
+                                                                               {"Glitter", BodyPattern::Glitter},
+                                                                               {"Checker", BodyPattern::Checker},
+                                                                               {"Swirl", BodyPattern::Swirl}}};
 
 SkinCatalogue ParseSkins(const JsonNode& root) {
     SkinCatalogue cat;
@@ -215,8 +226,7 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
             amount.Expected(fmt::format("an amount from 1 to {}", kMaxPrize));
     };
     constexpr std::array<std::pair<const char*, DailyRewardType>, 3> kDaily = {
-        {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin},
-         {"stars", DailyRewardType::stars}}};
+        {{"cash", DailyRewardType::cash}, {"skin", DailyRewardType::skin}, {"stars", DailyRewardType::stars}}};
     constexpr std::array<std::pair<const char*, WheelReward>, 3> kWheel = {
         {{"cash", WheelReward::cash}, {"skin", WheelReward::skin}, {"points", WheelReward::points}}};
 
@@ -273,9 +283,10 @@ Economy ParseEconomy(const JsonNode& root, const SkinCatalogue& skins) {
                         ReadFields(segNodes[i], [&](auto& h) {
                             h.String("color", seg.color, [&](const JsonNode& color) {
                                 if (seg.color != kWheelSegmentNames[i])
-                                    color.Expected(fmt::format("\"{}\" (segments go yellow, red, green, "
-                                                               "blue, pink, lightBlue)",
-                                                               kWheelSegmentNames[i]));
+                                    color.Expected(
+                                        fmt::format("\"{}\" (segments go yellow, red, green, "
+                                                    "blue, pink, lightBlue)",
+                                                    kWheelSegmentNames[i]));
                             });
                             h.Value("reward", seg.reward, EnumOf(kWheel));
                             h.Int("amount", seg.amount, [&](const JsonNode& amount) {
@@ -362,8 +373,7 @@ AdUnits ParseAds(const JsonNode& root) {
 
 // ------------------------------------------------------------------- texts
 
-std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::string& key,
-                                         std::size_t minCount) {
+std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::string& key, std::size_t minCount) {
     std::vector<std::string> out;
     for (const JsonNode& n : parent.Array(key, minCount)) out.push_back(n.AsNonEmptyString());
     return out;
@@ -371,7 +381,8 @@ std::vector<std::string> NonEmptyStrings(const JsonNode& parent, const std::stri
 
 // A list of at least `minCount` texts.
 auto StringsOf(std::size_t minCount) {
-    return [minCount](const JsonNode& parent, const std::string& key) { return NonEmptyStrings(parent, key, minCount); };
+    return
+        [minCount](const JsonNode& parent, const std::string& key) { return NonEmptyStrings(parent, key, minCount); };
 }
 
 HudTexts ParseHudTexts(const JsonNode& hud) {
@@ -420,7 +431,9 @@ std::string FormatText(const JsonNode& root, const std::string& field, int place
 }
 
 auto FormatOf(int places, const char* what) {
-    return [places, what](const JsonNode& parent, const std::string& key) { return FormatText(parent, key, places, what); };
+    return [places, what](const JsonNode& parent, const std::string& key) {
+        return FormatText(parent, key, places, what);
+    };
 }
 
 RewardTexts ParseRewardTexts(const JsonNode& r) {
@@ -463,8 +476,7 @@ Texts ParseTexts(const JsonNode& root, const CityContent& city) {
                 t.botNames.push_back(s);
             }
             if (static_cast<int>(t.botNames.size()) < mostBots)
-                names.Expected(fmt::format("at least {} names (the bots of the biggest scene in city.json)",
-                                           mostBots));
+                names.Expected(fmt::format("at least {} names (the bots of the biggest scene in city.json)", mostBots));
         });
         f.NonEmptyString("GoText", t.GoText);
         f.NonEmptyString("LevelSucessMsg", t.LevelSucessMsg);
@@ -550,7 +562,8 @@ private:
 // Collects the names a section's Fields list declares.
 struct TunableNames {
     std::vector<std::string> names;
-    template <class T, class... Range> void operator()(const char* name, T&, Range...) {
+    template <class T, class... Range>
+    void operator()(const char* name, T&, Range...) {
         names.emplace_back(name);
     }
 };
@@ -585,9 +598,12 @@ constexpr int kMaxWindowLights = 64;
 constexpr int kMaxArenaPieces = 500;
 
 constexpr std::array<std::pair<const char*, PropPlacement>, 6> kPlacementNames = {
-    {{"sidewalk", PropPlacement::sidewalk}, {"park", PropPlacement::park},
-     {"plaza", PropPlacement::plaza}, {"yard", PropPlacement::yard},
-     {"parking", PropPlacement::parking}, {"street", PropPlacement::street}}};
+    {{"sidewalk", PropPlacement::sidewalk},
+     {"park", PropPlacement::park},
+     {"plaza", PropPlacement::plaza},
+     {"yard", PropPlacement::yard},
+     {"parking", PropPlacement::parking},
+     {"street", PropPlacement::street}}};
 
 glm::vec3 PositiveSize(const JsonNode& parent, const std::string& key) {
     JsonNode n = parent.Field(key, "an array of three sizes above 0");
@@ -649,8 +665,7 @@ CitySceneParams ParseCityScene(const JsonNode& s, std::set<int>& earlier) {
         f.Float("blockPitch", p.blockPitch, [&](const JsonNode& pitch) {
             const float street = p.roadWidth + 2.f * p.sidewalkWidth;
             if (p.blockPitch < street + 16.f)
-                pitch.Expected(fmt::format("at least {} (road and sidewalks plus a 16 wide block)",
-                                           street + 16.f));
+                pitch.Expected(fmt::format("at least {} (road and sidewalks plus a 16 wide block)", street + 16.f));
         });
         // The VS mode squeezes the wander points by (0.4, 1, 0.8) about the centre and keeps
         // the player inside its square; the city must fit that squeeze.
@@ -667,8 +682,7 @@ CitySceneParams ParseCityScene(const JsonNode& s, std::set<int>& earlier) {
                 g.FloatIn("plaza", p.blocks.plaza, 0.f, 100.f);
                 g.FloatIn("parking", p.blocks.parking, 0.f, 100.f);
             });
-            if (p.blocks.downtown + p.blocks.residential + p.blocks.park + p.blocks.plaza +
-                    p.blocks.parking <= 0.f)
+            if (p.blocks.downtown + p.blocks.residential + p.blocks.park + p.blocks.plaza + p.blocks.parking <= 0.f)
                 b.Expected("at least one block weight above 0");
         });
         f.FloatIn("propDensity", p.propDensity, 0.1f, 4.f);
@@ -764,9 +778,10 @@ CityEdge ParseEdge(const JsonNode& e) {
             const float trees = 2.f * (std::max(edge.treeSize.x, edge.treeSize.z) / 2.f + 2.f) + 2.f;
             const float needed = trees + edge.waterWidth + 12.f;
             if (!(edge.sceneryWidth >= needed) || edge.sceneryWidth > 1000.f)
-                width.Expected(fmt::format("from {:g} to 1000 (the row of trees, the {:g} wide river and at least 10 of "
-                                           "hills beyond the wall)",
-                                           needed, edge.waterWidth));
+                width.Expected(
+                    fmt::format("from {:g} to 1000 (the row of trees, the {:g} wide river and at least 10 of "
+                                "hills beyond the wall)",
+                                needed, edge.waterWidth));
         });
     });
     return edge;
@@ -796,8 +811,7 @@ CityContent ParseCity(const JsonNode& root) {
             },
             [&](const JsonNode& props) {
                 // Props must come in every points band, from under 2 to 10 and over.
-                constexpr const char* kBandNames[] = {"", "under 2", "2 to 4", "4 to 6", "", "6 to 10",
-                                                      "10 and over"};
+                constexpr const char* kBandNames[] = {"", "under 2", "2 to 4", "4 to 6", "", "6 to 10", "10 and over"};
                 for (int pts : {1, 2, 3, 5, 6})
                     if (!band[pts])
                         props.Fail(fmt::format("expected a prop kind whose smaller side is {} (every points band)",
@@ -806,8 +820,8 @@ CityContent ParseCity(const JsonNode& root) {
                     bool any = false;
                     for (const auto& k : c.props) any = any || (k.placement == pl.second && k.weight > 0.f);
                     if (!any)
-                        props.Fail(fmt::format("expected a prop kind with placement \"{}\" and a weight above 0",
-                                               pl.first));
+                        props.Fail(
+                            fmt::format("expected a prop kind with placement \"{}\" and a weight above 0", pl.first));
                 }
             });
         f.Array("cars", 1, [&](const JsonNode& m) { c.cars.push_back(ParseMover(m)); });
@@ -824,9 +838,11 @@ CityContent ParseCity(const JsonNode& root) {
         });
         f.Object("arena", [&](const JsonNode& a) {
             ReadFields(a, [&](auto& g) {
-                g.Value("buildIndex", c.arena.buildIndex, WholeNumber("a build index above 2"), [&](const JsonNode& abi) {
-                    if (c.arena.buildIndex <= 2) abi.Expected("a build index above 2 (0 to 2 are the slime game)");
-                });
+                g.Value("buildIndex", c.arena.buildIndex, WholeNumber("a build index above 2"),
+                        [&](const JsonNode& abi) {
+                            if (c.arena.buildIndex <= 2)
+                                abi.Expected("a build index above 2 (0 to 2 are the slime game)");
+                        });
                 g.Value("seed", c.arena.seed, Seed);
                 g.FloatIn("width", c.arena.width, 16.f, 400.f);
                 g.FloatIn("length", c.arena.length, 40.f, 800.f);

@@ -53,8 +53,7 @@ std::pair<int, int> LineAndColumn(const std::string& text, std::size_t offset) {
 
 // The library's messages start "[json.exception.x.n] parse error at line l, column c: ".
 std::string LibraryReason(const std::string& what) {
-    if (auto p = what.find(": "); p != std::string::npos && what.rfind("[json.", 0) == 0)
-        return what.substr(p + 2);
+    if (auto p = what.find(": "); p != std::string::npos && what.rfind("[json.", 0) == 0) return what.substr(p + 2);
     return what;
 }
 
@@ -69,8 +68,8 @@ std::string ReadContentFile(const std::string& fullPath, const std::string& show
         throw ContentError(fmt::format("{}: expected a JSON file, found a special file", shownName));
     const auto size = fs::file_size(fullPath, ec);
     if (!ec && size > kMaxContentFileBytes)
-        throw ContentError(fmt::format("{}: expected a JSON file of at most {} MB, found {} bytes",
-                                       shownName, kMaxContentFileBytes >> 20, size));
+        throw ContentError(fmt::format("{}: expected a JSON file of at most {} MB, found {} bytes", shownName,
+                                       kMaxContentFileBytes >> 20, size));
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
     // Read in pieces until the end or just past the limit, in case the file grew since it was
@@ -82,8 +81,8 @@ std::string ReadContentFile(const std::string& fullPath, const std::string& show
         text.append(piece, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw ContentError(fmt::format("{}: file missing or unreadable", shownName));
     if (text.size() > kMaxContentFileBytes)
-        throw ContentError(fmt::format("{}: expected a JSON file of at most {} MB", shownName,
-                                       kMaxContentFileBytes >> 20));
+        throw ContentError(
+            fmt::format("{}: expected a JSON file of at most {} MB", shownName, kMaxContentFileBytes >> 20));
     return text;
 }
 
@@ -116,15 +115,15 @@ nlohmann::json ParseJsonFile(const std::string& fullPath, const std::string& sho
     const std::string text = ReadContentFile(fullPath, shownName);
     if (const std::size_t deep = JsonNestingPast(text, kMaxContentDepth); deep != std::string_view::npos) {
         const auto [line, column] = LineAndColumn(text, deep);
-        throw ContentError(fmt::format("{}: line {}, column {}: lists and objects nested more than {} deep",
-                                       shownName, line, column, kMaxContentDepth));
+        throw ContentError(fmt::format("{}: line {}, column {}: lists and objects nested more than {} deep", shownName,
+                                       line, column, kMaxContentDepth));
     }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         const auto [line, column] = LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1);
-        throw ContentError(fmt::format("{}: line {}, column {}: invalid JSON ({})", shownName,
-                                       line, column, LibraryReason(e.what())));
+        throw ContentError(
+            fmt::format("{}: line {}, column {}: invalid JSON ({})", shownName, line, column, LibraryReason(e.what())));
     } catch (const nlohmann::json::out_of_range& e) {
         // A number too large for a double ("1e400"). The library names the number but not
         // where it is, so find its first occurrence for the line.
@@ -145,30 +144,26 @@ nlohmann::json ParseJsonFile(const std::string& fullPath, const std::string& sho
 }
 
 void JsonNode::Expected(const std::string& what) const {
-    throw ContentError(fmt::format("{}: {}: expected {}, found {}", *file_,
-                                   path_.empty() ? "(top level)" : path_, what,
+    throw ContentError(fmt::format("{}: {}: expected {}, found {}", *file_, path_.empty() ? "(top level)" : path_, what,
                                    DescribeJson(*value_)));
 }
 
 void JsonNode::Fail(const std::string& message) const {
-    throw ContentError(
-        fmt::format("{}: {}: {}", *file_, path_.empty() ? "(top level)" : path_, message));
+    throw ContentError(fmt::format("{}: {}: {}", *file_, path_.empty() ? "(top level)" : path_, message));
 }
 
 void JsonNode::RequireObject() const {
     if (!value_->is_object()) Expected("an object");
 }
 
-bool JsonNode::Has(const std::string& key) const {
-    return value_->is_object() && value_->contains(key);
-}
+bool JsonNode::Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
 
 JsonNode JsonNode::Field(const std::string& key, const std::string& what) const {
     RequireObject();
     auto it = value_->find(key);
     if (it == value_->end())
-        throw ContentError(fmt::format("{}: {}: expected {}, but the field is missing", *file_,
-                                       ChildPath(path_, key), what));
+        throw ContentError(
+            fmt::format("{}: {}: expected {}, but the field is missing", *file_, ChildPath(path_, key), what));
     return JsonNode(*it, ChildPath(path_, key), *file_);
 }
 
@@ -184,8 +179,8 @@ void JsonNode::OnlyFields(const std::vector<std::string>& known) const {
         if (!ok) {
             std::string list;
             for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
-            throw ContentError(fmt::format("{}: {}: unexpected field (known fields: {})", *file_,
-                                           ChildPath(path_, it.key()), list));
+            throw ContentError(
+                fmt::format("{}: {}: unexpected field (known fields: {})", *file_, ChildPath(path_, it.key()), list));
         }
     }
 }
@@ -195,8 +190,7 @@ namespace {
 void CheckTextLength(const JsonNode& node) {
     const auto size = node.Raw().get_ref<const std::string&>().size();
     if (size > kMaxTextBytes)
-        node.Fail(fmt::format("expected a text of at most {} bytes, found one of {} bytes",
-                              kMaxTextBytes, size));
+        node.Fail(fmt::format("expected a text of at most {} bytes, found one of {} bytes", kMaxTextBytes, size));
 }
 }  // namespace
 
@@ -207,8 +201,7 @@ std::string JsonNode::AsString() const {
 }
 
 std::string JsonNode::AsNonEmptyString() const {
-    if (!value_->is_string() || value_->get_ref<const std::string&>().empty())
-        Expected("a non-empty string");
+    if (!value_->is_string() || value_->get_ref<const std::string&>().empty()) Expected("a non-empty string");
     CheckTextLength(*this);
     return value_->get<std::string>();
 }
@@ -216,8 +209,7 @@ std::string JsonNode::AsNonEmptyString() const {
 float JsonNode::AsFloat() const {
     if (!value_->is_number()) Expected("a number");
     double d = value_->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        Expected("a finite number");
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Expected("a finite number");
     return static_cast<float>(d);
 }
 
@@ -267,9 +259,7 @@ glm::vec3 JsonNode::AsVec3() const {
     if (!value_->is_array() || value_->size() != 3) Expected("an array of three numbers");
     glm::vec3 v;
     for (int i = 0; i < 3; ++i)
-        v[i] = JsonNode((*value_)[static_cast<std::size_t>(i)], fmt::format("{}[{}]", path_, i),
-                        *file_)
-                   .AsFloat();
+        v[i] = JsonNode((*value_)[static_cast<std::size_t>(i)], fmt::format("{}[{}]", path_, i), *file_).AsFloat();
     return v;
 }
 
@@ -277,8 +267,7 @@ std::vector<JsonNode> JsonNode::AsArray() const { return AsArray(0); }
 
 std::vector<JsonNode> JsonNode::AsArray(std::size_t minCount) const {
     if (!value_->is_array()) Expected("an array");
-    if (value_->size() > kMaxArrayElements)
-        Expected(fmt::format("an array of at most {}", kMaxArrayElements));
+    if (value_->size() > kMaxArrayElements) Expected(fmt::format("an array of at most {}", kMaxArrayElements));
     if (value_->size() < minCount)
         Expected(minCount == 1 ? "a non-empty array" : fmt::format("an array of at least {}", minCount));
     std::vector<JsonNode> out;
@@ -324,8 +313,7 @@ JsonNode JsonNode::Object(const std::string& key) const {
 }
 
 std::vector<JsonNode> JsonNode::Array(const std::string& key, std::size_t minCount) const {
-    return Field(key, minCount ? fmt::format("an array of at least {}", minCount) : "an array")
-        .AsArray(minCount);
+    return Field(key, minCount ? fmt::format("an array of at least {}", minCount) : "an array").AsArray(minCount);
 }
 
 }  // namespace game

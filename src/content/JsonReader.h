@@ -72,7 +72,7 @@ public:
     Rgba AsColor() const;
     glm::vec3 AsVec3() const;
     std::uint64_t AsUInt64() const;
-    std::vector<JsonNode> AsArray() const;   // with at least no elements
+    std::vector<JsonNode> AsArray() const;  // with at least no elements
     std::vector<JsonNode> AsArray(std::size_t minCount) const;
     void RequireObject() const;
 
@@ -88,12 +88,8 @@ public:
     int IntAtLeast(const std::string& key, int lo) const;
     int IntIn(const std::string& key, int lo, int hi) const;
     bool Bool(const std::string& key) const { return Field(key, "true or false").AsBool(); }
-    Rgba Color(const std::string& key) const {
-        return Field(key, "a colour \"#rrggbb\" or \"#rrggbbaa\"").AsColor();
-    }
-    glm::vec3 Vec3(const std::string& key) const {
-        return Field(key, "an array of three numbers").AsVec3();
-    }
+    Rgba Color(const std::string& key) const { return Field(key, "a colour \"#rrggbb\" or \"#rrggbbaa\"").AsColor(); }
+    glm::vec3 Vec3(const std::string& key) const { return Field(key, "an array of three numbers").AsVec3(); }
     JsonNode Object(const std::string& key) const;
     std::vector<JsonNode> Array(const std::string& key, std::size_t minCount = 0) const;
 

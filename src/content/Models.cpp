@@ -100,71 +100,71 @@ MeshGeometry HatGeometry(HatStyle style) {
     MeshGeometry g;
     const Vec4 dark(0.1f, 0.1f, 0.12f, 1);
     switch (style) {
-    case HatStyle::None:
-        break;
-    case HatStyle::Cap:
-        g.AddSphere({0, 0.7f, -0.02f}, Vec3(0.33f, 0.2f, 0.33f), kTint, 6, 14);
-        g.AddSphere({0, 0.745f, 0.27f}, Vec3(0.24f, 0.03f, 0.2f), Vec4(0.8f, 0.8f, 0.8f, 0), 4, 12);  // the peak
-        g.AddSphere({0, 0.9f, -0.02f}, Vec3(0.045f), Vec4(1, 1, 1, 1), 3, 6);
-        break;
-    case HatStyle::TopHat:
-        g.AddCylinder({0, 0.74f, 0}, 0.36f, 0.36f, 0.04f, kTint, 18);
-        g.AddCylinder({0, 0.77f, 0}, 0.22f, 0.24f, 0.44f, kTint, 16);
-        g.AddCylinder({0, 0.79f, 0}, 0.245f, 0.245f, 0.08f, Vec4(0.85f, 0.15f, 0.2f, 1), 16);
-        break;
-    case HatStyle::Bow:
-        for (float side : {-1.f, 1.f}) {
-            g.AddSphere({side * 0.12f, 0, 0}, Vec3(0.12f, 0.09f, 0.06f), kTint, 5, 10);
-            g.AddSphere({side * 0.05f, -0.07f, 0.01f}, Vec3(0.035f, 0.09f, 0.03f), Vec4(0.85f, 0.85f, 0.85f, 0), 3, 6);
+        case HatStyle::None: break;
+        case HatStyle::Cap:
+            g.AddSphere({0, 0.7f, -0.02f}, Vec3(0.33f, 0.2f, 0.33f), kTint, 6, 14);
+            g.AddSphere({0, 0.745f, 0.27f}, Vec3(0.24f, 0.03f, 0.2f), Vec4(0.8f, 0.8f, 0.8f, 0), 4, 12);  // the peak
+            g.AddSphere({0, 0.9f, -0.02f}, Vec3(0.045f), Vec4(1, 1, 1, 1), 3, 6);
+            break;
+        case HatStyle::TopHat:
+            g.AddCylinder({0, 0.74f, 0}, 0.36f, 0.36f, 0.04f, kTint, 18);
+            g.AddCylinder({0, 0.77f, 0}, 0.22f, 0.24f, 0.44f, kTint, 16);
+            g.AddCylinder({0, 0.79f, 0}, 0.245f, 0.245f, 0.08f, Vec4(0.85f, 0.15f, 0.2f, 1), 16);
+            break;
+        case HatStyle::Bow:
+            for (float side : {-1.f, 1.f}) {
+                g.AddSphere({side * 0.12f, 0, 0}, Vec3(0.12f, 0.09f, 0.06f), kTint, 5, 10);
+                g.AddSphere({side * 0.05f, -0.07f, 0.01f}, Vec3(0.035f, 0.09f, 0.03f), Vec4(0.85f, 0.85f, 0.85f, 0), 3,
+                            6);
+            }
+            g.AddSphere({0, 0, 0.02f}, Vec3(0.055f), Vec4(0.9f, 0.9f, 0.9f, 0), 4, 8);
+            // On top of the head, tipped towards one side.
+            g.Reorient(0, glm::angleAxis(-0.4f, Vec3(0, 0, 1)), Vec3(0.16f, 0.79f, 0.04f));
+            break;
+        case HatStyle::Horns:
+            for (float side : {-1.f, 1.f}) AddHorn(g, {side * 0.2f, 0.66f, 0.02f}, 0.09f, 0.32f, -side * 0.45f, kTint);
+            break;
+        case HatStyle::Halo:
+            for (int i = 0; i < 20; ++i) {
+                const float t = 2 * kPi * static_cast<float>(i) / 20.f;
+                g.AddSphere({0.27f * std::sin(t), 1.02f, 0.27f * std::cos(t)}, Vec3(0.05f, 0.035f, 0.05f), kTint, 3, 6);
+            }
+            break;
+        case HatStyle::Antenna:
+            for (float side : {-1.f, 1.f}) {
+                const std::uint32_t first = g.size();
+                g.AddCylinder({0, 0, 0}, 0.02f, 0.015f, 0.3f, dark, 6);
+                g.AddSphere({0, 0.34f, 0}, Vec3(0.07f), kTint, 5, 8);
+                g.Reorient(first, glm::angleAxis(-side * 0.35f, Vec3(0, 0, 1)), Vec3(side * 0.12f, 0.72f, 0));
+            }
+            break;
+        case HatStyle::Chef:
+            g.AddCylinder({0, 0.68f, 0}, 0.27f, 0.28f, 0.16f, kTint, 16);
+            g.AddSphere({0, 0.98f, 0}, Vec3(0.24f, 0.18f, 0.24f), kTint, 6, 12);
+            for (int i = 0; i < 5; ++i) {
+                const float t = 2 * kPi * static_cast<float>(i) / 5.f;
+                g.AddSphere({0.17f * std::sin(t), 0.9f, 0.17f * std::cos(t)}, Vec3(0.15f), kTint, 5, 9);
+            }
+            break;
+        case HatStyle::Viking: {
+            g.AddSphere({0, 0.7f, 0}, Vec3(0.37f, 0.2f, 0.37f), kTint, 6, 16);
+            g.AddCylinder({0, 0.62f, 0}, 0.375f, 0.37f, 0.07f, Vec4(0.7f, 0.55f, 0.3f, 1), 18);
+            const Vec4 ivory(0.95f, 0.9f, 0.75f, 1);
+            for (float side : {-1.f, 1.f}) AddHorn(g, {side * 0.3f, 0.72f, 0}, 0.08f, 0.34f, -side * 0.9f, ivory);
+            break;
         }
-        g.AddSphere({0, 0, 0.02f}, Vec3(0.055f), Vec4(0.9f, 0.9f, 0.9f, 0), 4, 8);
-        // On top of the head, tipped towards one side.
-        g.Reorient(0, glm::angleAxis(-0.4f, Vec3(0, 0, 1)), Vec3(0.16f, 0.79f, 0.04f));
-        break;
-    case HatStyle::Horns:
-        for (float side : {-1.f, 1.f}) AddHorn(g, {side * 0.2f, 0.66f, 0.02f}, 0.09f, 0.32f, -side * 0.45f, kTint);
-        break;
-    case HatStyle::Halo:
-        for (int i = 0; i < 20; ++i) {
-            const float t = 2 * kPi * static_cast<float>(i) / 20.f;
-            g.AddSphere({0.27f * std::sin(t), 1.02f, 0.27f * std::cos(t)}, Vec3(0.05f, 0.035f, 0.05f), kTint, 3, 6);
-        }
-        break;
-    case HatStyle::Antenna:
-        for (float side : {-1.f, 1.f}) {
+        case HatStyle::Flower: {
             const std::uint32_t first = g.size();
-            g.AddCylinder({0, 0, 0}, 0.02f, 0.015f, 0.3f, dark, 6);
-            g.AddSphere({0, 0.34f, 0}, Vec3(0.07f), kTint, 5, 8);
-            g.Reorient(first, glm::angleAxis(-side * 0.35f, Vec3(0, 0, 1)), Vec3(side * 0.12f, 0.72f, 0));
+            for (int i = 0; i < 5; ++i) {
+                const float t = 2 * kPi * static_cast<float>(i) / 5.f;
+                g.AddSphere({0.1f * std::sin(t), 0, 0.1f * std::cos(t)}, Vec3(0.09f, 0.035f, 0.09f), kTint, 4, 8);
+            }
+            g.AddSphere({0, 0.02f, 0}, Vec3(0.06f, 0.04f, 0.06f), Vec4(1.f, 0.85f, 0.2f, 1), 4, 8);
+            g.AddSphere({0.12f, -0.02f, -0.08f}, Vec3(0.08f, 0.02f, 0.04f), Vec4(0.3f, 0.7f, 0.3f, 1), 3, 6);  // a leaf
+            // Tucked behind one eye, tipped towards the side.
+            g.Reorient(first, glm::angleAxis(-0.5f, Vec3(0, 0, 1)), Vec3(0.2f, 0.74f, 0.06f));
+            break;
         }
-        break;
-    case HatStyle::Chef:
-        g.AddCylinder({0, 0.68f, 0}, 0.27f, 0.28f, 0.16f, kTint, 16);
-        g.AddSphere({0, 0.98f, 0}, Vec3(0.24f, 0.18f, 0.24f), kTint, 6, 12);
-        for (int i = 0; i < 5; ++i) {
-            const float t = 2 * kPi * static_cast<float>(i) / 5.f;
-            g.AddSphere({0.17f * std::sin(t), 0.9f, 0.17f * std::cos(t)}, Vec3(0.15f), kTint, 5, 9);
-        }
-        break;
-    case HatStyle::Viking: {
-        g.AddSphere({0, 0.7f, 0}, Vec3(0.37f, 0.2f, 0.37f), kTint, 6, 16);
-        g.AddCylinder({0, 0.62f, 0}, 0.375f, 0.37f, 0.07f, Vec4(0.7f, 0.55f, 0.3f, 1), 18);
-        const Vec4 ivory(0.95f, 0.9f, 0.75f, 1);
-        for (float side : {-1.f, 1.f}) AddHorn(g, {side * 0.3f, 0.72f, 0}, 0.08f, 0.34f, -side * 0.9f, ivory);
-        break;
-    }
-    case HatStyle::Flower: {
-        const std::uint32_t first = g.size();
-        for (int i = 0; i < 5; ++i) {
-            const float t = 2 * kPi * static_cast<float>(i) / 5.f;
-            g.AddSphere({0.1f * std::sin(t), 0, 0.1f * std::cos(t)}, Vec3(0.09f, 0.035f, 0.09f), kTint, 4, 8);
-        }
-        g.AddSphere({0, 0.02f, 0}, Vec3(0.06f, 0.04f, 0.06f), Vec4(1.f, 0.85f, 0.2f, 1), 4, 8);
-        g.AddSphere({0.12f, -0.02f, -0.08f}, Vec3(0.08f, 0.02f, 0.04f), Vec4(0.3f, 0.7f, 0.3f, 1), 3, 6);  // a leaf
-        // Tucked behind one eye, tipped towards the side.
-        g.Reorient(first, glm::angleAxis(-0.5f, Vec3(0, 0, 1)), Vec3(0.2f, 0.74f, 0.06f));
-        break;
-    }
     }
     return g;
 }
@@ -280,9 +280,10 @@ MeshPtr Lamp() {
 
 MeshPtr Find(std::string_view name) {
     static const std::pair<std::string_view, MeshPtr (*)()> kModels[] = {
-        {"SlimeBlob", SlimeBody}, {"SlimeEyes", FacePlace}, {"SlimeTongue", MouthPlace}, {"Coin", Coin},
-        {"Crown", Crown},         {"Car", Car},             {"Person", Person},          {"Tree", Tree},
-        {"Building", Building},   {"Bench", Bench},         {"Hydrant", Hydrant},        {"Lamp", Lamp},
+        {"SlimeBlob", SlimeBody}, {"SlimeEyes", FacePlace}, {"SlimeTongue", MouthPlace},
+        {"Coin", Coin},           {"Crown", Crown},         {"Car", Car},
+        {"Person", Person},       {"Tree", Tree},           {"Building", Building},
+        {"Bench", Bench},         {"Hydrant", Hydrant},     {"Lamp", Lamp},
     };
     for (const auto& [modelName, make] : kModels)
         if (modelName == name) return make();

@@ -17,13 +17,13 @@ platform::MeshPtr Crown();       // band with five points, diameter 1, height 0.
 // What a skin wears on its head, in the body's own space (the body's top is at 0.8), tinted
 // by the skin's hat colour while its details keep their own; null for no hat.
 platform::MeshPtr Hat(HatStyle style);
-platform::MeshPtr Car();         // body and cabin, 1 wide, 0.8 high, 2 long (along z)
-platform::MeshPtr Person();      // legs, body and head, 0.5 wide, 1.8 high
-platform::MeshPtr Tree();        // trunk and crown, 1 wide, 1 high
-platform::MeshPtr Building();    // box 1 x 1 x 1 with lit windows on its sides
-platform::MeshPtr Bench();       // seat and back, 1 wide, 0.5 high, 0.4 deep
-platform::MeshPtr Hydrant();     // 0.4 wide, 0.8 high
-platform::MeshPtr Lamp();        // post with a lamp head, 0.3 wide, 3 high
+platform::MeshPtr Car();       // body and cabin, 1 wide, 0.8 high, 2 long (along z)
+platform::MeshPtr Person();    // legs, body and head, 0.5 wide, 1.8 high
+platform::MeshPtr Tree();      // trunk and crown, 1 wide, 1 high
+platform::MeshPtr Building();  // box 1 x 1 x 1 with lit windows on its sides
+platform::MeshPtr Bench();     // seat and back, 1 wide, 0.5 high, 0.4 deep
+platform::MeshPtr Hydrant();   // 0.4 wide, 0.8 high
+platform::MeshPtr Lamp();      // post with a lamp head, 0.3 wide, 3 high
 
 // Everything but the primitives and the placeholders stands on its base (pivot at the middle
 // of the base), so scaling keeps it on the ground.

@@ -30,9 +30,9 @@ struct BrawlerPlayerTunables {
     int PlayerPower = 10;
     float camDistValue = 1.5f;
     float RayLength = 2.5f;
-    float rayZoneDistance = 1.8f;   // how far ahead of the monster its aim points sit
-    float attackSeconds = 0.6f;     // one cycle of the attack animation
-    float hitMoment = 0.5f;         // the share of the cycle at which the blow lands
+    float rayZoneDistance = 1.8f;  // how far ahead of the monster its aim points sit
+    float attackSeconds = 0.6f;    // one cycle of the attack animation
+    float hitMoment = 0.5f;        // the share of the cycle at which the blow lands
 };
 
 struct BrawlerEnemyTunables {

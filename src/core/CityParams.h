@@ -43,8 +43,8 @@ struct SunLight {
 };
 
 struct NightAmbient {
-    Rgba sky;        // ambient from above
-    Rgba ground;     // ambient bounced from below
+    Rgba sky;     // ambient from above
+    Rgba ground;  // ambient bounced from below
     float intensity = 0.5f;
 };
 
@@ -60,11 +60,11 @@ struct CitySceneParams {
     std::uint64_t seed = 1;
     float halfExtentX = 200.f;  // the city spans -halfExtentX..halfExtentX in x
     float halfExtentZ = 100.f;
-    float blockPitch = 50.f;    // distance between street centre lines
+    float blockPitch = 50.f;  // distance between street centre lines
     float roadWidth = 9.f;
     float sidewalkWidth = 3.f;
     BlockWeights blocks;
-    float propDensity = 1.f;    // scales how closely props are scattered
+    float propDensity = 1.f;  // scales how closely props are scattered
     // Extra density at the edge of the city: density x (1 + outerDensity x r), with r from 0
     // at the centre to 1 at the edge, so that a slime that roams out finds more of every size.
     float outerDensity = 0.f;

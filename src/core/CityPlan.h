@@ -72,17 +72,17 @@ struct PlanPath {
 struct PlanMover {
     PlanBox box;
     bool isPeople = false;
-    int path = 0;             // index into CityPlan::paths
-    float speed = 1.f;        // follow speed, world units per second
-    float startShare = 0.f;   // 0..0.95, where on the path it starts
-    float Xoffset = 0.f;      // sideways distance from the path (pedestrians)
+    int path = 0;            // index into CityPlan::paths
+    float speed = 1.f;       // follow speed, world units per second
+    float startShare = 0.f;  // 0..0.95, where on the path it starts
+    float Xoffset = 0.f;     // sideways distance from the path (pedestrians)
     friend bool operator==(const PlanMover&, const PlanMover&) = default;
 };
 
 struct PlanLight {
     std::string name;
     bool directional = true;
-    glm::vec3 position{0.f};   // point lights
+    glm::vec3 position{0.f};              // point lights
     glm::vec3 direction{0.f, -1.f, 0.f};  // directional lights
     Rgba color;
     float intensity = 1.f;
@@ -96,20 +96,20 @@ struct CityPlan {
     std::uint64_t seed = 0;
     float halfExtentX = 0.f, halfExtentZ = 0.f;
     PlanBox ground;
-    std::vector<PlanBox> roads;       // flat road and sidewalk surfaces, untagged
-    std::vector<PlanBox> boundary;    // the low walls around the city, untagged, solid
-    std::vector<PlanBox> scenery;     // beyond the walls: trees, water and hills, out of reach
+    std::vector<PlanBox> roads;     // flat road and sidewalk surfaces, untagged
+    std::vector<PlanBox> boundary;  // the low walls around the city, untagged, solid
+    std::vector<PlanBox> scenery;   // beyond the walls: trees, water and hills, out of reach
     std::vector<PlanBuilding> buildings;
-    std::vector<PlanBox> props;       // swallowable props, tagged "Obs"
+    std::vector<PlanBox> props;  // swallowable props, tagged "Obs"
     std::vector<PlanPath> paths;
     std::vector<PlanMover> cars;
     std::vector<PlanMover> pedestrians;
-    PointGroup wanderPoints;          // children tagged "WayPoint"
-    PointGroup playerWayPoints;       // start points of the player's slime
-    PointGroup botStarts;             // start points of the bots
+    PointGroup wanderPoints;     // children tagged "WayPoint"
+    PointGroup playerWayPoints;  // start points of the player's slime
+    PointGroup botStarts;        // start points of the bots
     PlanLight daySun;
     bool hasNightVariant = false;
-    PlanLight nightSun;               // the night colour and intensity of the sun lights
+    PlanLight nightSun;                   // the night colour and intensity of the sun lights
     std::vector<PlanLight> streetLights;  // lamp-post lights, lit with the night variant
 
     std::size_t WindowLightCount() const {
@@ -119,9 +119,9 @@ struct CityPlan {
     }
     std::size_t ObjectCount() const {
         return 1 + roads.size() + boundary.size() + scenery.size() + buildings.size() + WindowLightCount() +
-               props.size() + paths.size() + cars.size() + pedestrians.size() + 3 +
-               wanderPoints.children.size() + playerWayPoints.children.size() +
-               botStarts.children.size() + 1 + (hasNightVariant ? 1 : 0) + streetLights.size();
+               props.size() + paths.size() + cars.size() + pedestrians.size() + 3 + wanderPoints.children.size() +
+               playerWayPoints.children.size() + botStarts.children.size() + 1 + (hasNightVariant ? 1 : 0) +
+               streetLights.size();
     }
     friend bool operator==(const CityPlan&, const CityPlan&) = default;
 };
@@ -151,16 +151,16 @@ struct ArenaOrb {
 struct ArenaPlan {
     int buildIndex = 3;
     PlanBox floor;
-    std::vector<PlanBox> walls;       // untagged
-    PlanBox door1;                    // "1Door": the gate the player opens
-    PlanBox door2;                    // "2Door"
-    PlanBox gateTrigger;              // counts enemies passing the gate
+    std::vector<PlanBox> walls;  // untagged
+    PlanBox door1;               // "1Door": the gate the player opens
+    PlanBox door2;               // "2Door"
+    PlanBox gateTrigger;         // counts enemies passing the gate
     glm::vec3 playerStart{0.f};
     glm::vec3 firstCam{0.f}, secondCam{0.f};  // intro and play camera positions
-    std::vector<ArenaOrb> orbs;       // tagged "Elements"
-    std::vector<PlanBox> breakables;  // tagged "Breakable"
-    std::vector<PlanBox> obstacles;   // tagged "Obs"
-    PointGroup enemyWayPoints;        // tagged "WayPoint", behind the gate
+    std::vector<ArenaOrb> orbs;               // tagged "Elements"
+    std::vector<PlanBox> breakables;          // tagged "Breakable"
+    std::vector<PlanBox> obstacles;           // tagged "Obs"
+    PointGroup enemyWayPoints;                // tagged "WayPoint", behind the gate
     std::vector<glm::vec3> enemyStarts;
     PlanLight sun;
     friend bool operator==(const ArenaPlan&, const ArenaPlan&) = default;

@@ -8,14 +8,14 @@
 namespace game {
 
 struct Content {
-    LevelList levels;     // levels.json
-    SkinCatalogue skins;  // skins.json
-    Economy economy;      // economy.json
-    SoundTable sounds;    // sounds.json
-    AdUnits ads;          // ads.json
-    Texts texts;          // texts.json
-    Tunables tunables;    // tunables.json
-    CityContent city;     // city.json
+    LevelList levels;        // levels.json
+    SkinCatalogue skins;     // skins.json
+    Economy economy;         // economy.json
+    SoundTable sounds;       // sounds.json
+    AdUnits ads;             // ads.json
+    Texts texts;             // texts.json
+    Tunables tunables;       // tunables.json
+    CityContent city;        // city.json
     BrawlerContent brawler;  // brawler.json
 };
 

@@ -159,9 +159,10 @@ struct SoundEntry {
 };
 
 // Every name the game plays or stops; the table must hold each of them.
-inline constexpr std::array<const char*, 13> kRequiredSoundNames = {
-    "Theme", "Birds", "Ambient", "Carhorns", "Tap",     "Win",      "Cash",
-    "CoinDrop", "Death", "Swallow", "Time", "WinSfx", "Completed"};
+inline constexpr std::array<const char*, 13> kRequiredSoundNames = {"Theme",    "Birds",   "Ambient", "Carhorns",
+                                                                    "Tap",      "Win",     "Cash",    "CoinDrop",
+                                                                    "Death",    "Swallow", "Time",    "WinSfx",
+                                                                    "Completed"};
 
 struct SoundTable {
     bool Music = true;
@@ -178,9 +179,8 @@ struct SoundTable {
 
 // Rewarded placements in their declared order (the order adverts are loaded in).
 inline constexpr std::array<const char*, 12> kRewardedPlacements = {
-    "SpinWheelRV",    "CashWheelRV",   "PointsWheelRV",  "UnlockNowSkinLC",
-    "GetBiggerRV",    "ShopCashRV",    "SpeedUpgradeRV", "ScoreUpgradeRV",
-    "CashUpgradeRV",  "CashRV",        "StartBiggerRV",  "TimeIncreaseRV"};
+    "SpinWheelRV",    "CashWheelRV",    "PointsWheelRV", "UnlockNowSkinLC", "GetBiggerRV",   "ShopCashRV",
+    "SpeedUpgradeRV", "ScoreUpgradeRV", "CashUpgradeRV", "CashRV",          "StartBiggerRV", "TimeIncreaseRV"};
 
 struct AdUnits {
     std::array<std::string, 12> rewarded;  // ad unit per placement, same order as kRewardedPlacements
@@ -198,15 +198,16 @@ struct AdUnits {
 
 // Captions the scene builders put on buttons, titles and hints.
 struct UiLabels {
-    std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo,
-        loading, secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused,
-        resume, home, quit, levelComplete;
+    std::string tutorial, play, speedUpgrade, scoreUpgrade, cashUpgrade, startBigger, freeCashVideo, loading,
+        secondsLeft, next, retry, claim, nextSkin, unlockNow, noThanks, proceed, windowTitle, paused, resume, home,
+        quit, levelComplete;
     std::string watchReplay, replayUnavailable;  // the result panel's replay button and its no-replay caption
-    std::string soundToggle, vibrationToggle;  // under the home screen's settings icons
+    std::string soundToggle, vibrationToggle;    // under the home screen's settings icons
     // What one more level of an upgrade adds, "{}" standing for the amount.
     std::string speedUpgradeEffect, scoreUpgradeEffect, cashUpgradeEffect;
 
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("tutorial", tutorial);
         f("play", play);
         f("speedUpgrade", speedUpgrade);
@@ -271,12 +272,12 @@ struct RewardTexts {
     std::string ChestReady;      // "Claim Now!"
     std::string ChestCountdown;  // hours, minutes and seconds left: three {} places
     std::string DailyTitle;
-    std::string DayLabel;        // the day number: one {} place
+    std::string DayLabel;  // the day number: one {} place
     std::string OpenChest;
     std::string WheelTitle;
     std::string Spin;
-    std::string SpinAgain;       // the video spin
-    std::string ClaimVideo;      // the video claim of a cash or points prize
+    std::string SpinAgain;   // the video spin
+    std::string ClaimVideo;  // the video claim of a cash or points prize
     std::string NoThanks;
     std::string Equip;
     std::string Close;
@@ -285,10 +286,10 @@ struct RewardTexts {
 // Captions around a score, a percentage or a level number: each has one {} where the value
 // goes (the loader checks that it formats).
 struct Captions {
-    std::string kills, bestScore, score, newBestScore, hudBestPercent, bestPercent, newBestPercent, eatenPercent,
-        level;
+    std::string kills, bestScore, score, newBestScore, hudBestPercent, bestPercent, newBestPercent, eatenPercent, level;
 
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("kills", kills);
         f("bestScore", bestScore);
         f("score", score);
@@ -309,7 +310,8 @@ std::string FillCaption(const std::string& caption, const std::string& value);
 struct AdvertTexts {
     std::string rewardedKind, interstitialKind, rewardIn, adEndsIn, rewardEarned, mayClose, product, pitch;
 
-    template <class F> void Fields(F&& f) {
+    template <class F>
+    void Fields(F&& f) {
         f("rewardedKind", rewardedKind);
         f("interstitialKind", interstitialKind);
         f("rewardIn", rewardIn);

@@ -7,13 +7,13 @@
 namespace game {
 
 inline constexpr int kLayerDefault = 0;
-inline constexpr int kLayerBuildings = 8;     // buildings: block the view and the bots' paths
-inline constexpr int kLayerObstacles = 9;     // props tall enough to hide the slime
-inline constexpr int kLayerProps = 10;        // small props, never in the way of the camera
+inline constexpr int kLayerBuildings = 8;  // buildings: block the view and the bots' paths
+inline constexpr int kLayerObstacles = 9;  // props tall enough to hide the slime
+inline constexpr int kLayerProps = 10;     // small props, never in the way of the camera
 inline constexpr int kLayerSlimes = 11;
-inline constexpr int kLayerWalkers = 12;      // cars and pedestrians on their paths
+inline constexpr int kLayerWalkers = 12;  // cars and pedestrians on their paths
 inline constexpr int kLayerWanderPoints = 13;
-inline constexpr int kLayerCamera = 14;       // the camera's own trigger volume
+inline constexpr int kLayerCamera = 14;  // the camera's own trigger volume
 
 inline constexpr std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 

@@ -18,9 +18,7 @@ BuiltIntKey ShopItemPurchasedKey(int skinId) { return Build(SaveKeys::ShopItemPu
 BuiltIntKey SkinShownLCKey(int skinId) { return Build(SaveKeys::SkinShownLC, skinId); }
 BuiltIntKey DailyRewardItemKey(int dayIndex) { return Build(SaveKeys::DailyRewardItem, dayIndex); }
 
-int Read(platform::PreferenceStore& store, IntKey key) {
-    return store.GetInt(std::string(key.name), key.defaultValue);
-}
+int Read(platform::PreferenceStore& store, IntKey key) { return store.GetInt(std::string(key.name), key.defaultValue); }
 
 float Read(platform::PreferenceStore& store, FloatKey key) {
     return store.GetFloat(std::string(key.name), key.defaultValue);
@@ -30,9 +28,7 @@ std::string Read(platform::PreferenceStore& store, StringKey key) {
     return store.GetString(std::string(key.name), std::string(key.defaultValue));
 }
 
-void Write(platform::PreferenceStore& store, IntKey key, int value) {
-    store.SetInt(std::string(key.name), value);
-}
+void Write(platform::PreferenceStore& store, IntKey key, int value) { store.SetInt(std::string(key.name), value); }
 
 void Write(platform::PreferenceStore& store, FloatKey key, float value) {
     store.SetFloat(std::string(key.name), value);

@@ -39,31 +39,31 @@ struct BuiltIntKey {
 namespace SaveKeys {
 
 // Identifiers are the key texts themselves, so that a search for a key finds both.
-inline constexpr IntKey Reward{"Reward", 0};                    // cash balance, never below 0
+inline constexpr IntKey Reward{"Reward", 0};  // cash balance, never below 0
 inline constexpr IntKey SpeedLevel{"SpeedLevel", 0};
 inline constexpr IntKey ScoreLevel{"ScoreLevel", 0};
 inline constexpr IntKey CashLevel{"CashLevel", 0};
-inline constexpr IntKey StartBigger{"StartBigger", 0};          // flag
+inline constexpr IntKey StartBigger{"StartBigger", 0};  // flag
 inline constexpr StringKey PlayerName{"PlayerName", "Your Name..."};
-inline constexpr IntKey Sound{"Sound", 1};                      // flag, 1 = sound on
-inline constexpr IntKey vibrations{"vibrations", 0};            // inverted flag, 1 = vibration off
-inline constexpr IntKey ShownTimePopup{"ShownTimePopup", 0};    // flag
-inline constexpr IntKey ShownVsPopup{"ShownVsPopup", 0};        // flag
-inline constexpr IntKey CurrentLevel{"CurrentLevel", 0};        // zero-based level index
+inline constexpr IntKey Sound{"Sound", 1};                    // flag, 1 = sound on
+inline constexpr IntKey vibrations{"vibrations", 0};          // inverted flag, 1 = vibration off
+inline constexpr IntKey ShownTimePopup{"ShownTimePopup", 0};  // flag
+inline constexpr IntKey ShownVsPopup{"ShownVsPopup", 0};      // flag
+inline constexpr IntKey CurrentLevel{"CurrentLevel", 0};      // zero-based level index
 inline constexpr IntKey LoopNumber{"LoopNumber", 0};
 inline constexpr IntKey FirstGamePlayed{"FirstGamePlayed", 0};  // flag
 inline constexpr IntKey LastPlayedLevel{"LastPlayedLevel", 1};  // build index; never written
 inline constexpr IntKey BestScore{"BestScore", 0};
-inline constexpr FloatKey BestPercent{"BestPercent", 0.0f};     // percent, 0 to 100
-inline constexpr IntKey LastSelectID{"LastSelectID", 0};        // equipped skin id
-inline constexpr FloatKey cFill{"cFill", 0.0f};                 // 0.0 or 0.5
+inline constexpr FloatKey BestPercent{"BestPercent", 0.0f};  // percent, 0 to 100
+inline constexpr IntKey LastSelectID{"LastSelectID", 0};     // equipped skin id
+inline constexpr FloatKey cFill{"cFill", 0.0f};              // 0.0 or 0.5
 inline constexpr IntKey LatestDailyUnlock{"LatestDailyUnlock", -1};
-inline constexpr StringKey LastChestOpen{"LastChestOpen", "0"}; // wall-clock ticks, "0" = never
+inline constexpr StringKey LastChestOpen{"LastChestOpen", "0"};  // wall-clock ticks, "0" = never
 inline constexpr IntKey Progression{"Progression", 0};
 inline constexpr IntKey OldVal{"OldVal", 0};
-inline constexpr IntKey Star{"Star", 1};                        // 1 to 3
-inline constexpr IntKey StarCount{"StarCount", 0};              // 0 to 3
-inline constexpr IntKey FullStars{"FullStars", 1};              // 1 bronze, 2 silver, 3 gold
+inline constexpr IntKey Star{"Star", 1};            // 1 to 3
+inline constexpr IntKey StarCount{"StarCount", 0};  // 0 to 3
+inline constexpr IntKey FullStars{"FullStars", 1};  // 1 bronze, 2 silver, 3 gold
 // Read by NewUnlockSystem and never written; nothing depends on their values.
 inline constexpr IntKey LastSkinUnlockedLC{"LastSkinUnlockedLC", -1};
 inline constexpr FloatKey LastFillProgLC{"LastFillProgLC", 0.0f};

@@ -23,8 +23,8 @@ struct SlimeCharacterTunables {
     float SlimeScaleValue = 0;       // growth per swallowed point
     float cameraDistMultiplyer = 0;  // camera pull-back per unit of scale
     float SpeedMultiplyer = 0;
-    float initialScale = 0;          // the player's scale at the start of a round
-    int IncrTime = 0;                // seconds added by the time pick-up
+    float initialScale = 0;  // the player's scale at the start of a round
+    int IncrTime = 0;        // seconds added by the time pick-up
     float botAgentSpeed = 0;
     float botAgentAcceleration = 0;
     float botScale = 0;              // the bots' scale at the start of a round
@@ -34,7 +34,8 @@ struct SlimeCharacterTunables {
     float growthPulseSeconds = 0;
     float botLookMinColourDistance = 0;  // how far a rival's colour stays from the player's (L*a*b*)
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("SlimeScaleValue", SlimeScaleValue, 0.f, 10.f);
         f("cameraDistMultiplyer", cameraDistMultiplyer, 0.f, 100.f);
         f("SpeedMultiplyer", SpeedMultiplyer, 0.f, 100.f);
@@ -57,7 +58,8 @@ struct JoystickPlayerControllerTunables {
     float MoveSpeed = 0;
     float RotationSpeed = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("JoystickTragThreshold", JoystickTragThreshold, 0.f, 0.99f);
         f("MoveSpeed", MoveSpeed, 0.f, 200.f);
         f("RotationSpeed", RotationSpeed, 0.f, 360.f);
@@ -70,7 +72,8 @@ struct PlayerFollowerTunables {
     float PresetOffsetY = 0;  // camera height above the slime at scale 1
     float PresetOffsetZ = 0;  // camera distance behind the slime at scale 1
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("lerpValue", lerpValue, 0.f, 1000.f);
         f("PresetOffsetY", PresetOffsetY, -1000.f, 1000.f);
         f("PresetOffsetZ", PresetOffsetZ, -1000.f, 1000.f);
@@ -79,11 +82,12 @@ struct PlayerFollowerTunables {
 
 struct GameModeTunables {
     static constexpr const char* kName = "GameMode";
-    int _playingMode = 0;        // 0 Classic, 1 Time, 2 Versus, before the home screen picks
-    int TotalSwallowables = 0;   // the eaten share's divisor in a scene that holds nothing to eat;
-                                 // a play scene counts its own city's points instead
+    int _playingMode = 0;       // 0 Classic, 1 Time, 2 Versus, before the home screen picks
+    int TotalSwallowables = 0;  // the eaten share's divisor in a scene that holds nothing to eat;
+                                // a play scene counts its own city's points instead
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("_playingMode", _playingMode, 0, 2);
         f("TotalSwallowables", TotalSwallowables, 1, 1000000000);
     }
@@ -95,7 +99,8 @@ struct GameManagerScriptTunables {
     int Score = 0;
     bool AutoChangeLevel = false;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("waitbeforePanalShow", waitbeforePanalShow, 0.f, 60.f);
         f("Score", Score, 0, 1000000);
         f("AutoChangeLevel", AutoChangeLevel);
@@ -113,7 +118,8 @@ struct ArenaHudTunables {
     int levelTimeSeconds = 0;
     bool levelTimeAutoStart = false;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("commentPopSeconds", commentPopSeconds, 0.f, 10.f);
         f("commentRiseDistance", commentRiseDistance, 0.f, 1920.f);
         f("commentShowSeconds", commentShowSeconds, 0.f, 30.f);
@@ -130,7 +136,8 @@ struct UnlockSystemTunables {
     int MultiPly = 0;
     bool GotGift = false;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("MultiPly", MultiPly, 1, 100);
         f("GotGift", GotGift);
     }
@@ -140,7 +147,10 @@ struct StarSystemTunables {
     static constexpr const char* kName = "StarSystem";
     int manualVal = 0;  // star progress the development key adds
 
-    template <class F> void Fields(F& f) { f("manualVal", manualVal, 0, 1000000); }
+    template <class F>
+    void Fields(F& f) {
+        f("manualVal", manualVal, 0, 1000000);
+    }
 };
 
 struct ButtonAnimationTunables {
@@ -151,7 +161,8 @@ struct ButtonAnimationTunables {
     float lerpSpeed = 0;
     float clickedSize = 0;  // the uniform scale a button sinks to while it is held
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("animateDistance", animateDistance, 0.f, 1.f);
         f("animateSpeed", animateSpeed, 0.f, 100.f);
         f("buttonMoveSpeed", buttonMoveSpeed, 0.f, 100.f);
@@ -162,10 +173,11 @@ struct ButtonAnimationTunables {
 
 struct UpgradeManagerTunables {
     static constexpr const char* kName = "UpgradeManager";
-    float playButtonOffset = 0;  // canvas units the play button moves when the panel shows
+    float playButtonOffset = 0;   // canvas units the play button moves when the panel shows
     int cashPerUpgradeLevel = 0;  // cash added to a won round's reward per bought cash upgrade
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("playButtonOffset", playButtonOffset, -540.f, 540.f);
         f("cashPerUpgradeLevel", cashPerUpgradeLevel, 0, 100000);
     }
@@ -179,7 +191,8 @@ struct AdvertsTunables {
     float fillRate = 0;
     float cardSeconds = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("loadSeconds", loadSeconds, 0.f, 600.f);
         f("fillRate", fillRate, 0.f, 1.f);
         f("cardSeconds", cardSeconds, 0.f, 600.f);
@@ -191,7 +204,8 @@ struct GameModesUIManagerTunables {
     int timeUnlock = 0;    // the level that unlocks the Time mode
     int versusUnlock = 0;  // the level that unlocks the Versus mode
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("timeUnlock", timeUnlock, 1, 100000);
         f("versusUnlock", versusUnlock, 1, 100000);
     }
@@ -201,7 +215,10 @@ struct ModePopupControllerTunables {
     static constexpr const char* kName = "ModePopupController";
     float awardRotationSpeed = 0;  // degrees per second of the rays behind a new mode
 
-    template <class F> void Fields(F& f) { f("awardRotationSpeed", awardRotationSpeed, -3600.f, 3600.f); }
+    template <class F>
+    void Fields(F& f) {
+        f("awardRotationSpeed", awardRotationSpeed, -3600.f, 3600.f);
+    }
 };
 
 // The "no video" notice: how long it stays and how far it rises, in canvas units.
@@ -210,7 +227,8 @@ struct AdNoticeTunables {
     float seconds = 0;
     float rise = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("seconds", seconds, 0.1f, 30.f);
         f("rise", rise, 0.f, 1920.f);
     }
@@ -218,11 +236,12 @@ struct AdNoticeTunables {
 
 struct CoinsRewardTunables {
     static constexpr const char* kName = "CoinsReward";
-    int amount = 0;        // coins in one burst
+    int amount = 0;  // coins in one burst
     float coinZPos = 0;
-    float xYOffset = 0;    // how far the coins spring out, in canvas units
+    float xYOffset = 0;  // how far the coins spring out, in canvas units
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("amount", amount, 0, 1000);
         f("coinZPos", coinZPos, -10000.f, 10000.f);
         f("xYOffset", xYOffset, 0.f, 1920.f);
@@ -233,7 +252,10 @@ struct SimpleFlashTunables {
     static constexpr const char* kName = "SimpleFlash";
     float duration = 0;  // seconds of one material flash
 
-    template <class F> void Fields(F& f) { f("duration", duration, 0.f, 10.f); }
+    template <class F>
+    void Fields(F& f) {
+        f("duration", duration, 0.f, 10.f);
+    }
 };
 
 // The floating "+N" over the player's slime.
@@ -245,7 +267,8 @@ struct ShowPointsAddingTunables {
     float lifetime = 0;   // seconds
     float fontSize = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("Xoffset", Xoffset, -100.f, 100.f);
         f("OffsetY", OffsetY, -100.f, 100.f);
         f("riseUnits", riseUnits, 0.f, 1920.f);
@@ -258,7 +281,10 @@ struct CameraCollusionTunables {
     static constexpr const char* kName = "CameraCollusion";
     float radius = 0;  // the trigger volume around the camera
 
-    template <class F> void Fields(F& f) { f("radius", radius, 0.01f, 100.f); }
+    template <class F>
+    void Fields(F& f) {
+        f("radius", radius, 0.01f, 100.f);
+    }
 };
 
 struct MakeTransparentTunables {
@@ -266,7 +292,8 @@ struct MakeTransparentTunables {
     float minObstacleHeight = 0;  // props at least this tall and this wide turn see-through
     float minObstacleWidth = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("minObstacleHeight", minObstacleHeight, 0.f, 1000.f);
         f("minObstacleWidth", minObstacleWidth, 0.f, 1000.f);
     }
@@ -280,7 +307,8 @@ struct NavMeshTunables {
     float agentHeight = 0;
     int maxAgents = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("cellSize", cellSize, 0.05f, 10.f);
         f("agentRadius", agentRadius, 0.f, 20.f);
         f("agentHeight", agentHeight, 0.1f, 50.f);
@@ -297,7 +325,8 @@ struct RenderScaleTunables {
     int minHeight = 0;    // the world is never drawn fewer pixels tall than this (small windows)
     float targetFps = 0;  // the frame rate the scale gives way to
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("minScale", minScale, 0.25f, 1.f);
         f("maxScale", maxScale, 0.25f, 1.f);
         f("minHeight", minHeight, 0, 8192);
@@ -315,7 +344,8 @@ struct SlimeLookTunables {
     float swallowStretch = 0;       // how far the body stretches up while the mouth is open
     float crownMaxScreenShare = 0;  // the crown's drawn height at most, a share of the screen height
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("swallowReachSeconds", swallowReachSeconds, 0.f, 5.f);
         f("swallowSinkSeconds", swallowSinkSeconds, 0.f, 5.f);
         f("swallowMouthFit", swallowMouthFit, 0.f, 2.f);
@@ -331,7 +361,8 @@ struct LoadingScreenTimelineTunables {
     float introSeconds = 0;
     float introBarShare = 0;  // of the bar's length, filled while the intro plays
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("introSeconds", introSeconds, 0.f, 10.f);
         f("introBarShare", introBarShare, 0.f, 1.f);
     }
@@ -349,7 +380,8 @@ struct SlimeSizeBandsTunables {
     float hugeGrowth = 0;
     float hugePlayerSpeedFactor = 0, hugeBotSpeedFactor = 0;
 
-    template <class F> void Fields(F& f) {
+    template <class F>
+    void Fields(F& f) {
         f("smallFloor", smallFloor, 0.f, 1000.f);
         f("bigFloor", bigFloor, 0.f, 1000.f);
         f("hugeFloor", hugeFloor, 0.f, 1000.f);
@@ -394,7 +426,8 @@ struct Tunables {
     SlimeSizeBandsTunables SlimeSizeBands;
 
     // Calls f(section) for every section, in file order.
-    template <class F> void Each(F&& f) {
+    template <class F>
+    void Each(F&& f) {
         f(slimeCharacter);
         f(JoystickPlayerController);
         f(playerFollower);

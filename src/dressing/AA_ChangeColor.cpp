@@ -27,7 +27,8 @@ void AA_ChangeColor::OnStart() {
 
 void AA_ChangeColor::OnUpdate() {
     auto* r = rend.get();
-    if (r && x >= 0 && x < static_cast<int>(material.size()) && r->sharedMaterial() != material[static_cast<std::size_t>(x)])
+    if (r && x >= 0 && x < static_cast<int>(material.size()) &&
+        r->sharedMaterial() != material[static_cast<std::size_t>(x)])
         r->setSharedMaterial(material[static_cast<std::size_t>(x)]);
 }
 

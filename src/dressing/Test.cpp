@@ -7,8 +7,9 @@
 namespace game {
 
 const platform::ClassInfo& Test::StaticClass() {
-    static const platform::ClassInfo info =
-        platform::ClassBuilder<Test>("Test", &platform::Behaviour::StaticClass()).Field("LevelNumber", &Test::LevelNumber).Build();
+    static const platform::ClassInfo info = platform::ClassBuilder<Test>("Test", &platform::Behaviour::StaticClass())
+                                                .Field("LevelNumber", &Test::LevelNumber)
+                                                .Build();
     return info;
 }
 

@@ -66,8 +66,8 @@ void CoinsReward::Animate() {
     // The counter may move while the coins fly; they head for where it is now.
     const Vec2 to = destinaion ? FlightPoint(*destinaion) : from;
     for (int n = 0; n < amount; ++n) {
-        SceneObject& coin = e.Instantiate(rewardPrefab, object().transform().position(), platform::Quat(1, 0, 0, 0),
-                                          parent.get());
+        SceneObject& coin =
+            e.Instantiate(rewardPrefab, object().transform().position(), platform::Quat(1, 0, 0, 0), parent.get());
         SetFlightPoint(coin, from, coinZPos);
         // One draw at a time (a call's arguments have no set order), the height first as it
         // has always been drawn.
@@ -79,10 +79,12 @@ void CoinsReward::Animate() {
         auto set = [c, z](const Vec3& p) {
             if (auto* o = c.get()) SetFlightPoint(*o, Vec2(p), z);
         };
-        auto out = engine().tweens().Vector(get, set, Vec3(spot, z), random.Range(0.3f, 0.6f))
+        auto out = engine()
+                       .tweens()
+                       .Vector(get, set, Vec3(spot, z), random.Range(0.3f, 0.6f))
                        .SetEase(platform::Ease::OutBack);
-        auto in = engine().tweens().Vector(get, set, Vec3(to, z), random.Range(0.25f, 0.5f))
-                      .SetEase(platform::Ease::Linear);
+        auto in =
+            engine().tweens().Vector(get, set, Vec3(to, z), random.Range(0.25f, 0.5f)).SetEase(platform::Ease::Linear);
         engine().tweens().Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([c, engine = &e] {
             Vibrate(15);
             if (auto* o = c.get()) engine->Destroy(o);

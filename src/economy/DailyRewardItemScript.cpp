@@ -29,32 +29,32 @@ void DailyRewardItemScript::RewardGift() {
     auto* manager = DailyRewardManager::Instance.get();
     auto* player = slimeCharacter::Player.get();
     switch (rewardType) {
-    case DailyRewardType::cash:
-        if (auto* picture = cashImage.get())
-            if (auto* burst = picture->GetComponent<CoinsReward>()) {
-                if (manager) {
-                    burst->destinaion = manager->coinsDestination;
-                    burst->parent = manager->coinsParent;
+        case DailyRewardType::cash:
+            if (auto* picture = cashImage.get())
+                if (auto* burst = picture->GetComponent<CoinsReward>()) {
+                    if (manager) {
+                        burst->destinaion = manager->coinsDestination;
+                        burst->parent = manager->coinsParent;
+                    }
+                    burst->Animate();
                 }
-                burst->Animate();
-            }
-        Add(prefs, SaveKeys::Reward, rewardAmount);
-        if (player) player->refreshCash();
-        break;
-    case DailyRewardType::skin: {
-        // Owned and worn together: never wearing a skin that is not owned.
-        auto unit = prefs.BeginTransaction();
-        Write(prefs, ShopItemPurchasedKey(rewardAmount), 1);
-        Write(prefs, SaveKeys::LastSelectID, rewardAmount);
-        unit.Commit();
-        if (player) player->RefreshSkin();
-        break;
-    }
-    case DailyRewardType::stars:
-        Add(prefs, SaveKeys::Progression, rewardAmount);
-        if (manager)
-            if (auto* bar = manager->starSystem.get()) bar->UpdateStar();
-        break;
+            Add(prefs, SaveKeys::Reward, rewardAmount);
+            if (player) player->refreshCash();
+            break;
+        case DailyRewardType::skin: {
+            // Owned and worn together: never wearing a skin that is not owned.
+            auto unit = prefs.BeginTransaction();
+            Write(prefs, ShopItemPurchasedKey(rewardAmount), 1);
+            Write(prefs, SaveKeys::LastSelectID, rewardAmount);
+            unit.Commit();
+            if (player) player->RefreshSkin();
+            break;
+        }
+        case DailyRewardType::stars:
+            Add(prefs, SaveKeys::Progression, rewardAmount);
+            if (manager)
+                if (auto* bar = manager->starSystem.get()) bar->UpdateStar();
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ class DailyRewardItemScript : public platform::Behaviour {
 public:
     int id = 0;  // the day's index in the row
     DailyRewardType rewardType = DailyRewardType::cash;
-    int rewardAmount = 100;  // cash, skin id or star points, by rewardType
+    int rewardAmount = 100;                          // cash, skin id or star points, by rewardType
     platform::Ref<platform::SceneObject> cashImage;  // carries the CoinsReward of a cash prize
     platform::Ref<platform::SceneObject> tickImg, crossImg;
     platform::Ref<platform::Image> bgImg, dayImg;

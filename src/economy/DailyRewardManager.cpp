@@ -19,8 +19,7 @@ namespace game {
 
 platform::EngineSlot<DailyRewardManager> DailyRewardManager::Instance;
 
-namespace {
-}
+namespace {}
 
 const platform::ClassInfo& DailyRewardManager::StaticClass() {
     static const platform::ClassInfo info =

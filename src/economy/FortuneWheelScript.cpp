@@ -147,30 +147,30 @@ void FortuneWheelScript::prizeStep(int segment) {
     const int amounts[6] = {yellowAmount, redAmount, greenAmount, blueAmount, pinkAmount, lBlueAmount};
     const int amount = amounts[segment];
     switch (kinds[segment]) {
-    case Rewards::cash:
-        latestCoinsRew = nullptr;
-        if (auto* marker = markers()[static_cast<std::size_t>(segment)])
-            latestCoinsRew = marker->GetComponent<CoinsReward>();
-        latestCoinsAmount = amount;
-        RefreshCash();
-        if (auto* label = cashRewTxt.get()) label->text = std::to_string(amount);
-        showPrize(cashObj.get());
-        break;
-    case Rewards::skin:
-        Write(PrefsOf(engine()), ShopItemPurchasedKey(amount), 1);  // owned from this moment, whatever comes next
-        skinIndex = amount;
-        if (auto* picture = displayImg.get())
-            if (auto* source = (segment == 0 ? yellowImg : greenImg).get()) {
-                picture->sprite = source->sprite;
-                picture->color = source->color;
-            }
-        showPrize(skinObj.get());
-        break;
-    case Rewards::points:
-        latestPointsAmount = amount;
-        if (auto* label = pointsRewTxt.get()) label->text = std::to_string(amount);
-        showPrize(pointsObj.get());
-        break;
+        case Rewards::cash:
+            latestCoinsRew = nullptr;
+            if (auto* marker = markers()[static_cast<std::size_t>(segment)])
+                latestCoinsRew = marker->GetComponent<CoinsReward>();
+            latestCoinsAmount = amount;
+            RefreshCash();
+            if (auto* label = cashRewTxt.get()) label->text = std::to_string(amount);
+            showPrize(cashObj.get());
+            break;
+        case Rewards::skin:
+            Write(PrefsOf(engine()), ShopItemPurchasedKey(amount), 1);  // owned from this moment, whatever comes next
+            skinIndex = amount;
+            if (auto* picture = displayImg.get())
+                if (auto* source = (segment == 0 ? yellowImg : greenImg).get()) {
+                    picture->sprite = source->sprite;
+                    picture->color = source->color;
+                }
+            showPrize(skinObj.get());
+            break;
+        case Rewards::points:
+            latestPointsAmount = amount;
+            if (auto* label = pointsRewTxt.get()) label->text = std::to_string(amount);
+            showPrize(pointsObj.get());
+            break;
     }
 }
 

@@ -10,13 +10,13 @@ class UpgradeManager;
 class GameModesUIManager : public platform::Behaviour {
     PLATFORM_CLASS(GameModesUIManager)
 public:
-    platform::Ref<platform::SceneObject> tickOne, lockOne, displayOne;      // Classical
-    platform::Ref<platform::SceneObject> tickTwo, lockTwo, displayTwo;      // Time
+    platform::Ref<platform::SceneObject> tickOne, lockOne, displayOne;        // Classical
+    platform::Ref<platform::SceneObject> tickTwo, lockTwo, displayTwo;        // Time
     platform::Ref<platform::SceneObject> tickThree, lockThree, displayThree;  // VS
     int timeUnlock = 5;
     int versusUnlock = 10;
     platform::Ref<UpgradeManager> upgrade;
-    platform::Ref<platform::SceneObject> Text1, Text2;  // unlock hints of Time and VS
+    platform::Ref<platform::SceneObject> Text1, Text2;      // unlock hints of Time and VS
     platform::Ref<platform::SceneObject> handOne, handTwo;  // pointing hands on Time and VS
 
     void OnEnable() override;

@@ -6,7 +6,7 @@
 namespace platform {
 class Image;
 class Text;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -19,7 +19,7 @@ public:
     float awardRotationSpeed = -30.f;                 // degrees per second about local z
     platform::Ref<platform::Text> modeText;
     platform::Ref<platform::Image> displayImg;
-    std::string timeDisplay, vsDisplay;               // the pictures of Time and VS
+    std::string timeDisplay, vsDisplay;  // the pictures of Time and VS
     platform::Color timeColor = platform::Color::White(), vsColor = platform::Color::White();
     std::string timeName = "Time", vsName = "Versus";
     platform::Ref<GameModesUIManager> modePanel;

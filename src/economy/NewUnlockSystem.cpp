@@ -19,9 +19,7 @@ const platform::ClassInfo& NewUnlockSystem::StaticClass() {
 
 void NewUnlockSystem::OnCreate() { Instance.Claim(this); }
 
-void NewUnlockSystem::OnDestroy() {
-    Instance.Release(this);
-}
+void NewUnlockSystem::OnDestroy() { Instance.Release(this); }
 
 void NewUnlockSystem::SetupLevelComplete() {
     auto& prefs = PrefsOf(engine());

@@ -32,7 +32,7 @@ public:
     std::vector<platform::Ref<ShopItemScript>> items;
     platform::Ref<platform::Text> costText;  // the balance inside the shop
     platform::Ref<UpgradeManager> upgrade;
-    platform::Ref<CoinsReward> cashBtnRV;     // coin burst of the cash video
+    platform::Ref<CoinsReward> cashBtnRV;  // coin burst of the cash video
     std::string selectText = "Select";
     std::string selectedText = "Selected";
 

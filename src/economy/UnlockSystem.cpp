@@ -120,12 +120,13 @@ void UnlockSystem::OnCreate() {
         taken = true;
         DoUnlock();
     });
-    offer_ = GameManagerScript::AskUnlockOffer->Connect([this](const platform::Behaviour* bar, GameManagerScript::UnlockOffer& offer) {
-        if (bar != static_cast<const platform::Behaviour*>(this)) return;
-        offer.towardsSkin = ObjectActive(blackDisplayImage);
-        offer.skinId = globalID;
-        offer.picture = displayImage.get();
-    });
+    offer_ = GameManagerScript::AskUnlockOffer->Connect(
+        [this](const platform::Behaviour* bar, GameManagerScript::UnlockOffer& offer) {
+            if (bar != static_cast<const platform::Behaviour*>(this)) return;
+            offer.towardsSkin = ObjectActive(blackDisplayImage);
+            offer.skinId = globalID;
+            offer.picture = displayImage.get();
+        });
 }
 
 void UnlockSystem::OnDestroy() {
@@ -234,11 +235,13 @@ platform::Sequence UnlockSystem::showing() {
     ShowObject(ItemImg, true);
     ShowObject(blackDisplayImage, true);
     Ref<UnlockSystem> self = this;
-    engine().tweens().Float([self] { return self ? self->CurrentfillAmount : 0.f; },
-                           [self](float v) {
-                               if (auto* u = self.get()) u->CurrentfillAmount = v;
-                           },
-                           FillTo, 1.2f)
+    engine()
+        .tweens()
+        .Float([self] { return self ? self->CurrentfillAmount : 0.f; },
+               [self](float v) {
+                   if (auto* u = self.get()) u->CurrentfillAmount = v;
+               },
+               FillTo, 1.2f)
         .SetTarget(this)
         .OnStart([] { Vibrate(18); })
         .OnComplete([self] {
@@ -255,8 +258,8 @@ void UnlockSystem::spawnCoins() {
     const Vec2 to = Destination ? FlightPoint(*Destination) : from;
     flights_.clear();
     for (int n = 0; n < kCoins; ++n) {
-        SceneObject& coin =
-            e.Instantiate(rewardPrefab, button->object().transform().position(), platform::Quat(1, 0, 0, 0), parent.get());
+        SceneObject& coin = e.Instantiate(rewardPrefab, button->object().transform().position(),
+                                          platform::Quat(1, 0, 0, 0), parent.get());
         SetFlightPoint(coin, from, 0);
         // One draw at a time (a call's arguments have no set order), the height first as it
         // has always been drawn.
@@ -267,10 +270,12 @@ void UnlockSystem::spawnCoins() {
         auto set = [c](const Vec3& p) {
             if (auto* o = c.get()) SetFlightPoint(*o, Vec2(p), 0);
         };
-        auto out = engine().tweens().Vector(get, set, Vec3(spot, 0), random.Range(0.3f, 0.6f))
+        auto out = engine()
+                       .tweens()
+                       .Vector(get, set, Vec3(spot, 0), random.Range(0.3f, 0.6f))
                        .SetEase(platform::Ease::OutBack);
-        auto in = engine().tweens().Vector(get, set, Vec3(to, 0), random.Range(0.25f, 0.35f))
-                      .SetEase(platform::Ease::Linear);
+        auto in =
+            engine().tweens().Vector(get, set, Vec3(to, 0), random.Range(0.25f, 0.35f)).SetEase(platform::Ease::Linear);
         Ref<UnlockSystem> self = this;
         flights_.push_back(engine().tweens().Sequence().Append(out).Append(in).SetTarget(&coin).OnComplete([self, c] {
             if (auto* u = self.get()) u->coinComplete(c.get());

@@ -201,17 +201,23 @@ struct UpgradeManager::Upgrade {
 UpgradeManager::Upgrade UpgradeManager::upgrade(int which) {
     switch (which) {
         case 0:
-            return {SaveKeys::SpeedLevel, &oneRV, speedBtn.get(), RVButtonOne.get(), cashImageOne.get(),
-                    levelTextOne.get(), cashTextOne.get(), "SpeedUpgradeRV", "PurchaseSpeed_internal",
-                    "SpeedRV_Purchased"};
+            return {SaveKeys::SpeedLevel,     &oneRV,
+                    speedBtn.get(),           RVButtonOne.get(),
+                    cashImageOne.get(),       levelTextOne.get(),
+                    cashTextOne.get(),        "SpeedUpgradeRV",
+                    "PurchaseSpeed_internal", "SpeedRV_Purchased"};
         case 1:
-            return {SaveKeys::ScoreLevel, &twoRV, scoreBtn.get(), RVButtonTwo.get(), cashImageTwo.get(),
-                    levelTextTwo.get(), cashTextTwo.get(), "ScoreUpgradeRV", "PurchaseScore_internal",
-                    "ScoreRV_Purchased"};
+            return {SaveKeys::ScoreLevel,     &twoRV,
+                    scoreBtn.get(),           RVButtonTwo.get(),
+                    cashImageTwo.get(),       levelTextTwo.get(),
+                    cashTextTwo.get(),        "ScoreUpgradeRV",
+                    "PurchaseScore_internal", "ScoreRV_Purchased"};
         default:
-            return {SaveKeys::CashLevel, &threeRV, cashBtn.get(), RVButtonThree.get(), cashImageThree.get(),
-                    levelTextThree.get(), cashTextThree.get(), "CashUpgradeRV", "PurchaseCash_internal",
-                    "CashRV_Purchased"};
+            return {SaveKeys::CashLevel,     &threeRV,
+                    cashBtn.get(),           RVButtonThree.get(),
+                    cashImageThree.get(),    levelTextThree.get(),
+                    cashTextThree.get(),     "CashUpgradeRV",
+                    "PurchaseCash_internal", "CashRV_Purchased"};
     }
 }
 
@@ -223,7 +229,9 @@ int UpgradeManager::priceAt(int level) const {
 
 int UpgradeManager::GetCurrentCoins() const { return Read(PrefsOf(engine()), SaveKeys::Reward); }
 
-void UpgradeManager::DecrementCash(int amount) { Write(PrefsOf(engine()), SaveKeys::Reward, GetCurrentCoins() - amount); }
+void UpgradeManager::DecrementCash(int amount) {
+    Write(PrefsOf(engine()), SaveKeys::Reward, GetCurrentCoins() - amount);
+}
 
 int UpgradeManager::GetCurrentLevel() const {
     auto* player = slimeCharacter::Player.get();
@@ -259,7 +267,8 @@ void UpgradeManager::SetProgress() {
         Upgrade u = upgrade(which);
         const int level = Read(prefs, u.level);
         const int price = priceAt(level);
-        if (u.levelText) u.levelText->text = FillCaption(ContentOf(engine()).texts.captions.level, std::to_string(level));
+        if (u.levelText)
+            u.levelText->text = FillCaption(ContentOf(engine()).texts.captions.level, std::to_string(level));
         if (u.priceText) u.priceText->text = price >= 0 ? std::to_string(price) : "MAX";
         setCashMode(u, affordable(which));
     }

@@ -13,7 +13,7 @@ class Button;
 class InputField;
 class ParticleSystem;
 class Text;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -29,12 +29,12 @@ public:
     platform::Ref<platform::SceneObject> cashRVBtn;
     platform::Ref<platform::SceneObject> VibrationOffImg;
     platform::Ref<platform::SceneObject> SoundOffImg;  // may be empty
-    platform::Ref<platform::Text> selectedModeText;   // may be empty
+    platform::Ref<platform::Text> selectedModeText;    // may be empty
     std::vector<std::string> modeNames;                // shown there, by playing mode
 
     // The three upgrades: One is speed, Two is score, Three is cash.
     platform::Ref<platform::Button> speedBtn, scoreBtn, cashBtn;
-    platform::Ref<platform::SceneObject> RVButtonOne, RVButtonTwo, RVButtonThree;        // video marks
+    platform::Ref<platform::SceneObject> RVButtonOne, RVButtonTwo, RVButtonThree;     // video marks
     platform::Ref<platform::SceneObject> cashImageOne, cashImageTwo, cashImageThree;  // cash icons
     platform::Ref<platform::Text> levelTextOne, levelTextTwo, levelTextThree;
     platform::Ref<platform::Text> cashTextOne, cashTextTwo, cashTextThree;
@@ -43,11 +43,11 @@ public:
     platform::Ref<platform::SceneObject> startBiggerBtn;
     platform::Ref<platform::SceneObject> playButtonGO;
     float playButtonOffset = -160.f;
-    platform::Ref<CoinsReward> coinsRewardRV;           // the cash video's coin burst
-    platform::Ref<ModePopupController> modePopup;       // introduces a newly opened mode
+    platform::Ref<CoinsReward> coinsRewardRV;      // the cash video's coin burst
+    platform::Ref<ModePopupController> modePopup;  // introduces a newly opened mode
     platform::Ref<platform::SceneObject> shopPanel;
-    platform::Ref<platform::SceneObject> shopNotif;     // the shop button's badge
-    platform::Ref<platform::Text> notifTxt;             // the number on it
+    platform::Ref<platform::SceneObject> shopNotif;  // the shop button's badge
+    platform::Ref<platform::Text> notifTxt;          // the number on it
     platform::Ref<ShopController> shopC;
 
     void OnStart() override;

@@ -36,7 +36,8 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string* erro
     if (!InstallContext(*game->engine_, game->content_, error)) return nullptr;
     ProvideDefaultServices(*game);
     if (!options.navigationCache.empty())
-        game->engine_->services().Provide(std::make_shared<platform::NavMeshCacheFolder>(platform::NavMeshCacheFolder{options.navigationCache}));
+        game->engine_->services().Provide(
+            std::make_shared<platform::NavMeshCacheFolder>(platform::NavMeshCacheFolder{options.navigationCache}));
     RegisterIcons(*game->engine_);
     RegisterSkinIcons(*game->engine_, game->content_);
     RegisterScenes(*game);

@@ -35,14 +35,15 @@ void ProvideDefaultServices(Game& game) {
     adverts.seed = game.options().seed;
     const AdvertTexts& card = game.content().texts.adverts;
     adverts.card = {card.rewardedKind, card.interstitialKind, card.rewardIn, card.adEndsIn,
-                    card.rewardEarned,  card.mayClose,         card.product,  card.pitch};
+                    card.rewardEarned, card.mayClose,         card.product,  card.pitch};
     InstallAdverts(engine, game.content().ads, adverts);
     platform::AnalyticsOptions analytics;
     const auto& options = game.options();
     if (options.analyticsPath == ":memory:" || (options.analyticsPath.empty() && options.storePath == ":memory:"))
         analytics.path.clear();
     else
-        analytics.path = options.analyticsPath.empty() ? platform::AnalyticsService::DefaultPath() : options.analyticsPath;
+        analytics.path = options.analyticsPath.empty() ? platform::AnalyticsService::DefaultPath()
+                                                       : options.analyticsPath;
     platform::AnalyticsService::Provide(engine, analytics);
 }
 

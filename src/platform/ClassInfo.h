@@ -68,17 +68,15 @@ public:
 
     template <class T>
     ClassBuilder& Field(std::string name, T C::*member) {
-        info_.AddField(std::move(name), [member](const Component& c) {
-            return Inspect(static_cast<const C&>(c).*member);
-        });
+        info_.AddField(std::move(name),
+                       [member](const Component& c) { return Inspect(static_cast<const C&>(c).*member); });
         return *this;
     }
     // A computed field, for state that is not a plain member.
     template <class F>
     ClassBuilder& Computed(std::string name, F getter) {
-        info_.AddField(std::move(name), [getter](const Component& c) {
-            return Inspect(getter(static_cast<const C&>(c)));
-        });
+        info_.AddField(std::move(name),
+                       [getter](const Component& c) { return Inspect(getter(static_cast<const C&>(c))); });
         return *this;
     }
     ClassBuilder& Method(std::string name, void (C::*method)()) {
@@ -86,8 +84,7 @@ public:
         return *this;
     }
     ClassBuilder& Method(std::string name, void (C::*method)(int)) {
-        info_.AddIntMethod(std::move(name),
-                           [method](Component& c, int arg) { (static_cast<C&>(c).*method)(arg); });
+        info_.AddIntMethod(std::move(name), [method](Component& c, int arg) { (static_cast<C&>(c).*method)(arg); });
         return *this;
     }
     ClassInfo Build() { return std::move(info_); }

@@ -60,9 +60,9 @@ private:
 
 // Declares the class table of a component class. Define StaticClass() in the .cpp file, with
 // ClassBuilder (ClassInfo.h).
-#define PLATFORM_CLASS(Class)                                                          \
-public:                                                                                \
-    static const ::platform::ClassInfo& StaticClass();                                 \
-    const ::platform::ClassInfo& classInfo() const override { return StaticClass(); }  \
-                                                                                       \
+#define PLATFORM_CLASS(Class)                                                         \
+public:                                                                               \
+    static const ::platform::ClassInfo& StaticClass();                                \
+    const ::platform::ClassInfo& classInfo() const override { return StaticClass(); } \
+                                                                                      \
 private:

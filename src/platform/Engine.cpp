@@ -27,8 +27,7 @@ Engine*& CurrentEngine() { return threadEngines.bound; }
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
-Engine::Engine(std::uint64_t seed)
-    : random_(seed), scheduler_(time_), sequences_(time_), scenes_(*this) {
+Engine::Engine(std::uint64_t seed) : random_(seed), scheduler_(time_), sequences_(time_), scenes_(*this) {
     threadEngines.live.push_back(this);
     bindToThread();
     tweens_ = std::make_unique<TweenSystem>();
@@ -162,7 +161,8 @@ void Engine::Frame(float unscaledDelta) {
     inFrame_ = false;
     frameHeld_ = false;
     frameCost_.physicsSeconds = std::chrono::duration<double>(physics).count();
-    frameCost_.logicSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count() - frameCost_.physicsSeconds;
+    frameCost_.logicSeconds =
+        std::chrono::duration<double>(Clock::now() - frameStart).count() - frameCost_.physicsSeconds;
 }
 
 // --- an overlay that owns the screen -------------------------------------------------------------
@@ -344,8 +344,10 @@ void Engine::onObjectActiveChanged(SceneObject& object, bool active) {
     } else {
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
-            if (c.enabled()) deactivate(c, true);
-            else if (auto* b = c.asBehaviour()) sequences_.StopAll(*b);
+            if (c.enabled())
+                deactivate(c, true);
+            else if (auto* b = c.asBehaviour())
+                sequences_.StopAll(*b);
         }
     }
 }
@@ -373,8 +375,8 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
     if (object.parent()) {
-        log::Line(fmt::format("DontDestroyOnLoad: '{}' is not a root object; it is kept with its root only",
-                              object.name()));
+        log::Line(
+            fmt::format("DontDestroyOnLoad: '{}' is not a root object; it is kept with its root only", object.name()));
         return;
     }
     object.persistent_ = true;

@@ -4,9 +4,7 @@
 
 namespace platform {
 
-void Input::SetJoystick(Vec2 axes) {
-    joystick_ = Vec2(std::clamp(axes.x, -1.f, 1.f), std::clamp(axes.y, -1.f, 1.f));
-}
+void Input::SetJoystick(Vec2 axes) { joystick_ = Vec2(std::clamp(axes.x, -1.f, 1.f), std::clamp(axes.y, -1.f, 1.f)); }
 
 void Input::SetPointer(bool held, Vec2 position) {
     if (rawPointerHeld_ && !held && !pointerHeld_) pointerTapQueued_ = true;

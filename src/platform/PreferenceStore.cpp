@@ -28,8 +28,7 @@ bool IsDamage(int rc) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // our statements failing on a table that is not what we made
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -38,8 +37,7 @@ std::string ErrorText(sqlite3* db, int rc) {
     if (db) {
         const char* message = sqlite3_errmsg(db);
         // After a rollback the connection's message is "not an error": nothing to add then.
-        if (message && text != message && sqlite3_errcode(db) != SQLITE_OK)
-            text += std::string(": ") + message;
+        if (message && text != message && sqlite3_errcode(db) != SQLITE_OK) text += std::string(": ") + message;
     }
     return text;
 }
@@ -91,8 +89,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
         store->inMemory_ = true;
         if (!store->OpenMemory()) {
             store->unusable_ = true;
-            log::Line("preference store: cannot create an in-memory store; reads give defaults "
-                      "and writes are dropped");
+            log::Line(
+                "preference store: cannot create an in-memory store; reads give defaults "
+                "and writes are dropped");
         }
     } else {
         store->OpenOrReplace();
@@ -130,8 +129,7 @@ bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
         }
     }
     if (!MakeParentFolder(why) || !MakeWholeIfNew(why)) return false;
-    int rc = sqlite3_open_v2(PlainFileName(path_).c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(PlainFileName(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = ErrorText(db_, rc);
         if (IsDamage(rc)) failure = Failure::Damaged;
@@ -175,8 +173,7 @@ bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
     if (!fresh) {
         if (applicationId != kApplicationId)
             return damaged("not a progress store of this game (another program's database)");
-        if (version != kSchemaVersion)
-            return damaged("unknown store version " + std::to_string(version));
+        if (version != kSchemaVersion) return damaged("unknown store version " + std::to_string(version));
         std::string columns;
         rc = QueryFirst(db_,
                         "SELECT group_concat(name, ',') FROM "
@@ -196,8 +193,7 @@ bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
         // a complete store, never a half-made one.
         const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                                    "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                   "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                   "; COMMIT;";
+                                   "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
         rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -213,10 +209,8 @@ bool PreferenceStore::OpenFile(std::string& why, Failure& failure) {
 }
 
 bool PreferenceStore::OpenMemory() {
-    if (sqlite3_open_v2(kMemoryPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !PrepareStatements()) {
+    if (sqlite3_open_v2(kMemoryPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK || !PrepareStatements()) {
         CloseConnection();
         return false;
     }
@@ -225,14 +219,14 @@ bool PreferenceStore::OpenMemory() {
 
 bool PreferenceStore::PrepareStatements() {
     // Prepared once and reused; parameters are always bound, never spliced into the text.
-    return sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1,
-                              SQLITE_PREPARE_PERSISTENT, &get_, nullptr) == SQLITE_OK &&
+    return sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &get_,
+                              nullptr) == SQLITE_OK &&
            sqlite3_prepare_v3(db_,
                               "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                               -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
-                              SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) == SQLITE_OK;
+           sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_,
+                              nullptr) == SQLITE_OK;
 }
 
 void PreferenceStore::CloseConnection() {
@@ -264,21 +258,19 @@ void PreferenceStore::OpenOrReplace() {
     const std::vector<Row> rows = Salvage();
     std::string aside, moveError;
     if (!MoveAside(aside, moveError)) {
-        SwitchToMemory(head + " cannot be read (" + why + ") and cannot be moved aside (" +
-                       moveError + "); progress is kept in memory for this run");
+        SwitchToMemory(head + " cannot be read (" + why + ") and cannot be moved aside (" + moveError +
+                       "); progress is kept in memory for this run");
         return;
     }
     std::string why2;
     if (!OpenFile(why2, failure)) {
         SwitchToMemory(head + " cannot be read (" + why + "); moved it aside to " + aside +
-                       ", but a fresh store cannot be made (" + why2 +
-                       "); progress is kept in memory for this run");
+                       ", but a fresh store cannot be made (" + why2 + "); progress is kept in memory for this run");
         return;
     }
     const std::size_t kept = Restore(rows);
     log::Line(head + " cannot be read (" + why + "); moved it aside to " + aside +
-              " and started a fresh store with the " + std::to_string(kept) +
-              " values that could still be read");
+              " and started a fresh store with the " + std::to_string(kept) + " values that could still be read");
 }
 
 // Renames the store file (and its journal files) to "<file>.damaged-<timestamp>", and gives the
@@ -314,8 +306,7 @@ bool PreferenceStore::SwitchToMemory(const std::string& line) {
     get_ = set_ = delete_ = nullptr;
     db_ = nullptr;
     inMemory_ = true;
-    bool ok = sqlite3_open_v2(kMemoryPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(kMemoryPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     bool copied = false;
     if (ok && old) {
         if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", old, "main")) {
@@ -324,8 +315,7 @@ bool PreferenceStore::SwitchToMemory(const std::string& line) {
         }
     }
     if (old) sqlite3_close_v2(old);
-    ok = ok && (copied || !old) &&
-         sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+    ok = ok && (copied || !old) && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
          PrepareStatements();
     if (!ok) {  // the copy was unusable: start empty
         CloseConnection();
@@ -335,8 +325,9 @@ bool PreferenceStore::SwitchToMemory(const std::string& line) {
         log::Line(line);
     } else {
         unusable_ = true;
-        log::Line(line + "; but no in-memory store can be made either, so reads give defaults "
-                         "and writes are dropped");
+        log::Line(line +
+                  "; but no in-memory store can be made either, so reads give defaults "
+                  "and writes are dropped");
     }
     return ok;
 }
@@ -372,8 +363,7 @@ int PreferenceStore::TryStore(const std::string& key, const Value& value) {
         case SQLITE_INTEGER: sqlite3_bind_int64(set_, 2, value.integer); break;
         case SQLITE_FLOAT: sqlite3_bind_double(set_, 2, value.real); break;
         default:
-            sqlite3_bind_text(set_, 2, value.text.data(), static_cast<int>(value.text.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_text(set_, 2, value.text.data(), static_cast<int>(value.text.size()), SQLITE_STATIC);
             break;
     }
     int rc = sqlite3_step(set_);
@@ -399,8 +389,8 @@ bool PreferenceStore::Recover(int rc, const char* operation) {
     if (inMemory_) {
         unusable_ = true;
         CloseConnection();
-        log::Line(std::string("preference store: the in-memory store failed during a ") +
-                  operation + " (" + error + "); reads give defaults and writes are dropped");
+        log::Line(std::string("preference store: the in-memory store failed during a ") + operation + " (" + error +
+                  "); reads give defaults and writes are dropped");
         return false;
     }
     const std::string head = "preference store: " + path_;
@@ -421,12 +411,13 @@ bool PreferenceStore::Recover(int rc, const char* operation) {
     Failure failure;
     if (!OpenFile(why, failure))
         return SwitchToMemory(head + " was found damaged during a " + operation + " (" + error +
-                              "); moved it aside to " + aside + ", but a fresh store cannot be "
-                              "made (" + why + "); progress is kept in memory for this run");
+                              "); moved it aside to " + aside +
+                              ", but a fresh store cannot be "
+                              "made (" +
+                              why + "); progress is kept in memory for this run");
     const std::size_t kept = Restore(rows);
-    log::Line(head + " was found damaged during a " + operation + " (" + error +
-              "); moved it aside to " + aside + " and started a fresh store with the " +
-              std::to_string(kept) + " values that could still be read");
+    log::Line(head + " was found damaged during a " + operation + " (" + error + "); moved it aside to " + aside +
+              " and started a fresh store with the " + std::to_string(kept) + " values that could still be read");
     return true;
 }
 
@@ -450,8 +441,7 @@ void PreferenceStore::Store(const std::string& key, const Value& value) {
     }
 }
 
-void PreferenceStore::ReportWrongType(const std::string& key, const char* wanted,
-                                      const char* found) {
+void PreferenceStore::ReportWrongType(const std::string& key, const char* wanted, const char* found) {
     if (!reportedKeys_.insert(key).second) return;
     log::Line("preference store: key \"" + key + "\" holds " + found + " where " + wanted +
               " is read; the reader's default is used and the stored value is left in place");
@@ -486,8 +476,7 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {
     if (!Lookup(key, value)) return defaultValue;
     if (value.type == SQLITE_FLOAT && (std::isinf(value.real) || std::fabs(value.real) <= FLT_MAX))
         return static_cast<float>(value.real);
-    ReportWrongType(key, "a float",
-                    value.type == SQLITE_FLOAT ? "a real outside float range" : Describe(value.type));
+    ReportWrongType(key, "a float", value.type == SQLITE_FLOAT ? "a real outside float range" : Describe(value.type));
     return defaultValue;
 }
 
@@ -537,7 +526,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
     std::vector<Entry> out;
     if (!db_) return out;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key ASC", -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key ASC", -1, &statement, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(statement);
         return out;
     }
@@ -564,7 +554,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
             case SQLITE_TEXT: {
                 const unsigned char* text = sqlite3_column_text(statement, 1);
                 e.type = Entry::Type::String;
-                e.text.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
+                e.text.assign(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
                 break;
             }
             default: continue;

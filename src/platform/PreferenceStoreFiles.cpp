@@ -40,8 +40,7 @@ Header ReadHeader(const std::string& path) {
     in.read(reinterpret_cast<char*>(header), sizeof header);
     const auto got = in.gcount();
     if (got == 0) return Header::Empty;
-    if (got < static_cast<std::streamsize>(sizeof header) ||
-        std::memcmp(header, "SQLite format 3", 16) != 0)
+    if (got < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
         return Header::Foreign;
     const std::uint32_t id = (std::uint32_t(header[68]) << 24) | (std::uint32_t(header[69]) << 16) |
                              (std::uint32_t(header[70]) << 8) | std::uint32_t(header[71]);
@@ -106,8 +105,8 @@ fs::path Absolute(const std::string& path) {
 }
 
 // A row whose value the store can hand out: a 32-bit integer, a float-range real or text.
-bool ReadRow(sqlite3_stmt* statement, std::string& key, int& type, long long& integer,
-             double& real, std::string& text) {
+bool ReadRow(sqlite3_stmt* statement, std::string& key, int& type, long long& integer, double& real,
+             std::string& text) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     if (!k || sqlite3_column_type(statement, 0) != SQLITE_TEXT) return false;
     key.assign(k, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
@@ -116,16 +115,13 @@ bool ReadRow(sqlite3_stmt* statement, std::string& key, int& type, long long& in
         case SQLITE_INTEGER:
             integer = sqlite3_column_int64(statement, 1);
             return integer >= INT_MIN && integer <= INT_MAX;
-        case SQLITE_FLOAT:
-            real = sqlite3_column_double(statement, 1);
-            return true;
+        case SQLITE_FLOAT: real = sqlite3_column_double(statement, 1); return true;
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
             text.assign(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -150,8 +146,9 @@ std::string PreferenceStore::RefusalFor(const std::string& path) {
     if (fs::exists(status)) {
         if (fs::is_directory(status)) return path + " is a folder, not a progress store";
         if (!fs::is_regular_file(status))
-            return path + " is not a plain file (a pipe, a device or a socket), not a progress store; a store is "
-                          "a file of its own";
+            return path +
+                   " is not a plain file (a pipe, a device or a socket), not a progress store; a store is "
+                   "a file of its own";
         if (InDataFolder(path)) return {};
         switch (Judge(path, PlainFileName(path))) {
             case Header::Empty:
@@ -159,8 +156,9 @@ std::string PreferenceStore::RefusalFor(const std::string& path) {
             case Header::Unreadable:
             case Header::NotAFile: return path + " cannot be read";
             case Header::Foreign:
-                return path + " is not a progress store of this game; it is left untouched (name a "
-                              "new file, or one the game made)";
+                return path +
+                       " is not a progress store of this game; it is left untouched (name a "
+                       "new file, or one the game made)";
         }
     }
     const fs::path parent = fs::path(path).parent_path();
@@ -234,14 +232,13 @@ std::vector<PreferenceStore::Row> PreferenceStore::Salvage() const {
     // A damaged page ends a scan, so the table is read from both ends: everything before the
     // damage going up, everything after it going down.
     std::vector<std::string> seen;
-    for (const char* sql : {"SELECT key, value FROM prefs ORDER BY key ASC",
-                            "SELECT key, value FROM prefs ORDER BY key DESC"}) {
+    for (const char* sql :
+         {"SELECT key, value FROM prefs ORDER BY key ASC", "SELECT key, value FROM prefs ORDER BY key DESC"}) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 Row row;
-                if (!ReadRow(statement, row.key, row.value.type, row.value.integer, row.value.real,
-                             row.value.text))
+                if (!ReadRow(statement, row.key, row.value.type, row.value.integer, row.value.real, row.value.text))
                     continue;
                 rows.push_back(std::move(row));
             }

@@ -21,8 +21,7 @@ std::string SavepointName(std::size_t depth) { return "scope" + std::to_string(d
 
 // --- the scope object ------------------------------------------------------------------------
 
-PreferenceStore::Transaction::Transaction(Transaction&& other) noexcept
-    : store_(other.store_), depth_(other.depth_) {
+PreferenceStore::Transaction::Transaction(Transaction&& other) noexcept : store_(other.store_), depth_(other.depth_) {
     other.store_ = nullptr;
     if (store_) store_->scopes_[depth_ - 1].owner = this;
 }
@@ -33,8 +32,9 @@ PreferenceStore::Transaction::~Transaction() {
 
 bool PreferenceStore::Transaction::Commit() {
     if (!store_) {
-        log::Line("preference store: a transaction was committed after it had ended; "
-                  "nothing more is written");
+        log::Line(
+            "preference store: a transaction was committed after it had ended; "
+            "nothing more is written");
         return false;
     }
     bool landed = false;
@@ -44,8 +44,9 @@ bool PreferenceStore::Transaction::Commit() {
 
 void PreferenceStore::Transaction::Rollback() {
     if (!store_) {
-        log::Line("preference store: a transaction was rolled back after it had ended; "
-                  "nothing changes");
+        log::Line(
+            "preference store: a transaction was rolled back after it had ended; "
+            "nothing changes");
         return;
     }
     bool landed = false;
@@ -69,8 +70,8 @@ int PreferenceStore::ExecTransactionStatement(const std::string& sql) {
 
 bool PreferenceStore::OpenScopeOnConnection(std::size_t depth) {
     if (unusable_) return false;
-    const int rc = ExecTransactionStatement(depth == 1 ? std::string("BEGIN IMMEDIATE")
-                                                       : "SAVEPOINT " + SavepointName(depth));
+    const int rc =
+        ExecTransactionStatement(depth == 1 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + SavepointName(depth));
     if (rc == SQLITE_OK) return true;
     // Locked by another program, damaged, unwritable: recover as any write would, then open
     // every scope afresh on the new connection.
@@ -81,8 +82,7 @@ bool PreferenceStore::OpenScopeOnConnection(std::size_t depth) {
 void PreferenceStore::EndScope(std::size_t depth, bool commit, bool& landed) {
     landed = false;
     if (depth < scopes_.size()) {
-        ReportScopeMisuse("a transaction was ended while " +
-                          std::to_string(scopes_.size() - depth) +
+        ReportScopeMisuse("a transaction was ended while " + std::to_string(scopes_.size() - depth) +
                           " scope(s) begun inside it were still open; their writes are rolled back");
         while (scopes_.size() > depth) {
             const std::size_t inner = scopes_.size();
@@ -142,8 +142,7 @@ bool PreferenceStore::CommitOutermost() {
 }
 
 void PreferenceStore::DropConnectionTransaction() {
-    if (db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool PreferenceStore::ResumeTransaction() {
@@ -152,10 +151,9 @@ bool PreferenceStore::ResumeTransaction() {
         int rc = SQLITE_OK;
         std::size_t next = 0;  // next journal entry to replay
         for (std::size_t i = 0; i < scopes_.size() && rc == SQLITE_OK; ++i) {
-            rc = ExecTransactionStatement(i == 0 ? std::string("BEGIN IMMEDIATE")
-                                                 : "SAVEPOINT " + SavepointName(i + 1));
-            const std::size_t end = i + 1 < scopes_.size() ? scopes_[i + 1].journalStart
-                                                           : journal_.size();
+            rc =
+                ExecTransactionStatement(i == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + SavepointName(i + 1));
+            const std::size_t end = i + 1 < scopes_.size() ? scopes_[i + 1].journalStart : journal_.size();
             for (; next < end && rc == SQLITE_OK; ++next) {
                 const JournalEntry& entry = journal_[next];
                 rc = entry.erase ? TryDelete(entry.key) : TryStore(entry.key, entry.value);

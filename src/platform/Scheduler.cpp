@@ -34,9 +34,8 @@ void Scheduler::Cancel(const Behaviour& owner, std::string_view method) {
 }
 
 bool Scheduler::IsScheduled(const Behaviour& owner, std::string_view method) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.ownerRaw == &owner && c.method == method;
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return !c.cancelled && c.ownerRaw == &owner && c.method == method; });
 }
 
 bool Scheduler::IsScheduled(const Behaviour& owner) const {
@@ -73,8 +72,7 @@ void Scheduler::RunDue() {
         }
         if (const auto* fn = owner->classInfo().FindMethod(method)) (*fn)(*owner);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-                 calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
 }
 
 }  // namespace platform

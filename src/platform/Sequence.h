@@ -24,7 +24,7 @@ struct SequenceRun;
 class Sequence {
 public:
     struct promise_type {
-        SequenceRun* run = nullptr;          // the running entry, set when started
+        SequenceRun* run = nullptr;           // the running entry, set when started
         co::coroutine_handle<> continuation;  // the awaiting parent, for nested sequences
 
         Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -58,8 +58,7 @@ class Connection {
 public:
     Connection() = default;
     ~Connection() { Disconnect(); }
-    Connection(Connection&& other) noexcept
-        : list_(std::move(other.list_)), slot_(std::move(other.slot_)) {}
+    Connection(Connection&& other) noexcept : list_(std::move(other.list_)), slot_(std::move(other.slot_)) {}
     Connection& operator=(Connection&& other) noexcept {
         if (this != &other) {
             Disconnect();

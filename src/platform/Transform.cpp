@@ -128,7 +128,8 @@ const Mat4& Transform::localToWorld() const {
     if (stale_ & kMatrixStale) {
         if (stale_ & kFresh) unfresh();
         Columns world = LocalMatrix(localPosition_, localRotation_, localScale_);
-        if (const SceneObject* parent = owner_.parent()) world = Multiply(Load(parent->transform().localToWorld()), world);
+        if (const SceneObject* parent = owner_.parent())
+            world = Multiply(Load(parent->transform().localToWorld()), world);
         std::memcpy(&world_, world.c, sizeof world.c);
         stale_ &= ~kMatrixStale;
     }

@@ -52,7 +52,7 @@ public:
         Vec3 direction{0, 0, 0};  // target minus position, as it came
         Vec3 up{0, 0, 0};
         bool valid = false;
-        bool tooClose = false;  // the direction was too short to turn by
+        bool tooClose = false;   // the direction was too short to turn by
         Quat world{1, 0, 0, 0};  // the turn in world space
         // The local rotation that turn gave, as a root or under a parent turned by
         // parentRotation.

@@ -35,7 +35,9 @@ void ArrowNames::SpreadAlong(std::vector<Item>& items, float lo, float hi, const
     };
     thread_local std::vector<Run> runs;
     runs.clear();
-    auto settle = [&](Run& r) { r.start = std::clamp(r.sumIdeal / static_cast<float>(r.count), lo, std::max(lo, hi - r.length)); };
+    auto settle = [&](Run& r) {
+        r.start = std::clamp(r.sumIdeal / static_cast<float>(r.count), lo, std::max(lo, hi - r.length));
+    };
     for (std::size_t i = 0; i < items.size(); ++i) {
         Run run{i, 1, 0, items[i].length, items[i].wanted - items[i].length / 2};
         settle(run);
@@ -106,10 +108,10 @@ UiBox ArrowNames::arrowBox(const Arrow& a, Edge edge, float along) const {
     const float m = safeMargin, h = a.half;
     Vec2 c(0, 0);
     switch (edge) {
-    case kRight: c = {size_.x - m - h, along}; break;
-    case kLeft: c = {m + h, along}; break;
-    case kTop: c = {along, size_.y - m - h}; break;
-    case kBottom: c = {along, m + h}; break;
+        case kRight: c = {size_.x - m - h, along}; break;
+        case kLeft: c = {m + h, along}; break;
+        case kTop: c = {along, size_.y - m - h}; break;
+        case kBottom: c = {along, m + h}; break;
     }
     return {c - Vec2(h), c + Vec2(h)};
 }
@@ -121,15 +123,17 @@ UiBox ArrowNames::slotBox(const Arrow& a, Edge edge, float along) const {
     if (!a.nameRect) return box;
     const Vec2 n = a.nameSize;
     switch (edge) {
-    case kRight: box.min.x -= gap + n.x; break;
-    case kLeft: box.max.x += gap + n.x; break;
-    case kTop: box.min.y -= gap + n.y; break;
-    case kBottom: box.max.y += gap + n.y; break;
+        case kRight: box.min.x -= gap + n.x; break;
+        case kLeft: box.max.x += gap + n.x; break;
+        case kTop: box.min.y -= gap + n.y; break;
+        case kBottom: box.max.y += gap + n.y; break;
     }
     const bool side = edge == kRight || edge == kLeft;
     const float len = side ? std::max(box.size().y, n.y) : std::max(box.size().x, n.x);
-    if (side) box.min.y = along - len / 2, box.max.y = along + len / 2;
-    else box.min.x = along - len / 2, box.max.x = along + len / 2;
+    if (side)
+        box.min.y = along - len / 2, box.max.y = along + len / 2;
+    else
+        box.min.x = along - len / 2, box.max.x = along + len / 2;
     return box;
 }
 
@@ -152,8 +156,10 @@ void ArrowNames::place(std::vector<std::size_t>& ids, Edge edge) {
         const bool across = side ? (b.min.x < strip.max.x && b.max.x > strip.min.x)
                                  : (b.min.y < strip.max.y && b.max.y > strip.min.y);
         if (!across) return;
-        if (side) blocked_.push_back({b.min.y - gap, b.max.y + gap});
-        else blocked_.push_back({b.min.x - gap, b.max.x + gap});
+        if (side)
+            blocked_.push_back({b.min.y - gap, b.max.y + gap});
+        else
+            blocked_.push_back({b.min.x - gap, b.max.x + gap});
     };
     for (const UiBox& p : panels_) block(p);
     for (const UiBox& t : taken_) block(t);
@@ -177,10 +183,10 @@ void ArrowNames::place(std::vector<std::size_t>& ids, Edge edge) {
         if (!a.nameRect) continue;
         Vec2 name(0, 0);
         switch (edge) {
-        case kRight: name = {arrow.min.x - gap - a.nameSize.x / 2, it.placed}; break;
-        case kLeft: name = {arrow.max.x + gap + a.nameSize.x / 2, it.placed}; break;
-        case kTop: name = {it.placed, arrow.min.y - gap - a.nameSize.y / 2}; break;
-        case kBottom: name = {it.placed, arrow.max.y + gap + a.nameSize.y / 2}; break;
+            case kRight: name = {arrow.min.x - gap - a.nameSize.x / 2, it.placed}; break;
+            case kLeft: name = {arrow.max.x + gap + a.nameSize.x / 2, it.placed}; break;
+            case kTop: name = {it.placed, arrow.min.y - gap - a.nameSize.y / 2}; break;
+            case kBottom: name = {it.placed, arrow.max.y + gap + a.nameSize.y / 2}; break;
         }
         if (a.label)
             a.label->alignment = edge == kRight  ? platform::TextAlignment::MiddleRight

@@ -44,8 +44,7 @@ public:
     // wanted centre as the others allow, a gap apart, none on a blocked span. Crowded items
     // share the move: a run of them centres on where they want to be. Items that cannot fit
     // are left with fits false, the first ones along the line.
-    static void SpreadAlong(std::vector<Item>& items, float lo, float hi, const std::vector<Span>& blocked,
-                            float gap);
+    static void SpreadAlong(std::vector<Item>& items, float lo, float hi, const std::vector<Span>& blocked, float gap);
 
 private:
     enum Edge { kRight, kLeft, kTop, kBottom };

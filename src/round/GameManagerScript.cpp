@@ -30,7 +30,8 @@ using platform::Vec3;
 
 platform::EngineSlot<GameManagerScript> GameManagerScript::i;
 platform::EngineValue<platform::Signal<bool&>> GameManagerScript::OnWonPanelShown;
-platform::EngineValue<platform::Signal<const platform::Behaviour*, GameManagerScript::UnlockOffer&>> GameManagerScript::AskUnlockOffer;
+platform::EngineValue<platform::Signal<const platform::Behaviour*, GameManagerScript::UnlockOffer&>>
+    GameManagerScript::AskUnlockOffer;
 
 namespace {
 void SetActive(const Ref<SceneObject>& object, bool active) {
@@ -146,10 +147,12 @@ void GameManagerScript::OnStart() {
     SetObjectActive(NextButton, false);
     SetObjectActive(RetryButton, false);
 
-    const int index = slimeCharacter::Player ? slimeCharacter::Player->CurrentLevel : Read(prefs, SaveKeys::CurrentLevel);
+    const int index = slimeCharacter::Player ? slimeCharacter::Player->CurrentLevel
+                                             : Read(prefs, SaveKeys::CurrentLevel);
     currentLevel = SaturatingAdd(SaturatingAdd(Read(prefs, SaveKeys::LoopNumber), index), 1);
     levelName = std::to_string(currentLevel);
-    if (auto* label = CurrentLevelTxt.get()) label->text = FillCaption(ContentOf(engine()).texts.captions.level, levelName);
+    if (auto* label = CurrentLevelTxt.get())
+        label->text = FillCaption(ContentOf(engine()).texts.captions.level, levelName);
     const int scene = engine().scenes().activeBuildIndex();
     if (Mode() == GameMode::PlayingModes::Classical && (scene == kPlaySceneSmall || scene == kPlaySceneLarge)) {
         OrvaneSDK::Tracking::TrackLevelStart(currentLevel);
@@ -178,9 +181,7 @@ void GameManagerScript::levelComplete() {
         case GameMode::PlayingModes::Time:
             DesignEvent(engine(), "TimeMode_Completed" + std::to_string(currentLevel));
             break;
-        case GameMode::PlayingModes::VS:
-            DesignEvent(engine(), "VS_Completed" + std::to_string(currentLevel));
-            break;
+        case GameMode::PlayingModes::VS: DesignEvent(engine(), "VS_Completed" + std::to_string(currentLevel)); break;
         case GameMode::PlayingModes::Classical:
             OrvaneSDK::Tracking::TrackLevelComplete(currentLevel);
             LevelFinished(engine(), true, 1, levelName);
@@ -233,11 +234,13 @@ platform::Sequence GameManagerScript::ShowPanal(std::string msg, platform::Color
     }
     Score = Score * 10 - 10;
     Ref<GameManagerScript> self = this;
-    engine().tweens().Float([self] { return self ? self->myFloat : 0.f; },
-                           [self](float v) {
-                               if (auto* s = self.get()) s->myFloat = v;
-                           },
-                           static_cast<float>(Score), 0.5f)
+    engine()
+        .tweens()
+        .Float([self] { return self ? self->myFloat : 0.f; },
+               [self](float v) {
+                   if (auto* s = self.get()) s->myFloat = v;
+               },
+               static_cast<float>(Score), 0.5f)
         .SetTarget(this);
     if (!IsPass) co_return;
     // The unlock bar pays the level and ends by showing the Next button. A scene without one

@@ -35,8 +35,8 @@ public:
     //  - AskUnlockOffer: what the bar named by `bar` offers now (the panel's unlockSystem).
     //    Only that bar answers; no answer leaves the offer empty, as a panel without a bar has.
     struct UnlockOffer {
-        bool towardsSkin = false;  // the bar's silhouette shows: it fills towards a skin to offer
-        int skinId = 0;            // the skin it fills towards
+        bool towardsSkin = false;                  // the bar's silhouette shows: it fills towards a skin to offer
+        int skinId = 0;                            // the skin it fills towards
         const platform::Image* picture = nullptr;  // the skin as the bar pictures it
     };
     static platform::EngineValue<platform::Signal<bool&>> OnWonPanelShown;

@@ -67,9 +67,7 @@ void GameMode::OnStart() {
     SelectMode(_playingMode);
 }
 
-void GameMode::OnDestroy() {
-    i.Release(this);
-}
+void GameMode::OnDestroy() { i.Release(this); }
 
 void GameMode::SelectMode(PlayingModes Mode) {
     _playingMode = Mode;

@@ -31,9 +31,7 @@ void KillComments::OnEnable() {
     });
 }
 
-void KillComments::OnDisable() {
-    subscription_.Disconnect();
-}
+void KillComments::OnDisable() { subscription_.Disconnect(); }
 
 const std::string* KillComments::pickComment() {
     if (Coments.empty()) return nullptr;
@@ -69,11 +67,13 @@ void KillComments::playComment(platform::SceneObject& copy) {
         platform::Color clear = label->color;
         clear.a = 0;
         show.Insert(std::max(0.f, showSeconds - fadeSeconds),
-                    engine().tweens().ColorTo([text] { return text ? text->color : platform::Color(); },
-                                   [text](const platform::Color& c) {
-                                       if (auto* t = text.get()) t->color = c;
-                                   },
-                                   clear, fadeSeconds)
+                    engine()
+                        .tweens()
+                        .ColorTo([text] { return text ? text->color : platform::Color(); },
+                                 [text](const platform::Color& c) {
+                                     if (auto* t = text.get()) t->color = c;
+                                 },
+                                 clear, fadeSeconds)
                         .SetTarget(label));
     }
     show.SetTarget(&copy);

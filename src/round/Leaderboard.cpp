@@ -21,7 +21,8 @@ std::vector<bool> Keepers(const std::vector<int>& placeBefore) {
     std::vector<int> length(n, 1), prev(n, -1);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (placeBefore[j] < placeBefore[i] && length[j] + 1 > length[i]) length[i] = length[j] + 1, prev[i] = int(j);
+            if (placeBefore[j] < placeBefore[i] && length[j] + 1 > length[i])
+                length[i] = length[j] + 1, prev[i] = int(j);
     std::vector<bool> keep(n, false);
     int at = n ? int(std::max_element(length.begin(), length.end()) - length.begin()) : -1;
     for (; at >= 0; at = prev[std::size_t(at)]) keep[std::size_t(at)] = true;
@@ -96,8 +97,9 @@ void Leaderboard::moveTo(const std::vector<ScoreBarInfo*>& order) {
             rows_.push_back({bar, 0, 0, true});
     std::vector<int> placeBefore;
     for (auto* bar : order)
-        placeBefore.push_back(int(std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.bar.get() == bar; }) -
-                                  rows_.begin()));
+        placeBefore.push_back(
+            int(std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.bar.get() == bar; }) -
+                rows_.begin()));
     const std::vector<bool> keep = Keepers(placeBefore);
     for (std::size_t j = 0; j < order.size(); ++j) {
         Row& row = rows_[std::size_t(placeBefore[j])];

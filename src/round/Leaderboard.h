@@ -36,8 +36,8 @@ public:
 private:
     struct Row {
         platform::Ref<ScoreBarInfo> bar;
-        float size = 1;   // its share of a slot now: 0 folded away, 1 full
-        float from = 1;   // the same when the move began
+        float size = 1;      // its share of a slot now: 0 folded away, 1 full
+        float from = 1;      // the same when the move began
         bool moves = false;  // changes its place among the others, so it folds
     };
 
@@ -51,7 +51,7 @@ private:
     // The bars as drawn, top first; during the second half of a move, already in the new order.
     std::vector<Row> rows_;
     std::vector<ScoreBarInfo*> target_;
-    float progress_ = 1;  // 0 to 1 through the move
+    float progress_ = 1;    // 0 to 1 through the move
     bool arranged_ = true;  // rows_ already follows target_
     platform::Connection rankingChanged_;
 };

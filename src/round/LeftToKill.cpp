@@ -74,11 +74,13 @@ void LeftToKill::slideToDied() {
     if (engine().tweens().IsTweening(kFillTweenId)) engine().tweens().Kill(kFillTweenId, /*complete=*/true);
     if (auto* slider = KillSlider.get()) {
         platform::Ref<platform::Slider> bar = slider;
-        engine().tweens().Float([bar] { return bar ? bar->value() : 0.f; },
-                               [bar](float v) {
-                                   if (auto* s = bar.get()) s->setValue(v);
-                               },
-                               static_cast<float>(TotalDied), kFillSeconds)
+        engine()
+            .tweens()
+            .Float([bar] { return bar ? bar->value() : 0.f; },
+                   [bar](float v) {
+                       if (auto* s = bar.get()) s->setValue(v);
+                   },
+                   static_cast<float>(TotalDied), kFillSeconds)
             .SetTarget(slider)
             .SetId(kFillTweenId);
     }

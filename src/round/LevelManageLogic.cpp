@@ -64,9 +64,7 @@ void LevelManageLogic::OnStart() {
     if (GameMode::i) GameMode::i->SelectMode(GameMode::i->_playingMode);
 }
 
-void LevelManageLogic::OnDestroy() {
-    Instance.Release(this);
-}
+void LevelManageLogic::OnDestroy() { Instance.Release(this); }
 
 platform::Sequence LevelManageLogic::Startcountdown() {
     for (const char* count : {"3", "2", "1"}) {

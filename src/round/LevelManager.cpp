@@ -16,7 +16,8 @@ std::shared_ptr<LevelManager> LevelManager::FromContent(const LevelList& list, p
         material->glossiness = m.gloss;
     }
     for (const auto& item : list.newItems)
-        manager->items_.push_back(std::make_unique<newUnlockedItem>(newUnlockedItem{item.name, item.Player, item.Enviornment}));
+        manager->items_.push_back(
+            std::make_unique<newUnlockedItem>(newUnlockedItem{item.name, item.Player, item.Enviornment}));
     for (const auto& rec : list.Levels) {
         level l;
         l.EnemyAndCollectables = rec.EnemyAndCollectables;

@@ -24,7 +24,7 @@ struct newUnlockedItem {
 
 // One level of the list, selected by the saved "CurrentLevel".
 struct level {
-    std::string EnemyAndCollectables;         // brawler content template, may be empty
+    std::string EnemyAndCollectables;          // brawler content template, may be empty
     const newUnlockedItem* NewItem = nullptr;  // may be empty
     platform::MaterialPtr SkinMat;             // slime body material, may be empty
     platform::Color SkinColor;                 // carried with the record; nothing reads it

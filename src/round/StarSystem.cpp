@@ -85,11 +85,13 @@ void StarSystem::UpdateStar() {
     } else if (bar) {
         platform::Ref<platform::Slider> barRef = bar;
         platform::Ref<StarSystem> self = this;
-        engine().tweens().Float([barRef] { return barRef ? barRef->value() : 0.f; },
-                               [barRef](float v) {
-                                   if (auto* s = barRef.get()) s->setValue(v);  // clamps at MaxPoints
-                               },
-                               static_cast<float>(progressionPoints), 0.45f)
+        engine()
+            .tweens()
+            .Float([barRef] { return barRef ? barRef->value() : 0.f; },
+                   [barRef](float v) {
+                       if (auto* s = barRef.get()) s->setValue(v);  // clamps at MaxPoints
+                   },
+                   static_cast<float>(progressionPoints), 0.45f)
             .SetId(kFillTweenId)
             .SetTarget(bar)
             .OnUpdate([self, barRef] {

@@ -43,7 +43,10 @@ void stars::OnStart() {
 
 platform::Sequence stars::enableStar() {
     co_await platform::WaitSeconds(0.5f);
-    platform::SceneObject* group = star == 1 ? Star1.get() : star == 2 ? Star2.get() : star == 3 ? Star3.get() : nullptr;
+    platform::SceneObject* group = star == 1   ? Star1.get()
+                                   : star == 2 ? Star2.get()
+                                   : star == 3 ? Star3.get()
+                                               : nullptr;
     if (!group) co_return;
     group->SetActive(true);
     setStarColor(*group);

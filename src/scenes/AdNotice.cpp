@@ -20,7 +20,8 @@ platform::Prefab AdNoticePrefab(const Content& content) {
     const float rise = content.tunables.AdNotice.rise;
     platform::Prefab prefab;
     prefab.name = "AdNotice";
-    prefab.build = [message, seconds, rise](platform::Engine& engine, platform::SceneObject*) -> platform::SceneObject& {
+    prefab.build = [message, seconds, rise](platform::Engine& engine,
+                                            platform::SceneObject*) -> platform::SceneObject& {
         auto& canvas = MakeCanvas(engine, "AdNotice", kNoticeSortOrder);
         auto& box = MakeImage(engine, canvas, "Notice", {0.5f, 0.5f}, {0, 0}, {860, 150}, "rounded",
                               platform::Color(0.08f, 0.08f, 0.12f, 0.85f));
@@ -29,11 +30,16 @@ platform::Prefab AdNoticePrefab(const Content& content) {
         platform::Ref<platform::SceneObject> root = &canvas;
         auto* rect = box.object().GetComponent<platform::UiRect>();
         platform::Ref<platform::UiRect> rectRef = rect;
-        engine.tweens().Float([rectRef] { auto* r = rectRef.get(); return r ? r->anchoredPosition().y : 0.f; },
-                               [rectRef](float y) {
-                                   if (auto* r = rectRef.get()) r->setAnchoredPosition({r->anchoredPosition().x, y});
-                               },
-                               rise, seconds)
+        engine.tweens()
+            .Float(
+                [rectRef] {
+                    auto* r = rectRef.get();
+                    return r ? r->anchoredPosition().y : 0.f;
+                },
+                [rectRef](float y) {
+                    if (auto* r = rectRef.get()) r->setAnchoredPosition({r->anchoredPosition().x, y});
+                },
+                rise, seconds)
             .SetTarget(&box.object())
             .SetUnscaled()
             .OnComplete([root, owner = &engine] {
@@ -41,12 +47,13 @@ platform::Prefab AdNoticePrefab(const Content& content) {
             });
         platform::Ref<platform::Text> labelRef = &label;
         platform::Ref<platform::Image> boxRef = &box;
-        engine.tweens().Float([] { return 1.f; },
-                               [labelRef, boxRef](float a) {
-                                   if (auto* l = labelRef.get()) l->color.a = a;
-                                   if (auto* b = boxRef.get()) b->color.a = 0.85f * a;
-                               },
-                               0.f, seconds * 0.4f)
+        engine.tweens()
+            .Float([] { return 1.f; },
+                   [labelRef, boxRef](float a) {
+                       if (auto* l = labelRef.get()) l->color.a = a;
+                       if (auto* b = boxRef.get()) b->color.a = 0.85f * a;
+                   },
+                   0.f, seconds * 0.4f)
             .SetDelay(seconds * 0.6f)
             .SetTarget(&box.object())
             .SetUnscaled();

@@ -46,7 +46,8 @@ void MakeWalker(platform::Engine& engine, platform::SceneObject& mover, const Pl
     auto* npc = mover.AddComponent<MyNpc>();
     npc->isPeople = plan.isPeople;
     npc->Xoffset = plan.Xoffset;
-    npc->TolookAtTemplate = {"TolookAt", [](platform::Engine& e, platform::SceneObject* parent) -> platform::SceneObject& {
+    npc->TolookAtTemplate = {"TolookAt",
+                             [](platform::Engine& e, platform::SceneObject* parent) -> platform::SceneObject& {
                                  auto& marker = e.CreateObject("TolookAt", parent);
                                  marker.AddComponent<platform::PathFollower>()->faceDirection = false;
                                  return marker;

@@ -19,9 +19,13 @@ void BuildBrawlerEntry(platform::Engine& engine, platform::SceneObject& homePane
         if (!b || !b->interactable) return;
         b->interactable = false;  // one press, one scene load
         if (GameMode::i) GameMode::i->Vibrate(15);
-        b->object().engine().tweens().PunchScale(b->object().transform(), platform::Vec3(0.2f), 0.25f, 1, 0.f).OnComplete([self] {
-            if (auto* pressed = self.get()) pressed->object().engine().scenes().LoadScene(kBrawlerScene);
-        });
+        b->object()
+            .engine()
+            .tweens()
+            .PunchScale(b->object().transform(), platform::Vec3(0.2f), 0.25f, 1, 0.f)
+            .OnComplete([self] {
+                if (auto* pressed = self.get()) pressed->object().engine().scenes().LoadScene(kBrawlerScene);
+            });
     });
 }
 

@@ -21,7 +21,8 @@ void BuildBrawlerHud(platform::Engine& engine, const Content& content, GameManag
     MakeLabel(engine, hud, "Tut", kBottom, {0, 100}, {1000, 150}, texts.tutorial, 50);
     // Where the on-screen stick lives; hiding it ends steering.
     MakeUi(engine, hud, "Joystick", kBottom, {0, 0}, {1080, 700});
-    auto& badge = MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -60}, {420, 96}, "rounded", Color(0, 0, 0, 0.45f));
+    auto& badge =
+        MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -60}, {420, 96}, "rounded", Color(0, 0, 0, 0.45f));
     badge.raycastTarget = false;
     auto& badgeText = MakeLabel(engine, badge.object(), "CurrentLevelTxt", kCenter, {0, 0}, {420, 96}, "LEVEL 1", 56);
     auto& goal = MakeLabel(engine, hud, "Goal", kTop, {0, -170}, {960, 80}, texts.goal, 44, Color::Hex(0xfff3b0));

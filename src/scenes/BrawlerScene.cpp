@@ -121,7 +121,8 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
         auto& pit = engine.CreateObject("Absorber", &arena);
         pit.transform().setLocalPosition(Vec3(-a.width / 2 + 3.f, 0.5f, -a.fieldLength + 3.f));
         pit.AddComponent<platform::SphereCollider>(Vec3(0), 1.2f)->setIsTrigger(true);
-        pit.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Sphere, ColorMaterial(engine, {0.15f, 0.1f, 0.25f, 1}, 0.8f));
+        pit.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Sphere,
+                                                 ColorMaterial(engine, {0.15f, 0.1f, 0.25f, 1}, 0.8f));
         pit.AddComponent<breakingScript>();
     }
 
@@ -147,8 +148,8 @@ void BuildBrawlerScene(platform::Engine& engine, const Content& content) {
     // The monster is made where the rig stands, so the rig waits at the start point.
     rig.transform().setPosition(ToVec3(a.playerStart));
     auto& secondCam = engine.CreateObject("SecondCam", &rig);
-    secondCam.transform().setLocalRotation(glm::quatLookAtLH(
-        glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
+    secondCam.transform().setLocalRotation(
+        glm::quatLookAtLH(glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     secondCam.AddComponent<platform::VirtualCamera>()->priority = 9;
 
     BuildBrawlerHud(engine, content, results);

@@ -45,8 +45,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // A mesh on its own child, so its look can be posed without touching its holder.
-SceneObject& Part(Engine& e, SceneObject& parent, const std::string& name, platform::MeshPtr mesh, platform::MaterialPtr material,
-                  Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
+SceneObject& Part(Engine& e, SceneObject& parent, const std::string& name, platform::MeshPtr mesh,
+                  platform::MaterialPtr material, Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
     auto& o = e.CreateObject(name, &parent);
     o.transform().setLocalPosition(at);
     o.transform().setLocalScale(scale);
@@ -99,8 +99,8 @@ platform::Animator& ModelAnimator(SceneObject& model, float attackSeconds, int h
 }
 
 // A bar of two quads on a world canvas; returns its slider.
-platform::Slider& WorldSlider(Engine& e, SceneObject& parent, const std::string& name, Vec3 at, float width,
-                              Color back, Color fill) {
+platform::Slider& WorldSlider(Engine& e, SceneObject& parent, const std::string& name, Vec3 at, float width, Color back,
+                              Color fill) {
     auto& bar = e.CreateObject(name, &parent);
     bar.transform().setLocalPosition(at);
     auto* slider = bar.AddComponent<platform::Slider>();
@@ -127,20 +127,23 @@ void BuildStageBody(Engine& e, SceneObject& body, const BrawlerStageLook& look, 
     const float height = s * (0.9f + 0.15f * stage);
     Part(e, body, "Torso", stage == 0 ? PrimitiveMesh::Sphere : PrimitiveMesh::Capsule, skin, Vec3(0, height * 0.5f, 0),
          Vec3(s, stage == 0 ? s * 0.9f : height * 0.5f, s * 0.9f));
-    Part(e, body, "Belly", PrimitiveMesh::Sphere, accent, Vec3(0, height * 0.42f, s * 0.32f), Vec3(s * 0.55f, s * 0.5f, s * 0.3f));
+    Part(e, body, "Belly", PrimitiveMesh::Sphere, accent, Vec3(0, height * 0.42f, s * 0.32f),
+         Vec3(s * 0.55f, s * 0.5f, s * 0.3f));
     for (int side : {-1, 1}) {
         Part(e, body, side < 0 ? "EyeL" : "EyeR", PrimitiveMesh::Sphere, ColorMaterial(e, {1, 1, 1, 1}),
              Vec3(side * s * 0.2f, height * 0.72f, s * 0.4f), Vec3(s * 0.2f));
         Part(e, body, side < 0 ? "PupilL" : "PupilR", PrimitiveMesh::Sphere, dark,
              Vec3(side * s * 0.2f, height * 0.72f, s * 0.49f), Vec3(s * 0.1f));
-        Part(e, body, side < 0 ? "FootL" : "FootR", PrimitiveMesh::Sphere, accent, Vec3(side * s * 0.28f, s * 0.08f, s * 0.1f),
-             Vec3(s * 0.3f, s * 0.16f, s * 0.4f));
+        Part(e, body, side < 0 ? "FootL" : "FootR", PrimitiveMesh::Sphere, accent,
+             Vec3(side * s * 0.28f, s * 0.08f, s * 0.1f), Vec3(s * 0.3f, s * 0.16f, s * 0.4f));
         if (look.arms)
-            Part(e, body, side < 0 ? "ArmL" : "ArmR", PrimitiveMesh::Capsule, skin, Vec3(side * s * 0.6f, height * 0.5f, s * 0.1f),
-                 Vec3(s * 0.2f, s * 0.25f, s * 0.2f), Vec3(0, 0, side * 35.f));
+            Part(e, body, side < 0 ? "ArmL" : "ArmR", PrimitiveMesh::Capsule, skin,
+                 Vec3(side * s * 0.6f, height * 0.5f, s * 0.1f), Vec3(s * 0.2f, s * 0.25f, s * 0.2f),
+                 Vec3(0, 0, side * 35.f));
         if (look.horns)
-            Part(e, body, side < 0 ? "HornL" : "HornR", PrimitiveMesh::Cone, dark, Vec3(side * s * 0.3f, height * 0.98f, 0),
-                 Vec3(s * 0.16f, s * 0.4f, s * 0.16f), Vec3(0, 0, -side * 20.f));
+            Part(e, body, side < 0 ? "HornL" : "HornR", PrimitiveMesh::Cone, dark,
+                 Vec3(side * s * 0.3f, height * 0.98f, 0), Vec3(s * 0.16f, s * 0.4f, s * 0.16f),
+                 Vec3(0, 0, -side * 20.f));
     }
     const platform::MeshPtr crest = MeshByName(m.crestMesh);
     for (int k = 0; k < look.crestCount; ++k) {
@@ -192,7 +195,8 @@ SceneObject& BuildMonster(Engine& e, SceneObject* parent, const Content& content
     for (int k = -2; k <= 2; ++k) {
         auto& zone = e.CreateObject(fmt::format("RayZone{}", k + 2), &root);
         const float angle = k * 30.f * kPi / 180.f;
-        zone.transform().setLocalPosition(Vec3(std::sin(angle), 0.5f, std::cos(angle)) * Vec3(t.rayZoneDistance, 1, t.rayZoneDistance));
+        zone.transform().setLocalPosition(Vec3(std::sin(angle), 0.5f, std::cos(angle)) *
+                                          Vec3(t.rayZoneDistance, 1, t.rayZoneDistance));
         player->rayZones.emplace_back(&zone);
     }
 
@@ -205,8 +209,8 @@ SceneObject& BuildMonster(Engine& e, SceneObject* parent, const Content& content
     auto& canvas = e.CreateObject("WorldCanvas", &root);
     canvas.transform().setLocalPosition(Vec3(0, 2.6f, 0));
     player->WorldCanvas = &canvas;
-    player->PlayerHealthBar = &WorldSlider(e, canvas, "HealthBar", Vec3(0), 1.6f, Color(0, 0, 0, 0.55f),
-                                           Color::Hex(0x4cd964));
+    player->PlayerHealthBar =
+        &WorldSlider(e, canvas, "HealthBar", Vec3(0), 1.6f, Color(0, 0, 0, 0.55f), Color::Hex(0x4cd964));
     auto& holder = e.CreateObject("PowerBarHolder", &canvas);
     holder.transform().setLocalPosition(Vec3(0, 0.35f, 0));
     auto& frame = e.CreateObject("Frame", &holder);
@@ -263,13 +267,15 @@ SceneObject& BuildEnemy(Engine& e, SceneObject* parent, const Content& content, 
     auto& poseBody = e.CreateObject("Body", &model);
     auto skin = ColorMaterial(e, kind.color, 0.45f);
     const platform::MeshPtr mesh = MeshByName(kind.mesh);
-    Part(e, poseBody, "Torso", mesh, skin, Vec3(0, mesh == platform::Mesh::Get(PrimitiveMesh::Capsule) ? 0.8f : 0.1f, 0),
+    Part(e, poseBody, "Torso", mesh, skin,
+         Vec3(0, mesh == platform::Mesh::Get(PrimitiveMesh::Capsule) ? 0.8f : 0.1f, 0),
          mesh == platform::Mesh::Get(PrimitiveMesh::Capsule) ? Vec3(1.0f, 0.8f, 1.0f) : Vec3(1.3f, 1.4f, 1.3f));
     auto dark = ColorMaterial(e, {0.05f, 0.05f, 0.06f, 1});
     for (int side : {-1, 1}) {
         Part(e, poseBody, side < 0 ? "EyeL" : "EyeR", PrimitiveMesh::Sphere, ColorMaterial(e, {1, 0.95f, 0.3f, 1}),
              Vec3(side * 0.22f, 1.05f, 0.5f), Vec3(0.2f));
-        Part(e, poseBody, side < 0 ? "FistL" : "FistR", PrimitiveMesh::Sphere, dark, Vec3(side * 0.62f, 0.6f, 0.3f), Vec3(0.32f));
+        Part(e, poseBody, side < 0 ? "FistL" : "FistR", PrimitiveMesh::Sphere, dark, Vec3(side * 0.62f, 0.6f, 0.3f),
+             Vec3(0.32f));
     }
     auto* anim = model.AddComponent<ModelAnimation>();
     anim->animator = &animator;
@@ -281,14 +287,15 @@ SceneObject& BuildEnemy(Engine& e, SceneObject* parent, const Content& content, 
     auto& canvas = e.CreateObject("WorldCanvas", &root);
     canvas.transform().setLocalPosition(Vec3(0, 2.1f, 0));
     enemy->WorldCanvas = &canvas;
-    enemy->EnemyHealthBar = &WorldSlider(e, canvas, "HealthBar", Vec3(0), 1.3f, Color(0, 0, 0, 0.55f), Color::Hex(0xff453a));
+    enemy->EnemyHealthBar =
+        &WorldSlider(e, canvas, "HealthBar", Vec3(0), 1.3f, Color(0, 0, 0, 0.55f), Color::Hex(0xff453a));
     enemy->BodyParticle = &Effect(e, root, "BodyParticle", ToColor(kind.color), 16, 3.5f, 0.22f);
     auto& smoke = Effect(e, root, "SmokePoof", Color(0.85f, 0.85f, 0.9f, 0.9f), 40, 2.5f, 0.6f);
     smoke.gravityModifier = -0.1f;
     smoke.startLifetime = 1.2f;
     enemy->SmokePoof = &smoke;
-    auto& puddle = Part(e, root, "Puddle", PrimitiveMesh::Cylinder, ColorMaterial(e, kind.color, 0.9f), Vec3(0, 0.02f, 0),
-                        Vec3(1.6f, 0.03f, 1.6f));
+    auto& puddle = Part(e, root, "Puddle", PrimitiveMesh::Cylinder, ColorMaterial(e, kind.color, 0.9f),
+                        Vec3(0, 0.02f, 0), Vec3(1.6f, 0.03f, 1.6f));
     puddle.SetActive(false);
     enemy->puddle = &puddle;
     return root;
@@ -306,7 +313,8 @@ SceneObject& BuildOrb(Engine& e, SceneObject& parent, const Content& content, in
     const Rgba rgba = neutral ? arena.neutralColor : arena.elementColors[static_cast<std::size_t>(element)];
     auto material = ColorMaterial(e, rgba, 0.9f);
     material->emission = Color(ToColor(rgba).r * 0.5f, ToColor(rgba).g * 0.5f, ToColor(rgba).b * 0.5f, 1);
-    orb.AddComponent<platform::MeshRenderer>(neutral ? models::Coin() : platform::Mesh::Get(PrimitiveMesh::Sphere), material);
+    orb.AddComponent<platform::MeshRenderer>(neutral ? models::Coin() : platform::Mesh::Get(PrimitiveMesh::Sphere),
+                                             material);
     orb.AddComponent<platform::SphereCollider>(Vec3(0), 0.6f)->setIsTrigger(true);
     auto* script = orb.AddComponent<elementScript>();
     script->notElement = neutral;
@@ -328,7 +336,8 @@ SceneObject& BuildCrate(Engine& e, SceneObject& parent, const Content& content, 
     crate.setTag("Breakable");
     crate.transform().setLocalPosition(at + Vec3(0, 0.8f, 0));
     crate.transform().setLocalScale(Vec3(1.6f));
-    crate.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Box, ColorMaterial(e, content.brawler.arena.crateColor, 0.15f));
+    crate.AddComponent<platform::MeshRenderer>(PrimitiveMesh::Box,
+                                               ColorMaterial(e, content.brawler.arena.crateColor, 0.15f));
     crate.AddComponent<platform::BoxCollider>(Vec3(0), Vec3(1));
     // The pieces it bursts into: a 2 x 2 x 2 stack of smaller boxes, waiting inside it.
     auto pieceMaterial = ColorMaterial(e, content.brawler.arena.crateColor, 0.3f);
@@ -349,7 +358,8 @@ SceneObject& BuildCrate(Engine& e, SceneObject& parent, const Content& content, 
     return crate;
 }
 
-SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& content, const BrawlerLevelContent& level) {
+SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& content,
+                               const BrawlerLevelContent& level) {
     const auto& arena = content.brawler.arena;
     auto& root = e.CreateObject("EnemyAndCollectables", parent);
     root.AddComponent<EnvironmntScript>()->ElementType = static_cast<Player::ElementType>(level.element);
@@ -412,7 +422,8 @@ SceneObject& BuildLevelContent(Engine& e, SceneObject* parent, const Content& co
                  Vec3(-0.85f + (s % 3) * 0.85f, 0.16f, s < 3 ? -0.3f : 0.3f), Vec3(0.35f, 0.6f, 0.35f));
     }
     auto& breakables = e.CreateObject("Breakables", &root);
-    for (int k = 0; k < level.breakables; ++k) BuildCrate(e, breakables, content, fmt::format("Crate{}", k), offTrail(4.f, 3.f));
+    for (int k = 0; k < level.breakables; ++k)
+        BuildCrate(e, breakables, content, fmt::format("Crate{}", k), offTrail(4.f, 3.f));
 
     // The enemies wait in their pen behind the second gate.
     auto& enemies = e.CreateObject("Enemies", &root);
@@ -448,8 +459,8 @@ SceneObject& BuildEnvironment(Engine& e, SceneObject* parent, const Content& con
     const float mid = (arena.fightLength + arena.penLength - arena.fieldLength) / 2.f;
     Part(e, root, "Ground", PrimitiveMesh::Plane, ColorMaterial(e, env.floorColor, 0.1f), Vec3(0, 0.001f, mid),
          Vec3(arena.width, 1, length));
-    Part(e, root, "Outside", PrimitiveMesh::Plane, ColorMaterial(e, {env.floorColor.r * 0.8f, env.floorColor.g * 0.8f,
-                                                                env.floorColor.b * 0.8f, 1}, 0.05f),
+    Part(e, root, "Outside", PrimitiveMesh::Plane,
+         ColorMaterial(e, {env.floorColor.r * 0.8f, env.floorColor.g * 0.8f, env.floorColor.b * 0.8f, 1}, 0.05f),
          Vec3(0, -0.02f, mid), Vec3(arena.width + 60.f, 1, length + 60.f));
     // Scenery outside the walls; a random few of the flower beds bloom each visit.
     PlanRandom rng(env.seed);
@@ -472,7 +483,8 @@ SceneObject& BuildEnvironment(Engine& e, SceneObject* parent, const Content& con
     auto petals = ColorMaterial(e, arena.neutralColor, 0.4f);
     for (int k = 0; k < 6; ++k)
         Part(e, beds, fmt::format("Bed{}", k), PrimitiveMesh::Sphere, petals,
-             Vec3((k % 2 ? 1.f : -1.f) * (arena.width / 2.f + 1.8f), 0.2f, -arena.fieldLength + 6.f + k * 12.f), Vec3(1.2f, 0.4f, 1.2f));
+             Vec3((k % 2 ? 1.f : -1.f) * (arena.width / 2.f + 1.8f), 0.2f, -arena.fieldLength + 6.f + k * 12.f),
+             Vec3(1.2f, 0.4f, 1.2f));
     return root;
 }
 

@@ -17,8 +17,10 @@ platform::NavMeshSurface& BakeCityNavigation(platform::Engine& engine, const Con
     // whose crossings are wander points as well.
     platform::Vec2 inner(plan.halfExtentX, plan.halfExtentZ);
     for (const auto& wall : plan.boundary) {
-        if (wall.size.x < wall.size.z && wall.position.x > 0) inner.x = std::max(inner.x, wall.position.x - wall.size.x / 2);
-        if (wall.size.z < wall.size.x && wall.position.z > 0) inner.y = std::max(inner.y, wall.position.z - wall.size.z / 2);
+        if (wall.size.x < wall.size.z && wall.position.x > 0)
+            inner.x = std::max(inner.x, wall.position.x - wall.size.x / 2);
+        if (wall.size.z < wall.size.x && wall.position.z > 0)
+            inner.y = std::max(inner.y, wall.position.z - wall.size.z / 2);
     }
     surface->areaMin = -inner;
     surface->areaMax = inner;

@@ -48,7 +48,8 @@ namespace {
 SceneObject& BuildBackdrop(platform::Engine& engine, SceneObject& parent, const char* name,
                            const std::vector<PlanBox>& boxes) {
     auto& group = engine.CreateObject(name, &parent);
-    for (const auto& box : boxes) BuildBox(engine, &group, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
+    for (const auto& box : boxes)
+        BuildBox(engine, &group, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
     return group;
 }
 
@@ -58,12 +59,14 @@ SceneObject& BuildPlaza(platform::Engine& engine, const HomePlan& plan) {
     auto& library = platform::MaterialLibrary::Of(engine);
     auto& world = engine.CreateObject("Home");
     BuildBox(engine, &world, plan.ground, PrimitiveMesh::Plane, library.Get("Pavement"));
-    for (const auto& box : plan.decor) BuildBox(engine, &world, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
+    for (const auto& box : plan.decor)
+        BuildBox(engine, &world, box, MeshForKind(box.kind), ColorMaterial(engine, box.color));
     auto* sceneManager = world.AddComponent<LevelSceneManager>();
     sceneManager->initScene = &BuildBackdrop(engine, world, "initScene", plan.initScene);
     sceneManager->newScene = &BuildBackdrop(engine, world, "newScene", plan.newScene);
     auto& night = BuildBackdrop(engine, world, "newScene_Night", plan.newScene_Night);
-    for (const auto& box : plan.nightWindowLights) BuildBox(engine, &night, box, PrimitiveMesh::Quad, library.Get("WindowLight"));
+    for (const auto& box : plan.nightWindowLights)
+        BuildBox(engine, &night, box, PrimitiveMesh::Quad, library.Get("WindowLight"));
     sceneManager->newScene_Night = &night;
 
     auto& sun = engine.CreateObject("Sun");
@@ -117,15 +120,14 @@ UpgradeUi BuildUpgradeButton(platform::Engine& engine, SceneObject& panel, const
     button.object().child(0)->SetActive(false);  // the caption row is laid out below instead
     MakeLabel(engine, button.object(), "Title", {0.5f, 1}, {0, -12}, {290, 56}, title, 44);
     if (!effect.empty())
-        MakeLabel(engine, button.object(), "Effect", {0.5f, 1}, {0, -70}, {296, 34}, effect, 25,
-                  Color::Hex(0xfff3b0));
+        MakeLabel(engine, button.object(), "Effect", {0.5f, 1}, {0, -70}, {296, 34}, effect, 25, Color::Hex(0xfff3b0));
     auto& level = MakeLabel(engine, button.object(), "Level", {0.5f, 0}, {0, 84}, {290, 46}, "LEVEL 0", 34);
-    auto& coin = MakeImage(engine, button.object(), "Coin", {0.5f, 0}, {-70, 20}, {48, 48}, "coin",
-                           Color::Hex(0xffd23f));
+    auto& coin =
+        MakeImage(engine, button.object(), "Coin", {0.5f, 0}, {-70, 20}, {48, 48}, "coin", Color::Hex(0xffd23f));
     auto& price = MakeLabel(engine, button.object(), "Price", {0.5f, 0}, {30, 16}, {170, 56}, "0", 40);
     // The video mark is a play triangle, pointing right, so it never reads as "upgrade".
-    auto& video = MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 44}, {56, 56}, "triangle",
-                            Color::White());
+    auto& video =
+        MakeImage(engine, button.object(), "VideoMark", {0.5f, 0}, {0, 44}, {56, 56}, "triangle", Color::White());
     video.preserveAspect = true;
     video.object().GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};  // turns about its middle
     video.transform().setLocalEulerAngles({0, 0, -90});
@@ -139,15 +141,15 @@ std::pair<platform::Button*, SceneObject*> BuildToggle(platform::Engine& engine,
     auto& button = MakeButton(engine, panel, name, {0, 1}, {30, y}, {110, 110}, "", Color::Hex(0x5b6cff));
     MakeImage(engine, button.object(), "Icon", {0.5f, 0.5f}, {0, 12}, {56, 56}, icon, Color::White());
     MakeLabel(engine, button.object(), "Caption", {0.5f, 0}, {0, 4}, {110, 30}, caption, 20).raycastTarget = false;
-    auto& off = MakeImage(engine, button.object(), "Off", {0.5f, 0.5f}, {0, 0}, {96, 96}, "cross",
-                          Color::Hex(0xff3b30));
+    auto& off =
+        MakeImage(engine, button.object(), "Off", {0.5f, 0.5f}, {0, 0}, {96, 96}, "cross", Color::Hex(0xff3b30));
     off.object().SetActive(false);
     return {&button, &off.object()};
 }
 
 platform::InputField* BuildNameField(platform::Engine& engine, SceneObject& panel) {
-    auto& nameBox = MakeImage(engine, panel, "NameField", {0.5f, 0}, {0, 520}, {620, 100}, "rounded",
-                              Color(1, 1, 1, 0.9f));
+    auto& nameBox =
+        MakeImage(engine, panel, "NameField", {0.5f, 0}, {0, 520}, {620, 100}, "rounded", Color(1, 1, 1, 0.9f));
     auto* field = nameBox.object().AddComponent<platform::InputField>();
     auto& typed = MakeLabel(engine, nameBox.object(), "Text", {0.5f, 0.5f}, {0, 0}, {580, 100}, "", 48,
                             Color::Hex(0x222222), false);
@@ -161,8 +163,8 @@ platform::InputField* BuildNameField(platform::Engine& engine, SceneObject& pane
 }
 
 platform::Button& BuildStartBiggerButton(platform::Engine& engine, const Content& content, SceneObject& panel) {
-    auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170}, content.texts.labels.startBigger,
-                              Color::Hex(0xeb5757));
+    auto& bigger = MakeButton(engine, panel, "StartBiggerButton", {0.5f, 0}, {265, 300}, {250, 170},
+                              content.texts.labels.startBigger, Color::Hex(0xeb5757));
     // The caption sits above the video mark, at a size at which the word fits on one line.
     if (auto* caption = bigger.object().child(0)) {
         caption->GetComponent<platform::UiRect>()->setAnchoredPosition(Vec2(0, 28));
@@ -203,10 +205,10 @@ HomeScreen BuildHomeScreen(platform::Engine& engine, const Content& content, Gam
     auto& levelBadge = MakeImage(engine, panel, "CurrentLevel", {0.5f, 1}, {0, -120}, {440, 110}, "rounded",
                                  Color::Hex(0x2b2f55, 0.8f));
     gameManager.CurrentLevelObj = &levelBadge.object();
-    gameManager.CurrentLevelTxt = &MakeLabel(engine, levelBadge.object(), "LevelText", {0.5f, 0.5f}, {0, 0},
-                                             {440, 110}, "LEVEL 1", 64);
-    auto& cashPanel = MakeImage(engine, panel, "CashPanel", {1, 1}, {-30, -40}, {300, 90}, "rounded",
-                                Color(0, 0, 0, 0.35f));
+    gameManager.CurrentLevelTxt =
+        &MakeLabel(engine, levelBadge.object(), "LevelText", {0.5f, 0.5f}, {0, 0}, {440, 110}, "LEVEL 1", 64);
+    auto& cashPanel =
+        MakeImage(engine, panel, "CashPanel", {1, 1}, {-30, -40}, {300, 90}, "rounded", Color(0, 0, 0, 0.35f));
     MakeImage(engine, cashPanel.object(), "Coin", {0, 0.5f}, {14, 0}, {64, 64}, "coin", Color::Hex(0xffd23f));
     auto& cash = MakeLabel(engine, cashPanel.object(), "CashText", {1, 0.5f}, {-20, 0}, {200, 90}, "0", 52);
     cash.alignment = platform::TextAlignment::MiddleRight;
@@ -215,44 +217,46 @@ HomeScreen BuildHomeScreen(platform::Engine& engine, const Content& content, Gam
 
     auto* field = BuildNameField(engine, panel);
 
-    auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play, Color::Hex(0x35c759));
+    auto& play = MakeButton(engine, panel, "PlayButton", {0.5f, 0}, {0, 300}, {520, 170}, content.texts.labels.play,
+                            Color::Hex(0x35c759));
     play.object().GetComponent<ButtonAnimation>()->sizeAnimate = true;  // the play button breathes
     // The three upgrades, each with its level, its price and its video mark.
     const auto& labels = content.texts.labels;
-    const UpgradeUi speed = BuildUpgradeButton(
-        engine, panel, "SpeedButton", labels.speedUpgrade,
-        fmt::format(fmt::runtime(labels.speedUpgradeEffect),
-                    fmt::format("{:g}", content.tunables.slimeCharacter.speedPerUpgradeLevel)),
-        -350, 0x2f80ed);
-    const UpgradeUi score = BuildUpgradeButton(
-        engine, panel, "ScoreButton", labels.scoreUpgrade,
-        fmt::format(fmt::runtime(labels.scoreUpgradeEffect), slimeCharacter::kPointsPerScoreLevel), 0, 0x9b51e0);
-    const UpgradeUi income = BuildUpgradeButton(
-        engine, panel, "CashButton", labels.cashUpgrade,
-        fmt::format(fmt::runtime(labels.cashUpgradeEffect), content.tunables.UpgradeManager.cashPerUpgradeLevel), 350,
-        0xf2994a);
+    const UpgradeUi speed =
+        BuildUpgradeButton(engine, panel, "SpeedButton", labels.speedUpgrade,
+                           fmt::format(fmt::runtime(labels.speedUpgradeEffect),
+                                       fmt::format("{:g}", content.tunables.slimeCharacter.speedPerUpgradeLevel)),
+                           -350, 0x2f80ed);
+    const UpgradeUi score =
+        BuildUpgradeButton(engine, panel, "ScoreButton", labels.scoreUpgrade,
+                           fmt::format(fmt::runtime(labels.scoreUpgradeEffect), slimeCharacter::kPointsPerScoreLevel),
+                           0, 0x9b51e0);
+    const UpgradeUi income = BuildUpgradeButton(engine, panel, "CashButton", labels.cashUpgrade,
+                                                fmt::format(fmt::runtime(labels.cashUpgradeEffect),
+                                                            content.tunables.UpgradeManager.cashPerUpgradeLevel),
+                                                350, 0xf2994a);
     auto& bigger = BuildStartBiggerButton(engine, content, panel);
 
     auto [soundButton, soundOff] =
         BuildToggle(engine, panel, "SoundButton", "speaker", content.texts.labels.soundToggle, -150);
     auto [vibrationButton, vibrationOff] =
         BuildToggle(engine, panel, "VibrationButton", "vibration", content.texts.labels.vibrationToggle, -280);
-    auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, content.texts.modeNames[0], 46,
-                           Color::Hex(0xfff3b0));
-    auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90}, content.texts.labels.freeCashVideo,
-                                Color::Hex(0xff9f1c));
+    auto& mode = MakeLabel(engine, panel, "SelectedMode", {0.5f, 1}, {0, -250}, {600, 70}, content.texts.modeNames[0],
+                           46, Color::Hex(0xfff3b0));
+    auto& freeCash = MakeButton(engine, panel, "CashRVButton", {1, 1}, {-30, -150}, {300, 90},
+                                content.texts.labels.freeCashVideo, Color::Hex(0xff9f1c));
     BuildBrawlerEntry(engine, panel, content);
 
     BuildRewardScreens(engine, content, ui, panel, gameManager.object(), cashPanel.object(),
                        BuildStarBar(engine, content, panel));
-    return {&ui, &panel, &cashPanel.object(), &cash, &best, field, &play, speed, score, income, &bigger,
-            soundButton, soundOff, vibrationButton, vibrationOff, &mode, &freeCash};
+    return {&ui,    &panel,  &cashPanel.object(), &cash,    &best,           field,        &play, speed,    score,
+            income, &bigger, soundButton,         soundOff, vibrationButton, vibrationOff, &mode, &freeCash};
 }
 
 // The loading screen: shown by the play sequence, its intro then loads the chosen scene.
 SceneObject& BuildLoadingScreen(platform::Engine& engine, const Content& content, SceneObject& ui) {
-    auto& loading = MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
-                              Color::Hex(0x1d2140));
+    auto& loading =
+        MakeImage(engine, ui, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect", Color::Hex(0x1d2140));
     loading.object().GetComponent<platform::UiRect>()->Stretch();
     // The game's own look while the round loads: a slime, the caption and a bar that fills.
     MakeImage(engine, loading.object(), "Slime", {0.5f, 0.5f}, {0, 260}, {260, 200}, "circle", Color::Hex(0x4cd964));
@@ -260,7 +264,8 @@ SceneObject& BuildLoadingScreen(platform::Engine& engine, const Content& content
     MakeImage(engine, loading.object(), "EyeRight", {0.5f, 0.5f}, {50, 290}, {56, 56}, "circle", Color::White());
     for (float x : {-44.f, 56.f})
         MakeImage(engine, loading.object(), "Pupil", {0.5f, 0.5f}, {x, 284}, {24, 24}, "circle", Color::Hex(0x1d2140));
-    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 40}, {800, 160}, content.texts.labels.loading, 80);
+    MakeLabel(engine, loading.object(), "LoadingText", {0.5f, 0.5f}, {0, 40}, {800, 160}, content.texts.labels.loading,
+              80);
     MakeImage(engine, loading.object(), "BarBack", {0.5f, 0.5f}, {0, -110}, {700, 48}, "rounded", Color(1, 1, 1, 0.2f));
     auto& loadingBar = MakeImage(engine, loading.object(), "LoadingBar", {0.5f, 0.5f}, {0, -110}, {700, 48}, "rounded",
                                  Color::Hex(0x4cd964));

@@ -29,7 +29,7 @@ float Coin(Vec2 q) { return sdf::Circle(q, {0, 0}, 1.f); }
 
 float CoinShade(Vec2 q) {
     const float r = glm::length(q);
-    float shade = 1.f - 0.28f * Smoothstep(0.78f, 0.8f, r);                      // darker rim
+    float shade = 1.f - 0.28f * Smoothstep(0.78f, 0.8f, r);                     // darker rim
     shade *= 1.f - 0.18f * (1.f - Smoothstep(0.f, 0.04f, std::abs(r - 0.6f)));  // engraved ring
     // A picture cannot be brighter than its tint, so the glint is a spot the rim does not darken.
     return shade * (1.f + 0.25f * Smoothstep(0.3f, 0.f, glm::length(q - Vec2(-0.3f, 0.35f))));
@@ -40,7 +40,7 @@ float Skull(Vec2 q) {
     d = std::max(d, -sdf::Circle(q, {-0.3f, 0.12f}, 0.2f));  // eye holes
     d = std::max(d, -sdf::Circle(q, {0.3f, 0.12f}, 0.2f));
     d = std::max(d, -sdf::Triangle(q, {-0.1f, -0.25f}, {0.1f, -0.25f}, {0, -0.05f}));  // nose
-    d = std::max(d, -sdf::Box(q, {-0.14f, -0.72f}, {0.035f, 0.14f}));               // teeth gaps
+    d = std::max(d, -sdf::Box(q, {-0.14f, -0.72f}, {0.035f, 0.14f}));                  // teeth gaps
     d = std::max(d, -sdf::Box(q, {0.14f, -0.72f}, {0.035f, 0.14f}));
     return d;
 }
@@ -50,7 +50,8 @@ float Crown(Vec2 q) {
     d = std::min(d, sdf::Triangle(q, {-0.85f, -0.4f}, {-0.25f, -0.4f}, {-0.8f, 0.55f}));
     d = std::min(d, sdf::Triangle(q, {-0.45f, -0.4f}, {0.45f, -0.4f}, {0, 0.75f}));
     d = std::min(d, sdf::Triangle(q, {0.25f, -0.4f}, {0.85f, -0.4f}, {0.8f, 0.55f}));
-    for (const Vec2 tip : {Vec2(-0.8f, 0.6f), Vec2(0, 0.8f), Vec2(0.8f, 0.6f)}) d = std::min(d, sdf::Circle(q, tip, 0.12f));
+    for (const Vec2 tip : {Vec2(-0.8f, 0.6f), Vec2(0, 0.8f), Vec2(0.8f, 0.6f)})
+        d = std::min(d, sdf::Circle(q, tip, 0.12f));
     return d;
 }
 

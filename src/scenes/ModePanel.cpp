@@ -52,39 +52,39 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
 
     // --- the panel ---
     auto& panelRoot = MakeModal(engine, canvas, "ModePanel");
-    auto& card = MakeImage(engine, panelRoot, "Card", {0.5f, 0.5f}, {0, 0}, {900, 1240}, "rounded",
-                           Color::Hex(0x2b2f55, 0.97f));
+    auto& card =
+        MakeImage(engine, panelRoot, "Card", {0.5f, 0.5f}, {0, 0}, {900, 1240}, "rounded", Color::Hex(0x2b2f55, 0.97f));
     MakeLabel(engine, card.object(), "Title", {0.5f, 1}, {0, -40}, {800, 100}, words.modePanelTitle, 64);
     ModeRow rows[3]{};
     for (int m = 0; m < 3; ++m) {
         const ModeLook& look = kLooks[m];
-        auto& button = MakeButton(engine, card.object(), look.name, {0.5f, 1}, {0, -190.f - 330.f * m}, {780, 290},
-                                  "", Color::Hex(0x3d4277));
+        auto& button = MakeButton(engine, card.object(), look.name, {0.5f, 1}, {0, -190.f - 330.f * m}, {780, 290}, "",
+                                  Color::Hex(0x3d4277));
         button.object().child(0)->SetActive(false);
         auto& display = MakeImage(engine, button.object(), "Display", {0, 0.5f}, {40, 0}, {190, 190}, look.sprite,
                                   Color::Hex(look.color));
         MakeLabel(engine, button.object(), "Name", {0, 0.5f}, {270, 30}, {420, 90}, content.texts.modeNames[m], 60)
             .alignment = platform::TextAlignment::MiddleLeft;
-        auto& tick = MakeImage(engine, button.object(), "Tick", {1, 0.5f}, {-40, 0}, {110, 110}, "tick",
-                               Color::Hex(0x35c759));
-        auto& lock = MakeImage(engine, button.object(), "Lock", {0, 0.5f}, {75, 0}, {120, 120}, "lock",
-                               Color::Hex(0xffd23f));
+        auto& tick =
+            MakeImage(engine, button.object(), "Tick", {1, 0.5f}, {-40, 0}, {110, 110}, "tick", Color::Hex(0x35c759));
+        auto& lock =
+            MakeImage(engine, button.object(), "Lock", {0, 0.5f}, {75, 0}, {120, 120}, "lock", Color::Hex(0xffd23f));
         rows[m] = {&button, &tick.object(), &lock.object(), &display.object(), nullptr, nullptr};
         if (m > 0) {
             auto& hint = MakeLabel(engine, button.object(), "Hint", {0, 0.5f}, {270, -45}, {480, 70},
                                    m == 1 ? content.texts.timeUnlockHint : content.texts.versusUnlockHint, 38,
                                    Color::Hex(0xfff3b0));
             hint.alignment = platform::TextAlignment::MiddleLeft;
-            auto& hand = MakeImage(engine, button.object(), "Hand", {1, 0.5f}, {-150, 0}, {100, 100}, "arrow",
-                                   Color::White());
+            auto& hand =
+                MakeImage(engine, button.object(), "Hand", {1, 0.5f}, {-150, 0}, {100, 100}, "arrow", Color::White());
             hand.object().transform().setLocalEulerAngles({0, 0, 180});  // points at the button's name
             hand.object().SetActive(false);
             rows[m].hint = &hint.object();
             rows[m].hand = &hand.object();
         }
     }
-    auto& close = MakeButton(engine, card.object(), "CloseButton", {1, 1}, {-20, -20}, {110, 110}, "",
-                             Color::Hex(0xeb5757));
+    auto& close =
+        MakeButton(engine, card.object(), "CloseButton", {1, 1}, {-20, -20}, {110, 110}, "", Color::Hex(0xeb5757));
     MakeImage(engine, close.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70}, "cross", Color::White());
 
     auto* modes = panelRoot.AddComponent<GameModesUIManager>();
@@ -120,8 +120,8 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
 
     // --- the popup that introduces a mode ---
     auto& popupRoot = MakeModal(engine, canvas, "ModePopup");
-    auto& popupCard = MakeImage(engine, popupRoot, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1000}, "rounded",
-                                Color::Hex(0x2b2f55, 0.97f));
+    auto& popupCard =
+        MakeImage(engine, popupRoot, "Card", {0.5f, 0.5f}, {0, 0}, {820, 1000}, "rounded", Color::Hex(0x2b2f55, 0.97f));
     MakeLabel(engine, popupCard.object(), "Title", {0.5f, 1}, {0, -50}, {760, 100}, words.modePopupTitle, 68,
               Color::Hex(0xfff3b0));
     auto& glow = MakeImage(engine, popupCard.object(), "Award", {0.5f, 0.5f}, {0, 90}, {460, 460}, "star",
@@ -130,10 +130,10 @@ void BuildModePanel(platform::Engine& engine, const Content& content, SceneObjec
                               kLooks[1].sprite, Color::Hex(kLooks[1].color));
     auto& modeName = MakeLabel(engine, popupCard.object(), "ModeText", {0.5f, 0.5f}, {0, -210}, {700, 110},
                                content.texts.modeNames[1], 84);
-    auto& tryNow = MakeButton(engine, popupCard.object(), "TryNowButton", {0.5f, 0}, {0, 60}, {480, 150},
-                              words.tryNow, Color::Hex(0x35c759));
-    auto& popupClose = MakeButton(engine, popupCard.object(), "CloseButton", {1, 1}, {-20, -20}, {110, 110}, "",
-                                  Color::Hex(0xeb5757));
+    auto& tryNow = MakeButton(engine, popupCard.object(), "TryNowButton", {0.5f, 0}, {0, 60}, {480, 150}, words.tryNow,
+                              Color::Hex(0x35c759));
+    auto& popupClose =
+        MakeButton(engine, popupCard.object(), "CloseButton", {1, 1}, {-20, -20}, {110, 110}, "", Color::Hex(0xeb5757));
     MakeImage(engine, popupClose.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70}, "cross", Color::White());
     auto* popup = popupRoot.AddComponent<ModePopupController>();
     popup->awardImage = &glow.object();

@@ -105,10 +105,11 @@ private:
 };
 
 const platform::ClassInfo& CityWalls::StaticClass() {
-    static const platform::ClassInfo info = platform::ClassBuilder<CityWalls>("CityWalls", &platform::Behaviour::StaticClass())
-                                                .Field("halfX", &CityWalls::halfX)
-                                                .Field("halfZ", &CityWalls::halfZ)
-                                                .Build();
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<CityWalls>("CityWalls", &platform::Behaviour::StaticClass())
+            .Field("halfX", &CityWalls::halfX)
+            .Field("halfZ", &CityWalls::halfZ)
+            .Build();
     return info;
 }
 
@@ -127,15 +128,18 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
 
     BuildBox(engine, &root, plan.ground, PrimitiveMesh::Plane, library.Get("Grass"));
     auto& roads = engine.CreateObject("Roads", &root);
-    for (const auto& road : plan.roads) BuildBox(engine, &roads, road, PrimitiveMesh::Plane, ColorMaterial(engine, road.color));
+    for (const auto& road : plan.roads)
+        BuildBox(engine, &roads, road, PrimitiveMesh::Plane, ColorMaterial(engine, road.color));
     auto& walls = engine.CreateObject("Boundary", &root);
     auto* keeper = walls.AddComponent<CityWalls>();
     for (const auto& wall : plan.boundary) {
         auto& w = BuildBox(engine, &walls, wall, PrimitiveMesh::Box, ColorMaterial(engine, wall.color));
         w.AddComponent<platform::BoxCollider>(Vec3(0, wall.size.y * 0.5f, 0), ToVec3(wall.size));
         // The inner face of each wall, towards the centre.
-        if (wall.size.x < wall.size.z) keeper->halfX = std::max(keeper->halfX, std::fabs(wall.position.x) - wall.size.x / 2.f);
-        else keeper->halfZ = std::max(keeper->halfZ, std::fabs(wall.position.z) - wall.size.z / 2.f);
+        if (wall.size.x < wall.size.z)
+            keeper->halfX = std::max(keeper->halfX, std::fabs(wall.position.x) - wall.size.x / 2.f);
+        else
+            keeper->halfZ = std::max(keeper->halfZ, std::fabs(wall.position.z) - wall.size.z / 2.f);
     }
     // Beyond the walls, out of every slime's reach: nothing there has a collider.
     auto& scenery = engine.CreateObject("Scenery", &root);
@@ -152,7 +156,8 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto& buildings = engine.CreateObject("Buildings", &root);
     auto windowMaterial = library.Get("WindowLight");
     for (const auto& building : plan.buildings) {
-        auto& b = BuildBox(engine, &buildings, building.box, models::Building(), ColorMaterial(engine, building.box.color));
+        auto& b =
+            BuildBox(engine, &buildings, building.box, models::Building(), ColorMaterial(engine, building.box.color));
         b.setLayer(kLayerBuildings);
         b.AddComponent<platform::BoxCollider>(Vec3(0, building.box.size.y * 0.5f, 0), ToVec3(building.box.size));
         b.AddComponent<MakeTransparent>()->transparentMaterial = see;
@@ -194,7 +199,8 @@ City BuildCity(platform::Engine& engine, const Content& content, const CityPlan&
     auto& traffic = engine.CreateObject("Traffic", &root);
     auto addMover = [&](const PlanMover& mover) {
         if (mover.path < 0 || static_cast<std::size_t>(mover.path) >= paths.size()) return;
-        auto& m = BuildBox(engine, &traffic, mover.box, MeshForKind(mover.box.kind), ColorMaterial(engine, mover.box.color));
+        auto& m =
+            BuildBox(engine, &traffic, mover.box, MeshForKind(mover.box.kind), ColorMaterial(engine, mover.box.color));
         m.setTag(kTagCar);
         m.setLayer(kLayerWalkers);
         auto* box = m.AddComponent<platform::BoxCollider>(Vec3(0, mover.box.size.y * 0.5f, 0), ToVec3(mover.box.size));
@@ -276,7 +282,8 @@ SceneObject& BuildVersusBorder(platform::Engine& engine, const VersusBorderLook&
         const float across = (edge % 2 == 0 ? -1.f : 1.f) * halfSize;
         for (int k = 0; k < dashes; ++k) {
             const float along = -halfSize + dash / 2.f + step * static_cast<float>(k);
-            const Vec3 centre = alongX ? Vec3(along, look.height / 2.f, across) : Vec3(across, look.height / 2.f, along);
+            const Vec3 centre = alongX ? Vec3(along, look.height / 2.f, across)
+                                       : Vec3(across, look.height / 2.f, along);
             const Vec3 size = alongX ? Vec3(dash, look.height, look.width) : Vec3(look.width, look.height, dash);
             geometry.AddBox(centre, size);
         }
@@ -313,7 +320,8 @@ void PlaceStarRatings(platform::Engine& engine, const Content& content, const st
         shown->Gold = ToColor(colours.Gold);
         platform::Ref<SceneObject>* groups[3] = {&shown->Star1, &shown->Star2, &shown->Star3};
         for (int count = 1; count <= 3; ++count) {
-            auto& group = MakeUi(engine, rating, fmt::format("Star{}", count), kCenter, {0, 0}, {3 * kStar + 2 * kGap, kStar});
+            auto& group =
+                MakeUi(engine, rating, fmt::format("Star{}", count), kCenter, {0, 0}, {3 * kStar + 2 * kGap, kStar});
             const float first = -0.5f * static_cast<float>(count - 1) * (kStar + kGap);
             for (int k = 0; k < count; ++k)
                 MakeImage(engine, group, fmt::format("Sprite{}", k + 1), kCenter,
@@ -390,8 +398,8 @@ CameraRig BuildCameraRig(platform::Engine& engine, const Content& content) {
     auto* camera = cameraObject.AddComponent<platform::Camera>();
     camera->fieldOfView = 60.f;
     // The rig sits above and behind the slime; the camera looks down at it along the offset.
-    cameraObject.transform().setLocalRotation(glm::quatLookAtLH(
-        glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
+    cameraObject.transform().setLocalRotation(
+        glm::quatLookAtLH(glm::normalize(Vec3(0, -follower->PresetOffset.y, follower->PresetOffset.z)), Vec3(0, 1, 0)));
     auto& rayOrigin = engine.CreateObject("CamRayOrigin", &cameraObject);
     AddCameraTrigger(engine, content, cameraObject);
     return {&rig, follower, &cameraObject, &rayOrigin};
@@ -434,9 +442,9 @@ Slimes BuildSlimes(platform::Engine& engine, const Content& content, const City&
                                return a;
                            }};
     for (std::size_t n = 0; n < city.botStarts.size(); ++n) {
-        auto& bot = BuildSlime(engine, content,
-                               {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.slimeCharacter.botScale,
-                                &enemies});
+        auto& bot =
+            BuildSlime(engine, content,
+                       {true, fmt::format("Bot{}", n + 1), city.botStarts[n], t.slimeCharacter.botScale, &enemies});
         bot.WayPointHolder = city.wanderPoints;
         bot.object().AddComponent<FaceArrowScript>()->arrowTemplate = arrow;
         bots.push_back(&bot);
@@ -462,14 +470,16 @@ Leaderboard& BuildLeaderboard(platform::Engine& engine, SceneObject& hud, slimeC
     std::vector<slimeCharacter*> everyone{&player};
     everyone.insert(everyone.end(), bots.begin(), bots.end());
     for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& slot = MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight});
+        auto& slot =
+            MakeUi(engine, board, fmt::format("Slot{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight});
         leaderboard->Slots.emplace_back(&slot);
     }
     for (std::size_t k = 0; k < everyone.size(); ++k) {
-        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -kBarStep * k}, {kBarWidth, kBarHeight}, "rounded",
-                              Color(0, 0, 0, 0.4f));
+        auto& bar = MakeImage(engine, board, fmt::format("Bar{}", k), kTopLeft, {0, -kBarStep * k},
+                              {kBarWidth, kBarHeight}, "rounded", Color(0, 0, 0, 0.4f));
         auto* info = bar.object().AddComponent<ScoreBarInfo>();
-        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {14, 0}, {kBarWidth - 52, kBarHeight}, "00", 26);
+        auto& row = MakeLabel(engine, bar.object(), "TotalPointText", {0, 0.5f}, {14, 0}, {kBarWidth - 52, kBarHeight},
+                              "00", 26);
         row.alignment = platform::TextAlignment::MiddleLeft;
         auto& skull = MakeImage(engine, bar.object(), "Skull", {1, 0.5f}, {-8, 0}, {36, 36}, "skull", Color::White());
         skull.object().SetActive(false);
@@ -487,8 +497,8 @@ Hud BuildHud(platform::Engine& engine, const Content& content, const Slimes& sli
     // The results' solid card lies beneath the HUD, so that the standings, which slide under
     // the headline when the round ends, show on it and the giant slime does not.
     auto& resultBack = MakeCanvas(engine, "ResultBackCanvas", 2);
-    auto& card = MakeImage(engine, resultBack, "Card", kCenter, {0, 0}, {1000, 1700}, "panel",
-                           Color(0.09f, 0.11f, 0.2f, 0.94f));
+    auto& card =
+        MakeImage(engine, resultBack, "Card", kCenter, {0, 0}, {1000, 1700}, "panel", Color(0.09f, 0.11f, 0.2f, 0.94f));
     card.object().GetComponent<platform::UiRect>()->Stretch({40, 60}, {40, 140});
     card.object().SetActive(false);
     auto* cardShows = resultBack.AddComponent<ShowWith>();
@@ -501,9 +511,11 @@ Hud BuildHud(platform::Engine& engine, const Content& content, const Slimes& sli
     goText.object().SetActive(false);
     auto& tut = MakeLabel(engine, hud, "Tut", kBottom, {0, 380}, {900, 90}, content.texts.labels.tutorial, 52);
 
-    auto& timerPanel = MakeImage(engine, hud, "TimerPanel", kTop, {0, -40}, {260, 100}, "rounded", Color(0, 0, 0, 0.35f));
+    auto& timerPanel =
+        MakeImage(engine, hud, "TimerPanel", kTop, {0, -40}, {260, 100}, "rounded", Color(0, 0, 0, 0.35f));
     auto& timer = MakeLabel(engine, timerPanel.object(), "TimerText", kCenter, {0, 0}, {260, 100}, "01:30", 64);
-    auto& killsPanel = MakeImage(engine, hud, "KillsPanel", kTopRight, {-30, -40}, {280, 80}, "rounded", Color(0, 0, 0, 0.35f));
+    auto& killsPanel =
+        MakeImage(engine, hud, "KillsPanel", kTopRight, {-30, -40}, {280, 80}, "rounded", Color(0, 0, 0, 0.35f));
     auto& kills = MakeLabel(engine, killsPanel.object(), "KillsText", kCenter, {0, 0}, {280, 80}, "Kills : 0", 44);
     auto& livePercent = MakeLabel(engine, hud, "LivePercentageText", kTop, {0, -160}, {400, 80}, "0.00%", 56);
     auto& endPercent = MakeLabel(engine, hud, "EndScreenPercentageText", kCenter, {0, 0}, {800, 240}, "", 70);
@@ -515,27 +527,30 @@ Hud BuildHud(platform::Engine& engine, const Content& content, const Slimes& sli
     auto* leaderboard = &BuildLeaderboard(engine, hud, player, bots);
     auto& board = leaderboard->object();
 
-    arrowNames->keepClear = {&timerPanel.object(), &killsPanel.object(), &board, &bestScore.object(),
-                             &livePercent.object(), &bestPanel};
+    arrowNames->keepClear = {&timerPanel.object(), &killsPanel.object(),  &board,
+                             &bestScore.object(),  &livePercent.object(), &bestPanel};
 
     // The level badge, shown until play begins.
-    auto& levelBadge = MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -330}, {420, 96}, "rounded",
-                                 Color(0, 0, 0, 0.45f));
-    auto& levelBadgeText = MakeLabel(engine, levelBadge.object(), "CurrentLevelTxt", kCenter, {0, 0}, {420, 96},
-                                     "LEVEL 1", 56);
+    auto& levelBadge =
+        MakeImage(engine, hud, "CurrentLevelObj", kTop, {0, -330}, {420, 96}, "rounded", Color(0, 0, 0, 0.45f));
+    auto& levelBadgeText =
+        MakeLabel(engine, levelBadge.object(), "CurrentLevelTxt", kCenter, {0, 0}, {420, 96}, "LEVEL 1", 56);
 
     // Time reminders rise from here; the swallow labels rise above the slime in a column.
     auto& pointParent = MakeUi(engine, hud, "PointParent", kCenter, {0, 120}, {10, 10});
     pointParent.AddComponent<PointsColumn>()->keepClear = arrowNames->keepClear;
-    platform::Prefab reminder{"TimeReminder", [caption = content.texts.labels.secondsLeft](platform::Engine& e, SceneObject* parent) -> SceneObject& {
-                                  auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
-                                  MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));
-                                  MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, caption, 48);
-                                  MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
-                                  return r;
-                              }};
-    return {&hud, cardShows, &countdown, &goText, &tut, &timerPanel, &timer, &killsPanel, &kills, &livePercent,
-            &endPercent, &bestPercent, &bestScore, leaderboard, &levelBadge, &levelBadgeText, &pointParent, reminder};
+    platform::Prefab reminder{
+        "TimeReminder",
+        [caption = content.texts.labels.secondsLeft](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+            auto& r = MakeUi(e, *parent, "TimeReminder", kCenter, {0, 0}, {560, 150});
+            MakeImage(e, r, "Back", kCenter, {0, 0}, {560, 150}, "rounded", Color(0, 0, 0, 0.45f));
+            MakeLabel(e, r, "Caption", kCenter, {-70, 0}, {380, 150}, caption, 48);
+            MakeLabel(e, r, "Seconds", kCenter, {190, 0}, {160, 150}, "", 90, Color::Hex(0xffe14d));
+            return r;
+        }};
+    return {&hud,       cardShows,   &countdown,  &goText,         &tut,         &timerPanel,
+            &timer,     &killsPanel, &kills,      &livePercent,    &endPercent,  &bestPercent,
+            &bestScore, leaderboard, &levelBadge, &levelBadgeText, &pointParent, reminder};
 }
 
 // Confetti bursts in front of the camera on a win.
@@ -579,14 +594,14 @@ ResultPanel BuildResultPanel(platform::Engine& engine, const Content& content, G
     // The rank takes room for two digits, as many as the slimes of a scene can need: "#11" on
     // one line, and the headline beside it. A lost round shows no rank and moves the headline
     // back to the middle.
-    auto& rankText = MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {340, 220}, "", 150,
-                               Color::Hex(0xffe14d));
+    auto& rankText =
+        MakeLabel(engine, headline, "RankText", {0, 0.5f}, {20, 0}, {340, 220}, "", 150, Color::Hex(0xffe14d));
     auto& message = MakeLabel(engine, headline, "LevelCompleteMsg", {0, 0.5f}, {360, -2}, {560, 380}, "", 80);
     auto& scoreResult = MakeLabel(engine, panel.object(), "ScoreResultText", kTop, {0, -600}, {900, 90}, "", 64);
-    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.next,
-                                  Color::Hex(0x3fbf5f));
-    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.retry,
-                                   Color::Hex(0xf08a24));
+    auto& nextButton = MakeButton(engine, panel.object(), "NextButton", kBottom, {0, 120}, {560, 160},
+                                  content.texts.labels.next, Color::Hex(0x3fbf5f));
+    auto& retryButton = MakeButton(engine, panel.object(), "RetryButton", kBottom, {0, 120}, {560, 160},
+                                   content.texts.labels.retry, Color::Hex(0xf08a24));
     BuildWatchReplayButton(engine, content, panel.object(), nextButton, retryButton);
     panel.object().SetActive(false);
 
@@ -670,7 +685,8 @@ void AddRoundManagers(platform::Engine& engine, const Content& content, int buil
     player.Tut = &tut.object();
     player.EnemyParent = &enemies;
     player.WayPointHolder = city.wanderPoints;
-    player.BorderDashLine = &BuildVersusBorder(engine, content.city.versusBorder, content.city.VersusHalfSize(buildIndex));
+    player.BorderDashLine =
+        &BuildVersusBorder(engine, content.city.versusBorder, content.city.VersusHalfSize(buildIndex));
     player.leaderboard = leaderboard;
     player.bestPercentText = &bestPercent;
     player.BestScoreText = &bestScore;

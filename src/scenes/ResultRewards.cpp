@@ -43,8 +43,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     unlock->GotGift = t.UnlockSystem.GotGift;
 
     // The cash counter the coins fly into.
-    auto& counter = MakeImage(engine, panel, "CashCounter", kTopRight, {-190, -70}, {320, 96}, "rounded",
-                              Color(0, 0, 0, 0.45f));
+    auto& counter =
+        MakeImage(engine, panel, "CashCounter", kTopRight, {-190, -70}, {320, 96}, "rounded", Color(0, 0, 0, 0.45f));
     MakeImage(engine, counter.object(), "Coin", kLeft, {50, 0}, {70, 70}, "coin", kGold);
     auto& balance = MakeLabel(engine, counter.object(), "Value", kCenter, {35, 0}, {220, 96}, "0", 54);
     unlock->Destination = &counter.object();
@@ -67,7 +67,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     unlock->MultiTxt = &multi;
     unlock->GiftPoints = &gift;
 
-    auto& claim = MakeButton(engine, reward, "ClaimButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.claim, kGreen);
+    auto& claim =
+        MakeButton(engine, reward, "ClaimButton", kBottom, {0, 120}, {560, 160}, content.texts.labels.claim, kGreen);
     unlock->claimButton = &claim;
     {
         platform::Ref<UnlockSystem> self = unlock;
@@ -82,12 +83,12 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     // apart from the panel behind it, so the part yet to fill reads as the slime's shape.
     auto& award = MakeImage(engine, panel, "AwardBg", kTop, {360, -1080}, {320, 400}, "rounded", Color(0, 0, 0, 0.45f));
     MakeLabel(engine, award.object(), "Caption", kTop, {0, -40}, {300, 60}, content.texts.labels.nextSkin, 40);
-    auto& silhouette = MakeImage(engine, award.object(), "blackDisplayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,
-                                 Color(0.17f, 0.18f, 0.26f, 1));
+    auto& silhouette = MakeImage(engine, award.object(), "blackDisplayImage", kCenter, {0, 10}, {220, 220},
+                                 kSkinPicture, Color(0.17f, 0.18f, 0.26f, 1));
     silhouette.preserveAspect = true;
     silhouette.object().SetActive(false);
-    auto& picture = MakeImage(engine, award.object(), "displayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture,
-                              Color::White());
+    auto& picture =
+        MakeImage(engine, award.object(), "displayImage", kCenter, {0, 10}, {220, 220}, kSkinPicture, Color::White());
     picture.preserveAspect = true;
     picture.type = platform::Image::Type::Filled;
     picture.fillMethod = platform::Image::FillMethod::Vertical;
@@ -111,8 +112,8 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     MakeLabel(engine, offer, "Text", kCenter, {35, 0}, {440, 160}, content.texts.labels.unlockNow, 50);
     offer.SetActive(false);
     results.RvnextGOs.emplace_back(&offer);
-    auto& noThanks = MakeButton(engine, panel, "NoThanksButton", kBottom, {0, 310}, {380, 80}, content.texts.labels.noThanks,
-                                Color(0.35f, 0.35f, 0.4f, 1));
+    auto& noThanks = MakeButton(engine, panel, "NoThanksButton", kBottom, {0, 310}, {380, 80},
+                                content.texts.labels.noThanks, Color(0.35f, 0.35f, 0.4f, 1));
     noThanks.object().SetActive(false);
     results.noThanksBtnLC_Ext = &noThanks.object();
     {
@@ -137,19 +138,23 @@ UnlockSystem& BuildResultRewards(platform::Engine& engine, const Content& conten
     // The skin won by the video: a glow turning behind the skin's model, and a way on.
     auto& unlocked = MakeUi(engine, panel, "panelUnlockNow", kCenter, {0, 0}, {1080, 1920});
     unlocked.GetComponent<platform::UiRect>()->Stretch();
-    auto& shade = MakeImage(engine, unlocked, "Shade", kCenter, {0, 0}, {1080, 1920}, "", Color(0.04f, 0.05f, 0.12f, 0.9f));
+    auto& shade =
+        MakeImage(engine, unlocked, "Shade", kCenter, {0, 0}, {1080, 1920}, "", Color(0.04f, 0.05f, 0.12f, 0.9f));
     shade.object().GetComponent<platform::UiRect>()->Stretch();
     shade.raycastTarget = true;  // the result buttons underneath are out of reach
-    auto& glow = MakeImage(engine, unlocked, "awardPopup", kCenter, {0, 60}, {900, 900}, "star", Color(1, 0.85f, 0.3f, 0.3f));
+    auto& glow =
+        MakeImage(engine, unlocked, "awardPopup", kCenter, {0, 60}, {900, 900}, "star", Color(1, 0.85f, 0.3f, 0.3f));
     glow.raycastTarget = false;
     MakeLabel(engine, unlocked, "Title", kTop, {0, -360}, {1000, 160}, "NEW SKIN!", 120, kGold);
     // The preview display: the UI draws over the world, so the won skin is shown as its
     // picture here, in front of its model.
-    auto& display = MakeImage(engine, unlocked, "SkinDisplay", kCenter, {0, 60}, {440, 440}, kSkinPicture, Color::White());
+    auto& display =
+        MakeImage(engine, unlocked, "SkinDisplay", kCenter, {0, 60}, {440, 440}, kSkinPicture, Color::White());
     display.preserveAspect = true;
     display.raycastTarget = false;
     display.object().SetActive(false);
-    auto& proceed = MakeButton(engine, unlocked, "ContinueButton", kBottom, {0, 220}, {560, 160}, content.texts.labels.proceed, kGreen);
+    auto& proceed = MakeButton(engine, unlocked, "ContinueButton", kBottom, {0, 220}, {560, 160},
+                               content.texts.labels.proceed, kGreen);
     {
         platform::Ref<GameManagerScript> gm = &results;
         platform::Ref<platform::Button> button = &proceed;

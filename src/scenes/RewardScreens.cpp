@@ -52,10 +52,10 @@ SceneObject& MakePopup(platform::Engine& engine, SceneObject& canvas, const char
 CoinsReward& AddCoinBurst(platform::Engine& /*engine*/, SceneObject& on, SceneObject* destination, SceneObject* parent,
                           int coins) {
     auto* burst = on.AddComponent<CoinsReward>();
-    burst->rewardPrefab = {"Coin", [](platform::Engine& e, SceneObject* under) -> SceneObject& {
-                               return MakeImage(e, *under, "Coin", {0.5f, 0.5f}, {0, 0}, {64, 64}, "coin", kCoin)
-                                   .object();
-                           }};
+    burst->rewardPrefab = {
+        "Coin", [](platform::Engine& e, SceneObject* under) -> SceneObject& {
+            return MakeImage(e, *under, "Coin", {0.5f, 0.5f}, {0, 0}, {64, 64}, "coin", kCoin).object();
+        }};
     burst->destinaion = destination;
     burst->parent = parent;
     burst->amount = coins;
@@ -64,10 +64,10 @@ CoinsReward& AddCoinBurst(platform::Engine& /*engine*/, SceneObject& on, SceneOb
 
 StarSystem& BuildStarBar(platform::Engine& engine, const Content& content, SceneObject& parent) {
     const auto& colours = content.economy.starColors;
-    auto& panel = MakeImage(engine, parent, "StarBar", {0.5f, 1}, {0, -345}, {640, 96}, "rounded",
-                            Color(0, 0, 0, 0.35f));
-    auto& track = MakeImage(engine, panel.object(), "Slider", {0, 0.5f}, {24, 0}, {400, 34}, "rounded",
-                            Color(1, 1, 1, 0.18f));
+    auto& panel =
+        MakeImage(engine, parent, "StarBar", {0.5f, 1}, {0, -345}, {640, 96}, "rounded", Color(0, 0, 0, 0.35f));
+    auto& track =
+        MakeImage(engine, panel.object(), "Slider", {0, 0.5f}, {24, 0}, {400, 34}, "rounded", Color(1, 1, 1, 0.18f));
     auto& fill = MakeImage(engine, track.object(), "Fill", {0, 0.5f}, {0, 0}, {400, 34}, "rounded", kCoin);
     fill.object().GetComponent<platform::UiRect>()->Stretch();  // the slider moves its anchors
     auto* slider = track.object().AddComponent<platform::Slider>();
@@ -131,26 +131,25 @@ DailyRewardManager& BuildDailyPanel(platform::Engine& engine, const Content& con
                              manager->bgImgClr);
         auto* bgShadow = bg.object().AddComponent<platform::Shadow>();
         bgShadow->effectDistance = {0, -8};
-        auto& dayImg = MakeImage(engine, bg.object(), "DayLabel", {0.5f, 1}, {0, -10}, {170, 56}, "rounded",
-                                 manager->dayImgClr);
+        auto& dayImg =
+            MakeImage(engine, bg.object(), "DayLabel", {0.5f, 1}, {0, -10}, {170, 56}, "rounded", manager->dayImgClr);
         auto* dayShadow = dayImg.object().AddComponent<platform::Shadow>();
         MakeLabel(engine, dayImg.object(), "Text", {0.5f, 0.5f}, {0, 0}, {170, 56},
                   fmt::format(fmt::runtime(words.DayLabel), k + 1), 34);
 
         auto& prize = MakeUi(engine, bg.object(), "Prize", {0.5f, 0.5f}, {0, 0}, {120, 120});
-        const std::string sprite = day.rewardType == DailyRewardType::cash ? std::string("coin")
+        const std::string sprite = day.rewardType == DailyRewardType::cash    ? std::string("coin")
                                    : day.rewardType == DailyRewardType::stars ? std::string("star")
-                                                                                : SkinSprite(day.rewardAmount);
+                                                                              : SkinSprite(day.rewardAmount);
         const Color tint = day.rewardType == DailyRewardType::skin ? Color::White() : kCoin;
         auto& picture = MakeImage(engine, prize, "Picture", {0.5f, 0.5f}, {0, 4}, {100, 100}, sprite, tint);
         picture.preserveAspect = true;
-        const std::string amount =
-            day.rewardType == DailyRewardType::skin ? std::string("SKIN") : std::to_string(day.rewardAmount);
+        const std::string amount = day.rewardType == DailyRewardType::skin ? std::string("SKIN")
+                                                                           : std::to_string(day.rewardAmount);
         MakeLabel(engine, bg.object(), "Amount", {0.5f, 0}, {0, 46}, {180, 50}, amount, 38);
-        auto& tick = MakeImage(engine, bg.object(), "Tick", {1, 0}, {-14, 10}, {48, 48}, "tick",
-                               Color::Hex(0x35c759));
-        auto& cross = MakeImage(engine, bg.object(), "Cross", {1, 0}, {-14, 10}, {40, 40}, "cross",
-                                Color(1, 1, 1, 0.25f));
+        auto& tick = MakeImage(engine, bg.object(), "Tick", {1, 0}, {-14, 10}, {48, 48}, "tick", Color::Hex(0x35c759));
+        auto& cross =
+            MakeImage(engine, bg.object(), "Cross", {1, 0}, {-14, 10}, {40, 40}, "cross", Color(1, 1, 1, 0.25f));
 
         auto* item = bg.object().AddComponent<DailyRewardItemScript>();
         item->id = k;
@@ -175,8 +174,7 @@ DailyRewardManager& BuildDailyPanel(platform::Engine& engine, const Content& con
     manager->chestButton = &chest;
     OnClick(chest, manager, &DailyRewardManager::ChectClick);
     manager->timerTxt = &MakeLabel(engine, *card, "TimerText", {0.5f, 0}, {0, 120}, {800, 110}, words.ChestReady, 40);
-    auto& close = MakeButton(engine, *card, "CloseButton", {1, 1}, {-20, -20}, {96, 96}, "",
-                             Color::Hex(0xeb5757));
+    auto& close = MakeButton(engine, *card, "CloseButton", {1, 1}, {-20, -20}, {96, 96}, "", Color::Hex(0xeb5757));
     MakeImage(engine, close.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {56, 56}, "cross", Color::White());
     platform::Ref<SceneObject> panelRef = &panel;
     close.onClick.AddListener([panelRef] {
@@ -205,8 +203,8 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
     // The wheel: six wedges (radial fills of a disc), a marker in the middle of each.
     constexpr float kRadius = 360;
     static constexpr unsigned kWedgeColours[6] = {0xffd23f, 0xeb5757, 0x35c759, 0x2f80ed, 0xff7eb6, 0x7fd6ff};
-    auto& rim = MakeImage(engine, *card, "Rim", {0.5f, 0.5f}, {0, 60}, {2 * kRadius + 40, 2 * kRadius + 40},
-                          "circle", Color::Hex(0xfff3b0));
+    auto& rim = MakeImage(engine, *card, "Rim", {0.5f, 0.5f}, {0, 60}, {2 * kRadius + 40, 2 * kRadius + 40}, "circle",
+                          Color::Hex(0xfff3b0));
     auto& rotator = MakeUi(engine, rim.object(), "Rotator", {0.5f, 0.5f}, {0, 0}, {2 * kRadius, 2 * kRadius});
     script->rotator = &rotator;
     platform::Ref<SceneObject>* markers[6] = {&script->yellowT, &script->redT,  &script->greenT,
@@ -233,44 +231,48 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
         *kinds[k] = segment.reward;
         *amounts[k] = segment.amount;
         switch (segment.reward) {
-        case WheelReward::cash:
-            MakeImage(engine, marker, "Coin", {0.5f, 0.5f}, {0, 28}, {70, 70}, "coin", kCoin).preserveAspect = true;
-            MakeLabel(engine, marker, "Amount", {0.5f, 0.5f}, {0, -34}, {150, 50}, std::to_string(segment.amount), 40);
-            AddCoinBurst(engine, marker, &cashCounter, &coins, wheel.coinsPerBurst);
-            break;
-        case WheelReward::points:
-            MakeImage(engine, marker, "Star", {0.5f, 0.5f}, {0, 28}, {70, 70}, "star", Color::White()).preserveAspect =
-                true;
-            MakeLabel(engine, marker, "Amount", {0.5f, 0.5f}, {0, -34}, {150, 50}, std::to_string(segment.amount), 40);
-            break;
-        case WheelReward::skin: {
-            auto& blob = MakeImage(engine, marker, "Skin", {0.5f, 0.5f}, {0, 0}, {110, 110}, SkinSprite(segment.amount),
-                                   Color::White());
-            blob.preserveAspect = true;
-            if (k == 0) script->yellowImg = &blob;
-            else if (!script->greenImg) script->greenImg = &blob;
-            break;
-        }
+            case WheelReward::cash:
+                MakeImage(engine, marker, "Coin", {0.5f, 0.5f}, {0, 28}, {70, 70}, "coin", kCoin).preserveAspect = true;
+                MakeLabel(engine, marker, "Amount", {0.5f, 0.5f}, {0, -34}, {150, 50}, std::to_string(segment.amount),
+                          40);
+                AddCoinBurst(engine, marker, &cashCounter, &coins, wheel.coinsPerBurst);
+                break;
+            case WheelReward::points:
+                MakeImage(engine, marker, "Star", {0.5f, 0.5f}, {0, 28}, {70, 70}, "star", Color::White())
+                    .preserveAspect = true;
+                MakeLabel(engine, marker, "Amount", {0.5f, 0.5f}, {0, -34}, {150, 50}, std::to_string(segment.amount),
+                          40);
+                break;
+            case WheelReward::skin: {
+                auto& blob = MakeImage(engine, marker, "Skin", {0.5f, 0.5f}, {0, 0}, {110, 110},
+                                       SkinSprite(segment.amount), Color::White());
+                blob.preserveAspect = true;
+                if (k == 0)
+                    script->yellowImg = &blob;
+                else if (!script->greenImg)
+                    script->greenImg = &blob;
+                break;
+            }
         }
     }
-    auto& hub = MakeImage(engine, rim.object(), "Hub", {0.5f, 0.5f}, {0, 0}, {120, 120}, "circle",
-                          Color::Hex(0xfff3b0));
+    auto& hub =
+        MakeImage(engine, rim.object(), "Hub", {0.5f, 0.5f}, {0, 0}, {120, 120}, "circle", Color::Hex(0xfff3b0));
     hub.raycastTarget = false;
     auto& pin = MakeImage(engine, rim.object(), "Pin", {0.5f, 1}, {0, 30}, {90, 110}, "triangle", Color::White());
     pin.transform().setLocalEulerAngles({0, 0, 180});  // points down into the wheel
     script->pinGO = &pin.object();
 
-    auto& spin = MakeButton(engine, *card, "SpinButton", {0.5f, 0}, {0, 120}, {460, 150}, words.Spin,
-                            Color::Hex(0x35c759));
+    auto& spin =
+        MakeButton(engine, *card, "SpinButton", {0.5f, 0}, {0, 120}, {460, 150}, words.Spin, Color::Hex(0x35c759));
     OnClick(spin, script, &FortuneWheelScript::SpinButton);
     auto& spinRV = MakeButton(engine, *card, "SpinRVButton", {0.5f, 0}, {-200, 120}, {400, 150}, words.SpinAgain,
                               Color::Hex(0xff9f1c));
     // A play mark on the left and the caption beside it on one line.
-    auto& spinMark = MakeImage(engine, spinRV.object(), "VideoMark", {0, 0.5f}, {48, 0}, {56, 64}, "triangle",
-                               Color::White());
+    auto& spinMark =
+        MakeImage(engine, spinRV.object(), "VideoMark", {0, 0.5f}, {48, 0}, {56, 64}, "triangle", Color::White());
     spinMark.preserveAspect = true;
     spinMark.object().GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};  // turns about its middle
-    spinMark.transform().setLocalEulerAngles({0, 0, -90});  // a play mark points right
+    spinMark.transform().setLocalEulerAngles({0, 0, -90});                     // a play mark points right
     if (auto* caption = spinRV.object().child(0)) {
         caption->GetComponent<platform::UiRect>()->setAnchoredPosition(Vec2(38, 0));
         caption->GetComponent<platform::UiRect>()->sizeDelta = {300, 150};
@@ -287,8 +289,8 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
     script->noThanksBtn = &noThanks.object();
 
     // The prize panel over the wheel: a turning light, the prize and its buttons.
-    auto& prize = MakeImage(engine, panel, "PrizePanel", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
-                            Color(0, 0, 0, 0.6f));
+    auto& prize =
+        MakeImage(engine, panel, "PrizePanel", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect", Color(0, 0, 0, 0.6f));
     prize.raycastTarget = true;
     auto& light = MakeImage(engine, prize.object(), "AwardLight", {0.5f, 0.5f}, {0, 200}, {760, 760}, "star",
                             Color(1.f, 0.9f, 0.4f, 0.45f));
@@ -314,19 +316,19 @@ FortuneWheelScript& BuildWheelPanel(platform::Engine& engine, const Content& con
     auto& claimPoints = MakeButton(engine, pointsView, "ClaimPointsButton", {0.5f, 0.5f}, {0, -230}, {480, 150},
                                    words.ClaimVideo, Color::Hex(0xff9f1c));
     OnClick(claimPoints, script, &FortuneWheelScript::ClaimPointsBtn);
-    auto& plainPoints = MakeButton(engine, pointsView, "NoThanksPointsButton", {0.5f, 0.5f}, {0, -400},
-                                   {360, 110}, words.NoThanks, Color::Hex(0x59607f));
+    auto& plainPoints = MakeButton(engine, pointsView, "NoThanksPointsButton", {0.5f, 0.5f}, {0, -400}, {360, 110},
+                                   words.NoThanks, Color::Hex(0x59607f));
     OnClick(plainPoints, script, &FortuneWheelScript::NoThanksPointsBtn);
 
     auto& skinView = MakeUi(engine, prize.object(), "SkinPrize", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    script->displayImg = &MakeImage(engine, skinView, "Picture", {0.5f, 0.5f}, {0, 200}, {360, 360}, "circle",
-                                    Color::White());
+    script->displayImg =
+        &MakeImage(engine, skinView, "Picture", {0.5f, 0.5f}, {0, 200}, {360, 360}, "circle", Color::White());
     script->displayImg->preserveAspect = true;
-    auto& equip = MakeButton(engine, skinView, "EquipSkinButton", {0.5f, 0.5f}, {0, -230}, {480, 150},
-                             words.Equip, Color::Hex(0x35c759));
+    auto& equip = MakeButton(engine, skinView, "EquipSkinButton", {0.5f, 0.5f}, {0, -230}, {480, 150}, words.Equip,
+                             Color::Hex(0x35c759));
     OnClick(equip, script, &FortuneWheelScript::EquipSkinBtn);
-    auto& keep = MakeButton(engine, skinView, "NoThanksSkinButton", {0.5f, 0.5f}, {0, -400}, {360, 110},
-                            words.NoThanks, Color::Hex(0x59607f));
+    auto& keep = MakeButton(engine, skinView, "NoThanksSkinButton", {0.5f, 0.5f}, {0, -400}, {360, 110}, words.NoThanks,
+                            Color::Hex(0x59607f));
     OnClick(keep, script, &FortuneWheelScript::NoThanksSkinBtn);
     script->cashObj = &cashView;
     script->pointsObj = &pointsView;
@@ -346,8 +348,8 @@ RewardScreens BuildRewardScreens(platform::Engine& engine, const Content& conten
     screens.wheelPanel = BuildWheelPanel(engine, content, canvas, managers, cashCounter).panelGO.get();
 
     // The chest's way in from the home screen, under the free-cash offer.
-    auto& open = MakeButton(engine, homePanel, "DailyRewardButton", {1, 1}, {-30, -260}, {150, 150}, "",
-                            Color::Hex(0x8e5a2b));
+    auto& open =
+        MakeButton(engine, homePanel, "DailyRewardButton", {1, 1}, {-30, -260}, {150, 150}, "", Color::Hex(0x8e5a2b));
     // A chest: a lid band and a lock on the brown box.
     MakeImage(engine, open.object(), "Band", {0.5f, 0.5f}, {0, 18}, {150, 16}, "rect", kCoin);
     MakeImage(engine, open.object(), "Lock", {0.5f, 0.5f}, {0, 4}, {54, 54}, "lock", kCoin).preserveAspect = true;

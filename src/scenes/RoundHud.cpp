@@ -57,11 +57,10 @@ void BuildKillComments(platform::Engine& engine, const Content& content, SceneOb
     auto& spot = MakeUi(engine, hud, "KillComments", kCenter, {0, 260}, {10, 10});
     auto* comments = spot.AddComponent<KillComments>();
     comments->Coments = content.texts.killComments;
-    comments->CommentText = {"KillComment", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
-                                 return MakeLabel(e, *parent, "Comment", kCenter, {0, 0}, {900, 130}, "", 84,
-                                                  Color::Hex(0xffe14d))
-                                     .object();
-                             }};
+    comments->CommentText = {
+        "KillComment", [](platform::Engine& e, SceneObject* parent) -> SceneObject& {
+            return MakeLabel(e, *parent, "Comment", kCenter, {0, 0}, {900, 130}, "", 84, Color::Hex(0xffe14d)).object();
+        }};
     comments->popSeconds = t.ArenaHud.commentPopSeconds;
     comments->riseDistance = t.ArenaHud.commentRiseDistance;
     comments->showSeconds = t.ArenaHud.commentShowSeconds;

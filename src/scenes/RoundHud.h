@@ -11,6 +11,7 @@ class slimeCharacter;
 
 // Builds the parts under the scene's HUD canvas (and canvases of their own for the offers,
 // which sit above the result panel) and hands the player's slime its references to them.
-void BuildRoundHud(platform::Engine& engine, const Content& content, slimeCharacter& player, platform::SceneObject& hud);
+void BuildRoundHud(platform::Engine& engine, const Content& content, slimeCharacter& player,
+                   platform::SceneObject& hud);
 
 }  // namespace game

@@ -37,8 +37,8 @@ platform::MeshPtr MeshForKind(const std::string& kind) {
         return platform::Mesh::Get(PrimitiveMesh::Cylinder);
     if (has("car") || has("taxi") || has("van") || has("truck") || has("pickup") || has("bus") || has("sedan"))
         return models::Car();
-    if (has("man") || has("woman") || has("kid") || has("jogger") || has("walker") || has("elder") ||
-        has("gnome") || has("statue"))
+    if (has("man") || has("woman") || has("kid") || has("jogger") || has("walker") || has("elder") || has("gnome") ||
+        has("statue"))
         return models::Person();
     if (has("house") || has("cottage") || has("barn") || has("tower") || has("kiosk") || has("booth"))
         return models::Building();
@@ -94,9 +94,8 @@ platform::SceneObject& MakeUi(platform::Engine& engine, platform::SceneObject& p
     return object;
 }
 
-platform::Text& MakeLabel(platform::Engine& engine, platform::SceneObject& parent, const std::string& name,
-                          Vec2 anchor, Vec2 position, Vec2 size, const std::string& text, float fontSize, Color color,
-                          bool bold) {
+platform::Text& MakeLabel(platform::Engine& engine, platform::SceneObject& parent, const std::string& name, Vec2 anchor,
+                          Vec2 position, Vec2 size, const std::string& text, float fontSize, Color color, bool bold) {
     auto& object = MakeUi(engine, parent, name, anchor, position, size);
     auto* label = object.AddComponent<platform::Text>();
     label->text = text;

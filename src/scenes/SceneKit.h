@@ -19,8 +19,8 @@ class Button;
 namespace game {
 
 // Anchor points on a parent's rectangle, for placing UI: x from the left edge, y from the bottom.
-inline constexpr platform::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f},
-    kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
+inline constexpr platform::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCenter{0.5f, 0.5f},
+    kBottom{0.5f, 0};
 
 class ButtonAnimation;
 

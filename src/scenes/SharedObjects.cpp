@@ -14,8 +14,7 @@ void BuildPersistentManagers(platform::Engine& engine, const Content& content) {
     engine.BeginConstruction();
     auto& mode = engine.CreateObject("GameMode");
     auto* gameMode = mode.AddComponent<GameMode>();
-    gameMode->_playingMode =
-        static_cast<GameMode::PlayingModes>(content.tunables.GameMode._playingMode);
+    gameMode->_playingMode = static_cast<GameMode::PlayingModes>(content.tunables.GameMode._playingMode);
     gameMode->TotalSwallowables = content.tunables.GameMode.TotalSwallowables;
 
     auto& audio = engine.CreateObject("AudioManager");

@@ -32,20 +32,20 @@ void BuildShopScreen(platform::Engine& engine, const Content& content, SceneObje
     const float sheetHeight = gridHeight + 330;
 
     // A clear layer over the whole screen catches presses; the sheet covers its lower part.
-    auto& root = MakeImage(engine, canvas, "ShopPanel", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
-                           Color(0, 0, 0, 0.15f));
+    auto& root =
+        MakeImage(engine, canvas, "ShopPanel", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect", Color(0, 0, 0, 0.15f));
     root.raycastTarget = true;
     auto& sheet = MakeImage(engine, root.object(), "Sheet", {0.5f, 0}, {0, 0}, {1080, sheetHeight}, "rounded",
                             Color::Hex(0x2b2f55, 0.97f));
-    MakeLabel(engine, sheet.object(), "Title", {0, 1}, {40, -24}, {400, 100}, words.shopTitle, 64)
-        .alignment = platform::TextAlignment::MiddleLeft;
-    auto& balance = MakeImage(engine, sheet.object(), "Balance", {1, 1}, {-170, -29}, {300, 90}, "rounded",
-                              Color(0, 0, 0, 0.35f));
+    MakeLabel(engine, sheet.object(), "Title", {0, 1}, {40, -24}, {400, 100}, words.shopTitle, 64).alignment =
+        platform::TextAlignment::MiddleLeft;
+    auto& balance =
+        MakeImage(engine, sheet.object(), "Balance", {1, 1}, {-170, -29}, {300, 90}, "rounded", Color(0, 0, 0, 0.35f));
     MakeImage(engine, balance.object(), "Coin", {0, 0.5f}, {14, 0}, {64, 64}, "coin", Color::Hex(0xffd23f));
     auto& cashLabel = MakeLabel(engine, balance.object(), "CashText", {1, 0.5f}, {-20, 0}, {200, 90}, "0", 52);
     cashLabel.alignment = platform::TextAlignment::MiddleRight;
-    auto& close = MakeButton(engine, sheet.object(), "CloseButton", {1, 1}, {-30, -29}, {110, 90}, "",
-                             Color::Hex(0xeb5757));
+    auto& close =
+        MakeButton(engine, sheet.object(), "CloseButton", {1, 1}, {-30, -29}, {110, 90}, "", Color::Hex(0xeb5757));
     MakeImage(engine, close.object(), "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64}, "cross", Color::White());
 
     auto* shop = root.object().AddComponent<ShopController>();
@@ -67,15 +67,16 @@ void BuildShopScreen(platform::Engine& engine, const Content& content, SceneObje
                                   Color::Hex(0x3d4277));
         button.object().child(0)->SetActive(false);
         // The slime itself, wearing the skin.
-        MakeImage(engine, button.object(), "Picture", {0.5f, 1}, {0, -6}, {128, 128}, SkinSprite(skin.id), Color::White())
+        MakeImage(engine, button.object(), "Picture", {0.5f, 1}, {0, -6}, {128, 128}, SkinSprite(skin.id),
+                  Color::White())
             .preserveAspect = true;
         MakeLabel(engine, button.object(), "Name", {0.5f, 0}, {0, 54}, {160, 40}, skin.name, 23);
         auto& cost = MakeUi(engine, button.object(), "Cost", {0.5f, 0}, {0, 8}, {160, 46});
         MakeLabel(engine, cost, "Price", {0.5f, 0.5f}, {16, 0}, {120, 46}, std::to_string(skin.price), 33,
                   Color::Hex(0xffd23f));
         MakeImage(engine, cost, "Coin", {0.5f, 0.5f}, {-52, 0}, {32, 32}, "coin", Color::Hex(0xffd23f));
-        auto& select = MakeLabel(engine, button.object(), "SelectText", {0.5f, 0}, {0, 8}, {160, 46}, words.select,
-                                 30, Color::Hex(0x9dffb0));
+        auto& select = MakeLabel(engine, button.object(), "SelectText", {0.5f, 0}, {0, 8}, {160, 46}, words.select, 30,
+                                 Color::Hex(0x9dffb0));
 
         auto* item = button.object().AddComponent<ShopItemScript>();
         item->id = skin.id;

@@ -64,11 +64,12 @@ void BuildSkins(platform::Engine& engine, const Content& content, platform::Scen
         auto* bodyRenderer = model.AddComponent<platform::SkinnedMeshRenderer>(models::SlimeBody(), material);
         auto* look = model.AddComponent<SlimeLook>();
         auto& eyesObject = engine.CreateObject("Eyes", &model);
-        auto* eyesRenderer = eyesObject.AddComponent<platform::SkinnedMeshRenderer>(
-            models::FacePlace(), library.Get("Default"));
+        auto* eyesRenderer =
+            eyesObject.AddComponent<platform::SkinnedMeshRenderer>(models::FacePlace(), library.Get("Default"));
         auto& tongueObject = engine.CreateObject("Tongue", &model);
-        auto* tongueRenderer = tongueObject.AddComponent<platform::SkinnedMeshRenderer>(
-            models::MouthPlace(), ColorMaterial(engine, {0.9f, 0.3f, 0.4f, 1.f}));
+        auto* tongueRenderer =
+            tongueObject.AddComponent<platform::SkinnedMeshRenderer>(models::MouthPlace(),
+                                                                     ColorMaterial(engine, {0.9f, 0.3f, 0.4f, 1.f}));
         // The skin's hat, and the leader's crown above it.
         float headTop = 0.8f;
         if (auto hatMesh = models::Hat(skin.hat)) {

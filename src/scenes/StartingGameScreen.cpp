@@ -13,8 +13,8 @@ using platform::Color;
 StartingGame& BuildStartingGame(platform::Engine& engine, platform::SceneObject& canvas, platform::SceneObject& owner) {
     // A loader starts loading the first play scene the moment it starts. Here it is switched
     // off, so showing its screen never loads anything by itself: Play drives it.
-    auto& screen = MakeImage(engine, canvas, "LevelLoader", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect",
-                             Color::Hex(0x1d2140));
+    auto& screen =
+        MakeImage(engine, canvas, "LevelLoader", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, "rect", Color::Hex(0x1d2140));
     screen.object().GetComponent<platform::UiRect>()->Stretch();
     MakeLabel(engine, screen.object(), "LoadingText", {0.5f, 0.5f}, {0, 80}, {800, 160}, "Loading...", 80);
     MakeImage(engine, screen.object(), "BarBack", {0.5f, 0.5f}, {0, -80}, {700, 48}, "rounded", Color(1, 1, 1, 0.2f));

@@ -45,9 +45,8 @@ AdUnitIDManager::AdUnitIDManager() {
 }
 
 std::array<std::string*, 12> AdUnitIDManager::fields() {
-    return {&SpinWheelRV,    &CashWheelRV,    &PointsWheelRV,  &UnlockNowSkinLC,
-            &GetBiggerRV,    &ShopCashRV,     &SpeedUpgradeRV, &ScoreUpgradeRV,
-            &CashUpgradeRV,  &CashRV,         &StartBiggerRV,  &TimeIncreaseRV};
+    return {&SpinWheelRV,    &CashWheelRV,    &PointsWheelRV, &UnlockNowSkinLC, &GetBiggerRV,   &ShopCashRV,
+            &SpeedUpgradeRV, &ScoreUpgradeRV, &CashUpgradeRV, &CashRV,          &StartBiggerRV, &TimeIncreaseRV};
 }
 
 std::array<const std::string*, 12> AdUnitIDManager::fields() const {
@@ -67,9 +66,7 @@ void AdUnitIDManager::OnStart() {
     if (LoadOnStart && engine().services().Get<platform::AdvertService>()) LoadAll();
 }
 
-void AdUnitIDManager::OnDestroy() {
-    Instance.Release(this);
-}
+void AdUnitIDManager::OnDestroy() { Instance.Release(this); }
 
 void AdUnitIDManager::LoadAll() {
     auto* ads = OrvaneSDK::Monetization::Service(engine());

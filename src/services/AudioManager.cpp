@@ -47,9 +47,7 @@ void AudioManager::OnStart() {
     if (Music) PlaySound("Theme");
 }
 
-void AudioManager::OnDestroy() {
-    instance.Release(this);
-}
+void AudioManager::OnDestroy() { instance.Release(this); }
 
 bool AudioManager::refreshSfx() {
     SFX = Read(PrefsOf(engine()), SaveKeys::Sound) == 1;

@@ -12,21 +12,22 @@ using platform::Vec3;
 
 const platform::ClassInfo& ButtonAnimation::StaticClass() {
     using C = ButtonAnimation;
-    static const platform::ClassInfo info = platform::ClassBuilder<C>("ButtonAnimation", &platform::Behaviour::StaticClass())
-                                                .Field("sizeAnimate", &C::sizeAnimate)
-                                                .Field("wave", &C::wave)
-                                                .Field("startSize", &C::startSize)
-                                                .Field("clickedSize", &C::clickedSize)
-                                                .Field("buttonGO", &C::buttonGO)
-                                                .Field("currentSize", &C::currentSize)
-                                                .Field("animateDistance", &C::animateDistance)
-                                                .Field("animateSpeed", &C::animateSpeed)
-                                                .Field("angle", &C::angle)
-                                                .Field("animating", &C::animating)
-                                                .Field("buttonMoveSpeed", &C::buttonMoveSpeed)
-                                                .Field("lerpSpeed", &C::lerpSpeed)
-                                                .Field("lerpValue", &C::lerpValue)
-                                                .Build();
+    static const platform::ClassInfo info =
+        platform::ClassBuilder<C>("ButtonAnimation", &platform::Behaviour::StaticClass())
+            .Field("sizeAnimate", &C::sizeAnimate)
+            .Field("wave", &C::wave)
+            .Field("startSize", &C::startSize)
+            .Field("clickedSize", &C::clickedSize)
+            .Field("buttonGO", &C::buttonGO)
+            .Field("currentSize", &C::currentSize)
+            .Field("animateDistance", &C::animateDistance)
+            .Field("animateSpeed", &C::animateSpeed)
+            .Field("angle", &C::angle)
+            .Field("animating", &C::animating)
+            .Field("buttonMoveSpeed", &C::buttonMoveSpeed)
+            .Field("lerpSpeed", &C::lerpSpeed)
+            .Field("lerpValue", &C::lerpValue)
+            .Build();
     return info;
 }
 

@@ -56,7 +56,8 @@ void DesignEventWithLevel(platform::Engine& engine, std::string_view prefix) {
 
 void LevelFinished(platform::Engine& engine, bool completed, float score, std::string_view levelNumber,
                    nlohmann::json extraProperties) {
-    if (auto* analytics = Service(engine)) analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
+    if (auto* analytics = Service(engine))
+        analytics->GameFinished(completed, score, levelNumber, std::move(extraProperties));
 }
 
 }  // namespace game

@@ -20,8 +20,6 @@ void GAScript::OnCreate() {
     engine().DontDestroyOnLoad(object());
 }
 
-void GAScript::OnDestroy() {
-    i.Release(this);
-}
+void GAScript::OnDestroy() { i.Release(this); }
 
 }  // namespace game

@@ -14,8 +14,8 @@ namespace {
 // Step 1. Empty when the scene holds no identifiers or the name is no placement.
 std::string AdUnitFor(std::string_view placementName) {
     if (!AdUnitIDManager::Instance) {
-        platform::log::Line(std::string("Adverts: no AdUnitIDManager in this scene; '") +
-                            std::string(placementName) + "' cannot be offered");
+        platform::log::Line(std::string("Adverts: no AdUnitIDManager in this scene; '") + std::string(placementName) +
+                            "' cannot be offered");
         return {};
     }
     const std::string* field = AdUnitIDManager::Instance->Field(placementName);
@@ -46,8 +46,7 @@ bool OfferRewarded(platform::Behaviour& screen, std::string_view placementName, 
     return ShowAndSchedule(screen, adUnit, grantMethod);
 }
 
-bool ShowRewardedAndGrant(platform::Behaviour& screen, std::string_view placementName,
-                          std::string_view grantMethod) {
+bool ShowRewardedAndGrant(platform::Behaviour& screen, std::string_view placementName, std::string_view grantMethod) {
     const std::string adUnit = AdUnitFor(placementName);
     // An empty unit would match an empty marker: never grant for it.
     if (adUnit.empty()) return false;

@@ -30,7 +30,6 @@ bool OfferRewarded(platform::Behaviour& screen, std::string_view placementName, 
 
 // Steps 1, 3 and 4, for the offers that do not test readiness first (the halftime grow-now
 // offer and the upgrades bought for an advert). With nothing to show, nothing is granted.
-bool ShowRewardedAndGrant(platform::Behaviour& screen, std::string_view placementName,
-                          std::string_view grantMethod);
+bool ShowRewardedAndGrant(platform::Behaviour& screen, std::string_view placementName, std::string_view grantMethod);
 
 }  // namespace game

@@ -75,8 +75,8 @@ protected:
     }
     int Slime(const std::string& arguments, std::string* out, std::string* err) {
         const fs::path o = dir_ / "out.txt", e = dir_ / "err.txt";
-        const std::string command = std::string("'") + SLIME_GAME_BINARY + "' " + arguments + " > '" + o.string() +
-                                    "' 2> '" + e.string() + "'";
+        const std::string command =
+            std::string("'") + SLIME_GAME_BINARY + "' " + arguments + " > '" + o.string() + "' 2> '" + e.string() + "'";
         const int raw = std::system(command.c_str());
         *out = Slurp(o);
         *err = Slurp(e);
@@ -95,8 +95,8 @@ TEST_F(BalanceTest, ShortRunPrintsTheTableAndWritesCsvAndChart) {
         << err;
 
     // One row per level, mode and player, under a header naming the size bands.
-    for (const char* needed : {"rank lo/md/hi", "points md (p10-p90)", "size 2.5 s (n)", "size 14 s (n)",
-                               "size 25 s (n)", "deaths", "wins"})
+    for (const char* needed :
+         {"rank lo/md/hi", "points md (p10-p90)", "size 2.5 s (n)", "size 14 s (n)", "size 25 s (n)", "deaths", "wins"})
         EXPECT_NE(out.find(needed), std::string::npos) << needed << "\n" << out;
     for (const char* row : {"4  classic  passive", "4  classic  greedy", "4  time     passive", "4  time     greedy"})
         EXPECT_NE(out.find(row), std::string::npos) << row << "\n" << out;
@@ -104,10 +104,25 @@ TEST_F(BalanceTest, ShortRunPrintsTheTableAndWritesCsvAndChart) {
     const auto lines = Split(Slurp(csv), '\n');
     ASSERT_EQ(lines.size(), 5u) << Slurp(csv);
     const auto header = Split(lines[0], ',');
-    const std::vector<std::string> leading = {"level", "mode", "player", "rounds", "rank_min", "rank_median", "rank_max",
-                                              "first_place_pct", "points_median", "points_p10", "points_p90",
-                                              "size_2.5_median_s", "size_2.5_reached", "size_14_median_s",
-                                              "size_14_reached", "size_25_median_s", "size_25_reached", "deaths", "wins"};
+    const std::vector<std::string> leading = {"level",
+                                              "mode",
+                                              "player",
+                                              "rounds",
+                                              "rank_min",
+                                              "rank_median",
+                                              "rank_max",
+                                              "first_place_pct",
+                                              "points_median",
+                                              "points_p10",
+                                              "points_p90",
+                                              "size_2.5_median_s",
+                                              "size_2.5_reached",
+                                              "size_14_median_s",
+                                              "size_14_reached",
+                                              "size_25_median_s",
+                                              "size_25_reached",
+                                              "deaths",
+                                              "wins"};
     ASSERT_GE(header.size(), leading.size());
     EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + static_cast<long>(leading.size())), leading);
     for (std::size_t i = 1; i < lines.size(); ++i) {

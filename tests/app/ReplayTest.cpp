@@ -35,9 +35,8 @@ std::string Slurp(const fs::path& path) {
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("slime-replay-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("slime-replay-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -60,8 +59,8 @@ protected:
     }
     fs::path Record(const std::string& script) {
         const fs::path file = dir_ / (script + ".replay");
-        const SlimeRun run = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/app/replay/" + script + "' --record '" +
-                              file.string() + "'");
+        const SlimeRun run = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/app/replay/" + script +
+                                   "' --record '" + file.string() + "'");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(fs::exists(file)) << run.err;
         return file;
@@ -115,7 +114,7 @@ TEST_F(ReplayTest, WindowReplayEndsExactlyAsRecorded) {
     if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
     const fs::path file = Record("short_round.jsonl");
     const SlimeRun run = Slime("--replay '" + file.string() + "' --window --size 540x960",
-                          "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'");
+                               "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'");
     if (run.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
     ASSERT_EQ(run.status, 0) << run.err;
     const json answer = Answer(run);
@@ -127,9 +126,9 @@ TEST_F(ReplayTest, WindowReplayEndsExactlyAsRecorded) {
 // frame lengths; played back headless it ends the same.
 TEST_F(ReplayTest, WindowRoundKeepsItsReplayInTheDataFolder) {
     if (!HaveXvfb()) GTEST_SKIP() << "no virtual display";
-    const SlimeRun window = Slime("--window --store '" + (dir_ / "progress.db").string() +
-                                 "' --scene 1 --frames 420 --joystick 0.4,0.9",
-                             "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'");
+    const SlimeRun window =
+        Slime("--window --store '" + (dir_ / "progress.db").string() + "' --scene 1 --frames 420 --joystick 0.4,0.9",
+              "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x2000x24'");
     if (window.err.find("no window front-end") != std::string::npos) GTEST_SKIP() << "no window front-end";
     ASSERT_EQ(window.status, 0) << window.err;
     const fs::path file = dir_ / "slimecity" / "last-round.replay";
@@ -181,8 +180,8 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
     EXPECT_EQ(header(windowed)["pausingAdverts"], true);
     EXPECT_EQ(header(headless)["pausingAdverts"], false);
 
-    const std::pair<fs::path, bool> plays[] = {{windowed, false}, {windowed, true}, {headless, false},
-                                               {headless, true},  {old, false}};
+    const std::pair<fs::path, bool> plays[] = {
+        {windowed, false}, {windowed, true}, {headless, false}, {headless, true}, {old, false}};
     for (const auto& [file, window] : plays) {
         SCOPED_TRACE(file.filename().string() + (window ? " in the window" : " headless"));
         const SlimeRun run = window ? Slime("--replay '" + file.string() + "' --window --size 180x320", xvfb)
@@ -193,8 +192,8 @@ TEST_F(ReplayTest, RoundsWithAdvertsPlayBackAsTheyWereRecorded) {
         EXPECT_EQ(answer["end"], RecordedEnd(file));
     }
     // A window's replay is still one this game wrote: the next round may replace it.
-    const SlimeRun again = Slime("--script '" + std::string(SLIME_TEST_DIR) + "/app/replay/short_round.jsonl' --record '" +
-                                 windowed.string() + "'");
+    const SlimeRun again = Slime("--script '" + std::string(SLIME_TEST_DIR) +
+                                 "/app/replay/short_round.jsonl' --record '" + windowed.string() + "'");
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
@@ -313,7 +312,8 @@ TEST_F(ReplayTest, FilesWrittenOnRequestReplaceNothingButTheirOwnKind) {
         {"--balance 1 --level 1 --csv " + q + "progress.db'", "progress.db is not a balance CSV this program wrote"},
         {"--balance 1 --level 1 --svg " + q + "notes.txt'", "notes.txt is not a balance chart this program wrote"},
         {"--balance 1 --level 1 --svg /dev/null", "/dev/null is not a plain file"},
-        {"--balance 1 --record " + q + "new.replay'", "--record keeps a round played here; it does not go with --balance"},
+        {"--balance 1 --record " + q + "new.replay'",
+         "--record keeps a round played here; it does not go with --balance"},
         {"--replay " + q + "new.replay' --record " + q + "other.replay'", "it does not go with --replay"},
     };
     for (const Case& c : cases) {
@@ -362,8 +362,8 @@ protected:
                                     const std::string& rest) {
         const fs::path out = dir_ / "watch-out.txt", err = dir_ / "watch-err.txt";
         fs::remove(out);  // an earlier run's answers must not pass for this one's
-        const std::string command = "XDG_DATA_HOME='" + dir_.string() + "' '" + SLIME_GAME_BINARY +
-                                    "' --script - " + arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
+        const std::string command = "XDG_DATA_HOME='" + dir_.string() + "' '" + SLIME_GAME_BINARY + "' --script - " +
+                                    arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
         FILE* driver = ::popen(command.c_str(), "w");
         EXPECT_TRUE(driver);
         std::map<std::string, json> answers;
@@ -400,7 +400,8 @@ TEST_F(WatchReplayTest, ThePressPlaysTheRoundAgainAndReturnsHomeWithProgressKept
 {"op":"object","path":"HomeCanvas","id":"home"}
 {"op":"pref","get":"CurrentLevel","type":"int","id":"level"}
 {"op":"pref","get":"Reward","type":"int","id":"cash"})";
-    auto answers = Run("--record '" + file.string() + "'", [] {}, rest);
+    auto answers = Run(
+        "--record '" + file.string() + "'", [] {}, rest);
     ASSERT_TRUE(answers.count("watched"));
     EXPECT_EQ(answers["offered"]["activeInHierarchy"], true);
     EXPECT_EQ(answers["press"]["clicked"], true);
@@ -442,8 +443,10 @@ TEST_F(WatchReplayTest, AMissingOrDamagedReplayIsReportedAndNothingElseChanges) 
                              R"({"op":"step","frames":2}
 {"op":"log","kind":"replay.unavailable","id":"why"}
 {"op":"log","kind":"replay.watch","id":"started"}
-{"op":"object","path":")" + kButton + R"(/Text","id":"caption"}
-{"op":"click","path":")" + kButton + R"(","id":"again"}
+{"op":"object","path":")" + kButton +
+                             R"(/Text","id":"caption"}
+{"op":"click","path":")" + kButton +
+                             R"(","id":"again"}
 {"op":"object","path":"ResultCanvas/LevelCompletePanal/NextButton","id":"next"}
 {"op":"get","path":"Player","component":"slimeCharacter","fields":["IsGameOver"],"id":"player"})";
     for (const auto& c : cases) {
@@ -452,7 +455,8 @@ TEST_F(WatchReplayTest, AMissingOrDamagedReplayIsReportedAndNothingElseChanges) 
         fs::remove(file);
         auto answers = Run(c.record ? "--record '" + file.string() + "'" : "", c.damage, rest);
         ASSERT_TRUE(answers.count("player"));
-        ASSERT_EQ(answers["why"]["log"].size(), 1u) << answers["why"] << answers["press"] << answers["started"] << answers["caption"];
+        ASSERT_EQ(answers["why"]["log"].size(), 1u)
+            << answers["why"] << answers["press"] << answers["started"] << answers["caption"];
         const std::string reason = answers["why"]["log"][0]["reason"].get<std::string>();
         EXPECT_FALSE(reason.empty());
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;

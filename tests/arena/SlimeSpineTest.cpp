@@ -142,9 +142,9 @@ TEST_F(SpineTest, SizeBandsTakeTheirStepAtTheEdges) {
     const float authored = p.originalScaleValue;
     // The steps are tuned in content; what is pinned here is where each band begins.
     const auto& bands = game().content().tunables.SlimeSizeBands;
-    for (const BandCase& c : {BandCase{2.49f, bands.tinyGrowth}, BandCase{2.5f, bands.smallGrowth},
-                              BandCase{13.99f, bands.smallGrowth}, BandCase{14.f, -1}, BandCase{24.99f, -1},
-                              BandCase{25.f, bands.hugeGrowth}}) {
+    for (const BandCase& c :
+         {BandCase{2.49f, bands.tinyGrowth}, BandCase{2.5f, bands.smallGrowth}, BandCase{13.99f, bands.smallGrowth},
+          BandCase{14.f, -1}, BandCase{24.99f, -1}, BandCase{25.f, bands.hugeGrowth}}) {
         p.transform().setLocalScale(Vec3(c.height));
         StepFrames(1);
         EXPECT_FLOAT_EQ(p.SlimeScaleValue, c.scaleStep < 0 ? authored : c.scaleStep) << "height " << c.height;

@@ -130,7 +130,8 @@ TEST_F(SteeringTest, SlimesDrivenAtTheCityWallStayInside) {
         p.transform().setLocalScale(Vec3(scale));
         p.setTargetScale(scale);
         p.transform().setPosition({gx - 0.3f * scale - 3.f, 0, gz - 0.3f * scale - 3.f});
-        for (const auto& [x, y] : {std::pair{1.f, 0.f}, std::pair{0.f, 1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 0.f}}) {
+        for (const auto& [x, y] :
+             {std::pair{1.f, 0.f}, std::pair{0.f, 1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 0.f}}) {
             Hold(x, y);
             for (int frame = 0; frame < 90; ++frame) {
                 StepFrames(1);

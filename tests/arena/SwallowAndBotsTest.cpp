@@ -99,7 +99,7 @@ TEST_F(ArenaRulesTest, AGrowthLandsWithAPulseOfTheBodyThatSettlesBack) {
         StepFrames(1);
         widest = std::max(widest, body->transform().localScale().x);
     }
-    EXPECT_GT(widest, rest.x * 1.05f);  // it swelled
+    EXPECT_GT(widest, rest.x * 1.05f);                             // it swelled
     EXPECT_NEAR(body->transform().localScale().x, rest.x, 1e-4f);  // and came back
 }
 

@@ -50,7 +50,8 @@ TEST_F(EnemyTest, StartingHealthGrowsWithHeight) {
     std::vector<EnemyScript*> enemies;
     for (const Case& c : cases) enemies.push_back(&MakeEnemy("Enemy", {0, 0, 0}, c.scale));
     Step();
-    for (std::size_t k = 0; k < enemies.size(); ++k) EXPECT_EQ(enemies[k]->EnemyHelath, cases[k].health) << cases[k].scale;
+    for (std::size_t k = 0; k < enemies.size(); ++k)
+        EXPECT_EQ(enemies[k]->EnemyHelath, cases[k].health) << cases[k].scale;
     EXPECT_EQ(Gameplay::i->Enemies.size(), enemies.size());
 }
 
@@ -69,7 +70,8 @@ TEST_F(EnemyTest, WaypointDrawsLeaveOutTheLastAndCopeWithFewPoints) {
         engine.Frame(kFrame);
         for (int draw = 0; draw < 20; ++draw) {
             e->moveRandomly();
-            platform::SceneObject* want = c.expected < 0 ? nullptr : g->wayPoints[static_cast<std::size_t>(c.expected)].get();
+            platform::SceneObject* want = c.expected < 0 ? nullptr
+                                                         : g->wayPoints[static_cast<std::size_t>(c.expected)].get();
             ASSERT_EQ(e->destinationWayPoint.get(), want);
         }
     }
@@ -196,7 +198,8 @@ protected:
     platform::Prefab Named(const std::string& name, int element = -1) {
         return {name, [name, element](platform::Engine& e, platform::SceneObject* parent) -> platform::SceneObject& {
                     auto& o = e.CreateObject(name, parent);
-                    if (element >= 0) o.AddComponent<EnvironmntScript>()->ElementType = static_cast<Player::ElementType>(element);
+                    if (element >= 0)
+                        o.AddComponent<EnvironmntScript>()->ElementType = static_cast<Player::ElementType>(element);
                     return o;
                 }};
     }
@@ -210,8 +213,10 @@ protected:
         g.IcePlayer = Named("WaterMonster");
         g.EarthPlayer = Named("EarthMonster");
         g.AirPlayer = Named("AirMonster");
-        templates_ = {{"WaterLevel", Named("WaterLevel", 1)}, {"AirLevel", Named("AirLevel", 3)},
-                      {"Meadow", Named("Meadow")}, {"Desert", Named("Desert")}};
+        templates_ = {{"WaterLevel", Named("WaterLevel", 1)},
+                      {"AirLevel", Named("AirLevel", 3)},
+                      {"Meadow", Named("Meadow")},
+                      {"Desert", Named("Desert")}};
         g.findTemplate = [this](const std::string& n) -> const platform::Prefab* {
             auto it = templates_.find(n);
             return it == templates_.end() ? nullptr : &it->second;

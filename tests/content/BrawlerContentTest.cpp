@@ -30,7 +30,8 @@ TEST(BrawlerContent, ShippedContentHoldsAPlayableModeForEveryLevel) {
         EXPECT_FALSE(level.enemies.empty()) << level.name;
     }
     for (bool has : everyElementHasALevel) EXPECT_TRUE(has);
-    for (const auto& l : r.content->levels.Levels) EXPECT_NE(BrawlerContent::Named(b.levels, l.EnemyAndCollectables), nullptr);
+    for (const auto& l : r.content->levels.Levels)
+        EXPECT_NE(BrawlerContent::Named(b.levels, l.EnemyAndCollectables), nullptr);
 }
 
 TEST(BrawlerContent, OrbsToTheLastStageCountTheBarRestartingAtOne) {
@@ -60,7 +61,10 @@ const Damage kDamage[] = {
      "brawler.json: enemyKinds[0].mesh: expected a mesh kind"},
     {"unknown enemy kind", [](json& b, json&) { b["levels"][0]["enemies"][0]["kind"] = "Ghost"; },
      "brawler.json: levels[0].enemies[0].kind: expected the name of an entry of enemyKinds"},
-    {"waypoint outside", [](json& b, json&) { b["arena"]["wayPoints"][0] = json::array({0, 0, -10}); },
+    {"waypoint outside",
+     [](json& b, json&) {
+         b["arena"]["wayPoints"][0] = json::array({0, 0, -10});
+     },
      "brawler.json: arena.wayPoints[0]: expected points on the fighting ground"},
     {"misspelt tunable", [](json& b, json&) { b["Player"]["helth"] = 3; }, "brawler.json: Player"},
     {"level list names missing content", [](json&, json& l) { l["levels"][1]["EnemyAndCollectables"] = "Nowhere"; },
@@ -95,7 +99,8 @@ TEST_P(BrawlerContentDamaged, IsTurnedAwayNamingFileAndField) {
 INSTANTIATE_TEST_SUITE_P(BrawlerContent, BrawlerContentDamaged, ::testing::ValuesIn(kDamage),
                          [](const ::testing::TestParamInfo<Damage>& test) {
                              std::string n;
-                             for (char c : std::string(test.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : std::string(test.param.name))
+                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return n;
                          });
 

@@ -117,7 +117,9 @@ TEST(ContentCity, PlayScenesAreRealCities) {
             for (std::size_t b = a + 1; b < starts.size(); ++b)
                 EXPECT_GE(glm::length(starts[a].position - starts[b].position), p.blockPitch * 0.99f);
         auto onCarriageway = [&](float x, float z) {
-            auto near = [&](float v, float extent) { return std::fabs(std::remainder(v + extent, p.blockPitch)) < p.roadWidth / 2.f; };
+            auto near = [&](float v, float extent) {
+                return std::fabs(std::remainder(v + extent, p.blockPitch)) < p.roadWidth / 2.f;
+            };
             return near(x, plan.halfExtentX) || near(z, plan.halfExtentZ);
         };
         for (const auto& s : starts) EXPECT_TRUE(onCarriageway(s.position.x, s.position.z));
@@ -247,7 +249,8 @@ TEST(ContentCity, StartPointsLieWellInsideTheVersusSquare) {
                 for (const auto& point : *group) {
                     EXPECT_LE(std::fabs(point.position.x), reach) << point.name;
                     EXPECT_LE(std::fabs(point.position.z), reach) << point.name;
-                    EXPECT_TRUE(onStreet(point.position.x, plan.halfExtentX) || onStreet(point.position.z, plan.halfExtentZ))
+                    EXPECT_TRUE(onStreet(point.position.x, plan.halfExtentX) ||
+                                onStreet(point.position.z, plan.halfExtentZ))
                         << point.name;
                     EXPECT_EQ(std::count(taken.begin(), taken.end(), point.position), 0) << point.name;
                     taken.push_back(point.position);
@@ -282,11 +285,12 @@ TEST(ContentCity, WanderPointsLieOnStreetsBothAsAuthoredAndSqueezed) {
             // As many as asked for, where the streets have room for them.
             const std::size_t starts = plan.playerWayPoints.children.size();
             const std::size_t room = CityGenerator::WanderRoomOf(p).size();
-            const std::size_t asked = static_cast<std::size_t>(p.wanderPoints) +
-                                      static_cast<std::size_t>(p.wanderPointsNearStart) * starts;
+            const std::size_t asked =
+                static_cast<std::size_t>(p.wanderPoints) + static_cast<std::size_t>(p.wanderPointsNearStart) * starts;
             ASSERT_EQ(wp.size(), std::min(asked, room));
-            const std::size_t eachGets = std::min<std::size_t>(static_cast<std::size_t>(p.wanderPointsNearStart),
-                                                               (wp.size() - static_cast<std::size_t>(p.wanderPoints)) / starts);
+            const std::size_t eachGets =
+                std::min<std::size_t>(static_cast<std::size_t>(p.wanderPointsNearStart),
+                                      (wp.size() - static_cast<std::size_t>(p.wanderPoints)) / starts);
             ASSERT_GT(eachGets, 0u);
             for (const auto& start : plan.playerWayPoints.children) {
                 const auto near = static_cast<std::size_t>(std::count_if(wp.begin(), wp.end(), [&](const PlanPoint& w) {

@@ -17,9 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const char* const kFiles[] = {"levels.json", "skins.json",   "economy.json",  "sounds.json",
-                              "ads.json",    "texts.json",   "tunables.json", "city.json",
-                              "brawler.json"};
+const char* const kFiles[] = {"levels.json", "skins.json",    "economy.json", "sounds.json", "ads.json",
+                              "texts.json",  "tunables.json", "city.json",    "brawler.json"};
 
 // A scratch copy of the shipped assets that a test may damage.
 class AssetCopy {
@@ -67,8 +66,7 @@ TEST(ContentLoader, ShippedContentLoadsAndHoldsRealContent) {
     ASSERT_NE(c.skins.Find(0), nullptr);
     std::set<std::string> trails;
     for (const auto& s : c.skins.skins)
-        trails.insert(std::to_string(s.trailColor.r) + std::to_string(s.trailColor.g) +
-                      std::to_string(s.trailColor.b));
+        trails.insert(std::to_string(s.trailColor.r) + std::to_string(s.trailColor.g) + std::to_string(s.trailColor.b));
     EXPECT_EQ(trails.size(), c.skins.skins.size()) << "every skin has its own trail colour";
 
     std::set<std::string> units(c.ads.rewarded.begin(), c.ads.rewarded.end());
@@ -118,8 +116,7 @@ TEST_P(ContentBrokenFile, IsRejectedNamingFileAndField) {
     ContentResult r = LoadContent(copy.Dir());
     ASSERT_FALSE(r.ok()) << c.name << " was accepted";
     for (const auto& part : c.expected)
-        EXPECT_NE(r.error.find(part), std::string::npos)
-            << "message \"" << r.error << "\" lacks \"" << part << "\"";
+        EXPECT_NE(r.error.find(part), std::string::npos) << "message \"" << r.error << "\" lacks \"" << part << "\"";
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
 }
 
@@ -130,161 +127,262 @@ json& SoundNamed(json& j, const std::string& name) {
 }
 
 const BrokenCase kBroken[] = {
-    {"level number is text", "levels.json", [](json& j) { j["levels"][3]["AutoGrowValue"] = "abc"; },
+    {"level number is text",
+     "levels.json",
+     [](json& j) { j["levels"][3]["AutoGrowValue"] = "abc"; },
      {"levels.json: levels[3].AutoGrowValue: expected a number, found \"abc\""}},
-    {"empty level list", "levels.json", [](json& j) { j["levels"] = json::array(); },
+    {"empty level list",
+     "levels.json",
+     [](json& j) { j["levels"] = json::array(); },
      {"levels.json: levels: expected a non-empty array"}},
-    {"missing AlwaysWin", "levels.json", [](json& j) { j["levels"][2].erase("AlwaysWin"); },
+    {"missing AlwaysWin",
+     "levels.json",
+     [](json& j) { j["levels"][2].erase("AlwaysWin"); },
      {"levels.json: levels[2].AlwaysWin: expected true or false, but the field is missing"}},
-    {"misspelt field", "levels.json", [](json& j) { j["levels"][0]["AutoGrowVal"] = 1; },
+    {"misspelt field",
+     "levels.json",
+     [](json& j) { j["levels"][0]["AutoGrowVal"] = 1; },
      {"levels.json: levels[0].AutoGrowVal: unexpected field"}},
     // A renamed field is both unknown and missing: the unknown name is the one to report.
-    {"renamed field", "city.json",
+    {"renamed field",
+     "city.json",
      [](json& j) {
          auto& scene = j["scenes"][1];
          scene["roadWdith"] = scene["roadWidth"];
          scene.erase("roadWidth");
      },
      {"city.json: scenes[1].roadWdith: unexpected field (known fields: buildIndex,", "roadWidth"}},
-    {"unknown material", "levels.json", [](json& j) { j["levels"][1]["SkinMat"] = "Plaid"; },
+    {"unknown material",
+     "levels.json",
+     [](json& j) { j["levels"][1]["SkinMat"] = "Plaid"; },
      {"levels.json: levels[1].SkinMat:", "materials", "\"Plaid\""}},
-    {"duplicate skin id", "skins.json", [](json& j) { j["skins"][1]["id"] = j["skins"][0]["id"]; },
+    {"duplicate skin id",
+     "skins.json",
+     [](json& j) { j["skins"][1]["id"] = j["skins"][0]["id"]; },
      {"skins.json: skins[1].id: expected a skin id not used before"}},
-    {"no default skin", "skins.json",
+    {"no default skin",
+     "skins.json",
      [](json& j) {
          j["skins"].erase(0);
          j["unlockOrder"] = json::array();
      },
      {"skins.json: skins:", "id 0"}},
-    {"unknown eye style", "skins.json", [](json& j) { j["skins"][2]["eyes"] = "Squinty"; },
+    {"unknown eye style",
+     "skins.json",
+     [](json& j) { j["skins"][2]["eyes"] = "Squinty"; },
      {"skins.json: skins[2].eyes: expected one of Round", "\"Squinty\""}},
-    {"hat without its colour", "skins.json", [](json& j) { j["skins"][4].erase("hatColor"); },
+    {"hat without its colour",
+     "skins.json",
+     [](json& j) { j["skins"][4].erase("hatColor"); },
      {"skins.json: skins[4].hatColor: expected a colour", "missing"}},
-    {"ad unit in capitals", "ads.json", [](json& j) { j["rewarded"]["CashRV"] = "ABCDEF0123456789"; },
+    {"ad unit in capitals",
+     "ads.json",
+     [](json& j) { j["rewarded"]["CashRV"] = "ABCDEF0123456789"; },
      {"ads.json: rewarded.CashRV: expected an ad unit of exactly 16 lowercase hexadecimal"}},
-    {"ad unit too short", "ads.json", [](json& j) { j["interstitial"] = "0123456789abcde"; },
+    {"ad unit too short",
+     "ads.json",
+     [](json& j) { j["interstitial"] = "0123456789abcde"; },
      {"ads.json: interstitial:", "16 lowercase"}},
-    {"duplicate ad unit", "ads.json",
+    {"duplicate ad unit",
+     "ads.json",
      [](json& j) { j["rewarded"]["ShopCashRV"] = j["rewarded"]["SpinWheelRV"]; },
      {"ads.json: rewarded.ShopCashRV: expected an ad unit not used by another placement"}},
-    {"missing placement", "ads.json", [](json& j) { j["rewarded"].erase("GetBiggerRV"); },
+    {"missing placement",
+     "ads.json",
+     [](json& j) { j["rewarded"].erase("GetBiggerRV"); },
      {"ads.json: rewarded.GetBiggerRV:", "missing"}},
-    {"volume above 1", "sounds.json", [](json& j) { j["sounds"][4]["Volume"] = 1.5; },
+    {"volume above 1",
+     "sounds.json",
+     [](json& j) { j["sounds"][4]["Volume"] = 1.5; },
      {"sounds.json: sounds[4].Volume: expected a number from 0 to 1, found 1.5"}},
-    {"required sound missing", "sounds.json",
+    {"required sound missing",
+     "sounds.json",
      [](json& j) { SoundNamed(j, "Swallow")["name"] = "Gulp"; },
      {"sounds.json: sounds:", "\"Swallow\""}},
-    {"clip outside the sound folder", "sounds.json",
+    {"clip outside the sound folder",
+     "sounds.json",
      [](json& j) { j["sounds"][0]["clip"] = "../../etc/passwd"; },
      {"sounds.json: sounds[0].clip: expected a plain file name"}},
-    {"four player start points", "city.json", [](json& j) { j["scenes"][0]["PlayerWayPoints"] = 4; },
+    {"four player start points",
+     "city.json",
+     [](json& j) { j["scenes"][0]["PlayerWayPoints"] = 4; },
      {"city.json: scenes[0].PlayerWayPoints: expected a whole number from 5 to 200, found 4"}},
-    {"four bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 4; },
+    {"four bots",
+     "city.json",
+     [](json& j) { j["scenes"][1]["bots"] = 4; },
      {"city.json: scenes[1].bots: expected a whole number from 5 to 50"}},
-    {"city too wide for the VS squeeze", "city.json",
+    {"city too wide for the VS squeeze",
+     "city.json",
      [](json& j) { j["scenes"][0]["halfExtentX"] = 260; },
      {"city.json: scenes[0].halfExtentX: expected a number from"}},
     // Checks across fields and across records still name the field to change.
-    {"two scenes with one build index", "city.json", [](json& j) { j["scenes"][1]["buildIndex"] = j["scenes"][0]["buildIndex"]; },
+    {"two scenes with one build index",
+     "city.json",
+     [](json& j) { j["scenes"][1]["buildIndex"] = j["scenes"][0]["buildIndex"]; },
      {"city.json: scenes[1].buildIndex: expected a build index not used by an earlier scene"}},
-    {"wheel speed outside its own bounds", "economy.json", [](json& j) { j["wheel"]["rotateSpeed"] = j["wheel"]["maxRotateSpeed"].get<float>() + 1; },
+    {"wheel speed outside its own bounds",
+     "economy.json",
+     [](json& j) { j["wheel"]["rotateSpeed"] = j["wheel"]["maxRotateSpeed"].get<float>() + 1; },
      {"economy.json: wheel.rotateSpeed: expected a speed between minRotateSpeed and maxRotateSpeed"}},
-    {"a mover slower at most than at least", "city.json", [](json& j) { j["cars"][0]["maxSpeed"] = j["cars"][0]["minSpeed"].get<float>() / 2; },
+    {"a mover slower at most than at least",
+     "city.json",
+     [](json& j) { j["cars"][0]["maxSpeed"] = j["cars"][0]["minSpeed"].get<float>() / 2; },
      {"city.json: cars[0].maxSpeed: expected a speed of at least minSpeed"}},
-    {"start points that do not fit the VS square", "city.json", [](json& j) { j["scenes"][0]["versusStartInset"] = 40; },
+    {"start points that do not fit the VS square",
+     "city.json",
+     [](json& j) { j["scenes"][0]["versusStartInset"] = 40; },
      {"city.json: scenes[0].versusStartInset: expected room for 5 player start points on street crossings within 40 of the centre"}},
-    {"no prop of 10 and over", "city.json",
+    {"no prop of 10 and over",
+     "city.json",
      [](json& j) {
          json keep = json::array();
          for (auto& p : j["props"])
-             if (std::min(p["size"][0].get<float>(), p["size"][2].get<float>()) < 10.f)
-                 keep.push_back(p);
+             if (std::min(p["size"][0].get<float>(), p["size"][2].get<float>()) < 10.f) keep.push_back(p);
          j["props"] = keep;
      },
      {"city.json: props:", "10 and over"}},
-    {"more wander points than stay on streets once squeezed", "city.json",
+    {"more wander points than stay on streets once squeezed",
+     "city.json",
      [](json& j) { j["scenes"][0]["wanderPoints"] = 40; },
      {"city.json: scenes[0].wanderPoints: expected at most 29 (the places on this city's streets"}},
-    {"fewer bot names than bots", "city.json", [](json& j) { j["scenes"][1]["bots"] = 40; },
+    {"fewer bot names than bots",
+     "city.json",
+     [](json& j) { j["scenes"][1]["bots"] = 40; },
      {"texts.json: botNames: expected at least 40 names"}},
-    {"night ambient without its strength", "city.json", [](json& j) { j["scenes"][1]["nightAmbient"].erase("intensity"); },
+    {"night ambient without its strength",
+     "city.json",
+     [](json& j) { j["scenes"][1]["nightAmbient"].erase("intensity"); },
      {"city.json: scenes[1].nightAmbient.intensity: expected a number from 0 to 4, but the field is missing"}},
-    {"city without an edge", "city.json", [](json& j) { j.erase("edge"); },
+    {"city without an edge",
+     "city.json",
+     [](json& j) { j.erase("edge"); },
      {"city.json: edge: expected an object, but the field is missing"}},
-    {"edge wall taller than a low wall", "city.json", [](json& j) { j["edge"]["wallHeight"] = 12; },
+    {"edge wall taller than a low wall",
+     "city.json",
+     [](json& j) { j["edge"]["wallHeight"] = 12; },
      {"city.json: edge.wallHeight: expected a number from 0.3 to 4, found 12"}},
-    {"edge scenery too narrow for its river", "city.json", [](json& j) { j["edge"]["waterWidth"] = 200; },
+    {"edge scenery too narrow for its river",
+     "city.json",
+     [](json& j) { j["edge"]["waterWidth"] = 200; },
      {"city.json: edge.sceneryWidth: expected from 222 to 1000", "the 200 wide river", "found 110"}},
-    {"edge trees without colours", "city.json", [](json& j) { j["edge"]["treeColors"] = json::array(); },
+    {"edge trees without colours",
+     "city.json",
+     [](json& j) { j["edge"]["treeColors"] = json::array(); },
      {"city.json: edge.treeColors: expected a non-empty array"}},
-    {"bad colour", "city.json", [](json& j) { j["buildingColors"][2] = "teal"; },
+    {"bad colour",
+     "city.json",
+     [](json& j) { j["buildingColors"][2] = "teal"; },
      {"city.json: buildingColors[2]: expected a colour"}},
-    {"no swallowable total", "tunables.json",
+    {"no swallowable total",
+     "tunables.json",
      [](json& j) { j["GameMode"]["TotalSwallowables"] = 0; },
      {"tunables.json: GameMode.TotalSwallowables: expected a whole number from 1 to", "found 0"}},
-    {"a tunable a scene needs is missing", "tunables.json",
+    {"a tunable a scene needs is missing",
+     "tunables.json",
      [](json& j) { j["slimeCharacter"].erase("SpeedMultiplyer"); },
      {"tunables.json: slimeCharacter.SpeedMultiplyer: expected a number from 0 to 100"}},
-    {"fill rate above one", "tunables.json", [](json& j) { j["Adverts"]["fillRate"] = 3; },
+    {"fill rate above one",
+     "tunables.json",
+     [](json& j) { j["Adverts"]["fillRate"] = 3; },
      {"tunables.json: Adverts.fillRate: expected a number from 0 to 1, found 3"}},
-    {"tunable is text", "tunables.json",
+    {"tunable is text",
+     "tunables.json",
      [](json& j) { j["JoystickPlayerController"]["MoveSpeed"] = "fast"; },
      {"tunables.json: JoystickPlayerController.MoveSpeed: expected a number from 0 to 200"}},
-    {"whole tunable with a fraction", "tunables.json", [](json& j) { j["slimeCharacter"]["IncrTime"] = 2.5; },
+    {"whole tunable with a fraction",
+     "tunables.json",
+     [](json& j) { j["slimeCharacter"]["IncrTime"] = 2.5; },
      {"tunables.json: slimeCharacter.IncrTime: expected a whole number from 0 to 600, found 2.5"}},
-    {"tunable no code reads", "tunables.json", [](json& j) { j["slimeCharacter"]["SlimeScaleVaule"] = 1; },
+    {"tunable no code reads",
+     "tunables.json",
+     [](json& j) { j["slimeCharacter"]["SlimeScaleVaule"] = 1; },
      {"tunables.json: slimeCharacter.SlimeScaleVaule: unexpected field", "SlimeScaleValue"}},
-    {"section no behaviour reads", "tunables.json", [](json& j) { j["Slimecharacter"] = json::object(); },
+    {"section no behaviour reads",
+     "tunables.json",
+     [](json& j) { j["Slimecharacter"] = json::object(); },
      {"tunables.json: Slimecharacter: unexpected field"}},
-    {"section missing", "tunables.json", [](json& j) { j.erase("Adverts"); },
-     {"tunables.json: Adverts:", "missing"}},
-    {"daily skin that does not exist", "economy.json",
+    {"section missing", "tunables.json", [](json& j) { j.erase("Adverts"); }, {"tunables.json: Adverts:", "missing"}},
+    {"daily skin that does not exist",
+     "economy.json",
      [](json& j) {
          j["daily"]["days"][3]["rewardType"] = "skin";
          j["daily"]["days"][3]["rewardAmount"] = 99;
      },
      {"economy.json: daily.days[3].rewardAmount: expected the id of a skin"}},
-    {"five wheel segments", "economy.json", [](json& j) { j["wheel"]["segments"].erase(5); },
+    {"five wheel segments",
+     "economy.json",
+     [](json& j) { j["wheel"]["segments"].erase(5); },
      {"economy.json: wheel.segments: expected an array of six segments"}},
-    {"negative price", "economy.json", [](json& j) { j["costs"][2] = -50; },
+    {"negative price",
+     "economy.json",
+     [](json& j) { j["costs"][2] = -50; },
      {"economy.json: costs[2]: expected a price of 0 or more"}},
-    {"headline with a double space", "texts.json",
+    {"headline with a double space",
+     "texts.json",
      [](json& j) { j["LevelCompleteText"][0] = "You  Win"; },
      {"texts.json: LevelCompleteText[0]: expected words separated by single spaces"}},
-    {"misspelt caption", "texts.json", [](json& j) { j["labels"]["plya"] = "PLAY"; },
+    {"misspelt caption",
+     "texts.json",
+     [](json& j) { j["labels"]["plya"] = "PLAY"; },
      {"texts.json: labels.plya: unexpected field"}},
-    {"empty caption", "texts.json", [](json& j) { j["labels"]["retry"] = ""; },
+    {"empty caption",
+     "texts.json",
+     [](json& j) { j["labels"]["retry"] = ""; },
      {"texts.json: labels.retry: expected a non-empty string"}},
-    {"caption without a place for its value", "texts.json", [](json& j) { j["captions"]["kills"] = "Kills"; },
+    {"caption without a place for its value",
+     "texts.json",
+     [](json& j) { j["captions"]["kills"] = "Kills"; },
      {"texts.json: captions.kills: expected a caption with one place ({}) for its value"}},
-    {"caption that does not format", "texts.json", [](json& j) { j["captions"]["score"] = "Score: {:d}"; },
+    {"caption that does not format",
+     "texts.json",
+     [](json& j) { j["captions"]["score"] = "Score: {:d}"; },
      {"texts.json: captions.score: expected a caption with one place ({}) for its value"}},
-    {"advert countdown without its seconds", "texts.json", [](json& j) { j["adverts"]["rewardIn"] = "Soon {} {}"; },
+    {"advert countdown without its seconds",
+     "texts.json",
+     [](json& j) { j["adverts"]["rewardIn"] = "Soon {} {}"; },
      {"texts.json: adverts.rewardIn: expected a countdown with one place ({}) for the seconds"}},
-    {"duplicate bot name", "texts.json", [](json& j) { j["botNames"][5] = j["botNames"][0]; },
+    {"duplicate bot name",
+     "texts.json",
+     [](json& j) { j["botNames"][5] = j["botNames"][0]; },
      {"texts.json: botNames[5]: expected a name not listed before"}},
     // Counts and texts past what the game can build or draw.
-    {"pedestrians at the int limit", "city.json", [](json& j) { j["scenes"][0]["pedestrians"] = 2147483647; },
+    {"pedestrians at the int limit",
+     "city.json",
+     [](json& j) { j["scenes"][0]["pedestrians"] = 2147483647; },
      {"city.json: scenes[0].pedestrians: expected a whole number from 0 to 1000, found 2147483647"}},
-    {"twenty thousand cars", "city.json", [](json& j) { j["scenes"][1]["cars"] = 20000; },
+    {"twenty thousand cars",
+     "city.json",
+     [](json& j) { j["scenes"][1]["cars"] = 20000; },
      {"city.json: scenes[1].cars: expected a whole number from 0 to 500"}},
-    {"an army of brawler enemies", "city.json", [](json& j) { j["arena"]["enemies"] = 100000; },
+    {"an army of brawler enemies",
+     "city.json",
+     [](json& j) { j["arena"]["enemies"] = 100000; },
      {"city.json: arena.enemies: expected a whole number from 1 to 50"}},
-    {"a go text of a page", "texts.json", [](json& j) { j["GoText"] = std::string(20000, 'G'); },
+    {"a go text of a page",
+     "texts.json",
+     [](json& j) { j["GoText"] = std::string(20000, 'G'); },
      {"texts.json: GoText: expected a text of at most 256 bytes, found one of 20000 bytes"}},
-    {"a bot name of a page", "texts.json", [](json& j) { j["botNames"][3] = std::string(300, 'n'); },
+    {"a bot name of a page",
+     "texts.json",
+     [](json& j) { j["botNames"][3] = std::string(300, 'n'); },
      {"texts.json: botNames[3]: expected a text of at most 256 bytes"}},
-    {"a coin burst of millions", "economy.json", [](json& j) { j["wheel"]["coinsPerBurst"] = 2147483647; },
+    {"a coin burst of millions",
+     "economy.json",
+     [](json& j) { j["wheel"]["coinsPerBurst"] = 2147483647; },
      {"economy.json: wheel.coinsPerBurst: expected a whole number from 1 to 100, found 2147483647"}},
-    {"a wheel prize at the int limit", "economy.json",
+    {"a wheel prize at the int limit",
+     "economy.json",
      [](json& j) {
          j["wheel"]["segments"][1]["reward"] = "cash";
          j["wheel"]["segments"][1]["amount"] = 2147483647;
      },
      {"economy.json: wheel.segments[1].amount: expected an amount from 1 to 1000000"}},
-    {"a daily prize at the int limit", "economy.json", [](json& j) { j["daily"]["days"][0]["rewardAmount"] = 2147483647; },
+    {"a daily prize at the int limit",
+     "economy.json",
+     [](json& j) { j["daily"]["days"][0]["rewardAmount"] = 2147483647; },
      {"economy.json: daily.days[0].rewardAmount: expected an amount from 1 to 1000000"}},
-    {"a list of thousands", "texts.json",
+    {"a list of thousands",
+     "texts.json",
      [](json& j) { j["killComments"] = json(std::vector<std::string>(5000, "Yum")); },
      {"texts.json: killComments: expected an array of at most 1000, found an array of 5000"}},
 };
@@ -310,8 +408,7 @@ TEST(ContentLoader, MissingFileAndBadJsonAreNamed) {
         copy.WriteText("levels.json", "{\n  \"levels\": [\n    1,\n  ]\n}\n");
         ContentResult r = LoadContent(copy.Dir());
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error.find(copy.Name() + "/levels.json: line 4, column 3: invalid JSON"),
-                  std::string::npos)
+        EXPECT_NE(r.error.find(copy.Name() + "/levels.json: line 4, column 3: invalid JSON"), std::string::npos)
             << r.error;
     }
     {
@@ -319,8 +416,7 @@ TEST(ContentLoader, MissingFileAndBadJsonAreNamed) {
         copy.WriteText("ads.json", "[1, 2, 3]");
         ContentResult r = LoadContent(copy.Dir());
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error.find("ads.json: (top level): expected an object, found an array of 3"),
-                  std::string::npos)
+        EXPECT_NE(r.error.find("ads.json: (top level): expected an object, found an array of 3"), std::string::npos)
             << r.error;
     }
     {
@@ -347,8 +443,7 @@ TEST(ContentLoader, MissingFileAndBadJsonAreNamed) {
         copy.WriteText("sounds.json", std::string(9u << 20, ' '));
         ContentResult r = LoadContent(copy.Dir());
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error.find("/sounds.json: expected a JSON file of at most 8 MB"), std::string::npos)
-            << r.error;
+        EXPECT_NE(r.error.find("/sounds.json: expected a JSON file of at most 8 MB"), std::string::npos) << r.error;
     }
     {
         // Nested lists that would cost the parser hundreds of megabytes are turned away first.
@@ -372,12 +467,9 @@ TEST(ContentLoader, NestingIsCountedOutsideStrings) {
         std::string text;
         std::size_t past;  // where the 4th level opens, or npos
     } cases[] = {
-        {"[[[]]]", std::string::npos},
-        {"[[[[1]]]]", 3},
-        {"{\"a\":[{\"b\":[]}]}", 11},
-        {"[\"[[[[[[\"]", std::string::npos},
-        {"[\"\\\"[[[[\"]", std::string::npos},
-        {"[\"\\\\\",[[[]]]]", 8},
+        {"[[[]]]", std::string::npos},         {"[[[[1]]]]", 3},
+        {"{\"a\":[{\"b\":[]}]}", 11},          {"[\"[[[[[[\"]", std::string::npos},
+        {"[\"\\\"[[[[\"]", std::string::npos}, {"[\"\\\\\",[[[]]]]", 8},
         {"]]]][[[]]]", std::string::npos},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonNestingPast(c.text, 3), c.past) << c.text;

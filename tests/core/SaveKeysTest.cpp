@@ -25,16 +25,35 @@ struct SavedFormatRow {
 };
 const std::vector<SavedFormatRow>& SavedFormatTable() {
     static const std::vector<SavedFormatRow> rows = {
-        {"Reward", 0},          {"SpeedLevel", 0},        {"ScoreLevel", 0},
-        {"CashLevel", 0},       {"StartBigger", 0},       {"PlayerName", std::string("Your Name...")},
-        {"Sound", 1},           {"vibrations", 0},        {"ShownTimePopup", 0},
-        {"ShownVsPopup", 0},    {"CurrentLevel", 0},      {"LoopNumber", 0},
-        {"FirstGamePlayed", 0}, {"LastPlayedLevel", 1},   {"BestScore", 0},
-        {"BestPercent", 0.0f},  {"LastSelectID", 0},      {"ShopItemPurchased", 0},
-        {"SkinShownLC", 0},     {"cFill", 0.0f},          {"LatestDailyUnlock", -1},
-        {"DailyRewardItem", 0}, {"LastChestOpen", std::string("0")},
-        {"Progression", 0},     {"OldVal", 0},            {"Star", 1},
-        {"StarCount", 0},       {"FullStars", 1},         {"LastSkinUnlockedLC", -1},
+        {"Reward", 0},
+        {"SpeedLevel", 0},
+        {"ScoreLevel", 0},
+        {"CashLevel", 0},
+        {"StartBigger", 0},
+        {"PlayerName", std::string("Your Name...")},
+        {"Sound", 1},
+        {"vibrations", 0},
+        {"ShownTimePopup", 0},
+        {"ShownVsPopup", 0},
+        {"CurrentLevel", 0},
+        {"LoopNumber", 0},
+        {"FirstGamePlayed", 0},
+        {"LastPlayedLevel", 1},
+        {"BestScore", 0},
+        {"BestPercent", 0.0f},
+        {"LastSelectID", 0},
+        {"ShopItemPurchased", 0},
+        {"SkinShownLC", 0},
+        {"cFill", 0.0f},
+        {"LatestDailyUnlock", -1},
+        {"DailyRewardItem", 0},
+        {"LastChestOpen", std::string("0")},
+        {"Progression", 0},
+        {"OldVal", 0},
+        {"Star", 1},
+        {"StarCount", 0},
+        {"FullStars", 1},
+        {"LastSkinUnlockedLC", -1},
         {"LastFillProgLC", 0.0f},
     };
     return rows;
@@ -44,14 +63,36 @@ const std::vector<SavedFormatRow>& SavedFormatTable() {
 using AnyKey = std::variant<game::IntKey, game::FloatKey, game::StringKey>;
 const std::vector<AnyKey>& Constants() {
     static const std::vector<AnyKey> keys = {
-        K::Reward,          K::SpeedLevel,      K::ScoreLevel,    K::CashLevel,
-        K::StartBigger,     K::PlayerName,      K::Sound,         K::vibrations,
-        K::ShownTimePopup,  K::ShownVsPopup,    K::CurrentLevel,  K::LoopNumber,
-        K::FirstGamePlayed, K::LastPlayedLevel, K::BestScore,     K::BestPercent,
-        K::LastSelectID,    K::ShopItemPurchased, K::SkinShownLC, K::cFill,
-        K::LatestDailyUnlock, K::DailyRewardItem, K::LastChestOpen, K::Progression,
-        K::OldVal,          K::Star,            K::StarCount,     K::FullStars,
-        K::LastSkinUnlockedLC, K::LastFillProgLC,
+        K::Reward,
+        K::SpeedLevel,
+        K::ScoreLevel,
+        K::CashLevel,
+        K::StartBigger,
+        K::PlayerName,
+        K::Sound,
+        K::vibrations,
+        K::ShownTimePopup,
+        K::ShownVsPopup,
+        K::CurrentLevel,
+        K::LoopNumber,
+        K::FirstGamePlayed,
+        K::LastPlayedLevel,
+        K::BestScore,
+        K::BestPercent,
+        K::LastSelectID,
+        K::ShopItemPurchased,
+        K::SkinShownLC,
+        K::cFill,
+        K::LatestDailyUnlock,
+        K::DailyRewardItem,
+        K::LastChestOpen,
+        K::Progression,
+        K::OldVal,
+        K::Star,
+        K::StarCount,
+        K::FullStars,
+        K::LastSkinUnlockedLC,
+        K::LastFillProgLC,
     };
     return keys;
 }
@@ -64,8 +105,7 @@ class SaveKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("slime-savekeys-" + std::to_string(::getpid()) + "-" + info->name());
+        dir_ = fs::temp_directory_path() / ("slime-savekeys-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
         store_ = PreferenceStore::Open((dir_ / "progress.db").string());
     }
@@ -111,8 +151,7 @@ TEST_F(SaveKeysTest, FreshStoreReadsTheSavedFormatDefaultForEveryKey) {
                 } else if constexpr (std::is_same_v<Key, game::FloatKey>) {
                     EXPECT_EQ(game::Read(*store_, key), std::get<float>(row.defaultValue)) << row.name;
                 } else {
-                    EXPECT_EQ(game::Read(*store_, key), std::get<std::string>(row.defaultValue))
-                        << row.name;
+                    EXPECT_EQ(game::Read(*store_, key), std::get<std::string>(row.defaultValue)) << row.name;
                 }
             },
             Constants()[i]);
@@ -224,7 +263,9 @@ TEST_F(SaveKeysTest, BadLastChestOpenReadsAsNever) {
 
 // Compile-time: a key only takes values of its own type.
 template <class Key, class Value>
-concept Writable = requires(PreferenceStore& s, Key k, Value v) { game::Write(s, k, v); };
+concept Writable = requires(PreferenceStore& s, Key k, Value v) {
+    game::Write(s, k, v);
+};
 static_assert(Writable<game::IntKey, int>);
 static_assert(!Writable<game::IntKey, double>);
 static_assert(!Writable<game::IntKey, float>);

@@ -27,13 +27,23 @@ TEST(SavedProgressRanges, CountsAreCorrectedOnceWithOneLine) {
     };
     // 15 levels, 12 upgrade prices.
     const Case cases[] = {
-        {"CurrentLevel", INT_MAX, 14}, {"CurrentLevel", -7, 0},     {"CurrentLevel", 14, 14},
-        {"LoopNumber", INT_MAX, SavedProgressRanges::kMaxLoops},   {"LoopNumber", -1, 0},
-        {"SpeedLevel", 40, 12},        {"ScoreLevel", -3, 0},      {"CashLevel", 12, 12},
-        {"Reward", INT_MIN, 0},        {"Reward", INT_MAX, INT_MAX}, {"BestScore", -5, 0},
-        {"Star", 0, 1},                {"StarCount", 9, 3},
+        {"CurrentLevel", INT_MAX, 14},
+        {"CurrentLevel", -7, 0},
+        {"CurrentLevel", 14, 14},
+        {"LoopNumber", INT_MAX, SavedProgressRanges::kMaxLoops},
+        {"LoopNumber", -1, 0},
+        {"SpeedLevel", 40, 12},
+        {"ScoreLevel", -3, 0},
+        {"CashLevel", 12, 12},
+        {"Reward", INT_MIN, 0},
+        {"Reward", INT_MAX, INT_MAX},
+        {"BestScore", -5, 0},
+        {"Star", 0, 1},
+        {"StarCount", 9, 3},
         // 4 is the game's own "every tier done"; anything above means the same.
-        {"FullStars", 4, 4},           {"FullStars", 9, 4},         {"FullStars", 0, 1},
+        {"FullStars", 4, 4},
+        {"FullStars", 9, 4},
+        {"FullStars", 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
@@ -81,11 +91,20 @@ TEST(StoredPlayerName, IsCleanedAndCutAsTypingWould) {
     };
     const Case cases[] = {
         {"plain", "Blobby", "Blobby"},
-        {"terminal escape", "\x1b[2J\x1b]0;owned\x07" "Bob", "[2J]0;ownedBob"},
+        {"terminal escape",
+         "\x1b[2J\x1b]0;owned\x07"
+         "Bob",
+         "[2J]0;ownedBob"},
         {"newline and tab", "Bo\nb\tby", "Bobby"},
-        {"C1 control as UTF-8", "A\xC2\x9B" "31mB", "A31mB"},
+        {"C1 control as UTF-8",
+         "A\xC2\x9B"
+         "31mB",
+         "A31mB"},
         {"stray bytes", "Z\xFF\xC3", "Z"},
-        {"overlong encoding of a slash", "a\xC0\xAF" "b", "ab"},
+        {"overlong encoding of a slash",
+         "a\xC0\xAF"
+         "b",
+         "ab"},
         {"accents kept whole", "Zo\xC3\xAB", "Zo\xC3\xAB"},
         {"cut to sixteen characters", std::string(100000, 'w'), std::string(kPlayerNameCharacters, 'w')},
         {"cut between whole characters", std::string(20, 'a') + "\xC3\xA9", std::string(16, 'a')},

@@ -56,7 +56,8 @@ TEST(AA_ChangeColor, CyclesNineMaterialsOrAsManyAsItHas) {
         auto* renderer = o.AddComponent<platform::MeshRenderer>(platform::PrimitiveMesh::Box);
         auto* colors = o.AddComponent<AA_ChangeColor>();
         for (int k = 0; k < count; ++k)
-            colors->material.push_back(std::make_shared<platform::Material>(fmt::format("M{}", k), platform::Color::White()));
+            colors->material.push_back(
+                std::make_shared<platform::Material>(fmt::format("M{}", k), platform::Color::White()));
         engine.Frame(kFrame);
         const int cycle = std::min(count, 9);
         for (int call = 1; call <= 2 * cycle; ++call) {

@@ -149,7 +149,8 @@ PipedRun RunPiped(const fs::path& dir, std::size_t lineBytes) {
 void CheckAnswers(const std::vector<std::string>& lines, const GameRun& run) {
     ASSERT_TRUE(run.finished) << "the game hung; stderr:\n" << run.stderrTail;
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-        << "the game crashed or failed (status " << run.status << "); stderr:\n" << run.stderrTail;
+        << "the game crashed or failed (status " << run.status << "); stderr:\n"
+        << run.stderrTail;
     std::size_t next = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -180,9 +181,12 @@ public:
     std::string Line(int index) {
         json command = Command();
         const int idKind = Pick(10);
-        if (idKind < 6) command["id"] = index;
-        else if (idKind == 6) command["id"] = "line-" + std::to_string(index);
-        else if (idKind == 7) command["id"] = json{{"n", index}, {"tags", json::array({1, json::array({2})})}};
+        if (idKind < 6)
+            command["id"] = index;
+        else if (idKind == 6)
+            command["id"] = "line-" + std::to_string(index);
+        else if (idKind == 7)
+            command["id"] = json{{"n", index}, {"tags", json::array({1, json::array({2})})}};
         std::string text = command.dump(-1, ' ', false, json::error_handler_t::replace);
         if (idKind == 8) text = DeepId(text, 9 + Pick(3000));
         if (Pick(10) < 3) text = Mutate(text);
@@ -192,37 +196,70 @@ public:
 private:
     int Pick(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
     template <class T>
-    const T& OneOf(const std::vector<T>& items) { return items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))]; }
+    const T& OneOf(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))];
+    }
 
     json Number() {
-        static const std::vector<json> odd = {0, -1, 1, INT_MAX, INT_MIN, 2147483648LL, -7, 1e300, -1e300, 0.5,
-                                              9007199254740993ULL, 18446744073709551615ULL, "3", nullptr, true};
+        static const std::vector<json> odd = {0,
+                                              -1,
+                                              1,
+                                              INT_MAX,
+                                              INT_MIN,
+                                              2147483648LL,
+                                              -7,
+                                              1e300,
+                                              -1e300,
+                                              0.5,
+                                              9007199254740993ULL,
+                                              18446744073709551615ULL,
+                                              "3",
+                                              nullptr,
+                                              true};
         return Pick(3) ? json(Pick(2000) - 1000) : OneOf(odd);
     }
     json Text() {
-        static const std::vector<std::string> texts = {"", "Blob", "\x1b[2J\x1b[31m", "a\nb", std::string(300, 'w'),
-                                                       "\xff\xfe", "Zo\xc3\xab", "../../etc/passwd", "%s%n"};
+        static const std::vector<std::string> texts = {
+            "",         "Blob",       "\x1b[2J\x1b[31m",  "a\nb", std::string(300, 'w'),
+            "\xff\xfe", "Zo\xc3\xab", "../../etc/passwd", "%s%n"};
         return OneOf(texts);
     }
     json Path() {
-        static const std::vector<std::string> paths = {
-            "Player", "HomeCanvas/UpgradePanel/PlayButton", "HomeCanvas/UpgradePanel/SpeedButton",
-            "HomeCanvas/UpgradePanel/CashButton", "HomeCanvas/UpgradePanel/NameField",
-            "HomeCanvas/UpgradePanel/DailyRewardButton", "HomeCanvas/FortuneWheelPanel/Card/SpinButton",
-            "ResultCanvas/LevelCompletePanal/NextButton", "ResultCanvas/LevelCompletePanal/RetryButton",
-            "OfferCanvas/increaseTimePanel/YesButton", "HUD/TimerPanel/TimerText", "Nope/Nothing[99]", "", "[", "a//b"};
+        static const std::vector<std::string> paths = {"Player",
+                                                       "HomeCanvas/UpgradePanel/PlayButton",
+                                                       "HomeCanvas/UpgradePanel/SpeedButton",
+                                                       "HomeCanvas/UpgradePanel/CashButton",
+                                                       "HomeCanvas/UpgradePanel/NameField",
+                                                       "HomeCanvas/UpgradePanel/DailyRewardButton",
+                                                       "HomeCanvas/FortuneWheelPanel/Card/SpinButton",
+                                                       "ResultCanvas/LevelCompletePanal/NextButton",
+                                                       "ResultCanvas/LevelCompletePanal/RetryButton",
+                                                       "OfferCanvas/increaseTimePanel/YesButton",
+                                                       "HUD/TimerPanel/TimerText",
+                                                       "Nope/Nothing[99]",
+                                                       "",
+                                                       "[",
+                                                       "a//b"};
         return OneOf(paths);
     }
 
     json Command() {
-        static const std::vector<std::string> keys = {"CurrentLevel", "LoopNumber", "Reward",   "PlayerName",
-                                                      "SpeedLevel",   "Star",       "Sound",    "LastChestOpen",
-                                                      "BestPercent",  "",           "x'; DROP TABLE prefs;--"};
+        static const std::vector<std::string> keys = {"CurrentLevel",
+                                                      "LoopNumber",
+                                                      "Reward",
+                                                      "PlayerName",
+                                                      "SpeedLevel",
+                                                      "Star",
+                                                      "Sound",
+                                                      "LastChestOpen",
+                                                      "BestPercent",
+                                                      "",
+                                                      "x'; DROP TABLE prefs;--"};
         switch (Pick(22)) {
             case 0: return {{"op", "seed"}, {"value", Number()}};
             case 1: {
-                static const std::vector<std::string> stores = {":memory:", "fuzz.db", "notes.txt", "file::memory:",
-                                                                "file:u.db?mode=memory", "a/b/c.db", ".", ""};
+                static const std::vector<std::string> stores = {
+                    ":memory:", "fuzz.db", "notes.txt", "file::memory:", "file:u.db?mode=memory", "a/b/c.db", ".", ""};
                 return {{"op", "store"}, {"path", OneOf(stores)}};
             }
             case 2:
@@ -232,9 +269,12 @@ private:
                 c[mode == 0 ? "set" : mode == 1 ? "get" : "delete"] = OneOf(keys);
                 if (mode == 0) {
                     const int type = Pick(3);
-                    if (type == 0) c["int"] = Number();
-                    else if (type == 1) c["float"] = Number();
-                    else c["string"] = Text();
+                    if (type == 0)
+                        c["int"] = Number();
+                    else if (type == 1)
+                        c["float"] = Number();
+                    else
+                        c["string"] = Text();
                 } else if (mode == 1 && Pick(2)) {
                     c["type"] = OneOf(std::vector<std::string>{"int", "float", "string", "blob"});
                 }
@@ -247,33 +287,44 @@ private:
             case 8:
                 if (Pick(4) == 0) return {{"op", "step"}, {"seconds", Pick(5) ? json(Pick(30) / 100.0) : Number()}};
                 return {{"op", "step"}, {"frames", Pick(6) ? json(Pick(20)) : Number()}};
-            case 9: return {{"op", "joystick"}, {"x", Number()}, {"y", Pick(2) ? json(Pick(200) / 100.0 - 1) : Number()}};
+            case 9:
+                return {{"op", "joystick"}, {"x", Number()}, {"y", Pick(2) ? json(Pick(200) / 100.0 - 1) : Number()}};
             case 10: return {{"op", "pointer"}, {"down", Pick(2) == 1}, {"x", Pick(600)}, {"y", Pick(1000)}};
-            case 11: return {{"op", "key"}, {"key", OneOf(std::vector<std::string>{"P", "B", "Left", "Escape", "F13", ""})}};
+            case 11:
+                return {{"op", "key"}, {"key", OneOf(std::vector<std::string>{"P", "B", "Left", "Escape", "F13", ""})}};
             case 12:
             case 13: return {{"op", "click"}, {"path", Path()}};
             case 14: return {{"op", "type"}, {"path", Path()}, {"text", Text()}, {"clear", Pick(2) == 1}};
             case 15: {
-                json c = {{"op", "get"}, {"path", Path()},
-                          {"component", OneOf(std::vector<std::string>{"slimeCharacter", "GameManagerScript", "Text",
-                                                                       "Nope"})}};
+                json c = {{"op", "get"},
+                          {"path", Path()},
+                          {"component",
+                           OneOf(std::vector<std::string>{"slimeCharacter", "GameManagerScript", "Text", "Nope"})}};
                 if (Pick(2)) c["fields"] = json::array({"IsGameStarted", "TotalPoints", "nope"});
                 return c;
             }
             case 16: return {{"op", "object"}, {"path", Path()}};
-            case 17: return Pick(2) ? json{{"op", "find"}, {"name", "Player"}} : json{{"op", "find"}, {"component", "Button"}};
+            case 17:
+                return Pick(2) ? json{{"op", "find"}, {"name", "Player"}}
+                               : json{{"op", "find"}, {"component", "Button"}};
             case 18: return {{"op", OneOf(std::vector<std::string>{"texts", "events", "log"})}, {"since", Number()}};
-            case 19: return {{"op", "ads"}, {"unit", OneOf(std::vector<std::string>{"all", "interstitial", "TimeIncreaseRV", "x"})},
-                             {"ready", Pick(2) == 1}};
-            case 20: return Pick(2) ? json{{"op", "clock"}, {"ticks", Number()}} : json{{"op", "clock"}, {"advance_ms", Number()}};
-            default: return {{"op", OneOf(std::vector<std::string>{"screenshot", "nope", "STEP", ""})}, {"path", "x.png"}};
+            case 19:
+                return {{"op", "ads"},
+                        {"unit", OneOf(std::vector<std::string>{"all", "interstitial", "TimeIncreaseRV", "x"})},
+                        {"ready", Pick(2) == 1}};
+            case 20:
+                return Pick(2) ? json{{"op", "clock"}, {"ticks", Number()}}
+                               : json{{"op", "clock"}, {"advance_ms", Number()}};
+            default:
+                return {{"op", OneOf(std::vector<std::string>{"screenshot", "nope", "STEP", ""})}, {"path", "x.png"}};
         }
     }
 
     // The command with an "id" nested `depth` arrays deep, built as text (a JSON library
     // would recurse to write it).
     static std::string DeepId(const std::string& text, int depth) {
-        std::string id = std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+        std::string id =
+            std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
         return text.substr(0, text.size() - 1) + (text.size() > 2 ? "," : "") + "\"id\":" + id + "}";
     }
 
@@ -335,16 +386,24 @@ TEST_F(DriverFuzz, PathologicalLinesAreRefusedAndTheRunGoesOn) {
         const char* error;
     };
     const Case cases[] = {
-        {"id nested 100000 deep", "{\"op\":\"seed\",\"value\":1,\"id\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        {"id nested 100000 deep",
+         "{\"op\":\"seed\",\"value\":1,\"id\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested at most 8 levels"},
-        {"object id nested deep", "{\"op\":\"seed\",\"value\":1,\"id\":" + [] {
-             std::string s;
-             for (int i = 0; i < 50000; ++i) s += "{\"a\":";
-             return s + "1" + std::string(50000, '}');
-         }() + "}", "nested at most 8 levels"},
-        {"line of 8 MB", "{\"op\":\"seed\",\"value\":1,\"id\":\"" + std::string(8u << 20, 'x') + "\"}", "line longer than"},
-        {"a line of nothing but nesting", std::string(500000, '[') + std::string(500000, ']'), "expected a JSON object"},
-        {"deep array elsewhere", "{\"op\":\"texts\",\"junk\":" + std::string(100000, '[') + std::string(100000, ']') + "}", nullptr},
+        {"object id nested deep",
+         "{\"op\":\"seed\",\"value\":1,\"id\":" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 50000; ++i) s += "{\"a\":";
+                 return s + "1" + std::string(50000, '}');
+             }() +
+             "}",
+         "nested at most 8 levels"},
+        {"line of 8 MB", "{\"op\":\"seed\",\"value\":1,\"id\":\"" + std::string(8u << 20, 'x') + "\"}",
+         "line longer than"},
+        {"a line of nothing but nesting", std::string(500000, '[') + std::string(500000, ']'),
+         "expected a JSON object"},
+        {"deep array elsewhere",
+         "{\"op\":\"texts\",\"junk\":" + std::string(100000, '[') + std::string(100000, ']') + "}", nullptr},
     };
     std::vector<std::string> lines;
     for (const Case& c : cases) {

@@ -126,8 +126,8 @@ protected:
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
         const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "exit status " << status << "; stderr:\n" << ReadFile(dir_ / "stderr.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status << "; stderr:\n"
+                                                                   << ReadFile(dir_ / "stderr.txt");
         std::vector<json> answers;
         std::istringstream lines(out);
         std::string line;
@@ -221,8 +221,10 @@ TEST_F(DriverE2E, LevelFourStartsAtTheFifthStartPointAndCountsDown) {
 
     // The start point is read back through the same driver, by the child's path.
     auto pointScript = dir_ / "point.jsonl";
-    std::ofstream(pointScript) << R"({"op":"pref","set":"CurrentLevel","int":4})" "\n"
-                               << R"({"op":"load","scene":2})" "\n"
+    std::ofstream(pointScript) << R"({"op":"pref","set":"CurrentLevel","int":4})"
+                                  "\n"
+                               << R"({"op":"load","scene":2})"
+                                  "\n"
                                << json{{"op", "object"}, {"path", children[4]}}.dump() << "\n";
     const auto point = Run(pointScript);
     ASSERT_EQ(point.size(), 3u);
@@ -292,8 +294,8 @@ TEST_F(DriverE2E, HalftimeVideoTakenAndExtraTimeLeftToRunOut) {
     ASSERT_TRUE(answers.count("pointsBefore") && answers.count("pointsAfter"));
     // The grant: 2.5 more on each axis of the slime's scale and 50 points.
     for (int axis = 0; axis < 3; ++axis)
-        EXPECT_NEAR(answers["after"]["scale"][axis].get<double>() - answers["before"]["scale"][axis].get<double>(),
-                    2.5, 1e-3);
+        EXPECT_NEAR(answers["after"]["scale"][axis].get<double>() - answers["before"]["scale"][axis].get<double>(), 2.5,
+                    1e-3);
     EXPECT_EQ(answers["pointsAfter"]["fields"]["TotalPoints"].get<int>() -
                   answers["pointsBefore"]["fields"]["TotalPoints"].get<int>(),
               50);
@@ -345,8 +347,10 @@ TEST_F(DriverE2E, FingerKeysAndStickEachSteerTheSlimeAndLettingGoStops) {
 TEST_F(DriverE2E, StoreOpensAnExistingFileWithoutLosingIt) {
     const std::string saved = (dir_ / "saved.db").string();
     auto write = dir_ / "write.jsonl";
-    std::ofstream(write) << R"({"op":"pref","set":"Reward","int":1234})" "\n"
-                         << R"({"op":"pref","set":"PlayerName","string":"Blob"})" "\n";
+    std::ofstream(write) << R"({"op":"pref","set":"Reward","int":1234})"
+                            "\n"
+                         << R"({"op":"pref","set":"PlayerName","string":"Blob"})"
+                            "\n";
     ASSERT_EQ(Run(write, saved).size(), 2u);
 
     auto read = dir_ / "read.jsonl";

@@ -114,7 +114,8 @@ TEST_F(StoreOption, NamesThatAreNotTheGamesToTakeAreRefusedAtStart) {
     EXPECT_FALSE(fs::exists(dir_ / "saves"));
     for (const auto& entry : fs::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "notes.txt" || name == "other.db" || name == "script.jsonl" || name == "out.txt" || name == "err.txt")
+        EXPECT_TRUE(name == "notes.txt" || name == "other.db" || name == "script.jsonl" || name == "out.txt" ||
+                    name == "err.txt")
             << "left behind: " << name;
     }
 }

@@ -52,7 +52,8 @@ protected:
     }
     std::vector<long> Requests() {
         std::vector<long> out;
-        for (const auto& e : engine().activity().OfKind("vibration.request")) out.push_back(e.value("milliseconds", 0L));
+        for (const auto& e : engine().activity().OfKind("vibration.request"))
+            out.push_back(e.value("milliseconds", 0L));
         return out;
     }
 

@@ -73,7 +73,8 @@ TEST_F(DailyRewardTest, CountdownRoundsOnceAndCarriesIntoTheMinute) {
                           {59.6f, "Next Reward\n0h 01m 00s"},
                           {3599.7f, "Next Reward\n1h 00m 00s"},
                           {0.3f, "Next Reward\n0h 00m 00s"}};
-    for (const auto& c : cases) EXPECT_EQ(DailyRewardManager::CountdownText(game().engine(), c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(DailyRewardManager::CountdownText(game().engine(), c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(DailyRewardTest, AClaimTicksTheDaysSoFarAndGrantsItsDay) {

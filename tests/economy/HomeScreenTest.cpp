@@ -30,8 +30,8 @@ protected:
         for (std::size_t i = 0; i < kRewardedPlacements.size(); ++i) SetAdReady(kRewardedPlacements[i], ready);
     }
     void SetAdReady(const std::string& placement, bool ready) {
-        engine().services().Get<platform::AdvertService>()->ForceReady(
-            game().content().ads.ForPlacement(placement), ready);
+        engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement(placement),
+                                                                       ready);
     }
     void LoadHome() {
         Load(kHomeScene);
@@ -44,7 +44,9 @@ protected:
         return o && o->activeInHierarchy();
     }
     std::string text(const std::string& path) { return object(path)->GetComponent<platform::Text>()->text; }
-    float playX() { return object("HomeCanvas/UpgradePanel/PlayButton")->GetComponent<platform::UiRect>()->anchoredPosition().x; }
+    float playX() {
+        return object("HomeCanvas/UpgradePanel/PlayButton")->GetComponent<platform::UiRect>()->anchoredPosition().x;
+    }
     static std::string upgradePath(const char* name) { return std::string("HomeCanvas/UpgradePanel/") + name; }
     // The window point at the middle of a UI element.
     platform::Vec2 centreOf(const std::string& path) {
@@ -110,8 +112,8 @@ TEST_F(HomeScreenTest, ModePopupsComeOnceAtLevelsFourAndSix) {
         const char* flag;
         int mode;  // the popup's mode, or 0 for no popup
     };
-    for (const Case c : {Case{2, "", 0}, Case{3, "ShownTimePopup", 1}, Case{4, "", 0}, Case{5, "ShownVsPopup", 2},
-                         Case{6, "", 0}}) {
+    for (const Case c :
+         {Case{2, "", 0}, Case{3, "ShownTimePopup", 1}, Case{4, "", 0}, Case{5, "ShownVsPopup", 2}, Case{6, "", 0}}) {
         SCOPED_TRACE(c.levelIndex);
         prefs().SetInt("CurrentLevel", c.levelIndex);
         for (int visit = 0; visit < 2; ++visit) {

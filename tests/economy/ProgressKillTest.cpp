@@ -48,9 +48,7 @@ sqlite3_io_methods gMethods = {
     3,
     [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
     [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); },
-    [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-        return Real(f)->pMethods->xWrite(Real(f), p, n, o);
-    },
+    [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), p, n, o); },
     [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
     [](sqlite3_file* f, int flags) {
         // Everything written so far is in the file (the kernel keeps it when the process
@@ -68,7 +66,9 @@ sqlite3_io_methods gMethods = {
     [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
         return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
     },
-    [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+    },
     [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
     [](sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); },
     [](sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), o, n, out); },
@@ -112,9 +112,7 @@ void InstallKillLayer() {
     gKillVfs.xSleep = [](sqlite3_vfs*, int us) { return gBase->xSleep(gBase, us); };
     gKillVfs.xCurrentTime = [](sqlite3_vfs*, double* out) { return gBase->xCurrentTime(gBase, out); };
     gKillVfs.xGetLastError = [](sqlite3_vfs*, int n, char* out) { return gBase->xGetLastError(gBase, n, out); };
-    gKillVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) {
-        return gBase->xCurrentTimeInt64(gBase, out);
-    };
+    gKillVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) { return gBase->xCurrentTimeInt64(gBase, out); };
     gKillVfs.xSetSystemCall = [](sqlite3_vfs*, const char* name, sqlite3_syscall_ptr p) {
         return gBase->xSetSystemCall(gBase, name, p);
     };
@@ -201,22 +199,46 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
 
     auto nothing = [](platform::PreferenceStore&) { return 0; };
     auto claimed = [](int day, int amount) {
-        return [day, amount](platform::PreferenceStore& s) { return s.GetInt("LatestDailyUnlock", -1) == day ? amount : 0; };
+        return [day, amount](platform::PreferenceStore& s) {
+            return s.GetInt("LatestDailyUnlock", -1) == day ? amount : 0;
+        };
     };
     const int m = maxPoints;
     const Change changes[] = {
-        {"a star", {{"Progression", m + 20}, {"Star", 1}, {"FullStars", 1}}, Home, nothing, nothing,
+        {"a star",
+         {{"Progression", m + 20}, {"Star", 1}, {"FullStars", 1}},
+         Home,
+         nothing,
+         nothing,
          {{"Progression", 20}, {"Star", 2}, {"FullStars", 1}}},
-        {"a tier", {{"Progression", m}, {"Star", 2}, {"FullStars", 1}}, Home, nothing, nothing,
+        {"a tier",
+         {{"Progression", m}, {"Star", 2}, {"FullStars", 1}},
+         Home,
+         nothing,
+         nothing,
          {{"Progression", 0}, {"Star", 1}, {"FullStars", 2}}},
-        {"the last tier", {{"Progression", m}, {"Star", 2}, {"FullStars", 3}}, Home, nothing, nothing,
+        {"the last tier",
+         {{"Progression", m}, {"Star", 2}, {"FullStars", 3}},
+         Home,
+         nothing,
+         nothing,
          {{"FullStars", 4}}},
         {"a daily star prize that finishes a tier",
-         {{"Progression", m - dayStars}, {"Star", 2}, {"FullStars", 1}, {"LatestDailyUnlock", 0}, {"FirstGamePlayed", 1}},
-         ClaimChest, claimed(1, dayStars), nothing, {{"Progression", 0}, {"Star", 1}, {"FullStars", 2}, {"LatestDailyUnlock", 1}}},
+         {{"Progression", m - dayStars},
+          {"Star", 2},
+          {"FullStars", 1},
+          {"LatestDailyUnlock", 0},
+          {"FirstGamePlayed", 1}},
+         ClaimChest,
+         claimed(1, dayStars),
+         nothing,
+         {{"Progression", 0}, {"Star", 1}, {"FullStars", 2}, {"LatestDailyUnlock", 1}}},
         {"a daily cash prize",
          {{"Reward", 50}, {"LatestDailyUnlock", 1}, {"FirstGamePlayed", 1}},
-         ClaimChest, nothing, claimed(2, dayCash), {{"Reward", 50 + dayCash}, {"LatestDailyUnlock", 2}}},
+         ClaimChest,
+         nothing,
+         claimed(2, dayCash),
+         {{"Reward", 50 + dayCash}, {"LatestDailyUnlock", 2}}},
         {"a level's points that earn a star",
          {{"Progression", m - 20}, {"Star", 1}, {"FullStars", 1}, {"CurrentLevel", 0}},
          [](Game& game) {
@@ -232,8 +254,10 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
              StepSeconds(game, 1.5f);
          },
          // The points are paid before the level moves on, so a next level has them.
-         [](platform::PreferenceStore& s) { return s.GetInt("CurrentLevel", 0) == 1 ? 20 : -1; }, nothing,
-         {{"Progression", 0}, {"Star", 2}, {"CurrentLevel", 1}}, 20},
+         [](platform::PreferenceStore& s) { return s.GetInt("CurrentLevel", 0) == 1 ? 20 : -1; },
+         nothing,
+         {{"Progression", 0}, {"Star", 2}, {"CurrentLevel", 1}},
+         20},
         {"a wheel points prize that earns a star",
          {{"Progression", m - 20}, {"Star", 1}, {"FullStars", 1}, {"CurrentLevel", wheelLevel}},
          [](Game& game) {
@@ -254,7 +278,10 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
              wheel->NoThanksPointsBtn();
              StepSeconds(game, 1.5f);
          },
-         [](platform::PreferenceStore&) { return -1; }, nothing, {{"Progression", 20}, {"Star", 2}}, 40},
+         [](platform::PreferenceStore&) { return -1; },
+         nothing,
+         {{"Progression", 20}, {"Star", 2}},
+         40},
     };
 
     const fs::path dir = fs::temp_directory_path() / ("slime-progress-kill-" + std::to_string(::getpid()));
@@ -290,9 +317,9 @@ TEST(ProgressKill, StarsTiersAndPrizesAddUpAfterAKillAtEverySync) {
             int points = change.pointsPaid(*store);
             const int worth = BarWorth(*store, m);
             if (points < 0) points = worth == startWorth ? 0 : change.eitherPoints;
-            EXPECT_EQ(worth, startWorth + points) << "FullStars " << store->GetInt("FullStars", 1) << ", Star "
-                                                  << store->GetInt("Star", 1) << ", Progression "
-                                                  << store->GetInt("Progression", 0);
+            EXPECT_EQ(worth, startWorth + points)
+                << "FullStars " << store->GetInt("FullStars", 1) << ", Star " << store->GetInt("Star", 1)
+                << ", Progression " << store->GetInt("Progression", 0);
             EXPECT_EQ(store->GetInt("Reward", 0), startCash + change.cashPaid(*store));
             const int star = store->GetInt("Star", 1), tier = store->GetInt("FullStars", 1);
             EXPECT_TRUE(tier >= 1 && tier <= 4) << tier;

@@ -126,7 +126,8 @@ TEST(PurchaseKill, CashAndWhatItBoughtLandTogether) {
             for (int l = 0; l < level; ++l) spent += costs[static_cast<std::size_t>(l)];
         }
         for (const auto& skin : skins)
-            if (skin.id != 0 && store->GetInt("ShopItemPurchased" + std::to_string(skin.id), 0) == 1) spent += skin.price;
+            if (skin.id != 0 && store->GetInt("ShopItemPurchased" + std::to_string(skin.id), 0) == 1)
+                spent += skin.price;
         EXPECT_EQ(store->GetInt("Reward", kStartCash), kStartCash - spent)
             << "round " << round << ": cash and purchases disagree";
         const int worn = store->GetInt("LastSelectID", 0);

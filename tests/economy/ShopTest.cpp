@@ -30,7 +30,9 @@ protected:
     static std::string item(int id) { return "HomeCanvas/ShopPanel/Sheet/Grid/Item" + std::to_string(id); }
     ShopItemScript& shopItem(int id) { return *engine().FindByPath(item(id))->GetComponent<ShopItemScript>(); }
     bool shown(const std::string& path) { return engine().FindByPath(path)->activeInHierarchy(); }
-    std::string label(int id) { return engine().FindByPath(item(id) + "/SelectText")->GetComponent<platform::Text>()->text; }
+    std::string label(int id) {
+        return engine().FindByPath(item(id) + "/SelectText")->GetComponent<platform::Text>()->text;
+    }
     std::string balance() {
         return engine().FindByPath("HomeCanvas/ShopPanel/Sheet/Balance/CashText")->GetComponent<platform::Text>()->text;
     }
@@ -113,7 +115,8 @@ TEST_F(ShopTest, CashVideoPaysAHundredOrTellsThereIsNone) {
     EXPECT_EQ(prefs().GetInt("Reward", 0), 0);
     EXPECT_TRUE(engine().FindByPath("AdNotice"));
 
-    engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement("ShopCashRV"), true);
+    engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement("ShopCashRV"),
+                                                                   true);
     shop->ShopCashRV();
     StepSeconds(0.9);
     EXPECT_EQ(prefs().GetInt("Reward", 0), 0) << "granted a second after the show";

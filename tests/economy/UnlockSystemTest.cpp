@@ -31,8 +31,9 @@ protected:
     }
 
     void UnlockNowAdvertReady(bool ready) {
-        engine().services().Get<platform::AdvertService>()->ForceReady(
-            game().content().ads.ForPlacement("UnlockNowSkinLC"), ready);
+        engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement(
+                                                                           "UnlockNowSkinLC"),
+                                                                       ready);
     }
     void StartRound() {
         Load(kPlaySceneSmall);

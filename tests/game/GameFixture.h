@@ -32,9 +32,7 @@ protected:
     platform::Engine& engine() { return game_->engine(); }
     platform::PreferenceStore& prefs() { return game_->prefs(); }
 
-    void Load(int buildIndex) {
-        ASSERT_TRUE(engine().scenes().LoadScene(buildIndex));
-    }
+    void Load(int buildIndex) { ASSERT_TRUE(engine().scenes().LoadScene(buildIndex)); }
     void StepFrames(int frames) { game_->Step(frames, kFrame); }
     // Steps until the scaled clock has moved on by seconds (to the frame that reaches it).
     void StepSeconds(double seconds) {

@@ -105,7 +105,8 @@ private:
         }
         if (player->IsGameOver && after_ < 0) after_ = 120;  // the result panel's first two seconds
         if (after_ > 0) --after_;
-        if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy()) player->RegisterResponse(false);
+        if (player->increaseTimePanel && player->increaseTimePanel->activeInHierarchy())
+            player->RegisterResponse(false);
         if (halftime_ && halftime_->object().activeInHierarchy()) halftime_->NoThanks(false);
         if (!grown_ && engine.time().time > 40) {
             grown_ = true;

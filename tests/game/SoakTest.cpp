@@ -49,10 +49,12 @@ protected:
         ASSERT_TRUE(unlock->claimButton->Click());
         // The bar fills, Next comes up with the unlock-now video beside its "no thanks": the
         // player turns the video down.
-        StepUntil([&] {
-            auto* noThanks = results->noThanksBtnLC_Ext.get();
-            return noThanks && noThanks->activeInHierarchy();
-        }, 10);
+        StepUntil(
+            [&] {
+                auto* noThanks = results->noThanksBtnLC_Ext.get();
+                return noThanks && noThanks->activeInHierarchy();
+            },
+            10);
         auto* noThanks = results->noThanksBtnLC_Ext.get();
         ASSERT_TRUE(noThanks && noThanks->activeInHierarchy());
         auto* button = noThanks->GetComponent<platform::Button>();

@@ -13,8 +13,8 @@ using platform::ParseFloatingChars;
 TEST(NumberParse, FloatingFallbackAgreesWithFromChars) {
     // Plain, signed, exponent, trailing text, leading dot, hex prefix, infinity, spaces, plus,
     // empty, letters, and a value past float's range.
-    const char* cases[] = {"1.5",  "-0.25", "3e2", "12abc", ".5", "0x1p3", "-0x10", "inf",
-                           " 1",   "+1",    "",    "abc",   "-",  "1e60",  "2.75 ", "1e-3"};
+    const char* cases[] = {"1.5", "-0.25", "3e2", "12abc", ".5", "0x1p3", "-0x10", "inf",
+                           " 1",  "+1",    "",    "abc",   "-",  "1e60",  "2.75 ", "1e-3"};
     for (const char* text : cases) {
         const char* last = text + std::strlen(text);
         float expected = -7.f, actual = -7.f;

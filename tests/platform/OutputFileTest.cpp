@@ -35,13 +35,31 @@ TEST(OutputFile, OnlyNewNamesAndEarlierOutputsMayBeWritten) {
         {"an earlier output", [&] { return write("old.txt", "report v1\nrows\n"); }, ""},
         {"an empty file", [&] { return write("empty.txt", ""); }, ""},
         {"a progress store", [&] { return (dir / "progress.db").string(); }, "is not a report this program wrote"},
-        {"somebody's notes", [&] { return write("notes.txt", "shopping list\n"); }, "is not a report this program wrote"},
-        {"a folder", [&] { fs::create_directory(dir / "folder"); return (dir / "folder").string(); }, "is a folder"},
-        {"a pipe", [&] { ::mkfifo((dir / "pipe").c_str(), 0600); return (dir / "pipe").string(); }, "is not a plain file"},
-        {"a link to a store",
-         [&] { fs::create_symlink(dir / "progress.db", dir / "link.db"); return (dir / "link.db").string(); },
+        {"somebody's notes", [&] { return write("notes.txt", "shopping list\n"); },
          "is not a report this program wrote"},
-        {"a link to nothing", [&] { fs::create_symlink(dir / "gone", dir / "dangling"); return (dir / "dangling").string(); },
+        {"a folder",
+         [&] {
+             fs::create_directory(dir / "folder");
+             return (dir / "folder").string();
+         },
+         "is a folder"},
+        {"a pipe",
+         [&] {
+             ::mkfifo((dir / "pipe").c_str(), 0600);
+             return (dir / "pipe").string();
+         },
+         "is not a plain file"},
+        {"a link to a store",
+         [&] {
+             fs::create_symlink(dir / "progress.db", dir / "link.db");
+             return (dir / "link.db").string();
+         },
+         "is not a report this program wrote"},
+        {"a link to nothing",
+         [&] {
+             fs::create_symlink(dir / "gone", dir / "dangling");
+             return (dir / "dangling").string();
+         },
          "is a link to nothing"},
         {"a device", [] { return std::string("/dev/null"); }, "is not a plain file"},
         {"no name", [] { return std::string(); }, "expected a file name"},

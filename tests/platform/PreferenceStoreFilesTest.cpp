@@ -109,10 +109,14 @@ TEST_F(StoreFilesTest, NamedPathsThatAreNotOursAreRefused) {
     struct Case {
         const char* name;
         std::function<std::string(StoreFilesTest&)> make;  // returns the path to name
-        const char* refusal;                              // empty: accepted
+        const char* refusal;                               // empty: accepted
     };
     const Case cases[] = {
-        {"someone's notes", [](StoreFilesTest& t) { WriteText(t.At("notes.txt"), "shopping list"); return t.At("notes.txt"); },
+        {"someone's notes",
+         [](StoreFilesTest& t) {
+             WriteText(t.At("notes.txt"), "shopping list");
+             return t.At("notes.txt");
+         },
          "is not a progress store of this game"},
         {"another program's database",
          [](StoreFilesTest& t) {
@@ -123,12 +127,32 @@ TEST_F(StoreFilesTest, NamedPathsThatAreNotOursAreRefused) {
              return t.At("other.db");
          },
          "is not a progress store of this game"},
-        {"a folder", [](StoreFilesTest& t) { fs::create_directory(t.At("dir")); return t.At("dir"); }, "is a folder"},
+        {"a folder",
+         [](StoreFilesTest& t) {
+             fs::create_directory(t.At("dir"));
+             return t.At("dir");
+         },
+         "is a folder"},
         {"a tree that does not exist", [](StoreFilesTest& t) { return t.At("a/b/progress.db"); }, "does not exist"},
-        {"a pipe", [](StoreFilesTest& t) { ::mkfifo(t.At("pipe").c_str(), 0600); return t.At("pipe"); }, "is not a plain file"},
+        {"a pipe",
+         [](StoreFilesTest& t) {
+             ::mkfifo(t.At("pipe").c_str(), 0600);
+             return t.At("pipe");
+         },
+         "is not a plain file"},
         {"a device", [](StoreFilesTest&) { return std::string("/dev/null"); }, "is not a plain file"},
-        {"a store the game made", [](StoreFilesTest& t) { PreferenceStore::Open(t.At("mine.db")); return t.At("mine.db"); }, ""},
-        {"an empty file", [](StoreFilesTest& t) { WriteText(t.At("empty.db"), ""); return t.At("empty.db"); }, ""},
+        {"a store the game made",
+         [](StoreFilesTest& t) {
+             PreferenceStore::Open(t.At("mine.db"));
+             return t.At("mine.db");
+         },
+         ""},
+        {"an empty file",
+         [](StoreFilesTest& t) {
+             WriteText(t.At("empty.db"), "");
+             return t.At("empty.db");
+         },
+         ""},
         {"a new file", [](StoreFilesTest& t) { return t.At("new.db"); }, ""},
         {"a new file in its own new folder", [](StoreFilesTest& t) { return t.At("saves/new.db"); }, ""},
         {"the throwaway store", [](StoreFilesTest&) { return std::string(":memory:"); }, ""},
@@ -312,9 +336,10 @@ TEST_F(StoreFilesTest, AStoreKilledBeforeItsFirstCheckpointIsStillTheGames) {
         // Made as the store used to be made: switched to the log first, then filled in one go.
         sqlite3* db = nullptr;
         sqlite3_open(inPlace.c_str(), &db);
-        const std::string make = "PRAGMA journal_mode=WAL; BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
-                                 "value) WITHOUT ROWID; PRAGMA application_id=" + std::to_string(0x534C4D43) +
-                                 "; PRAGMA user_version=1; INSERT INTO prefs VALUES('k7', 7); COMMIT;";
+        const std::string make =
+            "PRAGMA journal_mode=WAL; BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+            "value) WITHOUT ROWID; PRAGMA application_id=" +
+            std::to_string(0x534C4D43) + "; PRAGMA user_version=1; INSERT INTO prefs VALUES('k7', 7); COMMIT;";
         const int rc = sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr);
         const int seven = 7;
         if (rc != SQLITE_OK || ::write(report, &seven, sizeof seven) != static_cast<ssize_t>(sizeof seven)) ::_exit(1);

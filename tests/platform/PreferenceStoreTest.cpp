@@ -25,8 +25,7 @@ class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("slime-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+        dir_ = fs::temp_directory_path() / ("slime-prefs-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
         path_ = (dir_ / "sub" / "progress.db").string();
     }
@@ -79,8 +78,7 @@ TEST_F(PreferenceStoreTest, IntsRoundTrip) {
 TEST_F(PreferenceStoreTest, FloatsRoundTripExactly) {
     auto store = PreferenceStore::Open(path_);
     for (float value : {0.0f, 0.5f, 12.5f, -3.25f, 0.1f, 100.0f, 1e-30f, 3.4e38f,
-                        std::numeric_limits<float>::denorm_min(),
-                        std::numeric_limits<float>::infinity()}) {
+                        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()}) {
         store->SetFloat("f", value);
         const float back = store->GetFloat("f", -1.0f);
         EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << value << " came back as " << back;
@@ -89,9 +87,13 @@ TEST_F(PreferenceStoreTest, FloatsRoundTripExactly) {
 
 TEST_F(PreferenceStoreTest, StringsRoundTrip) {
     auto store = PreferenceStore::Open(path_);
-    const std::vector<std::string> values = {
-        "", "Your Name...", "Slime \"King\" O'Neil", "Ünïcødé 🟢 スライム", std::string("a\0b", 3),
-        "'; DROP TABLE prefs; --", std::string(10000, 'x')};
+    const std::vector<std::string> values = {"",
+                                             "Your Name...",
+                                             "Slime \"King\" O'Neil",
+                                             "Ünïcødé 🟢 スライム",
+                                             std::string("a\0b", 3),
+                                             "'; DROP TABLE prefs; --",
+                                             std::string(10000, 'x')};
     for (const auto& value : values) {
         store->SetString("s", value);
         EXPECT_EQ(store->GetString("s", "default"), value);
@@ -239,26 +241,27 @@ TEST_F(PreferenceStoreTest, ForeignSqliteDatabaseIsMovedAside) {
     fs::create_directories(fs::path(path_).parent_path());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x')",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x')", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     platform::log::Capture capture;
     auto store = PreferenceStore::Open(path_);
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_TRUE(capture.Contains("schema") || capture.Contains("another program"))
-        << capture.lines()[0];
+    EXPECT_TRUE(capture.Contains("schema") || capture.Contains("another program")) << capture.lines()[0];
     EXPECT_EQ(DamagedFiles().size(), 1u);
     store->SetString("PlayerName", "Blob");
     EXPECT_EQ(store->GetString("PlayerName", ""), "Blob");
 }
 
 TEST_F(PreferenceStoreTest, OurStoreWithAlteredTableIsMovedAside) {
-    { auto store = PreferenceStore::Open(path_); store->SetInt("a", 1); }
+    {
+        auto store = PreferenceStore::Open(path_);
+        store->SetInt("a", 1);
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE prefs; CREATE TABLE prefs(k, v, extra)", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE prefs; CREATE TABLE prefs(k, v, extra)", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     platform::log::Capture capture;
@@ -392,8 +395,14 @@ TEST(PreferenceStoreDefaultPath, FollowsXdgDataHomeThenHome) {
     EXPECT_EQ(PreferenceStore::DefaultPath(), "/home/p/.local/share/slimecity/progress.db");
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
     EXPECT_EQ(PreferenceStore::DefaultPath(), "/home/p/.local/share/slimecity/progress.db");
-    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
-    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 // A child writes increasing values under one key and reports each one through a pipe after its
@@ -443,8 +452,7 @@ TEST_F(PreferenceStoreTest, SurvivesSigkillAtAnyMoment) {
         EXPECT_TRUE(capture.lines().empty()) << "round " << round << ": " << capture.lines()[0];
         EXPECT_TRUE(stored == lastReported || stored == lastReported + 1)
             << "round " << round << ": reported " << lastReported << ", stored " << stored;
-        EXPECT_GE(stored, expectedAtLeast + reportsBeforeKill)
-            << "round " << round << ": a returned write was lost";
+        EXPECT_GE(stored, expectedAtLeast + reportsBeforeKill) << "round " << round << ": a returned write was lost";
         expectedAtLeast = stored;
     }
     EXPECT_TRUE(DamagedFiles().empty());

@@ -23,8 +23,7 @@ class PreferenceTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("slime-prefs-tx-" + std::to_string(::getpid()) + "-" + info->name());
+        dir_ = fs::temp_directory_path() / ("slime-prefs-tx-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
         path_ = (dir_ / "progress.db").string();
     }

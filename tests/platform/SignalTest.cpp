@@ -75,7 +75,8 @@ TEST(Signal, ConnectionsEndWithTheirHandleAndPassArgumentsInOrder) {
     Signal<int, const std::string&> signal;
     std::string log;
     {
-        Connection scoped = signal.Connect([&](int n, const std::string& s) { log += "scoped" + std::to_string(n) + s; });
+        Connection scoped =
+            signal.Connect([&](int n, const std::string& s) { log += "scoped" + std::to_string(n) + s; });
         signal.AddListener([&](int n, const std::string& s) { log += " kept" + std::to_string(n) + s; });
         EXPECT_TRUE(scoped.connected());
         EXPECT_EQ(signal.listenerCount(), 2u);

@@ -39,8 +39,8 @@ std::string Hex(float f) {
 ::testing::AssertionResult SameBits(const Vec3& got, const Vec3& want) {
     for (int i = 0; i < 3; ++i)
         if (Bits(got[i]) != Bits(want[i]))
-            return ::testing::AssertionFailure() << "component " << i << ": " << Hex(got[i]) << " against "
-                                                 << Hex(want[i]);
+            return ::testing::AssertionFailure()
+                   << "component " << i << ": " << Hex(got[i]) << " against " << Hex(want[i]);
     return ::testing::AssertionSuccess();
 }
 
@@ -84,8 +84,8 @@ Mat4 GlmWorld(const SceneObject& object) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
             if (Bits(got[c][r]) != Bits(want[c][r]))
-                return ::testing::AssertionFailure() << "column " << c << " row " << r << ": " << Hex(got[c][r])
-                                                     << " against " << Hex(want[c][r]);
+                return ::testing::AssertionFailure()
+                       << "column " << c << " row " << r << ": " << Hex(got[c][r]) << " against " << Hex(want[c][r]);
     return ::testing::AssertionSuccess();
 }
 
@@ -137,7 +137,8 @@ TEST(TransformPose, CachedWorldPoseFollowsEveryAncestorMove) {
     const auto expectFresh = [&](const char* after) {
         // What a from-scratch product of the chain gives, against the cached answers.
         Quat rotation = child.transform().localRotation();
-        for (const SceneObject* o = child.parent(); o; o = o->parent()) rotation = o->transform().localRotation() * rotation;
+        for (const SceneObject* o = child.parent(); o; o = o->parent())
+            rotation = o->transform().localRotation() * rotation;
         const Quat cached = child.transform().rotation();
         EXPECT_EQ(std::memcmp(&cached, &rotation, sizeof cached), 0) << after;
         EXPECT_TRUE(SameBits(child.transform().position(), Vec3(child.transform().localToWorld()[3]))) << after;
@@ -254,7 +255,8 @@ TEST(TransformPose, RememberedLookAtTurnsAsAFreshOneDoes) {
         memoised.transform().LookAt(step.target, step.up, memo);
         const Quat a = plain.transform().localRotation(), b = memoised.transform().localRotation();
         EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << step.what;
-        EXPECT_EQ(plain.transform().version() != plainBefore, memoised.transform().version() != memoBefore) << step.what;
+        EXPECT_EQ(plain.transform().version() != plainBefore, memoised.transform().version() != memoBefore)
+            << step.what;
     }
 }
 
@@ -264,8 +266,8 @@ TEST(TransformPose, PositionLeftBySetPositionIsTheMatrixsOwn) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Vec3> targets = {
-        {0, 0, 0}, {-0.f, -0.f, -0.f}, {-0.f, 3, 0}, {12.5f, -0.f, -7.25f}, {1e-40f, -1e30f, 0.1f},
-        {inf, 0, 1}, {nan, 2, 3}, {-3, 0, inf},
+        {0, 0, 0},   {-0.f, -0.f, -0.f}, {-0.f, 3, 0}, {12.5f, -0.f, -7.25f}, {1e-40f, -1e30f, 0.1f},
+        {inf, 0, 1}, {nan, 2, 3},        {-3, 0, inf},
     };
     struct Parent {
         const char* what;
@@ -291,11 +293,11 @@ TEST(TransformPose, PositionLeftBySetPositionIsTheMatrixsOwn) {
                 auto& object = engine.CreateObject("Object", parent.exists ? &above : nullptr);
                 Transform& t = object.transform();
                 t.setLocalRotation(turn);
-                const Vec3 expectedLocal =
-                    parent.exists ? Vec3(glm::inverse(GlmWorld(above)) * Vec4(target, 1)) : target;
+                const Vec3 expectedLocal = parent.exists ? Vec3(glm::inverse(GlmWorld(above)) * Vec4(target, 1))
+                                                         : target;
                 t.setPosition(target);
-                const std::string where = std::string(parent.what) + ", target " + Hex(target.x) + " " +
-                                          Hex(target.y) + " " + Hex(target.z) + ", own turn w " + Hex(turn.w);
+                const std::string where = std::string(parent.what) + ", target " + Hex(target.x) + " " + Hex(target.y) +
+                                          " " + Hex(target.z) + ", own turn w " + Hex(turn.w);
                 EXPECT_TRUE(SameBits(t.localPosition(), expectedLocal)) << where;
                 // Asked before the matrix is built, then against it (glm's own product gives other
                 // NaNs where the pose is not finite, so the transform's matrix is the measure).

@@ -265,7 +265,7 @@ TEST_F(ArenaHudTest, ArrowsShowOnlyForRivalsOffScreenInFront) {
         const char* what;
         Vec3 viewport;
         bool shown;
-        float angle;     // the arrow's z rotation
+        float angle;        // the arrow's z rotation
         platform::Vec2 at;  // where it sits, as a fraction of the canvas
     };
     const Case cases[] = {
@@ -372,7 +372,8 @@ TEST_F(ArenaHudTest, ArrowsAndNamesStayOffTheHudPanels) {
 // a random rating from 1 to 3 over each rival, shown half a second after the start.
 TEST_F(ArenaHudTest, EverySlimeWearsAStarRatingOverItsNameTag) {
     const auto& colours = game().content().economy.starColors;
-    const platform::Color bronze = ToColor(colours.Bronze), silver = ToColor(colours.Silver), gold = ToColor(colours.Gold);
+    const platform::Color bronze = ToColor(colours.Bronze), silver = ToColor(colours.Silver),
+                          gold = ToColor(colours.Gold);
     prefs().SetInt("StarCount", 2);
     prefs().SetInt("FullStars", 2);
     Load(kPlaySceneSmall);
@@ -380,7 +381,9 @@ TEST_F(ArenaHudTest, EverySlimeWearsAStarRatingOverItsNameTag) {
     std::vector<slimeCharacter*> everyone = bots();
     everyone.insert(everyone.begin(), &player());
     ASSERT_GT(everyone.size(), 1u);
-    auto ratingOf = [](slimeCharacter& s) { return s.object().GetComponentInChildren<stars>(/*includeInactive=*/true); };
+    auto ratingOf = [](slimeCharacter& s) {
+        return s.object().GetComponentInChildren<stars>(/*includeInactive=*/true);
+    };
     auto shownGroups = [](stars& r) {
         std::vector<int> shown;
         for (int k = 1; k <= 3; ++k)
@@ -409,7 +412,8 @@ TEST_F(ArenaHudTest, EverySlimeWearsAStarRatingOverItsNameTag) {
         ASSERT_EQ(shownGroups(r), std::vector<int>{r.rating()});
         SceneObject& group = *(r.rating() == 1 ? r.Star1 : r.rating() == 2 ? r.Star2 : r.Star3);
         ASSERT_EQ(group.children().size(), static_cast<std::size_t>(r.rating()));
-        for (const auto& sprite : group.children()) EXPECT_EQ(sprite->GetComponent<platform::Image>()->color, r.colour());
+        for (const auto& sprite : group.children())
+            EXPECT_EQ(sprite->GetComponent<platform::Image>()->color, r.colour());
         // Over the name tag as the camera sees it, while the tag is in front of the camera.
         auto* tag = s->object().GetComponentInChildren<FaceToCam>();
         ASSERT_NE(tag, nullptr);

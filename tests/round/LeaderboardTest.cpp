@@ -101,7 +101,7 @@ TEST_F(LeaderboardTest, BarsWhoseSlotDidNotChangeKeepStill) {
 // way, no two bars are drawn over each other, none that shows jumps, and all end in their slots.
 struct Reorder {
     const char* name;
-    std::vector<int> scores;                          // for bars A to E, ranked at the start
+    std::vector<int> scores;                             // for bars A to E, ranked at the start
     std::vector<std::pair<int, std::vector<int>>> then;  // after so many frames, the new scores
 };
 
@@ -159,15 +159,16 @@ TEST_P(LeaderboardSlideTest, BarsNeverOverlapWhileTheyMove) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LeaderboardSlideTest,
-    ::testing::Values(Reorder{"LastClimbsToTheTop", {10, 9, 8, 7, 11}, {}},
-                      Reorder{"NeighboursSwap", {10, 8, 9, 7, 6}, {}},
-                      Reorder{"OrderTurnsOver", {1, 2, 3, 4, 5}, {}},
-                      Reorder{"FirstDropsToTheBottom", {1, 9, 8, 7, 6}, {}},
-                      Reorder{"NewRanksMidMove", {10, 9, 8, 7, 11}, {{6, {10, 9, 8, 12, 11}}, {12, {13, 9, 8, 12, 11}}}},
-                      Reorder{"BackAgainMidMove", {10, 8, 9, 7, 6}, {{9, {10, 9, 8, 7, 6}}}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LeaderboardSlideTest,
+                         ::testing::Values(Reorder{"LastClimbsToTheTop", {10, 9, 8, 7, 11}, {}},
+                                           Reorder{"NeighboursSwap", {10, 8, 9, 7, 6}, {}},
+                                           Reorder{"OrderTurnsOver", {1, 2, 3, 4, 5}, {}},
+                                           Reorder{"FirstDropsToTheBottom", {1, 9, 8, 7, 6}, {}},
+                                           Reorder{"NewRanksMidMove",
+                                                   {10, 9, 8, 7, 11},
+                                                   {{6, {10, 9, 8, 12, 11}}, {12, {13, 9, 8, 12, 11}}}},
+                                           Reorder{"BackAgainMidMove", {10, 8, 9, 7, 6}, {{9, {10, 9, 8, 7, 6}}}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace game

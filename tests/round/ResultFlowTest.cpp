@@ -67,12 +67,13 @@ protected:
         return n;
     }
     void UnlockNowAdvertReady(bool ready) {
-        engine().services().Get<platform::AdvertService>()->ForceReady(
-            game().content().ads.ForPlacement("UnlockNowSkinLC"), ready);
+        engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement(
+                                                                           "UnlockNowSkinLC"),
+                                                                       ready);
     }
     void ForceInterstitialReady() {
-        engine().services().Get<platform::AdvertService>()->ForceReady(OrvaneSDK::Monetization::InterstitialAdUnit.get(),
-                                                                       true);
+        engine().services().Get<platform::AdvertService>()->ForceReady(
+            OrvaneSDK::Monetization::InterstitialAdUnit.get(), true);
     }
 };
 
@@ -180,7 +181,8 @@ TEST_F(ResultFlowTest, CompletionFeedsProgressionAndReportsByMode) {
         }
     EXPECT_EQ(finished, 1);
 
-    for (const auto& [mode, event] : {std::pair{Mode::Time, "TimeMode_Completed1"}, std::pair{Mode::VS, "VS_Completed1"}}) {
+    for (const auto& [mode, event] :
+         {std::pair{Mode::Time, "TimeMode_Completed1"}, std::pair{Mode::VS, "VS_Completed1"}}) {
         SCOPED_TRACE(event);
         prefs().SetInt("FirstGamePlayed", 0);
         StartRound(mode);

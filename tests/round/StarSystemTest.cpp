@@ -93,7 +93,7 @@ TEST_F(StarSystemTest, TheThirdStarStartsTheNextTierWithTheBarFull) {
 TEST_F(StarSystemTest, PointsPaidWhileTheBarFillsAreCountedOnce) {
     struct Case {
         const char* name;
-        int star, points, paid;   // saved before the home screen, and paid during its fill
+        int star, points, paid;  // saved before the home screen, and paid during its fill
         int tier, endStar, endPoints;
     };
     const Case cases[] = {
@@ -164,7 +164,9 @@ TEST_F(StarSystemTest, RatingsShowTheSavedStarsOrARandomOneUnderARival) {
         StepSeconds(0.6);
         ASSERT_GE(r.rating(), 1);
         ASSERT_LE(r.rating(), 3);
-        platform::SceneObject* group = r.rating() == 1 ? r.Star1.get() : r.rating() == 2 ? r.Star2.get() : r.Star3.get();
+        platform::SceneObject* group = r.rating() == 1   ? r.Star1.get()
+                                       : r.rating() == 2 ? r.Star2.get()
+                                                         : r.Star3.get();
         EXPECT_TRUE(group->activeSelf());
         EXPECT_EQ(group->children().front()->GetComponent<platform::Image>()->color, r.colour());
         ++rated;

@@ -43,8 +43,10 @@ TEST_F(BrawlerSceneTest, TheSceneStartsAsAPlayableLevelOfTheSavedLevelsElement) 
     std::set<int> elements;
     bool neutral = false;
     for (auto* orb : engine().FindObjectsOfType<elementScript>()) {
-        if (orb->notElement) neutral = true;
-        else elements.insert(static_cast<int>(orb->elementType));
+        if (orb->notElement)
+            neutral = true;
+        else
+            elements.insert(static_cast<int>(orb->elementType));
     }
     EXPECT_EQ(elements.size(), 4u);
     EXPECT_TRUE(neutral);

@@ -113,16 +113,14 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                                                    layout.rect.size().x));
                 else if (e.width > box.x + 1 || e.height > box.y + 1)
                     findings.push_back(fmt::format("{}: \"{}\" needs {:.0f} x {:.0f} units, its box is {:.0f} x {:.0f}",
-                                                   path, text->text, e.width / pixelsPerUnit,
-                                                   e.height / pixelsPerUnit, layout.rect.size().x,
-                                                   layout.rect.size().y));
+                                                   path, text->text, e.width / pixelsPerUnit, e.height / pixelsPerUnit,
+                                                   layout.rect.size().x, layout.rect.size().y));
                 const Vec2 ink = glm::min(Vec2(e.width, e.height) / pixelsPerUnit, layout.rect.size());
                 const float oneLine = measure.Measure(text->text, px, text->bold, 0).width / pixelsPerUnit;
-                shown.push_back({&object, InkBounds(layout, *text, ink), i, layout.canvas, false, oneLine,
-                                 layout.rect.size().x});
+                shown.push_back(
+                    {&object, InkBounds(layout, *text, ink), i, layout.canvas, false, oneLine, layout.rect.size().x});
             } else if (const auto* image = dynamic_cast<const platform::Image*>(g)) {
-                if (object.GetComponent<platform::Button>())
-                    shown.push_back({&object, bounds, i, layout.canvas, true});
+                if (object.GetComponent<platform::Button>()) shown.push_back({&object, bounds, i, layout.canvas, true});
                 if (Alpha(*image) >= 0.5f && image->type == platform::Image::Type::Simple)
                     solids.push_back({&object, bounds, i, layout.canvas, false});
                 if (!object.GetComponent<platform::Button>() && ButtonAbove(object))
@@ -150,21 +148,19 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
         const Vec2 size = s.canvas->size();
         const UiBox safe{{options.safeMargin, options.safeMargin}, size - options.safeMargin};
         if (!Covers(safe, s.bounds))
-            findings.push_back(fmt::format("{}: {} leaves the safe area {}", PathOf(*s.object), Box(s.bounds),
-                                           Box(safe)));
+            findings.push_back(
+                fmt::format("{}: {} leaves the safe area {}", PathOf(*s.object), Box(s.bounds), Box(safe)));
     }
 
     for (std::size_t a = 0; a < visible.size(); ++a) {
         for (std::size_t b = a + 1; b < visible.size(); ++b) {
             const Shown& x = visible[a];
             const Shown& y = visible[b];
-            if (x.object == y.object || IsAncestor(*x.object, *y.object) || IsAncestor(*y.object, *x.object))
-                continue;
+            if (x.object == y.object || IsAncestor(*x.object, *y.object) || IsAncestor(*y.object, *x.object)) continue;
             const UiBox overlap = Intersection(x.bounds, y.bounds);
-            if (overlap.size().x <= options.overlapTolerance || overlap.size().y <= options.overlapTolerance)
-                continue;
-            findings.push_back(fmt::format("{} {} overlaps {} {}", PathOf(*x.object), Box(x.bounds),
-                                           PathOf(*y.object), Box(y.bounds)));
+            if (overlap.size().x <= options.overlapTolerance || overlap.size().y <= options.overlapTolerance) continue;
+            findings.push_back(fmt::format("{} {} overlaps {} {}", PathOf(*x.object), Box(x.bounds), PathOf(*y.object),
+                                           Box(y.bounds)));
         }
     }
 
@@ -172,10 +168,11 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
     for (const Shown& s : visible) {
         const SceneObject* button = s.button ? nullptr : ButtonAbove(*s.object);
         if (!button || s.oneLine <= s.boxWidth + 1) continue;
-        if (std::any_of(icons.begin(), icons.end(), [&](const Shown& icon) { return ButtonAbove(*icon.object) == button; }))
-            findings.push_back(fmt::format("{}: \"{}\" wraps on a button with an icon ({:.0f} units on one line, its box {:.0f})",
-                                           PathOf(*s.object), s.object->GetComponent<platform::Text>()->text, s.oneLine,
-                                           s.boxWidth));
+        if (std::any_of(icons.begin(), icons.end(),
+                        [&](const Shown& icon) { return ButtonAbove(*icon.object) == button; }))
+            findings.push_back(
+                fmt::format("{}: \"{}\" wraps on a button with an icon ({:.0f} units on one line, its box {:.0f})",
+                            PathOf(*s.object), s.object->GetComponent<platform::Text>()->text, s.oneLine, s.boxWidth));
     }
     for (const Shown& icon : icons) {
         const SceneObject* button = ButtonAbove(*icon.object);
@@ -184,8 +181,7 @@ std::vector<std::string> AuditLayout(const platform::Engine& engine, platform::d
                 IsAncestor(*s.object, *icon.object) || !s.object->GetComponent<platform::Text>())
                 continue;
             const UiBox overlap = Intersection(icon.bounds, s.bounds);
-            if (overlap.size().x <= options.overlapTolerance || overlap.size().y <= options.overlapTolerance)
-                continue;
+            if (overlap.size().x <= options.overlapTolerance || overlap.size().y <= options.overlapTolerance) continue;
             findings.push_back(fmt::format("{} {} runs into its button's icon {} {}", PathOf(*s.object), Box(s.bounds),
                                            PathOf(*icon.object), Box(icon.bounds)));
         }

@@ -41,11 +41,11 @@ void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.heigh
 
 class LayoutTest : public testing::GameFixture, public ::testing::WithParamInterface<std::tuple<Screen, Size>> {
 public:
+    using GameFixture::engine;
     using GameFixture::Load;
     using GameFixture::prefs;
     using GameFixture::StepFrames;
     using GameFixture::StepSeconds;
-    using GameFixture::engine;
     slimeCharacter& player() { return *slimeCharacter::Player; }
 
     platform::SceneObject* Shown(const char* name) { return engine().Find(name); }
@@ -57,8 +57,8 @@ public:
         StepFrames(2);
     }
     void AdvertReady(const char* placement, bool ready) {
-        engine().services().Get<platform::AdvertService>()->ForceReady(
-            game().content().ads.ForPlacement(placement), ready);
+        engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement(placement),
+                                                                       ready);
     }
     void AllAdvertsReady() {
         for (const auto& unit : game().content().ads.rewarded)
@@ -122,7 +122,8 @@ public:
             for (const auto& slime : player().slimeCharacters) {
                 if (!slime || slime.get() == &player()) continue;
                 const float y = 0.42f + 0.015f * static_cast<float>(k);
-                slime->transform().setPosition(camera.ViewportToWorldPoint({viewportX, y, 25.f + static_cast<float>(k)}));
+                slime->transform().setPosition(
+                    camera.ViewportToWorldPoint({viewportX, y, 25.f + static_cast<float>(k)}));
                 ++k;
             }
             StepFrames(1);
@@ -308,10 +309,11 @@ TEST_F(LayoutAudit, FindsOverlapsSplitWordsAndElementsOffTheSafeArea) {
     auto& canvas = MakeCanvas(engine, "Canvas");
     const platform::Vec2 mid{0.5f, 0.5f};
     MakeLabel(engine, canvas, "Title", mid, {0, 400}, {600, 100}, "Hello", 60);
-    MakeLabel(engine, canvas, "Subtitle", mid, {0, 380}, {600, 100}, "World", 60);            // on the title
-    MakeLabel(engine, canvas, "Narrow", mid, {0, 0}, {120, 80}, "BIGGER", 50);                // splits a word
-    MakeButton(engine, canvas, "Edge", {1, 0.5f}, {60, -400}, {200, 100}, "", Color::Hex(0x3fbf5f)); // off the side
-    MakeButton(engine, canvas, "Play", mid, {0, -300}, {400, 120}, "Play", Color::Hex(0x3fbf5f));      // its own caption is fine
+    MakeLabel(engine, canvas, "Subtitle", mid, {0, 380}, {600, 100}, "World", 60);                    // on the title
+    MakeLabel(engine, canvas, "Narrow", mid, {0, 0}, {120, 80}, "BIGGER", 50);                        // splits a word
+    MakeButton(engine, canvas, "Edge", {1, 0.5f}, {60, -400}, {200, 100}, "", Color::Hex(0x3fbf5f));  // off the side
+    MakeButton(engine, canvas, "Play", mid, {0, -300}, {400, 120}, "Play",
+               Color::Hex(0x3fbf5f));  // its own caption is fine
     auto& dim = MakeImage(engine, canvas, "Dim", mid, {0, 0}, {1080, 1920}, "rect", platform::Color(0, 0, 0, 0.6f));
     dim.object().SetActive(false);
     engine.Frame(1.f / 60);

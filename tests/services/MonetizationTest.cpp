@@ -117,7 +117,10 @@ TEST(MonetizationWrapper, RewardHandlerOutlivedByTheServiceIsDropped) {
 }
 
 TEST(MonetizationWrapper, MarkerStartsEmptyForEachEngine) {
-    { AdvertFixture f; Monetization::OnRewardedVideoSuccess = std::string(16, 'f'); }
+    {
+        AdvertFixture f;
+        Monetization::OnRewardedVideoSuccess = std::string(16, 'f');
+    }
     platform::Engine engine;
     EXPECT_EQ(Monetization::OnRewardedVideoSuccess, "");
 }

@@ -14,7 +14,8 @@ namespace game::testing {
 
 inline AdUnits TestUnits() {
     AdUnits units;
-    for (std::size_t i = 0; i < units.rewarded.size(); ++i) units.rewarded[i] = "a0a0a0a0a0a0a0" + std::to_string(10 + i);
+    for (std::size_t i = 0; i < units.rewarded.size(); ++i)
+        units.rewarded[i] = "a0a0a0a0a0a0a0" + std::to_string(10 + i);
     units.interstitial = "ffffffffffffff00";
     return units;
 }

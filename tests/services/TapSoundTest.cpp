@@ -20,8 +20,9 @@ protected:
     GameManagerScript& results() { return *GameManagerScript::i; }
     void StartRound() {
         // No unlock-now advert: Next goes straight home.
-        engine().services().Get<platform::AdvertService>()->ForceReady(
-            game().content().ads.ForPlacement("UnlockNowSkinLC"), false);
+        engine().services().Get<platform::AdvertService>()->ForceReady(game().content().ads.ForPlacement(
+                                                                           "UnlockNowSkinLC"),
+                                                                       false);
         Load(kPlaySceneSmall);
         StepUntil([&] { return player().IsGameStarted; });
         ASSERT_TRUE(player().IsGameStarted);

@@ -9,9 +9,7 @@
 
 namespace platform {
 
-const char* ToString(AdvertFormat format) {
-    return format == AdvertFormat::Rewarded ? "rewarded" : "interstitial";
-}
+const char* ToString(AdvertFormat format) { return format == AdvertFormat::Rewarded ? "rewarded" : "interstitial"; }
 
 AdvertService::AdvertService(Engine& engine, AdvertSettings settings, std::shared_ptr<AdvertPresenter> presenter)
     : engine_(engine),
@@ -41,9 +39,7 @@ bool AdvertService::IsRewardedReady(std::string_view adUnit) { return isReady(Ad
 bool AdvertService::ShowRewarded(std::string_view adUnit) { return show(AdvertFormat::Rewarded, adUnit, {}); }
 
 void AdvertService::LoadInterstitial(std::string_view adUnit) { load(AdvertFormat::Interstitial, adUnit); }
-bool AdvertService::IsInterstitialReady(std::string_view adUnit) {
-    return isReady(AdvertFormat::Interstitial, adUnit);
-}
+bool AdvertService::IsInterstitialReady(std::string_view adUnit) { return isReady(AdvertFormat::Interstitial, adUnit); }
 bool AdvertService::ShowInterstitial(std::string_view adUnit, std::string_view placement) {
     return show(AdvertFormat::Interstitial, adUnit, placement);
 }
@@ -77,8 +73,8 @@ AdvertService::Slot& AdvertService::slot(AdvertFormat format, std::string_view a
     return slots_[Key(format, std::string(adUnit))];
 }
 
-void AdvertService::record(AdvertFormat format, const char* what, std::string_view adUnit,
-                           std::string_view placement, nlohmann::json extra) {
+void AdvertService::record(AdvertFormat format, const char* what, std::string_view adUnit, std::string_view placement,
+                           nlohmann::json extra) {
     extra["adUnit"] = std::string(adUnit);
     if (!placement.empty()) extra["placement"] = std::string(placement);
     const char* prefix = format == AdvertFormat::Rewarded ? "ad." : "interstitial.";
@@ -166,8 +162,7 @@ void AdvertService::closed(const AdInfo& info, bool watched) {
     showing_ = false;
     if (info.format != AdvertFormat::Rewarded || !watched) return;
     const AdReward reward{settings_.rewardLabel, settings_.rewardAmount};
-    record(info.format, "reward", info.adUnit, info.placement,
-           {{"label", reward.label}, {"amount", reward.amount}});
+    record(info.format, "reward", info.adUnit, info.placement, {{"label", reward.label}, {"amount", reward.amount}});
     rewardReceived.Invoke(info.adUnit, reward, info);
 }
 

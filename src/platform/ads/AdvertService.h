@@ -45,7 +45,6 @@ class Engine;
 
 class AdvertService {
 public:
-
     // A null presenter means the headless one.
     AdvertService(Engine& engine, AdvertSettings settings, std::shared_ptr<AdvertPresenter> presenter = nullptr);
     ~AdvertService();

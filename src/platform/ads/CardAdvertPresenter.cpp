@@ -41,9 +41,9 @@ public:
         if (secondsLeft > 0) secondsLeft -= engine().time().realDeltaTime;
         const bool done = secondsLeft <= 0;
         if (auto* label = countdown.get())
-            label->text = done ? (rewarded ? texts.rewardEarned : texts.mayClose)
-                               : Countdown(rewarded ? texts.rewardIn : texts.adEndsIn,
-                                           static_cast<int>(std::ceil(secondsLeft)));
+            label->text =
+                done ? (rewarded ? texts.rewardEarned : texts.mayClose)
+                     : Countdown(rewarded ? texts.rewardIn : texts.adEndsIn, static_cast<int>(std::ceil(secondsLeft)));
         if (auto* button = close.get()) button->interactable = done;
     }
     void Finish() {
@@ -99,7 +99,8 @@ void CardAdvertPresenter::Present(const AdvertCard& card, Closed closed) {
         label->bold = true;
         return label;
     };
-    title("Kind", {0, 560}, {800, 80}, card.format == AdvertFormat::Rewarded ? card.texts.rewardedKind : card.texts.interstitialKind, 44,
+    title("Kind", {0, 560}, {800, 80},
+          card.format == AdvertFormat::Rewarded ? card.texts.rewardedKind : card.texts.interstitialKind, 44,
           Color::Hex(0xffd23f));
     auto& art = Element(engine_, panel, "Art", {0, 150}, {560, 560});
     auto* artImage = art.AddComponent<Image>();

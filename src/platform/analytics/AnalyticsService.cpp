@@ -95,13 +95,9 @@ void AnalyticsService::reportWriterError() {
 
 void AnalyticsService::report(std::string type, std::string name, nlohmann::json fields) {
     const std::uint64_t ticks = clock_();
-    nlohmann::json entry = {{"seq", ++sequence_},
-                            {"session", sessionId_},
-                            {"time", IsoTimeFromTicks(ticks)},
-                            {"ticks", ticks},
-                            {"type", std::move(type)},
-                            {"name", std::move(name)},
-                            {"fields", std::move(fields)}};
+    nlohmann::json entry = {
+        {"seq", ++sequence_},      {"session", sessionId_},   {"time", IsoTimeFromTicks(ticks)}, {"ticks", ticks},
+        {"type", std::move(type)}, {"name", std::move(name)}, {"fields", std::move(fields)}};
     if (writer_) {
         reportWriterError();
         // Event names come from the game, but a bad byte must not make the line unwritable.

@@ -33,11 +33,9 @@ int AudioSource::voice() {
 
 void AudioSource::Play() {
     Engine& engine = object().engine();
-    engine.activity().Add("sound.play", {{"name", label.empty() ? clip : label},
-                                         {"clip", clip},
-                                         {"volume", volume},
-                                         {"pitch", pitch},
-                                         {"loop", loop}});
+    engine.activity().Add(
+        "sound.play",
+        {{"name", label.empty() ? clip : label}, {"clip", clip}, {"volume", volume}, {"pitch", pitch}, {"loop", loop}});
     if (clip.empty()) return;
     AudioDevice::Of(engine).Play(voice(), clip, std::clamp(volume, 0.f, 1.f), pitch, loop);
 }

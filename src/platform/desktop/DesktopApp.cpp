@@ -83,7 +83,8 @@ void DesktopApp::AddEventSink(EventSink* sink) {
 }
 
 void DesktopApp::AddOverlay(Overlay* overlay) {
-    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+        overlays_.push_back(overlay);
 }
 
 namespace {
@@ -145,8 +146,8 @@ void DesktopApp::drawFrame() {
     }
     for (Overlay* overlay : overlays_) overlay->Draw(engine_, w, h);
     if (fps_) fps_->Draw(engine_, w, h);
-    lastDrawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
+    lastDrawSeconds_ =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (inspector_) {
         if (!pendingSelect_.empty() && inspector_->inspector().Select(pendingSelect_)) pendingSelect_.clear();
         inspector_->SetDrawSeconds(lastDrawSeconds_);
@@ -177,11 +178,11 @@ void DesktopApp::report(double elapsed) {
     if (fps_) fps_->SetText(fmt::format("{:.0f} fps", averageFps_));
     if (options_.showFps) {
         const double perFrame = 1000.0 / static_cast<double>(c.reportFrames);
-        std::printf("fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d"
-                    " scale %.2f\n",
-                    averageFps_, 1000.0 / std::max(averageFps_, 1e-6), c.engineSeconds * perFrame,
-                    c.drawSeconds * perFrame, c.swapSeconds * perFrame, s.drawCalls, s.instances, s.culled,
-                    scale_.scale());
+        std::printf(
+            "fps %.1f (%.2f ms/frame: game %.2f, draw %.2f, swap %.2f) draws %d instances %d culled %d"
+            " scale %.2f\n",
+            averageFps_, 1000.0 / std::max(averageFps_, 1e-6), c.engineSeconds * perFrame, c.drawSeconds * perFrame,
+            c.swapSeconds * perFrame, s.drawCalls, s.instances, s.culled, scale_.scale());
         std::fflush(stdout);
     }
     c.reportStart = SDL_GetPerformanceCounter();
@@ -235,7 +236,8 @@ bool DesktopApp::Frame(const std::function<bool()>& beforeFrame) {
             exitCode_ = 1;
             return false;
         }
-        std::printf("screenshot saved to %s after %llu frames\n", path.c_str(), static_cast<unsigned long long>(frames_));
+        std::printf("screenshot saved to %s after %llu frames\n", path.c_str(),
+                    static_cast<unsigned long long>(frames_));
         std::fflush(stdout);
         return false;
     }

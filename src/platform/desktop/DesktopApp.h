@@ -27,7 +27,7 @@ class InspectorOverlay;
 
 struct DesktopOptions {
     int width = 540, height = 960;
-    bool showFps = false;           // readout in the window, and the average on stdout
+    bool showFps = false;            // readout in the window, and the average on stdout
     int screenshotAfterFrames = -1;  // after this many frames, save screenshotPath and exit 0
     std::string screenshotPath;
     bool vsync = true;

@@ -19,8 +19,8 @@ struct FrontendOptions {
     bool showFps = false;
     int screenshotAfterFrames = -1;  // save screenshotPath after this many frames, then exit
     std::string screenshotPath;
-    std::string title;        // the window's caption
-    std::string soundFolder;  // where the generated clips are
+    std::string title;              // the window's caption
+    std::string soundFolder;        // where the generated clips are
     float fixedFrameSeconds = 0.f;  // above 0: every frame advances the game by this much
     bool inspector = false;         // F1 opens the development inspector
     bool inspectorOpen = false;     // open it at once, with this object (a scene path) selected
@@ -32,8 +32,7 @@ class DesktopFrontend {
 public:
     // Opens the window and provides the desktop devices to the engine; null with a message
     // when no window can be opened (no display, no OpenGL 3.3).
-    static std::unique_ptr<DesktopFrontend> Create(Engine& engine, const FrontendOptions& options,
-                                                   std::string* error);
+    static std::unique_ptr<DesktopFrontend> Create(Engine& engine, const FrontendOptions& options, std::string* error);
     virtual ~DesktopFrontend() = default;
 
     // Runs frames until the window closes or beforeFrame returns false; may be called again.

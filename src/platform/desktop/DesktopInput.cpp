@@ -65,7 +65,8 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             engine_.pointer().PointerMove(Vec2(event.motion.x, event.motion.y));  // held or hovering
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || fingerActive_)
+                break;
             pointerUp(Vec2(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN:
@@ -160,10 +161,14 @@ void DesktopInput::key(const SDL_KeyboardEvent& e, bool down) {
     }
     if (e.repeat) return;
     switch (e.keysym.sym) {
-        case SDLK_LEFT: case SDLK_a: left_ = down; break;
-        case SDLK_RIGHT: case SDLK_d: right_ = down; break;
-        case SDLK_UP: case SDLK_w: up_ = down; break;
-        case SDLK_DOWN: case SDLK_s: down_ = down; break;
+        case SDLK_LEFT:
+        case SDLK_a: left_ = down; break;
+        case SDLK_RIGHT:
+        case SDLK_d: right_ = down; break;
+        case SDLK_UP:
+        case SDLK_w: up_ = down; break;
+        case SDLK_DOWN:
+        case SDLK_s: down_ = down; break;
         default: break;
     }
     const std::string name = KeyName(e.keysym.sym);

@@ -24,7 +24,7 @@ struct JoystickView {
     bool visible = false;
     Vec2 origin{0, 0};  // window pixels
     Vec2 knob{0, 0};
-    float radius = 0;   // pixels
+    float radius = 0;  // pixels
 };
 
 class DesktopInput : public EventSink {

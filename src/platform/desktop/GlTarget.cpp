@@ -29,10 +29,14 @@ constexpr const char* kDesktopPrefix = "#version 330 core\n";
 }  // namespace
 
 bool Parse(std::string_view text, GlApi* api) {
-    if (text.empty()) *api = GlApi::kAuto;
-    else if (text == "gl") *api = GlApi::kDesktop;
-    else if (text == "es") *api = GlApi::kEs;
-    else return false;
+    if (text.empty())
+        *api = GlApi::kAuto;
+    else if (text == "gl")
+        *api = GlApi::kDesktop;
+    else if (text == "es")
+        *api = GlApi::kEs;
+    else
+        return false;
     return true;
 }
 
@@ -109,7 +113,8 @@ void UploadCoverage(int width, int height, const void* pixels) {
         return;
     }
 #endif
-    const std::size_t count = static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0);
+    const std::size_t count =
+        static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0);
     const auto* coverage = static_cast<const std::uint8_t*>(pixels);
     std::vector<std::uint8_t> pairs(count * 2);
     for (std::size_t i = 0; i < count; ++i) {

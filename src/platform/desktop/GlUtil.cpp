@@ -38,8 +38,7 @@ ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-GLuint BuildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
-                    std::string* error) {
+GLuint BuildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string* error) {
     std::string detail;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, &detail);
     if (!vs) {
@@ -94,8 +93,9 @@ std::vector<std::uint8_t> HalveRgba(const std::uint8_t* pixels, int width, int h
     auto at = [&](int x, int y, int c) {
         x = std::min(x, width - 1);
         y = std::min(y, height - 1);
-        return static_cast<unsigned>(pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                             static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]);
+        return static_cast<unsigned>(
+            pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                   static_cast<std::size_t>(c)]);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

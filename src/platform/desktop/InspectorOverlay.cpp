@@ -36,10 +36,18 @@ bool InspectorOverlay::HandleKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return false;
     switch (event.key.keysym.sym) {
         case SDLK_F1: SetOpen(!open_); return true;
-        case SDLK_PAGEDOWN: if (open_) inspector_.Move(1); return open_;
-        case SDLK_PAGEUP: if (open_) inspector_.Move(-1); return open_;
-        case SDLK_HOME: if (open_) inspector_.SelectFirst(); return open_;
-        case SDLK_TAB: if (open_) inspector_.Toggle(); return open_;
+        case SDLK_PAGEDOWN:
+            if (open_) inspector_.Move(1);
+            return open_;
+        case SDLK_PAGEUP:
+            if (open_) inspector_.Move(-1);
+            return open_;
+        case SDLK_HOME:
+            if (open_) inspector_.SelectFirst();
+            return open_;
+        case SDLK_TAB:
+            if (open_) inspector_.Toggle();
+            return open_;
         default: return false;
     }
 }

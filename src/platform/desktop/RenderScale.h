@@ -44,10 +44,10 @@ private:
     // The first window after a change is left out: it pays for the change. So is the very
     // first, which pays for the start (shaders compiled on first use, a scene loading).
     bool settling_ = true;
-    float before_ = 0;       // the scale before the last step down, and its median frame
+    float before_ = 0;  // the scale before the last step down, and its median frame
     double beforeMedian_ = 0;
-    bool judging_ = false;   // the window after settling shows what the last step down bought
-    int hold_ = 0;           // windows left before it may step down again
+    bool judging_ = false;  // the window after settling shows what the last step down bought
+    int hold_ = 0;          // windows left before it may step down again
 };
 
 }  // namespace platform::desktop

@@ -39,7 +39,8 @@ void MeshLayout() {
 void InstanceLayout(std::size_t base) {
     auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, model) + c * sizeof(Vec4)));
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              at(offsetof(DrawInstance, model) + c * sizeof(Vec4)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, emission)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(offsetof(DrawInstance, shape)));
@@ -111,8 +112,8 @@ struct ScenePipeline {
     const char* vertex;
     const char* fragment;
     Pass pass;
-    bool bothSides = false;     // back faces drawn too
-    bool noDepthWrite = false;  // in the solid pass: depth tested, not written
+    bool bothSides = false;                   // back faces drawn too
+    bool noDepthWrite = false;                // in the solid pass: depth tested, not written
     float offsetFactor = 0, offsetUnits = 0;  // pulled towards the camera unless both are 0
     // The vertex setup and a draw that covers nothing, on the warm-up's zero buffers.
     void (*warmDraw)(WarmupVertices& zeros) = nullptr;
@@ -148,44 +149,77 @@ void WarmMesh(WarmupVertices& zeros) {
 }  // namespace
 
 const ScenePipeline ScenePipeline::rows[kCount] = {
-    {.program = &SceneRenderer::lit_, .vertex = shaders::kLitVertex, .fragment = shaders::kLitFragment,
-     .pass = Pass::Either, .warmDraw = WarmMesh},
-    {.program = &SceneRenderer::building_, .vertex = shaders::kBuildingVertex, .fragment = shaders::kBuildingFragment,
-     .pass = Pass::Either, .warmDraw = WarmMesh},
-    {.program = &SceneRenderer::soft_, .vertex = shaders::kSoftVertex, .fragment = shaders::kSoftFragment,
-     .pass = Pass::Either, .warmDraw = WarmMesh},
-    {.program = &SceneRenderer::ground_, .vertex = shaders::kGroundVertex, .fragment = shaders::kGroundFragment,
-     .pass = Pass::Solid, .bothSides = true,
-     .warmDraw = [](WarmupVertices&) {
-         GroundLayout();
-         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-     }},
-    {.program = &SceneRenderer::sky_, .vertex = shaders::kSkyVertex, .fragment = shaders::kSkyFragment,
-     .pass = Pass::Solid, .bothSides = true, .noDepthWrite = true,
+    {.program = &SceneRenderer::lit_,
+     .vertex = shaders::kLitVertex,
+     .fragment = shaders::kLitFragment,
+     .pass = Pass::Either,
+     .warmDraw = WarmMesh},
+    {.program = &SceneRenderer::building_,
+     .vertex = shaders::kBuildingVertex,
+     .fragment = shaders::kBuildingFragment,
+     .pass = Pass::Either,
+     .warmDraw = WarmMesh},
+    {.program = &SceneRenderer::soft_,
+     .vertex = shaders::kSoftVertex,
+     .fragment = shaders::kSoftFragment,
+     .pass = Pass::Either,
+     .warmDraw = WarmMesh},
+    {.program = &SceneRenderer::ground_,
+     .vertex = shaders::kGroundVertex,
+     .fragment = shaders::kGroundFragment,
+     .pass = Pass::Solid,
+     .bothSides = true,
+     .warmDraw =
+         [](WarmupVertices&) {
+             GroundLayout();
+             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+         }},
+    {.program = &SceneRenderer::sky_,
+     .vertex = shaders::kSkyVertex,
+     .fragment = shaders::kSkyFragment,
+     .pass = Pass::Solid,
+     .bothSides = true,
+     .noDepthWrite = true,
      .warmDraw = [](WarmupVertices&) { glDrawArrays(GL_TRIANGLES, 0, 3); }},
-    {.program = &SceneRenderer::shadow_, .vertex = shaders::kShadowVertex, .fragment = shaders::kShadowFragment,
-     .pass = Pass::Blended, .bothSides = true, .offsetFactor = -1.f, .offsetUnits = -4.f,
-     .warmDraw = [](WarmupVertices& zeros) {
-         InstancedQuadsOn();
-         zeros.BindInstances();
-         ShadowLayout();
-         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
-     }},
-    {.program = &SceneRenderer::trail_, .vertex = shaders::kTrailVertex, .fragment = shaders::kTrailFragment,
-     .pass = Pass::Blended, .bothSides = true, .offsetFactor = -1.f, .offsetUnits = -8.f,
-     .warmDraw = [](WarmupVertices&) {
-         TrailsOn();
-         TrailLayout();
-         glDrawArrays(GL_TRIANGLES, 0, 3);
-     }},
-    {.program = &SceneRenderer::particle_, .vertex = shaders::kParticleVertex, .fragment = shaders::kParticleFragment,
-     .pass = Pass::Blended, .bothSides = true,
-     .warmDraw = [](WarmupVertices& zeros) {
-         InstancedQuadsOn();
-         zeros.BindInstances();
-         ParticleLayout();
-         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
-     }},
+    {.program = &SceneRenderer::shadow_,
+     .vertex = shaders::kShadowVertex,
+     .fragment = shaders::kShadowFragment,
+     .pass = Pass::Blended,
+     .bothSides = true,
+     .offsetFactor = -1.f,
+     .offsetUnits = -4.f,
+     .warmDraw =
+         [](WarmupVertices& zeros) {
+             InstancedQuadsOn();
+             zeros.BindInstances();
+             ShadowLayout();
+             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+         }},
+    {.program = &SceneRenderer::trail_,
+     .vertex = shaders::kTrailVertex,
+     .fragment = shaders::kTrailFragment,
+     .pass = Pass::Blended,
+     .bothSides = true,
+     .offsetFactor = -1.f,
+     .offsetUnits = -8.f,
+     .warmDraw =
+         [](WarmupVertices&) {
+             TrailsOn();
+             TrailLayout();
+             glDrawArrays(GL_TRIANGLES, 0, 3);
+         }},
+    {.program = &SceneRenderer::particle_,
+     .vertex = shaders::kParticleVertex,
+     .fragment = shaders::kParticleFragment,
+     .pass = Pass::Blended,
+     .bothSides = true,
+     .warmDraw =
+         [](WarmupVertices& zeros) {
+             InstancedQuadsOn();
+             zeros.BindInstances();
+             ParticleLayout();
+             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+         }},
 };
 
 SceneRenderer::SceneRenderer() = default;
@@ -268,7 +302,8 @@ void SceneRenderer::AddWarmups(ShaderWarmup& warmup) const {
         const std::size_t cost = std::strlen(row.vertex) + std::strlen(row.fragment);
         for (bool blended : {false, true}) {
             if (row.pass == (blended ? ScenePipeline::Pass::Solid : ScenePipeline::Pass::Blended)) continue;
-            warmup.Add({id, [id, blended, &row] {
+            warmup.Add({id,
+                        [id, blended, &row] {
                             OpaqueState();
                             if (blended) BlendedState();
                             glUseProgram(id);

@@ -47,7 +47,7 @@ private:
         float volume = 1;
     };
     std::string soundFolder_;
-    std::map<std::string, Mix_Chunk*> clips_;              // as loaded; null when missing
+    std::map<std::string, Mix_Chunk*> clips_;                    // as loaded; null when missing
     std::map<std::pair<std::string, int>, Mix_Chunk*> pitched_;  // resampled copies
     std::vector<std::vector<unsigned char>> pitchedData_;
     std::vector<Voice> voices_;

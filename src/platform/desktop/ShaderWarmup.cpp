@@ -186,8 +186,10 @@ void ShaderWarmup::Finish(bool drawRest) {
     if (units_.empty()) return;
     if (!threads_.empty()) {
         // What no helper has taken yet is drawn here, on the context that keeps it.
-        if (drawRest) runUnits();
-        else next_ = units_.size();
+        if (drawRest)
+            runUnits();
+        else
+            next_ = units_.size();
         for (std::thread& thread : threads_) thread.join();
         for (void* context : contexts_) SDL_GL_DeleteContext(context);
         SDL_GL_MakeCurrent(window_, windowContext_);

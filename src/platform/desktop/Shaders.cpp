@@ -3,17 +3,17 @@
 namespace platform::desktop::shaders {
 
 // Shared lighting: hemisphere ambient plus two directional suns, and distance fog.
-#define SCENE_UNIFORMS                                                  \
-    "uniform mat4 uViewProj;\n"                                         \
-    "uniform vec3 uCameraPos;\n"                                        \
-    "uniform vec3 uLightDir[2];\n"                                      \
-    "uniform vec3 uLightColor[2];\n"                                    \
-    "uniform vec3 uSkyAmb;\n"                                           \
-    "uniform vec3 uGroundAmb;\n"                                        \
-    "uniform float uFogStart;\n"                                        \
-    "uniform float uFogEnd;\n"                                          \
-    "uniform float uTime;\n"                                            \
-    "uniform float uNight;\n"                                           \
+#define SCENE_UNIFORMS               \
+    "uniform mat4 uViewProj;\n"      \
+    "uniform vec3 uCameraPos;\n"     \
+    "uniform vec3 uLightDir[2];\n"   \
+    "uniform vec3 uLightColor[2];\n" \
+    "uniform vec3 uSkyAmb;\n"        \
+    "uniform vec3 uGroundAmb;\n"     \
+    "uniform float uFogStart;\n"     \
+    "uniform float uFogEnd;\n"       \
+    "uniform float uTime;\n"         \
+    "uniform float uNight;\n"        \
     "float fogOf(vec3 w) { return clamp((distance(w, uCameraPos) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0); }\n"
 
 const char* const kLitVertex = SCENE_UNIFORMS R"(
@@ -49,11 +49,11 @@ void main() {
 )";
 
 // Fog is worked out per pixel: roads and lawns are single quads hundreds of metres long.
-#define FOG_FRAGMENT                                                   \
-    "uniform vec3 uCameraPos;\n"                                       \
-    "uniform float uFogStart;\n"                                       \
-    "uniform float uFogEnd;\n"                                         \
-    "uniform vec3 uFogColor;\n"                                        \
+#define FOG_FRAGMENT             \
+    "uniform vec3 uCameraPos;\n" \
+    "uniform float uFogStart;\n" \
+    "uniform float uFogEnd;\n"   \
+    "uniform vec3 uFogColor;\n"  \
     "float fogOf(vec3 w) { return clamp((distance(w, uCameraPos) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0); }\n"
 
 const char* const kLitFragment = FOG_FRAGMENT R"(

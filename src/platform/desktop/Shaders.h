@@ -5,11 +5,11 @@
 // software rasteriser); soft bodies are lit per pixel for their glossy highlight and rim.
 namespace platform::desktop::shaders {
 
-extern const char* const kLitVertex;     // instanced solid meshes and renderer parts
+extern const char* const kLitVertex;  // instanced solid meshes and renderer parts
 extern const char* const kLitFragment;
 extern const char* const kBuildingVertex;  // instanced facades with a window grid
 extern const char* const kBuildingFragment;
-extern const char* const kSoftVertex;   // instanced soft bodies
+extern const char* const kSoftVertex;  // instanced soft bodies
 extern const char* const kSoftFragment;
 extern const char* const kGroundVertex;
 extern const char* const kGroundFragment;

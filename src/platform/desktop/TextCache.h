@@ -51,7 +51,7 @@ private:
         int size = 0, outline = 0;
         bool failed = false;
     };
-    Face faces_[2];  // regular, bold
+    Face faces_[2];                    // regular, bold
     std::vector<std::uint8_t> alpha_;  // scratch for uploads
     std::map<StringKey, Entry> strings_;
     std::uint64_t frame_ = 0;

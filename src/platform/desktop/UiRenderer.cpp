@@ -67,10 +67,9 @@ constexpr Color kDisabledTint{0.7f, 0.7f, 0.7f, 0.6f};
 
 int UiRenderer::ShapeOf(const std::string& sprite) {
     static const std::map<std::string, int, std::less<>> shapes = {
-        {"", 0},        {"rect", 0},   {"rounded", 1}, {"panel", 1},  {"button", 1}, {"circle", 2},
-        {"ring", 3},    {"knob", 4},   {"star", 5},    {"arrow", 7},  {"triangle", 8}, {"tick", 11},
-        {"cross", 12},  {"lock", 13},  {"heart", 14},
-        {"speaker", 15}, {"vibration", 16},
+        {"", 0},       {"rect", 0},  {"rounded", 1}, {"panel", 1},    {"button", 1},     {"circle", 2},
+        {"ring", 3},   {"knob", 4},  {"star", 5},    {"arrow", 7},    {"triangle", 8},   {"tick", 11},
+        {"cross", 12}, {"lock", 13}, {"heart", 14},  {"speaker", 15}, {"vibration", 16},
     };
     auto it = shapes.find(sprite);
     return it == shapes.end() ? 1 : it->second;
@@ -99,7 +98,8 @@ bool UiRenderer::ensureGl() {
         return false;
     }
     textProgram_ = BuildProgram("ui text", ui_shaders::kTextVertex, ui_shaders::kTextFragment, &error);
-    panelProgram_ = textProgram_ ? BuildProgram("ui panel", ui_shaders::kVertex, ui_shaders::kPanelFragment.c_str(), &error) : 0;
+    panelProgram_ =
+        textProgram_ ? BuildProgram("ui panel", ui_shaders::kVertex, ui_shaders::kPanelFragment.c_str(), &error) : 0;
     if (!textProgram_ || !panelProgram_) {
         if (textProgram_) glDeleteProgram(textProgram_);
         textProgram_ = 0;
@@ -139,8 +139,10 @@ void UiRenderer::AddWarmups(ShaderWarmup& warmup) {
                 // any size, pictures are square powers of two with smaller levels.
                 static const std::uint8_t kTexels[4 * 4 * 4] = {};
                 glGenTextures(1, &id);
-                if (texture == 1) UploadCoverageTexture(id, 3, 5, kTexels);
-                else UploadMipmappedRgbaTexture(id, 2, 2, kTexels);
+                if (texture == 1)
+                    UploadCoverageTexture(id, 3, 5, kTexels);
+                else
+                    UploadMipmappedRgbaTexture(id, 2, 2, kTexels);
             }
             glDrawArrays(GL_TRIANGLES, 0, 6);
             if (id) glDeleteTextures(1, &id);
@@ -162,8 +164,8 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     density_ = std::max(width, 1) / screen.x;
     if (!ensureGl()) return;
 
-    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
-                    blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND),
+                    scissor = glIsEnabled(GL_SCISSOR_TEST);
     UiState();
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));
     vertices_.clear();
@@ -194,8 +196,8 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     text_->EndFrame();
 }
 
-void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill,
-                        unsigned int texture, Vec4 uv) {
+void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color color, Vec4 fill, unsigned int texture,
+                        Vec4 uv) {
     const Vec2 fb = pixelSize * density_;  // the shader's anti-aliasing works in framebuffer pixels
     const Vec4 look(static_cast<float>(shape), std::max(fb.x, 1.f), std::max(fb.y, 1.f),
                     std::min(std::min(fb.x, fb.y) * 0.3f, 28.f * scale_ * density_));
@@ -206,8 +208,8 @@ void UiRenderer::submit(const Vec2 corners[4], Vec2 pixelSize, int shape, Color 
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().pass != pass)
         runs_.push_back({pass, texture, static_cast<int>(vertices_.size()), 0});
     for (int c : kCorner)
-        vertices_.push_back({corners[c].x, corners[c].y, uv.x + (uv.z - uv.x) * kU[c], uv.y + (uv.w - uv.y) * kV[c], color,
-                             look, fill});
+        vertices_.push_back({corners[c].x, corners[c].y, uv.x + (uv.z - uv.x) * kU[c], uv.y + (uv.w - uv.y) * kV[c],
+                             color, look, fill});
     runs_.back().count += 6;
 }
 
@@ -233,7 +235,9 @@ void UiRenderer::flush() {
     unsigned int bound = 0;
     for (const Run& run : runs_) {
         if (run.pass != pass) {
-            glUseProgram(run.pass == Pass::Textured ? textProgram_ : run.pass == Pass::Panel ? panelProgram_ : program_);
+            glUseProgram(run.pass == Pass::Textured ? textProgram_
+                         : run.pass == Pass::Panel  ? panelProgram_
+                                                    : program_);
             pass = run.pass;
         }
         // Between text runs only the texture changes.
@@ -292,7 +296,8 @@ void UiRenderer::dropSprites() {
     spriteTextures_.clear();
 }
 
-void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color, const Image* image) {
+void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color,
+                            const Image* image) {
     // Pictures are square: the largest square centred in the rectangle.
     const Vec2 center = layout.rect.center() + offset;
     const Vec2 half = Vec2(std::min(layout.rect.size().x, layout.rect.size().y) * 0.5f);
@@ -302,11 +307,15 @@ void UiRenderer::drawSprite(const UiLayout& layout, Vec2 offset, unsigned int te
         const float amount = std::clamp(image->fillAmount(), 0.f, 1.f);
         if (amount <= 0) return;
         if (image->fillMethod == Image::FillMethod::Horizontal) {
-            if (image->fillOrigin == 1) part.x = 1 - amount;
-            else part.z = amount;
+            if (image->fillOrigin == 1)
+                part.x = 1 - amount;
+            else
+                part.z = amount;
         } else if (image->fillMethod == Image::FillMethod::Vertical) {
-            if (image->fillOrigin == 1) part.y = 1 - amount;
-            else part.w = amount;
+            if (image->fillOrigin == 1)
+                part.y = 1 - amount;
+            else
+                part.w = amount;
         }
     }
     const Vec2 lo = center - half, size = half * 2.f;
@@ -375,8 +384,10 @@ void UiRenderer::drawObject(Engine& engine, SceneObject& object, const UiLayout&
         Color c = g->color;
         c.a *= groupAlpha;
         if (selectable && selectable->graphic() == g) {
-            if (!selectable->IsInteractable()) c = Multiply(c, kDisabledTint);
-            else if (pressedGraphic_ == g) c = Multiply(c, kPressedTint);
+            if (!selectable->IsInteractable())
+                c = Multiply(c, kDisabledTint);
+            else if (pressedGraphic_ == g)
+                c = Multiply(c, kPressedTint);
         }
         if (c.a <= 0.002f) continue;
         Color shadowColor;

@@ -56,7 +56,8 @@ private:
     void drawShape(const UiLayout& layout, Vec2 offset, int shape, Color color, Vec4 fill);
     void drawText(const UiLayout& layout, const Text& text, Vec2 offset, Color color, bool caret);
     // A picture; a filled image that fills across or up shows only its filled part.
-    void drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color, const Image* image = nullptr);
+    void drawSprite(const UiLayout& layout, Vec2 offset, unsigned int texture, Color color,
+                    const Image* image = nullptr);
     // The texture of a game-supplied picture, uploaded on first use; 0 when the name is not one.
     unsigned int spriteTexture(const std::string& name);
     void dropSprites();
@@ -98,7 +99,7 @@ private:
     int drawCalls_ = 0;
     bool glFailed_ = false;
     int width_ = 1, height_ = 1;
-    float scale_ = 1;  // window units per reference unit
+    float scale_ = 1;    // window units per reference unit
     float density_ = 1;  // framebuffer pixels per window unit (above 1 on dense displays)
     const InputField* focusedField_ = nullptr;
     const Graphic* pressedGraphic_ = nullptr;

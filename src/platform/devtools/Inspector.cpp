@@ -59,9 +59,7 @@ int Inspector::selectedRow(const std::vector<Row>& rows) const {
     return -1;
 }
 
-void Inspector::SelectFirst() {
-    selected_ = engine_.roots().empty() ? nullptr : engine_.roots().front().get();
-}
+void Inspector::SelectFirst() { selected_ = engine_.roots().empty() ? nullptr : engine_.roots().front().get(); }
 
 void Inspector::Move(int step) {
     const std::vector<Row> rows = Rows();
@@ -105,9 +103,8 @@ std::vector<Inspector::Line> Inspector::Lines(int treeLines, int fieldLines, dou
     // Folded objects a destroyed object left behind are forgotten as they go.
     const std::vector<Row> rows = Rows();
     const int at = selectedRow(rows);
-    lines.push_back(
-        {fmt::format("Scene ({} roots)  PgUp/PgDn: select  Tab: open  F1: close", engine_.roots().size()),
-         Kind::Heading});
+    lines.push_back({fmt::format("Scene ({} roots)  PgUp/PgDn: select  Tab: open  F1: close", engine_.roots().size()),
+                     Kind::Heading});
     const int count = static_cast<int>(rows.size());
     int first = std::max(0, (at < 0 ? 0 : at) - treeLines / 2);
     first = std::max(0, std::min(first, count - treeLines));
@@ -124,8 +121,8 @@ std::vector<Inspector::Line> Inspector::Lines(int treeLines, int fieldLines, dou
     const SceneObject* s = selected_.get();
     if (s) {
         const Vec3 p = s->transform().position();
-        lines.push_back({fmt::format("{}  at ({:.2f}, {:.2f}, {:.2f})", engine_.PathOf(*s), p.x, p.y, p.z),
-                         Kind::Heading});
+        lines.push_back(
+            {fmt::format("{}  at ({:.2f}, {:.2f}, {:.2f})", engine_.PathOf(*s), p.x, p.y, p.z), Kind::Heading});
         int left = fieldLines, hidden = 0;
         for (const auto& component : s->components()) {
             const ClassInfo& info = component->classInfo();

@@ -38,8 +38,8 @@ bool TileHoldsTogether(const std::vector<unsigned char>& data) {
     dtMeshHeader h;
     std::memcpy(&h, data.data(), sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                      h.detailTriCount, h.bvNodeCount})
+    for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                      h.bvNodeCount})
         if (count < 0 || count > (1 << 22)) return false;
     // Loading threads a free list through the links, and sizes the tile grid by the bounds.
     if (h.offMeshConCount != 0 || h.polyCount == 0 || h.vertCount < 3 || h.maxLinkCount < 1 ||
@@ -126,8 +126,8 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildSettings& s, Vec2 areaM
 
     Intermediates work;
     work.heightfield = rcAllocHeightfield();
-    if (!work.heightfield || !rcCreateHeightfield(&context, *work.heightfield, cfg.width, cfg.height, cfg.bmin,
-                                                  cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!work.heightfield ||
+        !rcCreateHeightfield(&context, *work.heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         Fail(error, "could not allocate the height field");
         return nullptr;
     }
@@ -144,8 +144,8 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildSettings& s, Vec2 areaM
     rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *work.heightfield);
 
     work.compact = rcAllocCompactHeightfield();
-    if (!work.compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb,
-                                                    *work.heightfield, *work.compact)) {
+    if (!work.compact ||
+        !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *work.heightfield, *work.compact)) {
         Fail(error, "could not build the compact height field");
         return nullptr;
     }
@@ -173,8 +173,8 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildSettings& s, Vec2 areaM
         return nullptr;
     }
     work.contours = rcAllocContourSet();
-    if (!work.contours || !rcBuildContours(&context, *work.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                           *work.contours)) {
+    if (!work.contours ||
+        !rcBuildContours(&context, *work.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *work.contours)) {
         Fail(error, "could not trace the contours");
         return nullptr;
     }
@@ -238,8 +238,8 @@ std::unique_ptr<NavMesh> NavMesh::FromTileData(const NavMeshBuildSettings& s, st
     mesh->polygons_ = reinterpret_cast<const dtMeshHeader*>(tile.data())->polyCount;
     mesh->tileData_ = std::move(tile);
     mesh->mesh_ = dtAllocNavMesh();
-    if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(data, static_cast<int>(mesh->tileData_.size()),
-                                                           DT_TILE_FREE_DATA))) {
+    if (!mesh->mesh_ ||
+        dtStatusFailed(mesh->mesh_->init(data, static_cast<int>(mesh->tileData_.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
         Fail(error, "Detour could not load the mesh");
         return nullptr;
@@ -279,12 +279,13 @@ bool NavMesh::FindPath(const Vec3& start, const Vec3& end, std::vector<Vec3>* co
     if (path[count - 1] != to) return false;  // only part of the way
     float straight[kMaxPathPolygons * 3];
     int points = 0;
-    if (dtStatusFailed(query_->findStraightPath(fromAt, toAt, path, count, straight, nullptr, nullptr, &points,
-                                                kMaxPathPolygons)))
+    if (dtStatusFailed(
+            query_->findStraightPath(fromAt, toAt, path, count, straight, nullptr, nullptr, &points, kMaxPathPolygons)))
         return false;
     if (corners) {
         corners->clear();
-        for (int i = 0; i < points; ++i) corners->emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+        for (int i = 0; i < points; ++i)
+            corners->emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     }
     return true;
 }

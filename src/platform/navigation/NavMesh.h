@@ -15,9 +15,9 @@ class dtNavMeshQuery;
 namespace platform {
 
 struct NavMeshBuildSettings {
-    float cellSize = 0.5f;      // horizontal voxel size, world units
-    float cellHeight = 0.2f;    // vertical voxel size
-    float agentRadius = 1.f;    // kept clear around every obstacle
+    float cellSize = 0.5f;    // horizontal voxel size, world units
+    float cellHeight = 0.2f;  // vertical voxel size
+    float agentRadius = 1.f;  // kept clear around every obstacle
     float agentHeight = 2.f;
     float agentMaxClimb = 0.4f;
     float maxEdgeLength = 0.f;  // 0: edges are not split; long edges cost nothing on flat ground
@@ -42,13 +42,12 @@ public:
     // Bakes the ground rectangle from areaMin to areaMax (x, z) at height groundY, with the
     // obstacles cut out. Returns null and sets error when Recast or Detour cannot build it.
     static std::unique_ptr<NavMesh> Bake(const NavMeshBuildSettings& settings, Vec2 areaMin, Vec2 areaMax,
-                                         float groundY, const std::vector<NavObstacle>& obstacles,
-                                         std::string* error);
+                                         float groundY, const std::vector<NavObstacle>& obstacles, std::string* error);
 
     // A mesh from tile data as Bake made it (a copy kept on disk, say). Returns null and sets
     // error when the data does not hold together as a tile: Detour itself trusts it blindly.
-    static std::unique_ptr<NavMesh> FromTileData(const NavMeshBuildSettings& settings,
-                                                 std::vector<unsigned char> data, std::string* error);
+    static std::unique_ptr<NavMesh> FromTileData(const NavMeshBuildSettings& settings, std::vector<unsigned char> data,
+                                                 std::string* error);
 
     // The nearest point on the mesh within `reach` horizontally; false when there is none.
     bool ClosestPoint(const Vec3& point, float reach, Vec3* onMesh) const;

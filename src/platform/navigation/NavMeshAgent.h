@@ -20,9 +20,9 @@ public:
     float acceleration = 8.f;    // units per second squared, speeding up and braking
     float angularSpeed = 120.f;  // degrees per second
     float stoppingDistance = 0.f;
-    bool autoBraking = true;     // slow down to arrive rather than overshoot and stop dead
+    bool autoBraking = true;  // slow down to arrive rather than overshoot and stop dead
     bool updateRotation = true;
-    float radius = 0.5f;         // room the agent keeps from other agents
+    float radius = 0.5f;  // room the agent keeps from other agents
 
     // Returns false when the destination is not a finite point.
     bool SetDestination(const Vec3& target);

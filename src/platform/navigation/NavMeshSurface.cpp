@@ -61,8 +61,10 @@ bool NavMeshSurface::BuildNavMesh() {
         const Transform& t = o.transform();
         const Vec3 c = box->center(), h = box->size() * 0.5f;
         NavObstacle ob;
-        const Vec3 local[4] = {{c.x - h.x, c.y, c.z - h.z}, {c.x + h.x, c.y, c.z - h.z},
-                               {c.x + h.x, c.y, c.z + h.z}, {c.x - h.x, c.y, c.z + h.z}};
+        const Vec3 local[4] = {{c.x - h.x, c.y, c.z - h.z},
+                               {c.x + h.x, c.y, c.z - h.z},
+                               {c.x + h.x, c.y, c.z + h.z},
+                               {c.x - h.x, c.y, c.z + h.z}};
         for (int k = 0; k < 4; ++k) {
             const Vec3 w = t.TransformPoint(local[k]);
             ob.corners[static_cast<std::size_t>(k)] = Vec2(w.x, w.z);
@@ -83,8 +85,8 @@ bool NavMeshSurface::BuildNavMesh() {
         mesh_ = LoadNavMeshCache(cacheFile, key, settings, &why);
         fromCache_ = mesh_ != nullptr;
         if (!why.empty())
-            log::Line(fmt::format("navigation mesh: the copy kept in {} is not used ({}); baking it afresh",
-                                  cacheFile, why));
+            log::Line(
+                fmt::format("navigation mesh: the copy kept in {} is not used ({}); baking it afresh", cacheFile, why));
     }
     if (!mesh_) {
         mesh_ = NavMesh::Bake(settings, areaMin, areaMax, groundY, obstacles, &error);
@@ -245,7 +247,8 @@ void NavMeshSurface::OnLateUpdate() {
             from = corner;
         }
         const Vec3 goal(a->destination().x, 0, a->destination().z);
-        if (c->ncorners == 0 || !(c->cornerFlags[c->ncorners - 1] & DT_STRAIGHTPATH_END)) left += glm::length(goal - from);
+        if (c->ncorners == 0 || !(c->cornerFlags[c->ncorners - 1] & DT_STRAIGHTPATH_END))
+            left += glm::length(goal - from);
         a->remaining_ = a->hasPath() ? left : 0.f;
         if (a->updateRotation && glm::length(velocity) > 1e-3f && a->angularSpeed > 0.f) {
             const Quat rotation = t.rotation();

@@ -11,13 +11,14 @@
 namespace platform {
 
 const ClassInfo& PathFollower::StaticClass() {
-    static const ClassInfo info = ClassBuilder<PathFollower>("PathFollower", &Behaviour::StaticClass())
-                                      .Field("followSpeed", &PathFollower::followSpeed)
-                                      .Field("motionOffset", &PathFollower::motionOffset)
-                                      .Field("wrap", &PathFollower::wrap)
-                                      .Computed("startPosition", [](const PathFollower& f) { return f.startPosition(); })
-                                      .Computed("share", [](const PathFollower& f) { return f.share(); })
-                                      .Build();
+    static const ClassInfo info =
+        ClassBuilder<PathFollower>("PathFollower", &Behaviour::StaticClass())
+            .Field("followSpeed", &PathFollower::followSpeed)
+            .Field("motionOffset", &PathFollower::motionOffset)
+            .Field("wrap", &PathFollower::wrap)
+            .Computed("startPosition", [](const PathFollower& f) { return f.startPosition(); })
+            .Computed("share", [](const PathFollower& f) { return f.share(); })
+            .Build();
     return info;
 }
 

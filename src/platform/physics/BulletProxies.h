@@ -13,7 +13,7 @@
 namespace platform {
 class Rigidbody;
 class Transform;
-}
+}  // namespace platform
 
 namespace platform::detail {
 
@@ -31,11 +31,11 @@ struct ColliderProxy {
     Collider* owner = nullptr;
     btCollisionObject object;
     std::unique_ptr<btConvexInternalShape> shape;
-    ColliderShape applied;         // the description the shape was built from
-    Vec3 appliedScale{1, 1, 1};    // the world scale the shape was sized for
-    float axes[9] = {};            // the world matrix's axes last decomposed, bit for bit,
-    Vec3 axesScale{1, 1, 1};       // into these lengths
-    btMatrix3x3 axesBasis;         // and this rotation
+    ColliderShape applied;       // the description the shape was built from
+    Vec3 appliedScale{1, 1, 1};  // the world scale the shape was sized for
+    float axes[9] = {};          // the world matrix's axes last decomposed, bit for bit,
+    Vec3 axesScale{1, 1, 1};     // into these lengths
+    btMatrix3x3 axesBasis;       // and this rotation
     bool axesKnown = false;
     // What those axes were built from, so that a mover that only slid along keeps them
     // without its world matrix being built at all (see PhysicsWorld's syncPose).
@@ -52,17 +52,17 @@ struct ColliderProxy {
     btVector3 extent{0, 0, 0};
     bool extentKnown = false;
     const Transform* transform = nullptr;
-    std::uint64_t version = 0;     // transform version last synchronised
+    std::uint64_t version = 0;  // transform version last synchronised
     bool moving = false;
-    bool onBody = false;           // rides on a rigid body (its own object's or an ancestor's)
-    Rigidbody* carrier = nullptr;  // that body, while this collider is in the world
-    bool shapeChanged = false;     // resized since the last step: stale contact points are dropped
-    std::size_t listIndex = 0;     // index in the static or the moving list
-    int layer = 0;                 // the layer it was filed under in the broadphase
-    std::size_t layerSlot = 0;     // index in that layer's list of broadphase members
-    BodyProxy* body = nullptr;     // the body whose compound shape holds this collider's shape
-    btDbvtNode* rayLeaf = nullptr; // a static's leaf in its layer's tree for ray casts, once indexed
-    bool solidMover = false;       // counted among the movers that are not triggers
+    bool onBody = false;            // rides on a rigid body (its own object's or an ancestor's)
+    Rigidbody* carrier = nullptr;   // that body, while this collider is in the world
+    bool shapeChanged = false;      // resized since the last step: stale contact points are dropped
+    std::size_t listIndex = 0;      // index in the static or the moving list
+    int layer = 0;                  // the layer it was filed under in the broadphase
+    std::size_t layerSlot = 0;      // index in that layer's list of broadphase members
+    BodyProxy* body = nullptr;      // the body whose compound shape holds this collider's shape
+    btDbvtNode* rayLeaf = nullptr;  // a static's leaf in its layer's tree for ray casts, once indexed
+    bool solidMover = false;        // counted among the movers that are not triggers
 };
 
 struct BodyProxy {

@@ -24,7 +24,7 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
     Vec3 center{0, 0, 0};
-    Vec3 size{1, 1, 1};  // box: full size
+    Vec3 size{1, 1, 1};   // box: full size
     float radius = 0.5f;  // sphere and capsule
     float height = 2.f;   // capsule: full height, caps included
     int axis = 1;         // capsule: 0 = x, 1 = y, 2 = z
@@ -37,10 +37,10 @@ struct ColliderShape {
 // to nothing stays a valid, tiny shape.
 struct ScaledColliderShape {
     static constexpr float kMinExtent = 1e-4f;
-    Vec3 halfSize{0, 0, 0};   // box
-    float radius = 0;         // sphere and capsule
-    float halfCylinder = 0;   // capsule: half the length between the caps' centres
-    int axis = 1;             // capsule
+    Vec3 halfSize{0, 0, 0};  // box
+    float radius = 0;        // sphere and capsule
+    float halfCylinder = 0;  // capsule: half the length between the caps' centres
+    int axis = 1;            // capsule
 };
 ScaledColliderShape ScaleColliderShape(const ColliderShape& shape, const Vec3& scale);
 

@@ -7,11 +7,10 @@
 namespace platform {
 
 const ClassInfo& MeshCollider::StaticClass() {
-    static const ClassInfo info =
-        ClassBuilder<MeshCollider>("MeshCollider", &Collider::StaticClass())
-            .Computed("center", [](const MeshCollider& c) { return c.meshBounds().center; })
-            .Computed("size", [](const MeshCollider& c) { return c.meshBounds().size; })
-            .Build();
+    static const ClassInfo info = ClassBuilder<MeshCollider>("MeshCollider", &Collider::StaticClass())
+                                      .Computed("center", [](const MeshCollider& c) { return c.meshBounds().center; })
+                                      .Computed("size", [](const MeshCollider& c) { return c.meshBounds().size; })
+                                      .Build();
     return info;
 }
 

@@ -29,7 +29,8 @@ void PhysicsWorld::Impl::applyBodySettings(BodyProxy& b) {
         body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
     }
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
@@ -43,8 +44,10 @@ void PhysicsWorld::Impl::applyBodySettings(BodyProxy& b) {
     // Drag as a per-second decay: v shrinks by exp(-drag * t).
     body.setDamping(1.f - std::exp(-std::max(0.f, rb.drag_)), 1.f - std::exp(-std::max(0.f, rb.angularDrag_)));
     const unsigned k = rb.constraints_;
-    body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
     if (rb.isKinematic_) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));

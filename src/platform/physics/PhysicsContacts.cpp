@@ -19,8 +19,7 @@ void PhysicsWorld::Impl::endContactsOf(Collider& c) {
     auto gone = std::remove_if(contacts.begin(), contacts.end(), [&](const Contact& k) {
         if (k.a != &c && k.b != &c) return false;
         Collider* other = k.a == &c ? k.b : k.a;
-        if (!silent && !Dying(*other))
-            pendingEnds.push_back({EventType::End, Ref<Collider>(k.a), Ref<Collider>(k.b)});
+        if (!silent && !Dying(*other)) pendingEnds.push_back({EventType::End, Ref<Collider>(k.a), Ref<Collider>(k.b)});
         return true;
     });
     contacts.erase(gone, contacts.end());
@@ -46,7 +45,8 @@ void PhysicsWorld::Impl::collectContacts() {
         found.push_back({PairKey(a->id_, b->id_), a, b});
     }
     std::sort(found.begin(), found.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
-    found.erase(std::unique(found.begin(), found.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                 found.end());
 
     events.clear();
@@ -91,8 +91,7 @@ void PhysicsWorld::Impl::send(Collider& self, const Ref<Collider>& other, EventT
     };
     gather(self.object());
     Rigidbody* carrier = self.proxy_ ? self.proxy_->carrier : CarrierOf(self);
-    if (carrier && &carrier->object() != &self.object())
-        gather(carrier->object());
+    if (carrier && &carrier->object() != &self.object()) gather(carrier->object());
     const std::size_t count = receivers.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* beh = receivers[i].get();

@@ -17,8 +17,7 @@ void Decompose(const Mat4& m, Vec3& scale, btMatrix3x3& basis) {
         scale[i] = length;
         axes[i] = length > 1e-12f ? column / length : Vec3(i == 0, i == 1, i == 2);
     }
-    basis.setValue(axes[0].x, axes[1].x, axes[2].x, axes[0].y, axes[1].y, axes[2].y, axes[0].z, axes[1].z,
-                   axes[2].z);
+    basis.setValue(axes[0].x, axes[1].x, axes[2].x, axes[0].y, axes[1].y, axes[2].y, axes[0].z, axes[1].z, axes[2].z);
 }
 
 std::unique_ptr<btConvexInternalShape> MakeShape(const ColliderShape& d) {
@@ -44,9 +43,7 @@ void SizeShape(btConvexInternalShape& shape, const ColliderShape& d, const Vec3&
             shape.setImplicitShapeDimensions(ToBt(half - Vec3(margin)));
             break;
         }
-        case ColliderShape::Kind::Sphere:
-            static_cast<btSphereShape&>(shape).setUnscaledRadius(sized.radius);
-            break;
+        case ColliderShape::Kind::Sphere: static_cast<btSphereShape&>(shape).setUnscaledRadius(sized.radius); break;
         case ColliderShape::Kind::Capsule: {
             btVector3 dims(sized.radius, sized.radius, sized.radius);
             dims[sized.axis] = sized.halfCylinder;
@@ -81,7 +78,8 @@ void PhysicsWorld::Impl::listAdd(ColliderProxy* p) {
         p->listIndex = statics.size();
         statics.push_back({p->transform, p->version, p});
         p->transform->watchMoves(1);
-        if (broadphase.indexed(p->layer)) p->rayLeaf = broadphase.indexStatic(p->object.getBroadphaseHandle(), p->layer);
+        if (broadphase.indexed(p->layer))
+            p->rayLeaf = broadphase.indexStatic(p->object.getBroadphaseHandle(), p->layer);
     }
 }
 
@@ -125,8 +123,7 @@ bool PhysicsWorld::Impl::SameAxesSource(const ColliderProxy::AxesSource& k, cons
         return false;
     const SceneObject* parent = t.object().parent();
     if (!parent) return !k.hasParent;
-    return k.hasParent &&
-           std::memcmp(&k.parentWorld, &parent->transform().localToWorld(), sizeof k.parentWorld) == 0;
+    return k.hasParent && std::memcmp(&k.parentWorld, &parent->transform().localToWorld(), sizeof k.parentWorld) == 0;
 }
 
 void PhysicsWorld::Impl::RememberAxesSource(ColliderProxy& p, const Transform& t) {

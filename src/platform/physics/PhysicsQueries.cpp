@@ -52,8 +52,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto* c = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
         // A ray that starts inside a shape meets it at once; the shape it starts in is not
         // something it hit (a body's own collider, for a ray cast from within the body).

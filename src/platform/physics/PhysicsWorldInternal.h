@@ -54,7 +54,8 @@ struct LayerFilter : btOverlapFilterCallback {
             !(b->m_collisionFilterGroup & a->m_collisionFilterMask & kGroupBits))
             return false;
         return (meets[static_cast<std::size_t>(LayerOf(a->m_collisionFilterGroup))] >>
-                static_cast<unsigned>(LayerOf(b->m_collisionFilterGroup))) & 1u;
+                static_cast<unsigned>(LayerOf(b->m_collisionFilterGroup))) &
+               1u;
     }
 };
 
@@ -140,8 +141,9 @@ public:
     // box, which its shape lies inside, and a mover is tested against its own leaf. Only the
     // order in which they are handed over differs.
     btDbvtNode* indexStatic(btBroadphaseProxy* proxy, int layer) {
-        return rayTrees_[static_cast<std::size_t>(layer)].insert(
-            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        return rayTrees_[static_cast<std::size_t>(layer)].insert(btDbvtVolume::FromMM(proxy->m_aabbMin,
+                                                                                      proxy->m_aabbMax),
+                                                                 proxy);
     }
     void unindexStatic(btDbvtNode* leaf, int layer) { rayTrees_[static_cast<std::size_t>(layer)].remove(leaf); }
     void reindexStatic(btDbvtNode* leaf, btBroadphaseProxy* proxy, int layer) {
@@ -167,7 +169,9 @@ public:
 private:
     struct HandOver : btDbvt::ICollide {
         explicit HandOver(btBroadphaseRayCallback& callback) : callback_(callback) {}
-        void Process(const btDbvtNode* leaf) override { callback_.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+        void Process(const btDbvtNode* leaf) override {
+            callback_.process(static_cast<btBroadphaseProxy*>(leaf->data));
+        }
         btBroadphaseRayCallback& callback_;
     };
 
@@ -243,10 +247,10 @@ struct PhysicsWorld::Impl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     std::vector<StaticEntry> statics;
     std::vector<ColliderProxy*> movers;
-    std::vector<Contact> contacts;  // in contact after the last step, sorted by key
-    std::vector<Contact> found;     // scratch for the step
-    std::vector<Event> events;      // scratch for the step
-    std::vector<Event> pendingEnds; // contacts ended by colliders leaving the world
+    std::vector<Contact> contacts;   // in contact after the last step, sorted by key
+    std::vector<Contact> found;      // scratch for the step
+    std::vector<Event> events;       // scratch for the step
+    std::vector<Event> pendingEnds;  // contacts ended by colliders leaving the world
     std::vector<Ref<Behaviour>> receivers;
     std::vector<ColliderProxy*> promoted;
     std::vector<Ref<SceneObject>> movedStatics;  // objects with statics that moved since the last step

@@ -167,9 +167,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody& body = *proxy_->body;
     switch (mode) {
         case ForceMode::Force: body.applyTorque(ToBt(t)); break;
-        case ForceMode::Acceleration:
-            body.applyTorque(body.getInvInertiaTensorWorld().inverse() * ToBt(t));
-            break;
+        case ForceMode::Acceleration: body.applyTorque(body.getInvInertiaTensorWorld().inverse() * ToBt(t)); break;
         case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(t)); break;
         case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + ToBt(t)); break;
     }

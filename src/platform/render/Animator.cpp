@@ -110,7 +110,8 @@ void Animator::Play(std::string_view state, int layerIndex, float normalizedTime
     Layer& l = layer(layerIndex);
     const AnimatorState* known = find(l, state);
     if (!l.states.empty() && !known) {
-        log::Line(fmt::format("Animator: state '{}' not found on layer {} of '{}'", state, layerIndex, object().name()));
+        log::Line(
+            fmt::format("Animator: state '{}' not found on layer {} of '{}'", state, layerIndex, object().name()));
         return;
     }
     const float length = known ? known->length : 1.f;

@@ -23,7 +23,7 @@ struct AnimatorState {
     std::string name;
     float length = 1.f;  // seconds
     bool loop = true;
-    std::string next;    // where a non-looping state goes when it ends; empty stays
+    std::string next;  // where a non-looping state goes when it ends; empty stays
 };
 
 struct AnimatorTransition {

@@ -113,9 +113,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     return {0.5f + 0.5f * ndcX, 0.5f + 0.5f * ndcY, depth};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
     const Transform& t = transform();

@@ -21,7 +21,8 @@ const ClassInfo& CameraBrain::StaticClass() {
 namespace {
 
 LensSettings LerpLens(const LensSettings& a, const LensSettings& b, float t) {
-    return {a.fieldOfView + (b.fieldOfView - a.fieldOfView) * t, a.nearClipPlane + (b.nearClipPlane - a.nearClipPlane) * t,
+    return {a.fieldOfView + (b.fieldOfView - a.fieldOfView) * t,
+            a.nearClipPlane + (b.nearClipPlane - a.nearClipPlane) * t,
             a.farClipPlane + (b.farClipPlane - a.farClipPlane) * t};
 }
 

@@ -113,10 +113,12 @@ void FramePlanner::planView(const Engine& engine, int width, int height, float d
     for (std::size_t i = 0; i < suns.size() && i < 2; ++i) {
         v.lightDir[i] = glm::normalize(suns[i]->direction());
         v.lightColor[i] = Rgb(suns[i]->color) * suns[i]->intensity * 0.85f;
-        sunTotal += suns[i]->intensity * (0.3f * suns[i]->color.r + 0.59f * suns[i]->color.g + 0.11f * suns[i]->color.b);
+        sunTotal +=
+            suns[i]->intensity * (0.3f * suns[i]->color.r + 0.59f * suns[i]->color.g + 0.11f * suns[i]->color.b);
     }
-    v.night = env.nightAmount >= 0 ? std::clamp(env.nightAmount, 0.f, 1.f)
-                                   : Smoothstep(0.25f, 0.8f, 1.f - std::min(sunTotal / std::max(env.dayIntensity, 1e-3f), 1.f));
+    v.night = env.nightAmount >= 0
+                  ? std::clamp(env.nightAmount, 0.f, 1.f)
+                  : Smoothstep(0.25f, 0.8f, 1.f - std::min(sunTotal / std::max(env.dayIntensity, 1e-3f), 1.f));
     v.skyTop = glm::mix(Rgb(env.skyTop), Rgb(env.nightSkyTop), v.night);
     v.skyHorizon = glm::mix(Rgb(env.skyHorizon), Rgb(env.nightSkyHorizon), v.night);
     v.fogColor = v.skyHorizon;
@@ -173,7 +175,6 @@ void FramePlanner::planView(const Engine& engine, int width, int height, float d
 
     v.groundHalfSize = v.fogEnd * 1.1f + 20.f;
     v.skyHidden = v.drawGround && GroundFillsView(v, farClip);
-
 }
 
 void FramePlanner::collect(const Engine& engine) {
@@ -260,7 +261,8 @@ void FramePlanner::addShadow(const Bounds& b, float strength) {
     // Offset a little away from the sun so the blob reads as cast, not painted on.
     const Vec3 sun = f.lightDir[0];
     const Vec2 shift = Vec2(sun.x, sun.z) * (0.15f * std::min(b.size.y, 3.f));
-    shadowData_.push_back({b.center.x + shift.x, b.center.z + shift.y, b.size.x * 0.62f + 0.08f, b.size.z * 0.62f + 0.08f});
+    shadowData_.push_back(
+        {b.center.x + shift.x, b.center.z + shift.y, b.size.x * 0.62f + 0.08f, b.size.z * 0.62f + 0.08f});
     shadowData_.push_back({strength * fade * (1.f - 0.5f * f.night), f.groundHeight + 0.03f, 0, 0});
     ++stats_.shadows;
 }

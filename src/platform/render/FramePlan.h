@@ -119,7 +119,7 @@ private:
 
     FrameView view_;
     FramePlanStats stats_;
-    std::vector<Batch> opaque_;     // by mesh id
+    std::vector<Batch> opaque_;        // by mesh id
     std::vector<std::uint32_t> used_;  // ids of the batches filled this frame
     std::vector<SortedInstance> transparent_;
     std::vector<DrawInstance> upload_;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kPrimitiveCount = static_cast<int>(PrimitiveMesh::Count);
 
 constexpr std::array<std::string_view, kPrimitiveCount> kPrimitiveNames = {"Box",  "Sphere", "Cylinder", "Capsule",
-                                                                          "Cone", "Plane",  "Quad"};
+                                                                           "Cone", "Plane",  "Quad"};
 
 std::uint32_t NextId() {
     static std::atomic<std::uint32_t> next{1};
@@ -66,7 +66,8 @@ MeshPtr Mesh::Create(std::string name, MeshGeometry geometry, const Bounds& boun
 MeshPtr Mesh::Get(PrimitiveMesh primitive) {
     static const auto primitives = [] {
         std::array<MeshPtr, kPrimitiveCount> out;
-        for (int i = 0; i < kPrimitiveCount; ++i) out[static_cast<std::size_t>(i)] = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+        for (int i = 0; i < kPrimitiveCount; ++i)
+            out[static_cast<std::size_t>(i)] = BuildPrimitive(static_cast<PrimitiveMesh>(i));
         return out;
     }();
     const int i = static_cast<int>(primitive);

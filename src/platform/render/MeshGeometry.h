@@ -31,8 +31,8 @@ public:
     // A sphere squashed to the given radii, rings x segments.
     void AddSphere(const Vec3& center, const Vec3& radii, const Vec4& color = kTint, int rings = 10, int segments = 16);
     // An upright cylinder (axis y) or cone (topRadius 0).
-    void AddCylinder(const Vec3& baseCenter, float bottomRadius, float topRadius, float height, const Vec4& color = kTint,
-                     int segments = 16, bool caps = true);
+    void AddCylinder(const Vec3& baseCenter, float bottomRadius, float topRadius, float height,
+                     const Vec4& color = kTint, int segments = 16, bool caps = true);
     // A cylinder lying along x (a wheel), centred.
     void AddWheel(const Vec3& center, float radius, float width, const Vec4& color, int segments = 12);
     // A flat rectangle facing up.

@@ -74,7 +74,8 @@ SpriteImage PaintMeshes(int size, const std::vector<PictureMesh>& meshes, const 
         const auto& indices = pm.geometry->indices;
         const float gloss = std::clamp(pm.gloss, 0.f, 1.f);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            if (indices[i] >= verts.size() || indices[i + 1] >= verts.size() || indices[i + 2] >= verts.size()) continue;
+            if (indices[i] >= verts.size() || indices[i + 1] >= verts.size() || indices[i + 2] >= verts.size())
+                continue;
             const Projected& a = verts[indices[i]];
             const Projected& b = verts[indices[i + 1]];
             const Projected& c = verts[indices[i + 2]];
@@ -82,30 +83,35 @@ SpriteImage PaintMeshes(int size, const std::vector<PictureMesh>& meshes, const 
                                (b.screen.y - a.screen.y) * (c.screen.x - a.screen.x);
             if (std::abs(area) < 1e-8f) continue;
             const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.screen.x, b.screen.x, c.screen.x}))));
-            const int x1 = std::min(samples - 1, static_cast<int>(std::ceil(std::max({a.screen.x, b.screen.x, c.screen.x}))));
+            const int x1 =
+                std::min(samples - 1, static_cast<int>(std::ceil(std::max({a.screen.x, b.screen.x, c.screen.x}))));
             const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.screen.y, b.screen.y, c.screen.y}))));
-            const int y1 = std::min(samples - 1, static_cast<int>(std::ceil(std::max({a.screen.y, b.screen.y, c.screen.y}))));
+            const int y1 =
+                std::min(samples - 1, static_cast<int>(std::ceil(std::max({a.screen.y, b.screen.y, c.screen.y}))));
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-                    const float wa = ((b.screen.x - px) * (c.screen.y - py) - (b.screen.y - py) * (c.screen.x - px)) / area;
-                    const float wb = ((c.screen.x - px) * (a.screen.y - py) - (c.screen.y - py) * (a.screen.x - px)) / area;
+                    const float wa =
+                        ((b.screen.x - px) * (c.screen.y - py) - (b.screen.y - py) * (c.screen.x - px)) / area;
+                    const float wb =
+                        ((c.screen.x - px) * (a.screen.y - py) - (c.screen.y - py) * (a.screen.x - px)) / area;
                     const float wc = 1.f - wa - wb;
                     if (wa < 0 || wb < 0 || wc < 0) continue;
                     const float z = wa * a.screen.z + wb * b.screen.z + wc * c.screen.z;
-                    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(samples) +
-                                           static_cast<std::size_t>(x);
+                    const std::size_t at =
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(samples) + static_cast<std::size_t>(x);
                     if (z >= depth[at]) continue;
                     depth[at] = z;
                     Vec3 n = wa * a.normal + wb * b.normal + wc * c.normal;
                     n = glm::length(n) > 1e-6f ? glm::normalize(n) : -forward;
                     if (glm::dot(n, forward) > 0) n = -n;  // the side seen is the side lit
                     const float diffuse = std::max(0.f, glm::dot(n, toLight));
-                    const float shine = gloss > 0 ? 0.35f * gloss * std::pow(std::max(0.f, glm::dot(n, halfway)),
-                                                                             8.f + 56.f * gloss)
-                                                  : 0.f;
+                    const float shine =
+                        gloss > 0 ? 0.35f * gloss * std::pow(std::max(0.f, glm::dot(n, halfway)), 8.f + 56.f * gloss)
+                                  : 0.f;
                     const Vec3 base = wa * a.color + wb * b.color + wc * c.color;
-                    colour[at] = glm::clamp(base * (ambient + (1.f - ambient) * diffuse) + Vec3(shine), Vec3(0), Vec3(1));
+                    colour[at] =
+                        glm::clamp(base * (ambient + (1.f - ambient) * diffuse) + Vec3(shine), Vec3(0), Vec3(1));
                 }
         }
     }
@@ -117,8 +123,9 @@ SpriteImage PaintMeshes(int size, const std::vector<PictureMesh>& meshes, const 
             int covered = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const std::size_t at = static_cast<std::size_t>(y * kSamples + sy) * static_cast<std::size_t>(samples) +
-                                           static_cast<std::size_t>(x * kSamples + sx);
+                    const std::size_t at =
+                        static_cast<std::size_t>(y * kSamples + sy) * static_cast<std::size_t>(samples) +
+                        static_cast<std::size_t>(x * kSamples + sx);
                     if (depth[at] == std::numeric_limits<float>::max()) continue;
                     sum += colour[at];
                     ++covered;
@@ -126,7 +133,8 @@ SpriteImage PaintMeshes(int size, const std::vector<PictureMesh>& meshes, const 
             if (!covered) continue;
             const Vec3 c = sum / static_cast<float>(covered);
             std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                                             static_cast<std::size_t>(x)) * 4];
+                                             static_cast<std::size_t>(x)) *
+                                            4];
             out[0] = static_cast<std::uint8_t>(std::lround(c.r * 255.f));
             out[1] = static_cast<std::uint8_t>(std::lround(c.g * 255.f));
             out[2] = static_cast<std::uint8_t>(std::lround(c.b * 255.f));

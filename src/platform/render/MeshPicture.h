@@ -21,7 +21,7 @@ struct PictureMesh {
 };
 
 struct PictureView {
-    Vec3 forward{0, -0.35f, -1};  // the direction the eye looks in
+    Vec3 forward{0, -0.35f, -1};      // the direction the eye looks in
     Vec3 light{-0.4f, -0.8f, -0.6f};  // the direction the light shines in
     float ambient = 0.45f;
     float margin = 0.06f;  // share of the picture left clear on each side

@@ -19,8 +19,8 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MeshPtr shown, MaterialPtr material) : 
 }
 
 const ClassInfo& SkinnedMeshRenderer::StaticClass() {
-    static const ClassInfo info = ClassBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer", &Renderer::StaticClass())
-                                      .Build();
+    static const ClassInfo info =
+        ClassBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer", &Renderer::StaticClass()).Build();
     return info;
 }
 

@@ -18,24 +18,25 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 const ClassInfo& ParticleSystem::StaticClass() {
-    static const ClassInfo info = ClassBuilder<ParticleSystem>("ParticleSystem", &Behaviour::StaticClass())
-                                      .Field("playOnAwake", &ParticleSystem::playOnAwake)
-                                      .Field("looping", &ParticleSystem::looping)
-                                      .Field("duration", &ParticleSystem::duration)
-                                      .Field("startLifetime", &ParticleSystem::startLifetime)
-                                      .Field("startSpeed", &ParticleSystem::startSpeed)
-                                      .Field("startSize", &ParticleSystem::startSize)
-                                      .Field("startColor", &ParticleSystem::startColor)
-                                      .Field("gravityModifier", &ParticleSystem::gravityModifier)
-                                      .Field("burstCount", &ParticleSystem::burstCount)
-                                      .Field("rateOverTime", &ParticleSystem::rateOverTime)
-                                      .Field("rateOverDistance", &ParticleSystem::rateOverDistance)
-                                      .Field("stopAction", &ParticleSystem::stopAction)
-                                      .Field("scaleWithTransform", &ParticleSystem::scaleWithTransform)
-                                      .Computed("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
-                                      .Computed("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); })
-                                      .Computed("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
-                                      .Build();
+    static const ClassInfo info =
+        ClassBuilder<ParticleSystem>("ParticleSystem", &Behaviour::StaticClass())
+            .Field("playOnAwake", &ParticleSystem::playOnAwake)
+            .Field("looping", &ParticleSystem::looping)
+            .Field("duration", &ParticleSystem::duration)
+            .Field("startLifetime", &ParticleSystem::startLifetime)
+            .Field("startSpeed", &ParticleSystem::startSpeed)
+            .Field("startSize", &ParticleSystem::startSize)
+            .Field("startColor", &ParticleSystem::startColor)
+            .Field("gravityModifier", &ParticleSystem::gravityModifier)
+            .Field("burstCount", &ParticleSystem::burstCount)
+            .Field("rateOverTime", &ParticleSystem::rateOverTime)
+            .Field("rateOverDistance", &ParticleSystem::rateOverDistance)
+            .Field("stopAction", &ParticleSystem::stopAction)
+            .Field("scaleWithTransform", &ParticleSystem::scaleWithTransform)
+            .Computed("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+            .Computed("isEmitting", [](const ParticleSystem& p) { return p.isEmitting(); })
+            .Computed("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
+            .Build();
     return info;
 }
 

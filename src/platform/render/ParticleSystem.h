@@ -37,7 +37,7 @@ public:
     // --- authored settings ---
     bool playOnAwake = false;
     bool looping = false;
-    float duration = 1.f;          // seconds of emission per cycle
+    float duration = 1.f;  // seconds of emission per cycle
     float startLifetime = 1.f;
     float startSpeed = 4.f;
     float startSize = 0.4f;

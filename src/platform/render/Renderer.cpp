@@ -22,20 +22,21 @@ Bounds Transformed(const Bounds& b, const Mat4& m) {
 }  // namespace
 
 const ClassInfo& Renderer::StaticClass() {
-    static const ClassInfo info =
-        ClassBuilder<Renderer>("Renderer", &Component::StaticClass())
-            .Field("castShadows", &Renderer::castShadows)
-            .Computed("materials",
-                      [](const Renderer& r) {
-                          std::vector<std::string> names;
-                          for (const auto& m : r.materials()) names.push_back(m ? m->name : std::string());
-                          return names;
-                      })
-            .Computed("mesh", [](const Renderer& r) {
-                const Mesh* mesh = r.drawMesh();
-                return std::string(mesh ? mesh->name() : "");
-            })
-            .Build();
+    static const ClassInfo info = ClassBuilder<Renderer>("Renderer", &Component::StaticClass())
+                                      .Field("castShadows", &Renderer::castShadows)
+                                      .Computed("materials",
+                                                [](const Renderer& r) {
+                                                    std::vector<std::string> names;
+                                                    for (const auto& m : r.materials())
+                                                        names.push_back(m ? m->name : std::string());
+                                                    return names;
+                                                })
+                                      .Computed("mesh",
+                                                [](const Renderer& r) {
+                                                    const Mesh* mesh = r.drawMesh();
+                                                    return std::string(mesh ? mesh->name() : "");
+                                                })
+                                      .Build();
     return info;
 }
 

@@ -21,8 +21,8 @@ namespace platform {
 // A small sphere drawn in a renderer's own space, over its mesh: features that behaviours
 // place and animate frame by frame (a face on a body, a lamp on a post).
 struct RenderPart {
-    Vec3 offset{0, 0, 0};  // centre, in the renderer's local space
-    Vec3 size{1, 1, 1};    // diameters along the local axes
+    Vec3 offset{0, 0, 0};          // centre, in the renderer's local space
+    Vec3 size{1, 1, 1};            // diameters along the local axes
     Color color = Color::White();  // components above 1 glow
     float gloss = 0.5f;
     // The part is drawn only while its renderer covers at least this radius on screen, in

@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 // Only the order within one engine matters; engines on other threads count on the same clock.
 std::atomic<std::uint64_t> gActivationCounter{0};
-}
+}  // namespace
 
 const ClassInfo& VirtualCamera::StaticClass() {
     static const ClassInfo info =

@@ -15,7 +15,7 @@ enum class Ease {
     InCubic,
     OutCubic,
     InOutCubic,
-    InBack,  // pulls back a little before leaving
+    InBack,   // pulls back a little before leaving
     OutBack,  // overshoots a little before settling
     InOutBack,
     OutElastic,

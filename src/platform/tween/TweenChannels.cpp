@@ -210,8 +210,7 @@ std::unique_ptr<TweenChannel> MakeRotationChannel(SceneObject& object, const Vec
 std::unique_ptr<TweenChannel> MakeLookAtChannel(SceneObject& object, const Vec3& worldPoint) {
     return std::make_unique<LookAtChannel>(object, worldPoint);
 }
-std::unique_ptr<TweenChannel> MakeFloatChannel(std::function<float()> get, std::function<void(float)> set,
-                                               float to) {
+std::unique_ptr<TweenChannel> MakeFloatChannel(std::function<float()> get, std::function<void(float)> set, float to) {
     auto setter = [set = std::move(set)](const float& v) {
         if (set) set(v);
     };

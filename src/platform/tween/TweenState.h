@@ -46,7 +46,7 @@ public:
     // --- settings ---
     float duration = 0;  // one loop; for a sequence, the timeline length
     float delay = 0;
-    int loops = 1;       // -1: forever
+    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     std::shared_ptr<const AnimationCurve> curve;  // replaces ease when set
@@ -62,7 +62,7 @@ public:
     std::unique_ptr<TweenChannel> channel;  // null for a sequence
     bool isSequence = false;
     std::vector<SequenceItem> items;
-    double lastItemStart = 0;  // where Join places the next tween
+    double lastItemStart = 0;      // where Join places the next tween
     TweenState* parent = nullptr;  // the sequence that runs this tween
 
     // --- playback ---

@@ -195,8 +195,8 @@ Tween TweenSystem::Scale(Transform& transform, const Vec3& localScale, float dur
 
 Tween TweenSystem::PunchScale(Transform& transform, const Vec3& strength, float duration, int vibrato,
                               float elasticity) {
-    Tween t = transformTween(transform, MakePunchScaleChannel(transform.object(), strength, vibrato, elasticity),
-                             duration);
+    Tween t =
+        transformTween(transform, MakePunchScaleChannel(transform.object(), strength, vibrato, elasticity), duration);
     // The shape is the punch itself; an ease on top would only bunch the swings up.
     return t.SetEase(Ease::Linear);
 }

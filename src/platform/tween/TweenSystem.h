@@ -73,8 +73,7 @@ public:
     // --- values through a getter and a setter; the start value is read when the tween starts ---
     Tween Float(std::function<float()> get, std::function<void(float)> set, float to, float duration);
     Tween Vector(std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& to, float duration);
-    Tween ColorTo(std::function<Color()> get, std::function<void(const Color&)> set, const Color& to,
-                  float duration);
+    Tween ColorTo(std::function<Color()> get, std::function<void(const Color&)> set, const Color& to, float duration);
 
     // An empty sequence, linear by default.
     TweenSequence Sequence();
@@ -95,8 +94,12 @@ public:
     bool IsTweening(const SceneObject* target) const { return target && IsTweening(*target); }
     bool IsTweening(const Component* target) const { return target && IsTweening(*target); }
     bool IsTweening(const Transform* transform) const { return transform && IsTweening(*transform); }
-    int KillTarget(const SceneObject* target, bool complete = false) { return target ? KillTarget(*target, complete) : 0; }
-    int KillTarget(const Component* target, bool complete = false) { return target ? KillTarget(*target, complete) : 0; }
+    int KillTarget(const SceneObject* target, bool complete = false) {
+        return target ? KillTarget(*target, complete) : 0;
+    }
+    int KillTarget(const Component* target, bool complete = false) {
+        return target ? KillTarget(*target, complete) : 0;
+    }
     int KillTarget(const Transform* transform, bool complete = false) {
         return transform ? KillTarget(*transform, complete) : 0;
     }

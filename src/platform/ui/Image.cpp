@@ -20,9 +20,7 @@ const ClassInfo& Image::StaticClass() {
     return info;
 }
 
-void Image::setFillAmount(float amount) {
-    fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
-}
+void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
 
 bool Image::FillCovers(Vec2 uv) const {
     if (type != Type::Filled) return true;

@@ -74,11 +74,12 @@ std::string InputField::OneLine(std::string_view text, int limit) {
 }
 
 const ClassInfo& InputField::StaticClass() {
-    static const ClassInfo info = ClassBuilder<InputField>("InputField", &Selectable::StaticClass())
-                                      .Computed("text", [](const InputField& f) { return f.text(); })
-                                      .Computed("characterLimit", [](const InputField& f) { return f.characterLimit(); })
-                                      .Computed("isFocused", [](const InputField& f) { return f.isFocused(); })
-                                      .Build();
+    static const ClassInfo info =
+        ClassBuilder<InputField>("InputField", &Selectable::StaticClass())
+            .Computed("text", [](const InputField& f) { return f.text(); })
+            .Computed("characterLimit", [](const InputField& f) { return f.characterLimit(); })
+            .Computed("isFocused", [](const InputField& f) { return f.isFocused(); })
+            .Build();
     return info;
 }
 

@@ -45,7 +45,9 @@ void PointerRouter::Cancel() {
 void PointerRouter::Tap(Button& button) { queue_.push_back({Kind::Tap, {}, &button}); }
 void PointerRouter::Focus(InputField& field) { queue_.push_back({Kind::Focus, {}, nullptr, &field}); }
 void PointerRouter::ClearText() { queue_.push_back({Kind::Clear}); }
-void PointerRouter::TypeText(std::string utf8) { queue_.push_back({Kind::Type, {}, nullptr, nullptr, std::move(utf8)}); }
+void PointerRouter::TypeText(std::string utf8) {
+    queue_.push_back({Kind::Type, {}, nullptr, nullptr, std::move(utf8)});
+}
 void PointerRouter::Backspace() { queue_.push_back({Kind::Backspace}); }
 void PointerRouter::Submit() { queue_.push_back({Kind::Submit}); }
 
@@ -81,8 +83,10 @@ void PointerRouter::deliver(const Edge& edge) {
             }
             break;
         case Kind::Move:
-            if (deliveredOnUi_) ui.PointerDrag(edge.pixel);
-            else ui.Hover(edge.pixel);
+            if (deliveredOnUi_)
+                ui.PointerDrag(edge.pixel);
+            else
+                ui.Hover(edge.pixel);
             if (dragging_) dragAt_ = edge.pixel;
             break;
         case Kind::Up:
@@ -126,7 +130,7 @@ void PointerRouter::deliver(const Edge& edge) {
 }
 
 namespace {
-constexpr const char* kKindNames[] = {"down", "move", "up", "leave", "cancel", "tap",
+constexpr const char* kKindNames[] = {"down",  "move",  "up",   "leave",     "cancel", "tap",
                                       "focus", "clear", "type", "backspace", "submit"};
 }  // namespace
 

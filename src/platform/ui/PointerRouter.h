@@ -95,7 +95,7 @@ private:
 
     Engine& engine_;
     std::vector<Edge> queue_;
-    bool held_ = false;       // as reported
+    bool held_ = false;  // as reported
     bool heldOnUi_ = false;
     bool deliveredOnUi_ = false;  // as delivered
     bool dragging_ = false;

@@ -7,10 +7,11 @@
 namespace platform {
 
 const ClassInfo& Selectable::StaticClass() {
-    static const ClassInfo info = ClassBuilder<Selectable>("Selectable", &Component::StaticClass())
-                                      .Field("interactable", &Selectable::interactable)
-                                      .Computed("isInteractable", [](const Selectable& s) { return s.IsInteractable(); })
-                                      .Build();
+    static const ClassInfo info =
+        ClassBuilder<Selectable>("Selectable", &Component::StaticClass())
+            .Field("interactable", &Selectable::interactable)
+            .Computed("isInteractable", [](const Selectable& s) { return s.IsInteractable(); })
+            .Build();
     return info;
 }
 

@@ -59,7 +59,8 @@ SpriteImage PaintSprite(int size, const std::function<float(Vec2)>& distance, co
             if (coverage <= 0) continue;
             const float light = shade ? std::clamp(shade(p), 0.f, 1.f) : 1.f;
             std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                                             static_cast<std::size_t>(x)) * 4];
+                                             static_cast<std::size_t>(x)) *
+                                            4];
             const auto level = static_cast<std::uint8_t>(std::lround(light * 255.f));
             out[0] = out[1] = out[2] = level;
             out[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.f));
@@ -76,8 +77,8 @@ SpriteLibrary& SpriteLibrary::Of(Engine& engine) {
 }
 
 bool SpriteLibrary::Add(std::string name, SpriteImage image) {
-    const std::size_t want = static_cast<std::size_t>(std::max(image.width, 0)) *
-                             static_cast<std::size_t>(std::max(image.height, 0)) * 4;
+    const std::size_t want =
+        static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0)) * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != want) {
         log::Line(fmt::format("SpriteLibrary: sprite '{}' is {}x{} with {} bytes; not added", name, image.width,
                               image.height, image.rgba.size()));

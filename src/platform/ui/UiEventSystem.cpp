@@ -67,7 +67,9 @@ UiEventSystem& UiEventSystem::Of(Engine& engine) {
 }
 
 // Every canvas maps onto the same window, this engine's screen.
-Vec2 UiEventSystem::CanvasToScreen(Vec2 canvasPoint) const { return Canvas(engine_.screenSize()).CanvasToScreen(canvasPoint); }
+Vec2 UiEventSystem::CanvasToScreen(Vec2 canvasPoint) const {
+    return Canvas(engine_.screenSize()).CanvasToScreen(canvasPoint);
+}
 Vec2 UiEventSystem::ScreenToCanvas(Vec2 pixel) const { return Canvas(engine_.screenSize()).ScreenToCanvas(pixel); }
 
 Graphic* UiEventSystem::Raycast(Vec2 pixel) const {

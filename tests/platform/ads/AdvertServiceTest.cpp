@@ -242,7 +242,8 @@ TEST(AdsService, UnsubscribedHandlerIsNotCalled) {
     Engine engine;
     AdvertService ads(engine, Settings(0.5f, 1.f));
     int dropped = 0, kept = 0;
-    Connection dropping = ads.rewardReceived.Connect([&](const std::string&, const AdReward&, const AdInfo&) { ++dropped; });
+    Connection dropping =
+        ads.rewardReceived.Connect([&](const std::string&, const AdReward&, const AdInfo&) { ++dropped; });
     ads.rewardReceived.AddListener([&](const std::string&, const AdReward&, const AdInfo&) { ++kept; });
     dropping.Disconnect();
     ads.ForceReady(kUnit, true);

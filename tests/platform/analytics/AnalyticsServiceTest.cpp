@@ -66,7 +66,8 @@ TEST(AnalyticsService, BackgroundWriterLeavesOneLinePerReportWhenDestroyed) {
     EXPECT_EQ(lines[0]["session"], session);
     EXPECT_EQ(lines[1]["type"], "level_finished");
     EXPECT_EQ(lines[1]["fields"],
-              (nlohmann::json{{"completed", true}, {"score", 1.0}, {"level", "12"}, {"properties", nlohmann::json::object()}}));
+              (nlohmann::json{
+                  {"completed", true}, {"score", 1.0}, {"level", "12"}, {"properties", nlohmann::json::object()}}));
     EXPECT_EQ(lines[1]["seq"].get<int>(), 2);
     EXPECT_EQ(session.size(), 32u);
     EXPECT_EQ(session.find_first_not_of("0123456789abcdef"), std::string::npos) << session;
@@ -132,8 +133,9 @@ TEST(AnalyticsService, WriteFailureIsLoggedOnceAndReportsStayInMemory) {
         }
         EXPECT_EQ(analytics.reports().size(), 3u);
     }
-    const auto errors = std::count_if(capture.lines().begin(), capture.lines().end(),
-                                      [](const std::string& l) { return l.find("Analytics: cannot write") != std::string::npos; });
+    const auto errors = std::count_if(capture.lines().begin(), capture.lines().end(), [](const std::string& l) {
+        return l.find("Analytics: cannot write") != std::string::npos;
+    });
     EXPECT_EQ(errors, 1);
 }
 

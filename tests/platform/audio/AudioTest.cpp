@@ -117,7 +117,10 @@ TEST_F(AudioTest, ClipLengthsComeFromTheGeneratedWavFiles) {
 TEST_F(AudioTest, VibrationIsLoggedWhicheverDeviceRuns) {
     struct Counting : VibrationDevice {
         int buzzes = 0, last = 0;
-        void Buzz(int ms) override { ++buzzes; last = ms; }
+        void Buzz(int ms) override {
+            ++buzzes;
+            last = ms;
+        }
     };
     VibrationDevice::Of(engine).Vibrate(20);  // the headless stand-in
     auto counting = std::make_shared<Counting>();

@@ -32,12 +32,12 @@ TEST(SynthSounds, EveryClipTheTableNamesIsWrittenAndAudible) {
     std::ofstream(table) << R"({"sounds": [{"name": "Swallow", "clip": "gulp.ogg"},
                                            {"name": "NoSuchRecipe", "clip": "mystery.wav"},
                                            {"name": "Cash", "clip": "../escape.wav"}]})";
-    const std::string command = std::string(SLIME_SYNTH_BINARY) + " --out " + dir.string() + " --table " +
-                                table.string() + " 2>/dev/null";
+    const std::string command =
+        std::string(SLIME_SYNTH_BINARY) + " --out " + dir.string() + " --table " + table.string() + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
-    const char* names[] = {"Theme", "Birds", "Ambient", "Carhorns", "Tap", "Win", "Cash", "CoinDrop",
-                           "Death", "Swallow", "Time", "WinSfx", "Completed", "gulp", "mystery"};
+    const char* names[] = {"Theme", "Birds",   "Ambient", "Carhorns", "Tap",       "Win",  "Cash",   "CoinDrop",
+                           "Death", "Swallow", "Time",    "WinSfx",   "Completed", "gulp", "mystery"};
     for (const char* name : names) {
         const fs::path file = dir / (std::string(name) + ".wav");
         const auto info = platform::ReadWavInfo(file.string());

@@ -20,12 +20,16 @@ class ScopedGlVariable {
 public:
     explicit ScopedGlVariable(const char* value) {
         if (const char* old = std::getenv("SLIME_GL")) old_ = old;
-        if (value) setenv("SLIME_GL", value, 1);
-        else unsetenv("SLIME_GL");
+        if (value)
+            setenv("SLIME_GL", value, 1);
+        else
+            unsetenv("SLIME_GL");
     }
     ~ScopedGlVariable() {
-        if (old_) setenv("SLIME_GL", old_->c_str(), 1);
-        else unsetenv("SLIME_GL");
+        if (old_)
+            setenv("SLIME_GL", old_->c_str(), 1);
+        else
+            unsetenv("SLIME_GL");
     }
     ScopedGlVariable(const ScopedGlVariable&) = delete;
     ScopedGlVariable& operator=(const ScopedGlVariable&) = delete;
@@ -40,10 +44,10 @@ TEST(GlTarget, TheEnvironmentPicksTheApiAndAnUnknownValueIsReported) {
         GlApi want;
         bool problem;
     };
-    for (const Case& c : {Case{nullptr, GlApi::kDesktop, false}, Case{"", GlApi::kDesktop, false},
-                          Case{"gl", GlApi::kDesktop, false}, Case{"es", GlApi::kEs, false},
-                          Case{"ES", GlApi::kDesktop, true}, Case{"gles3", GlApi::kDesktop, true},
-                          Case{"es ", GlApi::kDesktop, true}}) {
+    for (const Case& c :
+         {Case{nullptr, GlApi::kDesktop, false}, Case{"", GlApi::kDesktop, false}, Case{"gl", GlApi::kDesktop, false},
+          Case{"es", GlApi::kEs, false}, Case{"ES", GlApi::kDesktop, true}, Case{"gles3", GlApi::kDesktop, true},
+          Case{"es ", GlApi::kDesktop, true}}) {
         ScopedGlVariable scoped(c.value);
         std::string problem;
         EXPECT_EQ(gl_target::Resolve(GlApi::kAuto, &problem), c.want) << (c.value ? c.value : "(unset)");

@@ -25,11 +25,9 @@ TEST(MipLevels, HalvesEachBlockRoundingEachPairThenTheRows) {
         int expected;
     };
     const Case cases[] = {
-        {{103, 81, 149, 108}, 111},  // (92 + 129 + 1) / 2: a plain mean of four would give 110
-        {{41, 242, 205, 172}, 166},
-        {{0, 0, 0, 1}, 1},  // rounding twice lifts a lone 1 where a mean of four drops it
-        {{255, 255, 255, 255}, 255},
-        {{0, 0, 0, 0}, 0},
+        {{103, 81, 149, 108}, 111},                      // (92 + 129 + 1) / 2: a plain mean of four would give 110
+        {{41, 242, 205, 172}, 166},  {{0, 0, 0, 1}, 1},  // rounding twice lifts a lone 1 where a mean of four drops it
+        {{255, 255, 255, 255}, 255}, {{0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         const auto level = HalveRgba(Grey(c.block).data(), 2, 2);
@@ -46,7 +44,8 @@ TEST(MipLevels, OddAndThinPicturesRepeatTheirLastRowAndColumn) {
     // 1 x 1 stays itself.
     EXPECT_EQ(HalveRgba(Grey({77}).data(), 1, 1), Grey({77}));
     // Channels stay apart.
-    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};  // red, green / blue, clear
+    const std::vector<std::uint8_t> rgba = {255, 0, 0,   255, 0, 255, 0, 255,
+                                            0,   0, 255, 255, 0, 0,   0, 0};  // red, green / blue, clear
     EXPECT_EQ(HalveRgba(rgba.data(), 2, 2), (std::vector<std::uint8_t>{64, 64, 64, 192}));
 }
 

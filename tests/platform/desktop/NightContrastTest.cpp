@@ -66,14 +66,17 @@ TEST(NightContrast, SlimeStandsOutFromTheRoadByNightAsByDay) {
         for (const Level& l : levels) {
             script << R"({"op":"pref","set":"CurrentLevel","int":)" << l.index << "}\n";
             script << R"({"op":"load","scene":)" << (l.index % 3 == 0 ? 1 : 2) << "}\n";
-            script << R"({"op":"step","seconds":3.5})" << "\n";
+            script << R"({"op":"step","seconds":3.5})"
+                   << "\n";
             script << R"({"op":"screenshot","path":")" << (dir / ("level" + std::to_string(l.index) + ".png")).string()
                    << "\"}\n";
         }
-        script << R"({"op":"quit"})" << "\n";
+        script << R"({"op":"quit"})"
+               << "\n";
     }
     std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
     const fs::path log = dir / "run.log";
     const std::string command = sanitizer + " XDG_DATA_HOME='" + dir.string() + "' XDG_CACHE_HOME='" + dir.string() +
                                 "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +

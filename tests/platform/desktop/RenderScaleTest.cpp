@@ -72,11 +72,11 @@ TEST(RenderScale, LimitsAreBroughtIntoRange) {
         float min, max;
     };
     const Case cases[] = {
-        {{0.5f, 1.f, 60.f, 720}, 960, 0.75f, 1.f},   // a small window keeps 720 rows of world
-        {{0.5f, 1.f, 60.f, 720}, 1920, 0.5f, 1.f},   // a tall one may go to the authored limit
-        {{0.5f, 1.f, 60.f, 720}, 480, 1.f, 1.f},     // a tiny one is never scaled
-        {{0.9f, 0.6f, 60.f, 0}, 960, 0.6f, 0.6f},    // out of order: the finest wins
-        {{0.f, 2.f, 60.f, 0}, 960, 1.f, 1.f},        // out of (0, 1]
+        {{0.5f, 1.f, 60.f, 720}, 960, 0.75f, 1.f},  // a small window keeps 720 rows of world
+        {{0.5f, 1.f, 60.f, 720}, 1920, 0.5f, 1.f},  // a tall one may go to the authored limit
+        {{0.5f, 1.f, 60.f, 720}, 480, 1.f, 1.f},    // a tiny one is never scaled
+        {{0.9f, 0.6f, 60.f, 0}, 960, 0.6f, 0.6f},   // out of order: the finest wins
+        {{0.f, 2.f, 60.f, 0}, 960, 1.f, 1.f},       // out of (0, 1]
     };
     for (const Case& k : cases) {
         RenderScaleController c(k.limits, k.pixelsTall);

@@ -28,8 +28,8 @@ TEST(ShaderWarmupNote, IsFoundOnlyForTheKeyItWasWrittenFor) {
         const char* key;
         bool found;
     };
-    for (const Case& c : {Case{"driver A\nbuild 1", true}, Case{"driver A\nbuild 2", false}, Case{"driver B\nbuild 1", false},
-                          Case{"", false}}) {
+    for (const Case& c : {Case{"driver A\nbuild 1", true}, Case{"driver A\nbuild 2", false},
+                          Case{"driver B\nbuild 1", false}, Case{"", false}}) {
         ShaderWarmup later;
         later.RememberIn(path, c.key);
         EXPECT_EQ(later.Remembered(), c.found) << c.key;

@@ -54,11 +54,13 @@ WindowRun RunWindow(const std::string& name, const std::string& arguments, const
     // The system's OpenGL driver is unloaded before a leak check could name what it kept, so
     // leak checking is off for this one process when the suite runs under the sanitizers.
     std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        sanitizer = "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0'";
     // XDG_DATA_HOME keeps the run's analytics out of the user's own data folder; XDG_CACHE_HOME
     // gives it an empty shader cache, so each test launches as a player's first launch does.
     // On ES, Mesa is held to 3.0 (it offers 3.2 otherwise), the level a browser's WebGL2 has.
-    const std::string api = std::string(" SLIME_GL=") + gl + (std::string(gl) == kEs ? " MESA_GLES_VERSION_OVERRIDE=3.0" : "");
+    const std::string api =
+        std::string(" SLIME_GL=") + gl + (std::string(gl) == kEs ? " MESA_GLES_VERSION_OVERRIDE=3.0" : "");
     const std::string command = sanitizer + api + " XDG_DATA_HOME='" + run.dir.string() + "' XDG_CACHE_HOME='" +
                                 run.dir.string() + "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x2000x24' '" +
                                 std::string(SLIME_GAME_BINARY) + "' --window --store '" +
@@ -93,10 +95,11 @@ void PrintTo(const SmokeCase& c, std::ostream* out) { *out << "SLIME_GL=" << c.g
 class DesktopWindowSmoke : public ::testing::TestWithParam<SmokeCase> {};
 
 TEST_P(DesktopWindowSmoke, PlaySceneDrawsTheCityAndTheSlime) {
-    const fs::path shot = fs::temp_directory_path() /
-                          ("slime-smoke-shot-" + std::string(GetParam().gl) + "-" + std::to_string(::getpid()) + ".png");
-    const WindowRun run = RunWindow("smoke", std::string("--scene 1 --frames 360 --joystick 0.2,1 ") + GetParam().arguments +
-                                                 " --screenshot '" + shot.string() + "'",
+    const fs::path shot = fs::temp_directory_path() / ("slime-smoke-shot-" + std::string(GetParam().gl) + "-" +
+                                                       std::to_string(::getpid()) + ".png");
+    const WindowRun run = RunWindow("smoke",
+                                    std::string("--scene 1 --frames 360 --joystick 0.2,1 ") + GetParam().arguments +
+                                        " --screenshot '" + shot.string() + "'",
                                     GetParam().gl);
     if (run.skipped) GTEST_SKIP() << run.why;
     const int status = run.status;
@@ -165,7 +168,8 @@ TEST(DesktopWindowRun, ShaderWarmupOnAFirstLaunchLeavesThePictureAsItIs) {
     auto launch = [&](const std::string& shot) {
         const fs::path script = scratch / (shot + ".jsonl");
         std::ofstream(script) << "{\"op\":\"start\"}\n{\"op\":\"step\",\"frames\":20}\n"
-                              << "{\"op\":\"screenshot\",\"path\":\"" << (scratch / (shot + ".png")).string() << "\"}\n";
+                              << "{\"op\":\"screenshot\",\"path\":\"" << (scratch / (shot + ".png")).string()
+                              << "\"}\n";
         return RunWindow("warmup", "--script '" + script.string() + "'");
     };
     const WindowRun first = launch("first");

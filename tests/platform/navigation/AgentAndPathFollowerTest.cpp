@@ -42,8 +42,8 @@ TEST(NavMeshAgent, StaysStillWithoutSpeedOrWhenStopped) {
         float speed, acceleration;
         bool stopped;
     };
-    for (const Case c : {Case{"speed and acceleration 0", 0, 0, false}, Case{"speed 0", 0, 8, false},
-                         Case{"stopped", 4, 8, true}}) {
+    for (const Case c :
+         {Case{"speed and acceleration 0", 0, 0, false}, Case{"speed 0", 0, 8, false}, Case{"stopped", 4, 8, true}}) {
         Engine engine;
         SceneObject& bot = engine.CreateObject("Bot");
         auto* agent = bot.AddComponent<NavMeshAgent>();
@@ -146,13 +146,19 @@ TEST(PathFollower, PlacesEachFrameExactlyAsThePlainReading) {
         {"street loop", street, true, Path::Kind::Polyline, PathFollower::Wrap::Loop, 9.f, 0.9f, {1.5f, 0}},
         {"repeated points, there and back",
          {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 4}, {3, 0, 4}},
-         false, Path::Kind::Polyline, PathFollower::Wrap::PingPong, 5.f, 0.2f, {-0.5f, 0.25f}},
+         false,
+         Path::Kind::Polyline,
+         PathFollower::Wrap::PingPong,
+         5.f,
+         0.2f,
+         {-0.5f, 0.25f}},
         {"spline to a stop", street, false, Path::Kind::CatmullRom, PathFollower::Wrap::Stop, 11.f, 0.3f, {-0.f, 0}},
     };
     for (const Case& c : cases) {
         Engine engine;
         SceneObject& walker = engine.CreateObject("Walker");
-        auto* follower = walker.AddComponent<PathFollower>(std::make_shared<Path>(c.points, c.closed, c.kind), c.speed, c.start);
+        auto* follower =
+            walker.AddComponent<PathFollower>(std::make_shared<Path>(c.points, c.closed, c.kind), c.speed, c.start);
         follower->wrap = c.wrap;
         follower->faceDirection = false;
         follower->motionOffset = c.offset;

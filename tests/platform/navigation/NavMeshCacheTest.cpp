@@ -122,14 +122,16 @@ TEST(NavMeshCache, TileThatDoesNotHoldTogetherIsRefused) {
         {"only a header", [](auto& t) { t.resize(sizeof(dtMeshHeader)); }},
         {"empty", [](auto& t) { t.clear(); }},
         {"other magic", [](auto& t) { t[0] ^= 0xff; }},
-        {"more polygons than there is room for", [](auto& t) { reinterpret_cast<dtMeshHeader*>(t.data())->polyCount += 1; }},
+        {"more polygons than there is room for",
+         [](auto& t) { reinterpret_cast<dtMeshHeader*>(t.data())->polyCount += 1; }},
         {"a corner past the vertices",
          [&](auto& t) { reinterpret_cast<dtPoly*>(t.data() + polysAt)->verts[1] = 0xfff0; }},
         {"a neighbour past the polygons",
          [&](auto& t) { reinterpret_cast<dtPoly*>(t.data() + polysAt)->neis[0] = 0x7ff0; }},
         {"too many corners", [&](auto& t) { reinterpret_cast<dtPoly*>(t.data() + polysAt)->vertCount = 9; }},
         {"no room for links", [](auto& t) { reinterpret_cast<dtMeshHeader*>(t.data())->maxLinkCount = 0; }},
-        {"no width", [](auto& t) {
+        {"no width",
+         [](auto& t) {
              auto* h = reinterpret_cast<dtMeshHeader*>(t.data());
              h->bmax[0] = h->bmin[0];
          }},
@@ -173,11 +175,22 @@ TEST(NavMeshCache, SurfaceKeepsItsBakeAndReplacesABadCopy) {
         const char* what;
         std::function<void()> spoil;
     } cases[] = {
-        {"damaged", [&] { auto b = good; b[b.size() / 2] ^= 0x10; WriteAll(file, b); }},
-        {"cut short", [&] { WriteAll(file, {good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)}); }},
+        {"damaged",
+         [&] {
+             auto b = good;
+             b[b.size() / 2] ^= 0x10;
+             WriteAll(file, b);
+         }},
+        {"cut short",
+         [&] {
+             WriteAll(file, {good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)});
+         }},
         {"empty", [&] { WriteAll(file, {}); }},
         {"not ours", [&] { WriteAll(file, std::vector<char>(4096, 'x')); }},
-        {"other inputs", [&] { block.transform().setPosition({1, 0, 0}); }},
+        {"other inputs",
+         [&] {
+             block.transform().setPosition({1, 0, 0});
+         }},
     };
     for (const auto& c : cases) {
         WriteAll(file, good);

@@ -25,7 +25,8 @@ struct Reference {
         if (path.closed() && samples.size() > 2) samples.push_back(samples.front());
         float total = 0;
         cumulative.push_back(0);
-        for (std::size_t i = 1; i < samples.size(); ++i) cumulative.push_back(total += glm::length(samples[i] - samples[i - 1]));
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            cumulative.push_back(total += glm::length(samples[i] - samples[i - 1]));
     }
     std::size_t segment(float distance, float& fraction) const {
         const float d = std::clamp(distance, 0.f, cumulative.back());
@@ -91,7 +92,8 @@ TEST(Path, AHintNeverChangesWhereADistanceFalls) {
     for (const Path& path : paths) {
         const float length = path.length();
         for (int step = -2; step <= 83; ++step) {
-            const float d = step == 83 ? std::numeric_limits<float>::quiet_NaN() : length * static_cast<float>(step) / 80.f;
+            const float d = step == 83 ? std::numeric_limits<float>::quiet_NaN()
+                                       : length * static_cast<float>(step) / 80.f;
             const Path::Spot searched = path.Locate(d);
             for (std::size_t hint : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, searched.segment,
                                      searched.segment + 1, searched.segment - 1, std::size_t{1000}, Path::kNoHint}) {

@@ -35,7 +35,9 @@ Rig MakeRig(Engine& engine, const std::string& name, Kind kind, int layer) {
     SceneObject& child = engine.CreateObject(name, &parent);
     child.setLayer(layer);
     switch (kind) {
-        case Kind::Box: child.AddComponent<BoxCollider>(Vec3(0, 0.4f, 0), Vec3(2.2f, 0.8f, 1.2f))->setIsTrigger(true); break;
+        case Kind::Box:
+            child.AddComponent<BoxCollider>(Vec3(0, 0.4f, 0), Vec3(2.2f, 0.8f, 1.2f))->setIsTrigger(true);
+            break;
         case Kind::Sphere: child.AddComponent<SphereCollider>(Vec3(0.1f, 0.3f, 0), 0.7f)->setIsTrigger(true); break;
         case Kind::Capsule:
             child.AddComponent<CapsuleCollider>(Vec3(0, 0.7f, 0), 0.5f, 2.f, CapsuleCollider::X)->setIsTrigger(true);
@@ -72,12 +74,27 @@ TEST(PhysicsMoverPose, ASlidingColliderSitsWhereOnePlacedThereSitsToTheBit) {
     const std::vector<Change> changes = {
         {"nothing", [](Rig&) {}},
         {"parent turns", [](Rig& r) { r.parent->transform().setLocalRotation(glm::angleAxis(1.1f, Vec3(0, 1, 0))); }},
-        {"parent moves", [](Rig& r) { r.parent->transform().setLocalPosition({4.f, -1.f, -6.f}); }},
-        {"parent grows", [](Rig& r) { r.parent->transform().setLocalScale({2.5f, 1.f, 0.5f}); }},
+        {"parent moves",
+         [](Rig& r) {
+             r.parent->transform().setLocalPosition({4.f, -1.f, -6.f});
+         }},
+        {"parent grows",
+         [](Rig& r) {
+             r.parent->transform().setLocalScale({2.5f, 1.f, 0.5f});
+         }},
         {"child turns", [](Rig& r) { r.child->transform().setLocalRotation(glm::angleAxis(-0.7f, Vec3(0, 1, 0))); }},
-        {"child grows", [](Rig& r) { r.child->transform().setLocalScale({1.f, 2.f, 3.f}); }},
-        {"child mirrored", [](Rig& r) { r.child->transform().setLocalScale({-1.f, 1.f, 1.f}); }},
-        {"signs flip", [](Rig& r) { r.child->transform().setLocalPosition({-0.f, -2.f, 0.f}); }},
+        {"child grows",
+         [](Rig& r) {
+             r.child->transform().setLocalScale({1.f, 2.f, 3.f});
+         }},
+        {"child mirrored",
+         [](Rig& r) {
+             r.child->transform().setLocalScale({-1.f, 1.f, 1.f});
+         }},
+        {"signs flip",
+         [](Rig& r) {
+             r.child->transform().setLocalPosition({-0.f, -2.f, 0.f});
+         }},
         {"reparented", [](Rig& r) { r.child->SetParent(nullptr, true); }},
     };
     for (Kind kind : {Kind::Box, Kind::Sphere, Kind::Capsule}) {

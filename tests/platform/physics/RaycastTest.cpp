@@ -66,7 +66,8 @@ TEST_F(PhysicsRaycast, LimitsAndMasks) {
         std::vector<std::string> names;
         for (const auto& h : hits) names.push_back(h.object->name());
         EXPECT_EQ(names, std::vector<std::string>(c.expected.begin(), c.expected.end())) << c.what;
-        EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask).has_value(), !c.expected.empty())
+        EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask).has_value(),
+                  !c.expected.empty())
             << c.what;
     }
 }
@@ -74,7 +75,8 @@ TEST_F(PhysicsRaycast, LimitsAndMasks) {
 TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     near_.GetComponent<Collider>()->setIsTrigger(true);
     EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &near_);
-    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object,
+              &far_);
 
     // A prop moved out of the way counts as moving from the next step on; from then on
     // queries follow it without waiting for a step.
@@ -87,7 +89,8 @@ TEST_F(PhysicsRaycast, SeesTriggersUnlessToldNotToAndFollowsMovedObjects) {
     // A query that cannot meet a moved collider leaves it to the step; one that can still
     // finds it where it now is.
     near_.transform().setPosition({5, 10, 0});
-    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object, &far_);
+    EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, kAllLayers, QueryTriggers::Ignore)->object,
+              &far_);
     EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0})->object, &far_);
     near_.transform().setPosition({5, 0, 0});
     EXPECT_EQ(engine.physics().Raycast({0, 0, 0}, {1, 0, 0}, kInfinity, ~(1u << 3))->object, &far_);

@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         HookCase{"DeactivatesTheOther", [](Engine&, SceneObject&, SceneObject& other) { other.SetActive(false); }, 0,
                  true, true},
         HookCase{"DisablesTheOthersCollider",
-                 [](Engine&, SceneObject&, SceneObject& other) { other.GetComponent<Collider>()->setEnabled(false); }, 1,
-                 true, true},
+                 [](Engine&, SceneObject&, SceneObject& other) { other.GetComponent<Collider>()->setEnabled(false); },
+                 1, true, true},
         HookCase{"AddsAColliderToTheOther",
                  [](Engine&, SceneObject&, SceneObject& other) {
                      other.AddComponent<BoxCollider>(Vec3(0), Vec3(0.2f))->setIsTrigger(true);
@@ -323,8 +323,7 @@ TEST(PhysicsLayers, NarrowLayerMeetsTheSameWhetherItsFewPartnersOrTheTreesAreSea
     constexpr int kWalkers = 12, kSlimes = 11;
     auto journalWith = [](int padding) {
         Engine engine;
-        for (int layer = 0; layer < 32; ++layer)
-            engine.physics().SetLayersCollide(kWalkers, layer, layer == kSlimes);
+        for (int layer = 0; layer < 32; ++layer) engine.physics().SetLayersCollide(kWalkers, layer, layer == kSlimes);
         SceneObject& gone = MakeSphere(engine, "Gone", {50, 0, 0}, 1.f);
         gone.setLayer(kSlimes);
         MakeSphere(engine, "Parked", {0, 0, 0}, 1.f).setLayer(kSlimes);

@@ -36,7 +36,12 @@ struct FramePlanTest : ::testing::Test {
 };
 
 TEST_F(FramePlanTest, DrawsWhatIsInViewAndBigEnough) {
-    struct Case { const char* what; Vec3 at; float size; bool drawn; };
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float size;
+        bool drawn;
+    };
     const Case cases[] = {
         {"in front", {0, 0, 10}, 1, true},
         {"behind the camera", {0, 0, -30}, 1, false},
@@ -82,7 +87,13 @@ TEST_F(FramePlanTest, TheTwoStrongestSunsLightTheSceneAndDimSunsBringNight) {
 TEST_F(FramePlanTest, MeshesChooseTheirProgramShadowAndBatch) {
     MeshGeometry cube;
     cube.AddBox({0, 0.5f, 0}, {1, 1, 1});
-    struct Case { const char* what; MeshOptions options; bool geometry; ShadingProgram program; int shadows; };
+    struct Case {
+        const char* what;
+        MeshOptions options;
+        bool geometry;
+        ShadingProgram program;
+        int shadows;
+    };
     const Case cases[] = {
         {"lit with a shadow", {MeshShading::Lit, false, true}, true, ShadingProgram::Lit, 2},
         {"a facade without one", {MeshShading::Facade, false, false}, true, ShadingProgram::Facade, 0},
@@ -90,7 +101,8 @@ TEST_F(FramePlanTest, MeshesChooseTheirProgramShadowAndBatch) {
         {"a placeholder draws only its parts", {}, false, ShadingProgram::Lit, 0},
     };
     for (const auto& c : cases) {
-        const MeshPtr mesh = Mesh::Create(c.what, c.geometry ? cube : MeshGeometry{}, Bounds{{0, 0.5f, 0}, {1, 1, 1}}, c.options);
+        const MeshPtr mesh =
+            Mesh::Create(c.what, c.geometry ? cube : MeshGeometry{}, Bounds{{0, 0.5f, 0}, {1, 1, 1}}, c.options);
         std::vector<SceneObject*> made;
         for (float x : {-1.5f, 1.5f}) {
             auto& o = engine.CreateObject("Thing");
@@ -121,7 +133,11 @@ TEST_F(FramePlanTest, StackedSheetsAreDrawnFromTheTopDown) {
     ASSERT_NE(eye, nullptr);
     eye->transform().setPosition({0, 12, -10});
     eye->transform().LookAt({0, 0, 10});
-    struct Sheet { const char* name; Vec3 at; Vec3 size; };
+    struct Sheet {
+        const char* name;
+        Vec3 at;
+        Vec3 size;
+    };
     const Sheet sheets[] = {
         {"lawn", {0, -0.1f, 0}, {600, 1, 600}},      // huge, centred near the camera
         {"pavement", {20, 0.15f, 40}, {30, 1, 30}},  // small and far, but on top
@@ -145,7 +161,11 @@ TEST_F(FramePlanTest, StackedSheetsAreDrawnFromTheTopDown) {
 TEST_F(FramePlanTest, TheSkyIsLeftOutWhenTheGroundFillsTheView) {
     SceneObject* eye = engine.FindWithTag("MainCamera");
     ASSERT_NE(eye, nullptr);
-    struct Case { const char* what; Vec3 from, to; bool skyHidden; };
+    struct Case {
+        const char* what;
+        Vec3 from, to;
+        bool skyHidden;
+    };
     const Case cases[] = {
         {"looking down on the street", {0, 30, -10}, {0, 0, 10}, true},
         {"looking along the street", {0, 2, -10}, {0, 2, 10}, false},

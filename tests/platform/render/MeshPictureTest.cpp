@@ -8,7 +8,9 @@ namespace {
 using namespace platform;
 
 const std::uint8_t* Pixel(const SpriteImage& image, int x, int y) {
-    return &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+    return &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                        static_cast<std::size_t>(x)) *
+                       4];
 }
 
 MeshGeometry Box(const Vec3& centre, const Vec3& size) {
@@ -30,8 +32,10 @@ TEST(MeshPicture, FitsTheModelsAndPaintsTheNearerOneInItsTint) {
         std::vector<PictureMesh> meshes;
         const PictureMesh red{&front, Mat4(1.f), Color(1, 0, 0, 1), 0.f};
         const PictureMesh blue{&back, Mat4(1.f), Color(0, 0, 1, 1), 0.f};
-        if (frontFirst) meshes = {red, blue};
-        else meshes = {blue, red};
+        if (frontFirst)
+            meshes = {red, blue};
+        else
+            meshes = {blue, red};
         const SpriteImage image = PaintMeshes(61, meshes, view);
         ASSERT_EQ(image.width, 61);
         ASSERT_EQ(image.rgba.size(), 61u * 61u * 4u);

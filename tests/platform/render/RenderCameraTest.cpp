@@ -36,12 +36,12 @@ TEST_F(RenderCamera, WorldToScreenAndViewportOnAKnownSetup) {
     struct Case {
         Vec3 world, screen;
     } cases[] = {
-        {{0, 0, 0}, {500, 1000, 10}},       // centre
-        {{5, 0, 0}, {1000, 1000, 10}},      // right edge
-        {{0, 10, 0}, {500, 2000, 10}},      // top edge
-        {{-2.5f, -5, 0}, {250, 500, 10}},   // lower left quarter
-        {{0, 0, 10}, {500, 1000, 20}},      // farther away, still centred
-        {{0, 0, -20}, {500, 1000, -10}},    // behind: negative depth
+        {{0, 0, 0}, {500, 1000, 10}},      // centre
+        {{5, 0, 0}, {1000, 1000, 10}},     // right edge
+        {{0, 10, 0}, {500, 2000, 10}},     // top edge
+        {{-2.5f, -5, 0}, {250, 500, 10}},  // lower left quarter
+        {{0, 0, 10}, {500, 1000, 20}},     // farther away, still centred
+        {{0, 0, -20}, {500, 1000, -10}},   // behind: negative depth
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
@@ -120,7 +120,7 @@ TEST_F(RenderCameraBrain, HighestPriorityGoesLiveAndAChangeBlendsOverHalfASecond
     EXPECT_EQ(brain->liveCamera(), intro);
     ExpectNear(camera->transform().position(), {0, 10, 0});  // the first live camera is a cut
 
-    intro->priority = 1;  // hand over to the play camera
+    intro->priority = 1;         // hand over to the play camera
     Step(engine, 15, 1.f / 60);  // a quarter of a second: mid-blend
     EXPECT_EQ(brain->liveCamera(), play);
     EXPECT_TRUE(brain->isBlending());

@@ -193,7 +193,7 @@ TEST(RenderParticles, EveryStepEndsBitForBitAsTheRulesSay) {
     struct Case {
         const char* what;
         float startSpeed, gravityModifier, drag, spread;
-        Vec3 start;  // where the object stands; signed zeros reach the particles
+        Vec3 start;    // where the object stands; signed zeros reach the particles
         int settleAt;  // a step from which gravity is off and new particles start still, or never
     };
     const Case cases[] = {
@@ -221,12 +221,12 @@ TEST(RenderParticles, EveryStepEndsBitForBitAsTheRulesSay) {
         const float dt = 1.f / 60;
         for (int step = 0; step < 90; ++step) {
             if (step == c.settleAt) p->gravityModifier = p->startSpeed = 0;
-            const std::vector<Particle> expected =
-                ReferenceStep(p->particles(), dt, p->gravityModifier, p->drag);
+            const std::vector<Particle> expected = ReferenceStep(p->particles(), dt, p->gravityModifier, p->drag);
             p->Simulate(dt);
             ASSERT_GE(p->particleCount(), expected.size()) << c.what;
             for (std::size_t i = 0; i < expected.size(); ++i)
-                ASSERT_TRUE(SameBits(p->particles()[i], expected[i])) << c.what << ", step " << step << ", particle " << i;
+                ASSERT_TRUE(SameBits(p->particles()[i], expected[i]))
+                    << c.what << ", step " << step << ", particle " << i;
         }
     }
 }

@@ -31,7 +31,8 @@ protected:
     // A linear float tween from `from` to `to` writing into value.
     Tween FloatTween(float from, float to, float duration) {
         value = from;
-        return engine.tweens().Float([this] { return value; }, [this](float v) { value = v; }, to, duration)
+        return engine.tweens()
+            .Float([this] { return value; }, [this](float v) { value = v; }, to, duration)
             .SetEase(Ease::Linear);
     }
 
@@ -80,9 +81,9 @@ TEST_F(TweenTest, MoveIsInWorldSpaceAndLocalMoveInTheParentsSpace) {
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheStartIsReadWhenTheDelayEnds) {
     value = 0;
     bool started = false;
-    engine.tweens().Float([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f)
-        .SetDelay(0.5f)
-        .OnStart([&] { started = true; });
+    engine.tweens().Float([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f).SetDelay(0.5f).OnStart([&] {
+        started = true;
+    });
     Run(15);
     EXPECT_FALSE(started);
     value = 6;  // changed during the delay: the tween runs from here
@@ -102,14 +103,12 @@ TEST(TweenEase, ValuesAtPoints) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InOutSine, 0.25f, 0.146447f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::InOutBack, 0.5f, 0.5f},     {Ease::OutElastic, 0.5f, 1.015625f},
-        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutBounce, 0.9f, 0.988125f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f},  {Ease::InOutSine, 0.25f, 0.146447f},
+        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InOutBack, 0.5f, 0.5f},      {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.9f, 0.988125f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
@@ -136,10 +135,9 @@ TEST(TweenCurve, EvaluatesLikeAnEngineCurve) {
         float expected;
     };
     const Case cases[] = {
-        {&line, 0.5f, 1},     {&line, -1, 0},         {&line, 3, 4},
-        {&smooth, 0.5f, 0.5f}, {&smooth, 0.25f, 0.15625f}, {&smooth, 1, 1},
-        {&peak, 0.25f, 0.5f}, {&peak, 0.5f, 1},       {&peak, 0.75f, 0.5f},
-        {&step, 0.9f, 1},     {&step, 1, 3},          {&empty, 0.5f, 0},
+        {&line, 0.5f, 1},           {&line, -1, 0},   {&line, 3, 4},        {&smooth, 0.5f, 0.5f},
+        {&smooth, 0.25f, 0.15625f}, {&smooth, 1, 1},  {&peak, 0.25f, 0.5f}, {&peak, 0.5f, 1},
+        {&peak, 0.75f, 0.5f},       {&step, 0.9f, 1}, {&step, 1, 3},        {&empty, 0.5f, 0},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-5f) << "t=" << c.t;
 }
@@ -176,7 +174,8 @@ TEST_F(TweenTest, GetterSetterTweensForFloatsColoursAndVectors) {
     Color colour = Color::Black();
     Vec3 anchor(0);
     FloatTween(5, 3, 0.5f).SetRelative();
-    engine.tweens().ColorTo([&] { return colour; }, [&](const Color& c) { colour = c; }, Color(1, 0.5f, 0, 0), 0.5f)
+    engine.tweens()
+        .ColorTo([&] { return colour; }, [&](const Color& c) { colour = c; }, Color(1, 0.5f, 0, 0), 0.5f)
         .SetEase(Ease::Linear);
     engine.tweens().Vector([&] { return anchor; }, [&](const Vec3& v) { anchor = v; }, Vec3(-75, -900, 0), 0.5f);
     Run(15);
@@ -206,7 +205,8 @@ TEST_F(TweenTest, PunchScaleSwingsAroundTheStartAndEndsOnIt) {
     };
     for (const Case& c : cases) {
         a.transform().setLocalScale(Vec3(2));
-        Tween t = engine.tweens().PunchScale(a.transform(), Vec3(c.strength), c.duration, c.vibrato, c.elasticity)
+        Tween t = engine.tweens()
+                      .PunchScale(a.transform(), Vec3(c.strength), c.duration, c.vibrato, c.elasticity)
                       .OnComplete([&] { ++completions; });
         float lo = 2, hi = 2;
         while (t.IsActive()) {
@@ -242,7 +242,7 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
         int endFrame;
     };
     const Case cases[] = {
-        {LoopType::Yoyo, 2, 2.f / 3, 0.f, 60},    // on its way back
+        {LoopType::Yoyo, 2, 2.f / 3, 0.f, 60},     // on its way back
         {LoopType::Restart, 3, 1.f / 3, 1.f, 90},  // a third into the second run
         {LoopType::Yoyo, 3, 2.f / 3, 1.f, 90},
     };
@@ -375,17 +375,18 @@ TEST_F(TweenTest, KillTargetFollowsRetargetingAndCreationOrder) {
 
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
     auto* label = b.AddComponent<Recorder>();
-    Tween move = engine.tweens().Move(a.transform(), Vec3(5, 0, 0), 1.f)
-                     .SetId(1)
-                     .OnUpdate([&] { ++updates; })
-                     .OnComplete([&] { ++completions; });
+    Tween move =
+        engine.tweens().Move(a.transform(), Vec3(5, 0, 0), 1.f).SetId(1).OnUpdate([&] { ++updates; }).OnComplete([&] {
+            ++completions;
+        });
     int writes = 0;
-    engine.tweens().Float([] { return 0.f; }, [&](float) { ++writes; }, 1.f, 1.f)
-        .SetTarget(label)
-        .OnComplete([&] { ++completions; });
+    engine.tweens().Float([] { return 0.f; }, [&](float) { ++writes; }, 1.f, 1.f).SetTarget(label).OnComplete([&] {
+        ++completions;
+    });
     SceneObject& coin = engine.CreateObject("Coin");
     TweenSequence flight = engine.tweens().Sequence();
-    flight.Append(engine.tweens().Move(coin.transform(), Vec3(1, 1, 0), 0.3f)).Append(engine.tweens().Move(coin.transform(), Vec3(0), 0.3f));
+    flight.Append(engine.tweens().Move(coin.transform(), Vec3(1, 1, 0), 0.3f))
+        .Append(engine.tweens().Move(coin.transform(), Vec3(0), 0.3f));
     flight.OnComplete([&] { ++completions; });
 
     Run(10);
@@ -415,14 +416,16 @@ TEST_F(TweenSequenceTest, AppendJoinIntervalAndCallbackTimings) {
         .Join(engine.tweens().Scale(a.transform(), Vec3(2), 0.25f).OnComplete(note("scale")))
         .AppendInterval(0.2f)
         .AppendCallback(note("callback"))
-        .Append(engine.tweens().Float([&] { return value; }, [&](float v) { value = v; }, 1.f, 0.3f).OnStart(note("float")));
+        .Append(engine.tweens()
+                    .Float([&] { return value; }, [&](float v) { value = v; }, 1.f, 0.3f)
+                    .OnStart(note("float")));
     s.OnComplete(note("sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
 
     Run(15);  // 0.25 s
     EXPECT_EQ(events, (std::vector<std::string>{"scale"}));
     EXPECT_NEAR(a.transform().position().x, 1.f, 1e-4f);  // both began at once
-    Run(15);  // 0.5 s
+    Run(15);                                              // 0.5 s
     EXPECT_EQ(events, (std::vector<std::string>{"scale", "move"}));
     Run(11);  // 0.683 s: still in the interval
     EXPECT_EQ(events.size(), 2u);
@@ -471,7 +474,8 @@ TEST_F(TweenSequenceTest, LoopingSequenceRewindsAndFiresItsCallbacksEachTime) {
     // Yoyo: forward, then back through the same path.
     b.transform().setPosition({0, 0, 0});
     TweenSequence y = engine.tweens().Sequence();
-    y.Append(engine.tweens().Move(b.transform(), Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
+    y.Append(engine.tweens().Move(b.transform(), Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear))
+        .SetLoops(2, LoopType::Yoyo);
     Run(45);
     ExpectNear(b.transform().position(), {1, 0, 0}, 1e-3f);
     Run(15);
@@ -505,16 +509,20 @@ TEST_F(TweenSequenceTest, CompletingJumpsThroughTheRestAndRefusesLateChanges) {
 TEST_F(TweenSafetyTest, CallbacksMayMakeAndKillTweens) {
     // Killing itself from its own update.
     Tween self;
-    self = FloatTween(0, 1, 1.f).OnUpdate([&] {
-        if (value > 0.5f) self.Kill(true);
-    }).OnComplete([&] { ++completions; });
+    self = FloatTween(0, 1, 1.f)
+               .OnUpdate([&] {
+                   if (value > 0.5f) self.Kill(true);
+               })
+               .OnComplete([&] { ++completions; });
 
     // Making many tweens from a completion (the storage grows under the running loop),
     // and killing by id from inside a kill.
     std::vector<float> values(200, 0.f);
     engine.tweens().Move(a.transform(), Vec3(1), 0.1f).OnComplete([&] {
         for (float& v : values) engine.tweens().Float([&v] { return v; }, [&v](float x) { v = x; }, 1.f, 0.1f).SetId(9);
-        engine.tweens().Scale(a.transform(), Vec3(2), 0.1f).SetId(10).OnComplete([&] { engine.tweens().Kill(10, true); });
+        engine.tweens().Scale(a.transform(), Vec3(2), 0.1f).SetId(10).OnComplete([&] {
+            engine.tweens().Kill(10, true);
+        });
     });
     Run(6);
     EXPECT_TRUE(engine.tweens().IsTweening(9));

@@ -80,8 +80,8 @@ TEST_F(PointerRouterTest, ClickHandlerDestroyingItsButtonAndLoadingASceneIsDefer
     EXPECT_TRUE(journal.empty()) << "nothing is delivered between frames";
     platform::testing::Step(engine, 1);
 
-    const std::vector<std::string> inOrder = {"click", "button still there", "scene still there",
-                                              "watcher:update", "button:destroy", "play scene built"};
+    const std::vector<std::string> inOrder = {"click",          "button still there", "scene still there",
+                                              "watcher:update", "button:destroy",     "play scene built"};
     for (std::size_t i = 0; i < inOrder.size(); ++i) {
         ASSERT_LT(At(inOrder[i]), journal.size()) << inOrder[i] << " missing";
         if (i > 0) {
@@ -106,7 +106,8 @@ TEST_F(PointerRouterTest, PressReleaseEnterAndExitReachListenersInOrder) {
          {{'m', kOnButton}, {'d', kOnButton}, {'u', kOnButton}, {'m', kOffButton}},
          {"enter", "down", "up", "click", "exit"}},
         {"press, drag off, release: no click",
-         {{'d', kOnButton}, {'m', kOffButton}, {'u', kOffButton}}, {"enter", "down", "exit", "up"}},
+         {{'d', kOnButton}, {'m', kOffButton}, {'u', kOffButton}},
+         {"enter", "down", "exit", "up"}},
         {"finger lifts", {{'d', kOnButton}, {'u', kOnButton}, {'l', {}}}, {"enter", "down", "up", "click", "exit"}},
         {"press elsewhere, slide over, release", {{'d', kOffButton}, {'m', kOnButton}, {'u', kOnButton}}, {"enter"}},
     };

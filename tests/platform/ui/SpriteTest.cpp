@@ -8,17 +8,25 @@ namespace {
 
 using namespace platform;
 
-int Alpha(const SpriteImage& image, int x, int y) { return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3]; }
-int Red(const SpriteImage& image, int x, int y) { return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4]; }
+int Alpha(const SpriteImage& image, int x, int y) {
+    return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
+}
+int Red(const SpriteImage& image, int x, int y) {
+    return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+}
 
 TEST(Sprites, PaintsTheShapeAntiAliasedWithItsShade) {
     // A disc of radius a little over 0.5 (its rim falls inside a pixel) whose top half is shaded down to half.
     const SpriteImage disc = PaintSprite(
-        64, [](Vec2 p) { return sdf::Circle(p, {0, 0}, 0.51f); }, [](Vec2 p) { return p.y > 0 ? 0.5f : 1.f; });
+        64,
+        [](Vec2 p) {
+            return sdf::Circle(p, {0, 0}, 0.51f);
+        },
+        [](Vec2 p) { return p.y > 0 ? 0.5f : 1.f; });
     ASSERT_EQ(disc.width, 64);
     ASSERT_EQ(disc.rgba.size(), 64u * 64u * 4u);
-    EXPECT_EQ(Alpha(disc, 32, 40), 255);  // inside
-    EXPECT_EQ(Alpha(disc, 2, 2), 0);      // the corner is outside
+    EXPECT_EQ(Alpha(disc, 32, 40), 255);        // inside
+    EXPECT_EQ(Alpha(disc, 2, 2), 0);            // the corner is outside
     const int edge = Alpha(disc, 32 + 16, 32);  // on the rim: partly covered
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);

@@ -46,7 +46,12 @@ void ExpectBox(const UiBox& actual, const UiBox& expected, const char* what) {
 TEST_F(UiLayoutTest, RectanglesFollowAnchorsPivotAndPosition) {
     const LayoutCase cases[] = {
         {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {{440, 910}, {640, 1010}}},
-        {"authored offset from centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-75, -900}, {100, 60},
+        {"authored offset from centre",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {-75, -900},
+         {100, 60},
          {{415, 30}, {515, 90}}},
         {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 80}, {{20, 1820}, {320, 1900}}},
         {"bottom-right, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {{1020, 10}, {1070, 60}}},
@@ -94,11 +99,15 @@ TEST_F(UiLayoutTest, CanvasPositionCanBeSetForFlyToEffects) {
 }
 
 TEST_F(UiLayoutTest, CanvasScalesToTheWindowKeepingTheReferenceAreaVisible) {
-    struct WindowCase { Vec2 window; float scale; Vec2 size; };
+    struct WindowCase {
+        Vec2 window;
+        float scale;
+        Vec2 size;
+    };
     const WindowCase cases[] = {
-        {{540, 960}, 0.5f, {1080, 1920}},    // the desktop window: exact portrait ratio
+        {{540, 960}, 0.5f, {1080, 1920}},                             // the desktop window: exact portrait ratio
         {{1280, 2000}, 2000 / 1920.f, {1280 * 1920 / 2000.f, 1920}},  // wider: extra room sideways
-        {{540, 1170}, 0.5f, {1080, 2340}},   // a tall phone: extra room vertically
+        {{540, 1170}, 0.5f, {1080, 2340}},                            // a tall phone: extra room vertically
     };
     for (const auto& c : cases) {
         engine.setScreenSize(c.window);
@@ -163,17 +172,47 @@ TEST(UiLayoutMemo, AnswersFollowEveryChangeExactly) {
         std::function<void(Engine&, Tree&)> apply;
     };
     const Change changes[] = {
-        {"an ancestor's size", [](Engine&, Tree& t) { t.panel->sizeDelta = {-60, 90}; }},
-        {"an ancestor's anchors", [](Engine&, Tree& t) { t.panel->anchorMin = {0, 0}; }},
-        {"an ancestor's pivot", [](Engine&, Tree& t) { t.panel->pivot = {0, 1}; }},
-        {"its own pivot", [](Engine&, Tree& t) { t.child->pivot = {1, 1}; }},
+        {"an ancestor's size",
+         [](Engine&, Tree& t) {
+             t.panel->sizeDelta = {-60, 90};
+         }},
+        {"an ancestor's anchors",
+         [](Engine&, Tree& t) {
+             t.panel->anchorMin = {0, 0};
+         }},
+        {"an ancestor's pivot",
+         [](Engine&, Tree& t) {
+             t.panel->pivot = {0, 1};
+         }},
+        {"its own pivot",
+         [](Engine&, Tree& t) {
+             t.child->pivot = {1, 1};
+         }},
         {"its own anchored position", [](Engine&, Tree& t) { t.child->setAnchoredPosition(Vec2(5, 6)); }},
-        {"an ancestor's scale", [](Engine&, Tree& t) { t.panel->transform().setLocalScale({0.5f, 2, 1}); }},
-        {"a plain ancestor's offset", [](Engine&, Tree& t) { t.group->transform().setLocalPosition({-40, 7, 0}); }},
-        {"its own turn", [](Engine&, Tree& t) { t.child->transform().setLocalEulerAngles({0, 0, -75}); }},
-        {"its own scale", [](Engine&, Tree& t) { t.child->transform().setLocalScale({1.5f, 1, 1}); }},
-        {"the screen", [](Engine& e, Tree&) { e.setScreenSize({540, 1170}); }},
-        {"the canvas's reference size", [](Engine&, Tree& t) { t.canvas->referenceResolution = {720, 1280}; }},
+        {"an ancestor's scale",
+         [](Engine&, Tree& t) {
+             t.panel->transform().setLocalScale({0.5f, 2, 1});
+         }},
+        {"a plain ancestor's offset",
+         [](Engine&, Tree& t) {
+             t.group->transform().setLocalPosition({-40, 7, 0});
+         }},
+        {"its own turn",
+         [](Engine&, Tree& t) {
+             t.child->transform().setLocalEulerAngles({0, 0, -75});
+         }},
+        {"its own scale",
+         [](Engine&, Tree& t) {
+             t.child->transform().setLocalScale({1.5f, 1, 1});
+         }},
+        {"the screen",
+         [](Engine& e, Tree&) {
+             e.setScreenSize({540, 1170});
+         }},
+        {"the canvas's reference size",
+         [](Engine&, Tree& t) {
+             t.canvas->referenceResolution = {720, 1280};
+         }},
         {"its parent", [](Engine&, Tree& t) { t.group->SetParent(&t.other->object(), false); }},
         {"a canvas on an ancestor", [](Engine&, Tree& t) { t.panel->object().AddComponent<Canvas>(); }},
     };

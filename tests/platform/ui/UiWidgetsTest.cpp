@@ -63,7 +63,10 @@ TEST_F(UiFixture, ButtonClickRunsListenersOnlyWhenInteractableAndShown) {
     EXPECT_TRUE(events.Press(b));
     EXPECT_EQ(clicks, 11);
 
-    struct Case { const char* what; std::function<void()> breakIt, fixIt; };
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt, fixIt;
+    };
     CanvasGroup* group = canvas.AddComponent<CanvasGroup>();
     const Case cases[] = {
         {"not interactable", [&] { b.interactable = false; }, [&] { b.interactable = true; }},
@@ -256,7 +259,14 @@ TEST_F(UiFixture, ImageFillCoversTheFilledShare) {
     EXPECT_FLOAT_EQ(image->fillAmount(), 0);
     EXPECT_FALSE(image->FillCovers({0.5f, 0.5f}));
 
-    struct Case { Image::FillMethod method; int origin; bool clockwise; float amount; Vec2 uv; bool covered; };
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vec2 uv;
+        bool covered;
+    };
     using M = Image::FillMethod;
     const Case cases[] = {
         {M::Horizontal, 0, true, 0.3f, {0.2f, 0.5f}, true},
