@@ -79,11 +79,10 @@ void BrowserFrame() {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "slime: %s\n", message.c_str());
-    EM_ASM(
-        {
-            if (Module.slimeFailed) Module.slimeFailed(UTF8ToString($0));
-        },
-        message.c_str());
+    // What EM_ASM holds between its braces is JavaScript, which the formatter would mangle.
+    // clang-format off
+    EM_ASM({ if (Module.slimeFailed) Module.slimeFailed(UTF8ToString($0)); }, message.c_str());
+    // clang-format on
     return 2;
 }
 
@@ -122,9 +121,9 @@ int main(int argc, char** argv) {
         char* synth[] = {name, out, folder, table, tableFile, nullptr};
         if (SynthesizeSounds(5, synth) != 0) std::fprintf(stderr, "slime: some sound clips could not be made\n");
         // For the benchmark: where the game's own start begins.
-        EM_ASM({
-            if (typeof performance != = 'undefined') Module.slimeSoundsMadeAt = performance.now();
-        });
+        // clang-format off
+        EM_ASM({ if (typeof performance !== 'undefined') Module.slimeSoundsMadeAt = performance.now(); });
+        // clang-format on
     }
     auto options = ParseOptions(argc, argv, &error);
     if (!options) return Fail(error);
@@ -152,18 +151,16 @@ int main(int argc, char** argv) {
 
     if (headless && !driver) {
         const int code = RunHeadlessDemo(game, *options);
-        EM_ASM(
-            {
-                if (Module.slimeDemoDone) Module.slimeDemoDone($0);
-            },
-            code);
+        // clang-format off
+        EM_ASM({ if (Module.slimeDemoDone) Module.slimeDemoDone($0); }, code);
+        // clang-format on
         return code;
     }
     if (headless) {
         page.host = std::make_unique<HeadlessHost>(game);
-        EM_ASM({
-            if (Module.slimeReady) Module.slimeReady();
-        });
+        // clang-format off
+        EM_ASM({ if (Module.slimeReady) Module.slimeReady(); });
+        // clang-format on
         return 0;
     }
 
@@ -188,9 +185,9 @@ int main(int argc, char** argv) {
         }
     }
     page.running = page.frontend->BeginRun();
-    EM_ASM({
-        if (Module.slimeReady) Module.slimeReady();
-    });
+    // clang-format off
+    EM_ASM({ if (Module.slimeReady) Module.slimeReady(); });
+    // clang-format on
     // The browser calls a frame per display refresh from now on; main returns and the page
     // stays alive.
     emscripten_set_main_loop(BrowserFrame, 0, 0);
