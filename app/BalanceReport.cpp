@@ -326,6 +326,13 @@ struct SvgChart {
         }
     }
 
+    // One grid line of a panel's axis at x, with its label beneath.
+    void Tick(double x, const std::string& label) {
+        svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
+                           kTop - 12, bottom);
+        svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", x, bottom + 18, label);
+    }
+
     // Panel titles, and the grid lines and labels of each panel's axis.
     void Axes() {
         const int titleY = kTop - 30;
@@ -338,9 +345,7 @@ struct SvgChart {
                            titleY);
         for (double s = 0; s <= secondsTop + 1e-9; s += secondStep) {
             const double x = secondX(s);
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
-                               kTop - 12, bottom);
-            svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, s);
+            Tick(x, fmt::format("{:g}", s));
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">seconds</text>\n", kBandX + kBandW / 2,
                            bottom + 38);
@@ -356,17 +361,13 @@ struct SvgChart {
             }
         for (double p = 0; p <= pointsTop + 1e-9; p += pointStep) {
             const double x = pointX(p);
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
-                               kTop - 12, bottom);
-            svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g}</text>\n", x, bottom + 18, p);
+            Tick(x, fmt::format("{:g}", p));
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">points</text>\n", kPointsX + kPointsW / 2,
                            bottom + 38);
         for (int pct = 0; pct <= 100; pct += 50) {
             const double x = kEndX + pct / 100.0 * kEndW;
-            svg << fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#dee2e6\"/>", x,
-                               kTop - 12, bottom);
-            svg << fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{} %</text>\n", x, bottom + 18, pct);
+            Tick(x, fmt::format("{} %", pct));
         }
         svg << fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">share of rounds</text>\n", kEndX + kEndW / 2,
                            bottom + 38);
